@@ -1,0 +1,43 @@
+# Build settings compiled into build_config.h. Development values point at the
+# local stand-in server; production values are placeholders a release build
+# overrides on the command line (-DSTATION_API_HOST_PROD=...). No real secret
+# lives in this file.
+
+set(STATION_PACKAGE_NAME "com.station.master.dev" CACHE STRING
+    "Application package name; a name ending in \".dev\" makes a development build")
+set(STATION_APP_VERSION "1.0.0" CACHE STRING "Application version shown to users and sent to the server")
+set(STATION_BUILD_NUMBER "1" CACHE STRING "Build number")
+
+set(STATION_API_HOST_DEV "http://127.0.0.1:3000" CACHE STRING "API base URL of development builds")
+set(STATION_API_HOST_PROD "https://api.example.invalid" CACHE STRING "API base URL of production builds")
+
+set(STATION_SENTRY_DSN_DEV "" CACHE STRING "Crash-report DSN of development builds (empty: nothing is sent)")
+set(STATION_SENTRY_DSN_PROD "" CACHE STRING "Crash-report DSN of production builds (empty: nothing is sent)")
+
+set(STATION_PUSH_APP_KEY_DEV "" CACHE STRING "Push service app key of development builds")
+set(STATION_PUSH_APP_KEY_PROD "" CACHE STRING "Push service app key of production builds")
+
+set(STATION_MAP_KEY_IOS_DEV "" CACHE STRING "Map SDK key of development builds")
+set(STATION_MAP_KEY_ANDROID_DEV "" CACHE STRING "Second map SDK key of development builds")
+set(STATION_MAP_KEY_IOS_PROD "" CACHE STRING "Map SDK key of production builds")
+set(STATION_MAP_KEY_ANDROID_PROD "" CACHE STRING "Second map SDK key of production builds")
+
+set(STATION_UPDATE_SERVER "http://127.0.0.1:3000/update" CACHE STRING "Base URL of the update server")
+set(STATION_MQTT_HOST "127.0.0.1" CACHE STRING "MQTT broker host")
+set(STATION_MQTT_PORT "1883" CACHE STRING "MQTT broker port")
+set(STATION_PRIVACY_HOST "privacy.example.invalid" CACHE STRING "Host serving the privacy policy and user agreement")
+
+# The cabinet value has no committed default: set it for a deployment.
+set(STATION_CABINET_VALUE "" CACHE STRING "Six-digit cabinet value shared with the vehicles' cabinets")
+
+set(STATION_DEV_HOST_1 "http://127.0.0.1:3000" CACHE STRING "First API host offered by the development page")
+set(STATION_DEV_HOST_2 "http://localhost:3000" CACHE STRING "Second API host offered by the development page")
+set(STATION_DEV_HOST_3 "http://127.0.0.1:3001" CACHE STRING "Third API host offered by the development page")
+set(STATION_DEV_PROXY "" CACHE STRING "HTTP proxy (host:port) offered by the development page")
+
+if(STATION_CABINET_VALUE AND NOT STATION_CABINET_VALUE MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9]$")
+    message(FATAL_ERROR "STATION_CABINET_VALUE must be six digits")
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in
+               ${CMAKE_BINARY_DIR}/generated/build_config.h @ONLY)

@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Station
+
+// The app shell: the window, the text-scale clamp, the loading-overlay host and
+// the navigator's stack, drawn from the outside in.
+ApplicationWindow {
+    id: root
+
+    readonly property int portraitWidth: 390
+    readonly property int portraitHeight: 844
+
+    title: "岚犇站长"
+    visible: true
+    width: Orientation.landscape ? portraitHeight : portraitWidth
+    height: Orientation.landscape ? portraitWidth : portraitHeight
+    color: "#FFEDEFF3"
+
+    MaxScaleTextWidget {
+        id: textScale
+        objectName: "maxScaleTextWidget"
+        anchors.fill: parent
+        maxScale: 1.0
+
+        LoadingOverlayHost {
+            id: overlayHost
+            objectName: "loadingOverlayHost"
+            anchors.fill: parent
+
+            PageStack {
+                objectName: "pageStack"
+                anchors.fill: parent
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#include "app_pages.h"
+
+#include "container.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+// Each page adds its entry here, in the table's order.
+namespace {
+
+QList<AppPages::Route> buildRoutes()
+{
+    return {};
+}
+
+QHash<QString, QUrl> scanComponents()
+{
+    QHash<QString, QUrl> components;
+    QDirIterator it(u":/qt/qml/Station"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        components.insert(QFileInfo(path).completeBaseName(), QUrl(u"qrc"_s + path));
+    }
+    return components;
+}
+
+} // namespace
+
+namespace AppPages {
+
+const QList<Route> &routes()
+{
+    static const QList<Route> table = buildRoutes();
+    return table;
+}
+
+const Route *find(const QString &name)
+{
+    for (const Route &route : routes()) {
+        if (route.name == name)
+            return &route;
+    }
+    return nullptr;
+}
+
+QUrl urlFor(const QString &view)
+{
+    static const QHash<QString, QUrl> components = scanComponents();
+    return components.value(view);
+}
+
+Navigator::Resolver resolver()
+{
+    return [](const QString &page) { return urlFor(page); };
+}
+
+void openInitialRoute(Navigator &navigator, Container &container)
+{
+    const Route *route = find(QString::fromLatin1(initialRoute));
+    if (!route)
+        return;
+    if (route->binding)
+        route->binding(container);
+    navigator.offAll(route->view, {}, false);
+}
+
+} // namespace AppPages

@@ -1,0 +1,173 @@
+#include "navigator.h"
+
+#include "app/app_context.h"
+
+Navigator::Navigator(QObject *parent) : QAbstractListModel(parent) {}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    return AppContext::qmlInstance(&AppContext::navigator);
+}
+
+int Navigator::to(const QString &page, const QVariantMap &arguments, ResultHandler onResult)
+{
+    return add(Kind::Page, page, arguments, std::move(onResult), true);
+}
+
+int Navigator::open(Kind kind, const QString &page, const QVariantMap &arguments, ResultHandler onResult)
+{
+    return add(kind, page, arguments, std::move(onResult), true);
+}
+
+bool Navigator::back(const QVariant &result)
+{
+    if (m_entries.size() < 2)
+        return false;
+    return remove(m_entries.constLast().id, result);
+}
+
+int Navigator::offAll(const QString &page, const QVariantMap &arguments, bool animated)
+{
+    beginResetModel();
+    m_entries.clear();
+    Entry entry{m_nextId++, Kind::Page, page, m_resolver ? m_resolver(page) : QUrl(), arguments, {}, animated};
+    m_entries.append(entry);
+    endResetModel();
+    stackUpdated();
+    return entry.id;
+}
+
+bool Navigator::remove(int id, const QVariant &result)
+{
+    const int row = indexOf(id);
+    if (row < 0)
+        return false;
+    beginRemoveRows({}, row, row);
+    Entry entry = m_entries.takeAt(row);
+    endRemoveRows();
+    stackUpdated();
+    // The opener may navigate again from its handler; the stack is consistent by now.
+    if (entry.onResult)
+        entry.onResult(result);
+    Q_EMIT closed(id, result);
+    return true;
+}
+
+int Navigator::push(const QString &page, const QVariantMap &arguments)
+{
+    return to(page, arguments);
+}
+
+int Navigator::openDialog(const QString &page, const QVariantMap &arguments)
+{
+    return open(Kind::Dialog, page, arguments);
+}
+
+int Navigator::openSheet(const QString &page, const QVariantMap &arguments)
+{
+    return open(Kind::Sheet, page, arguments);
+}
+
+QString Navigator::topPage() const
+{
+    return m_entries.isEmpty() ? QString() : m_entries.constLast().page;
+}
+
+int Navigator::topId() const
+{
+    return m_entries.isEmpty() ? 0 : m_entries.constLast().id;
+}
+
+QStringList Navigator::pages() const
+{
+    QStringList names;
+    names.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        names.append(entry.page);
+    return names;
+}
+
+const Navigator::Entry *Navigator::entry(int id) const
+{
+    const int row = indexOf(id);
+    return row < 0 ? nullptr : &m_entries.at(row);
+}
+
+const Navigator::Entry *Navigator::top() const
+{
+    return m_entries.isEmpty() ? nullptr : &m_entries.constLast();
+}
+
+int Navigator::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant Navigator::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry &entry = m_entries.at(index.row());
+    switch (role) {
+    case EntryIdRole:
+        return entry.id;
+    case KindRole:
+        return QVariant::fromValue(entry.kind);
+    case PageRole:
+        return entry.page;
+    case UrlRole:
+        return entry.url;
+    case ArgumentsRole:
+        return entry.arguments;
+    case AnimatedRole:
+        return entry.animated;
+    case CoveredRole:
+        return isCovered(index.row());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> Navigator::roleNames() const
+{
+    return {{EntryIdRole, "entryId"}, {KindRole, "kind"},       {PageRole, "page"},
+            {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"}, {CoveredRole, "covered"}};
+}
+
+int Navigator::add(Kind kind, const QString &page, const QVariantMap &arguments, ResultHandler onResult,
+                   bool animated)
+{
+    const int row = int(m_entries.size());
+    beginInsertRows({}, row, row);
+    Entry entry{m_nextId++, kind, page, m_resolver ? m_resolver(page) : QUrl(), arguments, std::move(onResult),
+                animated};
+    m_entries.append(entry);
+    endInsertRows();
+    stackUpdated();
+    return entry.id;
+}
+
+int Navigator::indexOf(int id) const
+{
+    for (int row = 0; row < m_entries.size(); ++row) {
+        if (m_entries.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+bool Navigator::isCovered(int row) const
+{
+    for (qsizetype above = row + 1; above < m_entries.size(); ++above) {
+        if (m_entries.at(above).kind == Kind::Page)
+            return true;
+    }
+    return false;
+}
+
+void Navigator::stackUpdated()
+{
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1), {CoveredRole});
+    Q_EMIT stackChanged();
+}

@@ -1,0 +1,64 @@
+#include "startup.h"
+
+#include "app/app_context.h"
+#include "env.h"
+#include "platform/device/orientation.h"
+
+#include <QDebug>
+
+using namespace Qt::StringLiterals;
+
+StartUp::StartUp(AppContext &context, QObject *parent) : QObject(parent), m_context(context) {}
+
+void StartUp::addStep(const QString &name, Step step)
+{
+    m_steps.append({name, std::move(step)});
+}
+
+void StartUp::run(std::function<void()> startShell)
+{
+    AppContext &c = m_context;
+    m_steps.clear();
+    m_log.clear();
+
+    addStep(u"setEnv"_s, [&c](Done done) {
+        c.env()->setEnv();
+        done();
+    });
+    addStep(u"initServices"_s, [](Done done) {
+        qInfo().noquote() << "init Services ...";
+        done();
+    });
+    // Each permanent service is awaited and only then registered, in this order:
+    // UserService, SocketIoService, TimeCenterService.
+    addStep(u"servicesStarted"_s, [](Done done) {
+        qInfo().noquote() << " all service started...";
+        done();
+    });
+    addStep(u"orientations"_s, [&c](Done done) {
+        if (c.orientation())
+            c.orientation()->setAllowed(Orientation::PortraitUp | Orientation::LandscapeRight);
+        done();
+    });
+    // The audio session and push start here without being awaited.
+    addStep(u"refreshTexts"_s, [](Done done) { done(); });
+    // Reporting is already up (main() starts it first, so a failed start-up is
+    // reported); here it takes the DSN of the build kind the session decided.
+    addStep(u"crashReporting"_s, [](Done done) { done(); });
+    addStep(u"shell"_s, [startShell = std::move(startShell)](Done done) {
+        if (startShell)
+            startShell();
+        done();
+    });
+    runFrom(0);
+}
+
+void StartUp::runFrom(qsizetype index)
+{
+    if (index >= m_steps.size()) {
+        Q_EMIT finished();
+        return;
+    }
+    m_log.append(m_steps.at(index).name);
+    m_steps.at(index).step([this, index] { runFrom(index + 1); });
+}

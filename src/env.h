@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+enum class BuildKind { Development, Production };
+
+// Development when the package name ends with ".dev" (case-sensitive), else production.
+[[nodiscard]] BuildKind buildKindFor(const QString &packageName);
+[[nodiscard]] QString apiHostFor(BuildKind kind);
+[[nodiscard]] QString sentryDsnFor(BuildKind kind);
+[[nodiscard]] QString pushAppKeyFor(BuildKind kind);
+
+// The process-wide values many pages read: the API base URL and whether the
+// vehicle features are on. One instance, built by the composition root.
+class Env : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString apiHost READ apiHost WRITE setApiHost NOTIFY apiHostChanged)
+    Q_PROPERTY(bool isVehicleEnabled READ isVehicleEnabled WRITE setVehicleEnabled NOTIFY isVehicleEnabledChanged)
+
+public:
+    explicit Env(QObject *parent = nullptr);
+
+    static Env *create(QQmlEngine *, QJSEngine *);
+
+    // Sets the API host; without an argument, the production base URL.
+    void setEnv(const QString &host = apiHostFor(BuildKind::Production));
+
+    [[nodiscard]] QString apiHost() const { return m_apiHost; }
+    void setApiHost(const QString &host);
+
+    [[nodiscard]] bool isVehicleEnabled() const { return m_vehicleEnabled; }
+    void setVehicleEnabled(bool enabled);
+
+Q_SIGNALS:
+    void apiHostChanged();
+    void isVehicleEnabledChanged();
+
+private:
+    QString m_apiHost = apiHostFor(BuildKind::Production);
+    // Off until a signed-in user turns it on (splash decision or login).
+    bool m_vehicleEnabled = false;
+};

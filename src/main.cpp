@@ -1,0 +1,91 @@
+// The composition root: builds the shared objects, runs the start-up sequence
+// and opens the window.
+#include "app/app_context.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/startup.h"
+#include "build_config.h"
+#include "env.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/device/orientation.h"
+
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(StationPlugin)
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"station_master"_s);
+    QGuiApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::appVersion));
+    QGuiApplication::setApplicationDisplayName(u"岚犇站长"_s);
+    QQuickStyle::setStyle(u"Basic"_s);
+
+    const bool selfTest = app.arguments().contains(u"--self-test"_s);
+
+    AppContext context;
+    AppContext::setCurrent(&context);
+
+    QNetworkAccessManager network;
+    context.setNetwork(&network);
+
+    CrashReporter crashReporter(&network);
+    const BuildKind kind = buildKindFor(QString::fromUtf8(BuildConfig::packageName));
+    crashReporter.init(sentryDsnFor(kind));
+    crashReporter.setRelease(QString::fromUtf8(BuildConfig::appVersion));
+    crashReporter.setEnvironment(kind == BuildKind::Development ? u"development"_s : u"production"_s);
+    crashReporter.installMessageHandler();
+    context.setCrashReporter(&crashReporter);
+
+    Env env;
+    context.setEnv(&env);
+    Navigator navigator;
+    navigator.setResolver(AppPages::resolver());
+    context.setNavigator(&navigator);
+    Container container;
+    context.setContainer(&container);
+    Orientation orientation;
+    context.setOrientation(&orientation);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+
+    int qmlProblems = 0;
+    QObject::connect(&engine, &QQmlEngine::warnings, &app, [&](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings) {
+            ++qmlProblems;
+            crashReporter.captureMessage(warning.toString());
+        }
+    });
+
+    StartUp startUp(context);
+    startUp.run([&] {
+        engine.load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
+        if (engine.rootObjects().isEmpty()) {
+            ++qmlProblems;
+            if (!selfTest)
+                QCoreApplication::exit(1);
+            return;
+        }
+        AppPages::openInitialRoute(navigator, container);
+    });
+
+    if (selfTest) {
+        // Let the first page settle, then fail on anything QML complained about.
+        QTimer::singleShot(1500, &app, [&] {
+            std::fprintf(stderr, "self-test: %d QML problem(s)\n", qmlProblems);
+            QCoreApplication::exit(qmlProblems == 0 && !engine.rootObjects().isEmpty() ? 0 : 1);
+        });
+    }
+    return app.exec();
+}

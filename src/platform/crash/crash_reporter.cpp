@@ -1,0 +1,154 @@
+#include "crash_reporter.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcCrash, "station.crash")
+
+namespace {
+
+CrashReporter *s_handlerOwner = nullptr;
+QtMessageHandler s_previousHandler = nullptr;
+bool s_reporting = false;
+
+void reportingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+    else
+        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+
+    const bool ownCategory = context.category && qstrcmp(context.category, "station.crash") == 0;
+    if (!s_handlerOwner || s_reporting || ownCategory || (type != QtCriticalMsg && type != QtFatalMsg))
+        return;
+    s_reporting = true;
+    s_handlerOwner->captureMessage(message, type == QtFatalMsg ? u"fatal"_s : u"error"_s);
+    s_reporting = false;
+}
+
+} // namespace
+
+std::optional<SentryDsn> SentryDsn::parse(const QString &dsn)
+{
+    const QUrl url(dsn, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty()
+        || url.userName().isEmpty())
+        return std::nullopt;
+    QString path = url.path();
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString project = slash >= 0 ? path.mid(slash + 1) : QString();
+    if (project.isEmpty())
+        return std::nullopt;
+    path.truncate(slash);
+
+    SentryDsn parsed;
+    parsed.publicKey = url.userName();
+    parsed.projectId = project;
+    parsed.text = dsn;
+    QUrl endpoint;
+    endpoint.setScheme(url.scheme());
+    endpoint.setHost(url.host());
+    endpoint.setPort(url.port());
+    endpoint.setPath(path + u"/api/"_s + project + u"/envelope/"_s);
+    parsed.envelopeUrl = endpoint;
+    return parsed;
+}
+
+CrashReporter::CrashReporter(QNetworkAccessManager *network, QObject *parent)
+    : QObject(parent), m_network(network), m_random([] { return QRandomGenerator::global()->generateDouble(); })
+{
+}
+
+CrashReporter::~CrashReporter()
+{
+    if (s_handlerOwner == this) {
+        qInstallMessageHandler(s_previousHandler);
+        s_handlerOwner = nullptr;
+    }
+}
+
+void CrashReporter::init(const QString &dsn, double tracesSampleRate, double sampleRate)
+{
+    m_dsn = SentryDsn::parse(dsn);
+    m_tracesSampleRate = tracesSampleRate;
+    m_sampleRate = sampleRate;
+    if (!dsn.isEmpty() && !m_dsn)
+        qCWarning(lcCrash) << "crash reporting is off: the DSN is not valid";
+}
+
+void CrashReporter::setTag(const QString &key, const std::optional<QString> &value)
+{
+    if (value)
+        m_tags.insert(key, *value);
+    else
+        m_tags.remove(key);
+}
+
+void CrashReporter::clearTags()
+{
+    m_tags.clear();
+}
+
+bool CrashReporter::captureMessage(const QString &message, const QString &level)
+{
+    if (!m_dsn || !m_network || m_random() >= m_sampleRate)
+        return false;
+    const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
+
+    QNetworkRequest request(m_dsn->envelopeUrl);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-sentry-envelope"_s);
+    request.setRawHeader("X-Sentry-Auth", "Sentry sentry_version=7, sentry_client=station-master/1.0, sentry_key="
+                                              + m_dsn->publicKey.toUtf8());
+    QNetworkReply *reply = m_network->post(request, envelope(eventId, message, level));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, eventId] {
+        reply->deleteLater();
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        if (!ok)
+            qCWarning(lcCrash) << "crash report not delivered:" << reply->errorString();
+        Q_EMIT sent(eventId, ok);
+    });
+    return true;
+}
+
+void CrashReporter::installMessageHandler()
+{
+    s_handlerOwner = this;
+    QtMessageHandler previous = qInstallMessageHandler(reportingHandler);
+    if (previous != reportingHandler)
+        s_previousHandler = previous;
+}
+
+QByteArray CrashReporter::envelope(const QString &eventId, const QString &message, const QString &level) const
+{
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    QJsonObject header{{u"event_id"_s, eventId}, {u"dsn"_s, m_dsn->text}, {u"sent_at"_s, now}};
+
+    QJsonObject tags;
+    for (auto it = m_tags.cbegin(); it != m_tags.cend(); ++it)
+        tags.insert(it.key(), it.value());
+    QJsonObject event{{u"event_id"_s, eventId},
+                      {u"timestamp"_s, now},
+                      {u"platform"_s, u"native"_s},
+                      {u"level"_s, level},
+                      {u"logger"_s, u"station"_s},
+                      {u"message"_s, QJsonObject{{u"formatted"_s, message}}},
+                      {u"tags"_s, tags}};
+    if (!m_release.isEmpty())
+        event.insert(u"release"_s, m_release);
+    if (!m_environment.isEmpty())
+        event.insert(u"environment"_s, m_environment);
+
+    const QByteArray payload = QJsonDocument(event).toJson(QJsonDocument::Compact);
+    const QJsonObject itemHeader{{u"type"_s, u"event"_s}, {u"length"_s, payload.size()}};
+    return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n'
+           + QJsonDocument(itemHeader).toJson(QJsonDocument::Compact) + '\n' + payload + '\n';
+}

@@ -1,0 +1,146 @@
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "support/test_base.h"
+
+#include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstNavigator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pushDeliversResultToOpener();
+    void backKeepsTheLastEntry();
+    void removeByIdentityLeavesTheTop();
+    void offAllReplacesWithoutResults();
+    void coveredFollowsThePagesAbove();
+    void containerKeepsTheExistingInstance();
+    void containerForgetsDestroyedAndRemoved();
+    void containerBuildsLazily();
+};
+
+void TstNavigator::pushDeliversResultToOpener()
+{
+    Navigator nav;
+    QAbstractItemModelTester tester(&nav);
+    nav.offAll(u"HomeView"_s);
+    QVariant received = u"untouched"_s;
+    nav.to(u"DetailView"_s, {{u"id"_s, 7}}, [&](const QVariant &result) { received = result; });
+    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"DetailView"_s}));
+    QCOMPARE(nav.top()->arguments.value(u"id"_s).toInt(), 7);
+
+    QVERIFY(nav.back(true));
+    QCOMPARE(received, QVariant(true));
+    QCOMPARE(nav.pages(), QStringList{u"HomeView"_s});
+
+    // Closed without a result: the opener hears a null result.
+    nav.to(u"DetailView"_s, {}, [&](const QVariant &result) { received = result; });
+    QVERIFY(nav.back());
+    QVERIFY(!received.isValid());
+}
+
+void TstNavigator::backKeepsTheLastEntry()
+{
+    Navigator nav;
+    QVERIFY(!nav.back());
+    nav.offAll(u"LoginView"_s);
+    QVERIFY(!nav.back());
+    QCOMPARE(nav.depth(), 1);
+}
+
+void TstNavigator::removeByIdentityLeavesTheTop()
+{
+    Navigator nav;
+    nav.offAll(u"HomeView"_s);
+    QVariant dialogResult;
+    const int dialog = nav.open(Navigator::Kind::Dialog, u"ConfirmDialog"_s, {},
+                                [&](const QVariant &result) { dialogResult = result; });
+    // The dialog's action opened a page at once; closing the dialog must not close that page.
+    nav.to(u"DetailView"_s);
+    QVERIFY(nav.remove(dialog, false));
+    QCOMPARE(dialogResult, QVariant(false));
+    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"DetailView"_s}));
+    QVERIFY(!nav.remove(dialog));
+    QVERIFY(!nav.contains(dialog));
+}
+
+void TstNavigator::offAllReplacesWithoutResults()
+{
+    Navigator nav;
+    QAbstractItemModelTester tester(&nav);
+    nav.offAll(u"HomeView"_s);
+    int calls = 0;
+    nav.to(u"DetailView"_s, {}, [&](const QVariant &) { ++calls; });
+    QSignalSpy changed(&nav, &Navigator::stackChanged);
+    const int login = nav.offAll(u"LoginView"_s, {}, false);
+    QCOMPARE(nav.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(nav.topId(), login);
+    QVERIFY(!nav.top()->animated);
+    QCOMPARE(calls, 0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TstNavigator::coveredFollowsThePagesAbove()
+{
+    Navigator nav;
+    nav.offAll(u"HomeView"_s);
+    nav.open(Navigator::Kind::Sheet, u"ActionSheet"_s);
+    auto covered = [&](int row) { return nav.data(nav.index(row), Navigator::CoveredRole).toBool(); };
+    QVERIFY(!covered(0)); // a sheet shows the page beneath it
+    nav.to(u"DetailView"_s);
+    QVERIFY(covered(0));
+    QVERIFY(covered(1));
+    QVERIFY(!covered(2));
+    nav.back();
+    QVERIFY(!covered(0));
+}
+
+void TstNavigator::containerKeepsTheExistingInstance()
+{
+    Container container;
+    QObject first;
+    first.setObjectName(u"first"_s);
+    QObject second;
+    QCOMPARE(container.put(&first), &first);
+    QCOMPARE(container.put(&second), &first);
+    QCOMPARE(container.find(u"QObject"_s), &first);
+    QVERIFY(container.remove(u"QObject"_s));
+    QCOMPARE(container.put(&second), &second);
+}
+
+void TstNavigator::containerForgetsDestroyedAndRemoved()
+{
+    Container container;
+    {
+        QObject page;
+        container.put(&page);
+        QVERIFY(container.isRegistered(u"QObject"_s));
+    }
+    QVERIFY(!container.isRegistered(u"QObject"_s));
+    QCOMPARE(container.find(u"QObject"_s), nullptr);
+    QVERIFY(!container.remove(u"QObject"_s));
+}
+
+void TstNavigator::containerBuildsLazily()
+{
+    Container container;
+    int built = 0;
+    container.lazyPut<QObject>([&] {
+        ++built;
+        return new QObject;
+    });
+    QCOMPARE(built, 0);
+    QObject *instance = container.find<QObject>();
+    QVERIFY(instance);
+    QCOMPARE(container.find<QObject>(), instance);
+    QCOMPARE(built, 1);
+    QVERIFY(container.remove<QObject>());
+    QVERIFY(!container.isRegistered(u"QObject"_s));
+}
+
+STATION_TEST_MAIN(TstNavigator)
+#include "tst_navigator.moc"

@@ -1,0 +1,22 @@
+#include "support/test_base.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(StationPlugin)
+
+using namespace Qt::StringLiterals;
+
+void TestBase::prepare()
+{
+    QCoreApplication::setApplicationName(u"station_master_test"_s);
+    QStandardPaths::setTestModeEnabled(true);
+    for (auto location : {QStandardPaths::AppDataLocation, QStandardPaths::DocumentsLocation,
+                          QStandardPaths::CacheLocation, QStandardPaths::AppConfigLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (!path.isEmpty())
+            QDir(path).removeRecursively();
+    }
+}

@@ -1,0 +1,92 @@
+// The stand-in station server: answers the app's API paths with sample data
+// in the server's envelope, logs every request, and hosts the live channel.
+// Each file in routes/ adds the paths of one area.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { URL } = require('url');
+
+const args = process.argv.slice(2);
+const portArg = args.indexOf('--port');
+const port = portArg >= 0 ? Number(args[portArg + 1]) : Number(process.env.PORT || 3000);
+const dataDir = path.join(__dirname, 'data');
+
+const routes = new Map();
+const api = {
+  // handler(request) returns { code, msg, data } or a plain value for data.
+  get: (p, handler) => routes.set(`GET ${p}`, handler),
+  post: (p, handler) => routes.set(`POST ${p}`, handler),
+  ok: (data = {}) => ({ code: 0, msg: 'success', data }),
+  fail: (code, msg) => ({ code, msg, data: null }),
+  data: (name) => JSON.parse(fs.readFileSync(path.join(dataDir, `${name}.json`), 'utf8')),
+  io: null,
+};
+
+for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
+  if (file.endsWith('.js')) require(path.join(__dirname, 'routes', file))(api);
+}
+
+const masked = new Set(['token', 'code', 'pwd', 'password']);
+function mask(value) {
+  if (Array.isArray(value)) return value.map(mask);
+  if (value && typeof value === 'object') {
+    return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, masked.has(k) ? '***' : mask(v)]));
+  }
+  return value;
+}
+
+function parseBody(req, raw) {
+  const type = req.headers['content-type'] || '';
+  if (type.includes('application/json')) {
+    try { return JSON.parse(raw || '{}'); } catch { return {}; }
+  }
+  return Object.fromEntries(new URLSearchParams(raw));
+}
+
+const server = http.createServer((req, res) => {
+  let raw = '';
+  req.on('data', (chunk) => { raw += chunk; });
+  req.on('end', () => {
+    const url = new URL(req.url, `http://${req.headers.host || '127.0.0.1'}`);
+    const request = {
+      method: req.method,
+      path: url.pathname,
+      query: Object.fromEntries(url.searchParams),
+      headers: req.headers,
+      body: parseBody(req, raw),
+    };
+    console.log(`${request.method} ${request.path}`, JSON.stringify(mask({ ...request.query, ...request.body })));
+    const handler = routes.get(`${req.method} ${url.pathname}`);
+    let answer;
+    try {
+      answer = handler ? handler(request) : { code: 404, msg: `no such path ${url.pathname}`, data: null };
+    } catch (error) {
+      console.error(error);
+      answer = { code: 500, msg: String(error.message || error), data: null };
+    }
+    if (answer && answer.raw !== undefined) {
+      res.writeHead(answer.status || 200, { 'Content-Type': 'application/json; charset=utf-8' });
+      res.end(JSON.stringify(answer.raw));
+      return;
+    }
+    const envelope = answer && typeof answer.code === 'number' ? answer : api.ok(answer);
+    res.writeHead(200, { 'Content-Type': 'application/json; charset=utf-8' });
+    res.end(JSON.stringify(envelope));
+  });
+});
+
+// The live channel lives on the same server (namespace "/user"); routes/ files
+// that need it read api.io after start-up.
+try {
+  const { Server } = require('socket.io');
+  api.io = new Server(server, { transports: ['websocket'] });
+  for (const hook of api.onSocket || []) hook(api.io);
+} catch (error) {
+  console.warn('live channel unavailable:', error.message);
+}
+
+server.listen(port, '127.0.0.1', () => {
+  console.log(`stand-in station server on http://127.0.0.1:${port}`);
+});
