@@ -1,0 +1,105 @@
+#include "app/app_context.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/startup.h"
+#include "env.h"
+#include "platform/device/orientation.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstStartUp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildKind_data();
+    void buildKind();
+    void apiHostPerKind();
+    void runsStepsInOrder();
+    void routeNamesAreUnique();
+};
+
+void TstStartUp::buildKind_data()
+{
+    QTest::addColumn<QString>("packageName");
+    QTest::addColumn<bool>("development");
+    QTest::newRow("ends with .dev") << u"x.y.dev"_s << true;
+    QTest::newRow(".dev in the middle") << u"x.dev.y"_s << false;
+    QTest::newRow(".devel") << u"x.y.devel"_s << false;
+    QTest::newRow("dev without dot") << u"x.ydev"_s << false;
+    QTest::newRow("capital Dev") << u"x.y.Dev"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TstStartUp::buildKind()
+{
+    QFETCH(QString, packageName);
+    QFETCH(bool, development);
+    QCOMPARE(buildKindFor(packageName) == BuildKind::Development, development);
+}
+
+void TstStartUp::apiHostPerKind()
+{
+    const QString dev = apiHostFor(BuildKind::Development);
+    const QString prod = apiHostFor(BuildKind::Production);
+    QVERIFY(dev.startsWith(u"http://127.0.0.1"_s));
+    QVERIFY(prod.startsWith(u"https://"_s));
+    QVERIFY(!dev.endsWith(u'/') && !prod.endsWith(u'/'));
+    Env env;
+    QCOMPARE(env.apiHost(), prod); // production until the session decides the kind
+    QVERIFY(!env.isVehicleEnabled());
+}
+
+void TstStartUp::runsStepsInOrder()
+{
+    AppContext context;
+    Env env;
+    env.setApiHost(u"http://elsewhere"_s);
+    Orientation orientation;
+    context.setEnv(&env);
+    context.setOrientation(&orientation);
+
+    StartUp startUp(context);
+    QString hostWhenShellStarts;
+    bool shellStarted = false;
+    startUp.run([&] {
+        shellStarted = true;
+        hostWhenShellStarts = env.apiHost();
+    });
+    QTRY_VERIFY(shellStarted);
+    const QStringList log = startUp.log();
+    QCOMPARE(log.first(), u"setEnv"_s);
+    QCOMPARE(log.last(), u"shell"_s);
+    auto before = [&](const QString &a, const QString &b) {
+        return log.contains(a) && log.contains(b) && log.indexOf(a) < log.indexOf(b);
+    };
+    QVERIFY(before(u"initServices"_s, u"servicesStarted"_s));
+    QVERIFY(before(u"servicesStarted"_s, u"orientations"_s));
+    QVERIFY(before(u"orientations"_s, u"refreshTexts"_s));
+    QVERIFY(before(u"refreshTexts"_s, u"crashReporting"_s));
+    QVERIFY(before(u"crashReporting"_s, u"shell"_s));
+    QVERIFY(orientation.allowed().testFlag(Orientation::PortraitUp));
+    QVERIFY(orientation.allowed().testFlag(Orientation::LandscapeRight));
+    QVERIFY(!orientation.isLandscape());
+    QVERIFY(!hostWhenShellStarts.isEmpty());
+}
+
+void TstStartUp::routeNamesAreUnique()
+{
+    // Only "/order-list-page" is shared (the order list and the order detail).
+    QHash<QString, int> seen;
+    for (const AppPages::Route &route : AppPages::routes()) {
+        ++seen[route.name];
+        QVERIFY2(AppPages::urlFor(route.view).isValid(), qPrintable(route.view));
+    }
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1 || it.key() == u"/order-list-page"_s, qPrintable(it.key()));
+}
+
+STATION_TEST_MAIN(TstStartUp)
+#include "tst_startup.moc"
