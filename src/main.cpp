@@ -4,11 +4,14 @@
 #include "app/routes/app_pages.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
+#include "app/services/socket_io_service.h"
 #include "app/startup.h"
 #include "build_config.h"
 #include "env.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/audio/audio_session.h"
 #include "platform/device/orientation.h"
+#include "platform/push/push_client.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -56,6 +59,13 @@ int main(int argc, char *argv[])
     context.setContainer(&container);
     Orientation orientation;
     context.setOrientation(&orientation);
+    PushClient pushClient;
+    context.setPushClient(&pushClient);
+    AudioSession audioSession;
+    context.setAudioSession(&audioSession);
+    SocketIoService socketIoService;
+    socketIoService.setEnv(&env);
+    context.setSocketIoService(&socketIoService);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -1,6 +1,10 @@
 #include "startup.h"
 
 #include "app/app_context.h"
+#include "app/routes/container.h"
+#include "app/services/socket_io_service.h"
+#include "app/utils/jpush_util.h"
+#include "app/utils/notify_util.h"
 #include "env.h"
 #include "platform/device/orientation.h"
 
@@ -31,6 +35,14 @@ void StartUp::run(std::function<void()> startShell)
     });
     // Each permanent service is awaited and only then registered, in this order:
     // UserService, SocketIoService, TimeCenterService.
+    addStep(u"socketIoService"_s, [&c](Done done) {
+        if (SocketIoService *service = c.socketIoService()) {
+            service->init();
+            if (c.container())
+                c.container()->put(service);
+        }
+        done();
+    });
     addStep(u"servicesStarted"_s, [](Done done) {
         qInfo().noquote() << " all service started...";
         done();
@@ -41,6 +53,11 @@ void StartUp::run(std::function<void()> startShell)
         done();
     });
     // The audio session and push start here without being awaited.
+    addStep(u"audioAndPush"_s, [](Done done) {
+        NotifyUtil::init();
+        JpushUtil::init();
+        done();
+    });
     addStep(u"refreshTexts"_s, [](Done done) { done(); });
     // Reporting is already up (main() starts it first, so a failed start-up is
     // reported); here it takes the DSN of the build kind the session decided.
