@@ -1,0 +1,42 @@
+#include "phone_formatter.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The blanks a grouped number holds; the same rule the server-bound number uses.
+QString withoutBlanks(QString text)
+{
+    static const QRegularExpression blanks(u"\\s+\\b|\\b\\s"_s, QRegularExpression::UseUnicodePropertiesOption);
+    return text.remove(blanks);
+}
+
+} // namespace
+
+namespace PhoneFormatter {
+
+Edit format(const QString &text, int caret)
+{
+    const int n = int(withoutBlanks(text.left(qBound(0, caret, int(text.size())))).size());
+    int newCaret = 13;
+    if (n <= 3)
+        newCaret = n;
+    else if (n <= 7)
+        newCaret = n + 1;
+    else if (n <= 11)
+        newCaret = n + 2;
+
+    const QString digits = withoutBlanks(text).left(11);
+    QString shown;
+    shown.reserve(maxLength);
+    for (int i = 0; i < digits.size(); ++i) {
+        if ((i == 3 || i == 7) && !digits.at(i).isSpace())
+            shown.append(u' ');
+        shown.append(digits.at(i));
+    }
+    return {shown, qMin(newCaret, int(shown.size()))};
+}
+
+} // namespace PhoneFormatter
