@@ -11,6 +11,8 @@
 #include "platform/crash/crash_reporter.h"
 #include "platform/audio/audio_session.h"
 #include "platform/device/orientation.h"
+#include "platform/device/shake_detector.h"
+#include "platform/device/status_bar.h"
 #include "platform/push/push_client.h"
 
 #include <QGuiApplication>
@@ -59,6 +61,10 @@ int main(int argc, char *argv[])
     context.setContainer(&container);
     Orientation orientation;
     context.setOrientation(&orientation);
+    StatusBar statusBar;
+    context.setStatusBar(&statusBar);
+    ShakeDetector shakeDetector;
+    context.setShakeDetector(&shakeDetector);
     PushClient pushClient;
     context.setPushClient(&pushClient);
     AudioSession audioSession;
