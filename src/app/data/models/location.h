@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/data/models/record.h"
+
+// A latitude and longitude pair in degrees, keys "lat" and "lng".
+struct Location
+{
+    std::optional<double> lat;
+    std::optional<double> lng;
+
+    static const auto &fields()
+    {
+        static const auto table = std::tuple{
+            Records::field("lat", &Location::lat),
+            Records::field("lng", &Location::lng),
+        };
+        return table;
+    }
+    [[nodiscard]] static Location fromJson(const QJsonObject &json) { return Records::read<Location>(json); }
+    bool operator==(const Location &) const = default;
+};
