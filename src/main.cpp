@@ -5,15 +5,19 @@
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
 #include "app/startup.h"
 #include "build_config.h"
 #include "env.h"
-#include "platform/crash/crash_reporter.h"
 #include "platform/audio/audio_session.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/device/orientation.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
+#include "platform/native_bridge/native_bridge.h"
 #include "platform/push/push_client.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/secure_store.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -72,6 +76,14 @@ int main(int argc, char *argv[])
     SocketIoService socketIoService;
     socketIoService.setEnv(&env);
     context.setSocketIoService(&socketIoService);
+    KeyValueStore keyValueStore;
+    context.setKeyValueStore(&keyValueStore);
+    SecureStore secureStore(QString::fromUtf8(BuildConfig::packageName));
+    context.setSecureStore(&secureStore);
+    NativeBridge nativeBridge;
+    context.setNativeBridge(&nativeBridge);
+    UserService userService(context);
+    context.setUserService(&userService);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

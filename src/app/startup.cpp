@@ -3,9 +3,11 @@
 #include "app/app_context.h"
 #include "app/routes/container.h"
 #include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
 #include "app/utils/jpush_util.h"
 #include "app/utils/notify_util.h"
 #include "env.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/device/orientation.h"
 
 #include <QDebug>
@@ -35,6 +37,16 @@ void StartUp::run(std::function<void()> startShell)
     });
     // Each permanent service is awaited and only then registered, in this order:
     // UserService, SocketIoService, TimeCenterService.
+    addStep(u"userService"_s, [&c](Done done) {
+        UserService *service = c.userService();
+        if (!service)
+            return done();
+        service->init([&c, service, done] {
+            if (c.container())
+                c.container()->put(service);
+            done();
+        });
+    });
     addStep(u"socketIoService"_s, [&c](Done done) {
         if (SocketIoService *service = c.socketIoService()) {
             service->init();
@@ -61,10 +73,20 @@ void StartUp::run(std::function<void()> startShell)
     addStep(u"refreshTexts"_s, [](Done done) { done(); });
     // Reporting is already up (main() starts it first, so a failed start-up is
     // reported); here it takes the DSN of the build kind the session decided.
-    addStep(u"crashReporting"_s, [](Done done) { done(); });
-    addStep(u"shell"_s, [startShell = std::move(startShell)](Done done) {
+    addStep(u"crashReporting"_s, [&c](Done done) {
+        CrashReporter *reporter = c.crashReporter();
+        if (reporter && c.userService()) {
+            const BuildKind kind = c.userService()->buildKind();
+            reporter->init(sentryDsnFor(kind), 1.0);
+            reporter->setEnvironment(kind == BuildKind::Development ? u"development"_s : u"production"_s);
+        }
+        done();
+    });
+    addStep(u"shell"_s, [&c, startShell = std::move(startShell)](Done done) {
         if (startShell)
             startShell();
+        if (c.userService())
+            c.userService()->setSentryScope();
         done();
     });
     runFrom(0);

@@ -1,0 +1,246 @@
+#include "app/services/user_service.h"
+
+#include "app/app_context.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/native_bridge/native_bridge.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/secure_store.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSession, "station.session")
+
+namespace {
+const QString kContainer = QString::fromLatin1(UserService::containerName);
+const QString kUserKey = QString::fromLatin1(UserService::userModelKey);
+const QString kWorkingKey = QString::fromLatin1(UserService::isWorkingKey);
+const QString kInReviewKey = QString::fromLatin1(UserService::isInReviewKey);
+const QString kTokenKey = QString::fromLatin1(UserService::tokenKey);
+
+QJsonObject storedForm(const UserModel &user)
+{
+    QJsonObject json = user.toJson();
+    json.remove(u"token"_s);
+    return json;
+}
+
+QString uidText(const UserModel &user)
+{
+    return user.id ? QString::number(*user.id) : QString();
+}
+} // namespace
+
+UserService::UserService(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
+{
+    // The shell's crash-report tags follow whoever is signed in.
+    connect(this, &UserService::currentUserChanged, this, &UserService::setSentryScope);
+}
+
+UserService::~UserService() = default;
+
+UserService *UserService::create(QQmlEngine *, QJSEngine *)
+{
+    return AppContext::qmlInstance(&AppContext::userService);
+}
+
+void UserService::init(std::function<void()> done)
+{
+    m_deviceModel = ::deviceModel();
+    m_buildKind = buildKindFor(m_package.packageName);
+    Q_EMIT infoChanged();
+    if (Env *env = m_context.env())
+        env->setApiHost(apiHostFor(m_buildKind));
+
+    if (KeyValueStore *store = m_context.keyValueStore())
+        store->open(kContainer);
+
+    restoreUser([this, done = std::move(done)] {
+        restoreFlags();
+        m_ready = true;
+        Q_EMIT ready();
+        if (done)
+            done();
+    });
+}
+
+void UserService::restoreUser(std::function<void()> next)
+{
+    KeyValueStore *store = m_context.keyValueStore();
+    SecureStore *secure = m_context.secureStore();
+    if (!store || !store->contains(kContainer, kUserKey))
+        return next();
+
+    const QJsonValue stored = store->value(kContainer, kUserKey);
+    if (!stored.isObject()) {
+        discardStoredUser(u"not an object"_s);
+        return next();
+    }
+    QString error;
+    std::optional<UserModel> user = UserModel::fromJson(stored.toObject(), &error);
+    if (!user) {
+        discardStoredUser(error);
+        return next();
+    }
+    if (!secure) {
+        user->token.reset();
+        restored(*user);
+        return next();
+    }
+
+    if (user->token) {
+        // An older store kept the token in the plain file. Move it to protected
+        // storage, and take it out of the file only once that copy is safe.
+        secure->write(kTokenKey, *user->token, this,
+                      [this, user = *user, next](const SecureStore::Result &result) {
+                          if (result.persisted) {
+                              QJsonObject json = m_context.keyValueStore()->value(kContainer, kUserKey).toObject();
+                              json.remove(u"token"_s);
+                              m_context.keyValueStore()->setValue(kContainer, kUserKey, json);
+                          } else {
+                              qCWarning(lcSession) << "token left in the store until protected storage works";
+                          }
+                          restored(user);
+                          next();
+                      });
+        return;
+    }
+    secure->read(kTokenKey, this, [this, user = *user, next](const SecureStore::Result &result) mutable {
+        user.token = result.ok ? result.value : std::nullopt;
+        restored(user);
+        next();
+    });
+}
+
+void UserService::restored(const UserModel &user)
+{
+    m_currentUser = user;
+    Q_EMIT currentUserChanged();
+    if (user.token)
+        tellBridge(user);
+}
+
+void UserService::discardStoredUser(const QString &reason)
+{
+    // A record of the wrong shape must not keep the app from starting: keep a
+    // copy of the file for later, start signed out.
+    KeyValueStore *store = m_context.keyValueStore();
+    const QString copy = store->keepCopyAside(kContainer);
+    qCWarning(lcSession).noquote() << "stored user unreadable (" << reason << "); starting signed out"
+                                   << (copy.isEmpty() ? u""_s : u"; the store was copied to "_s + copy);
+    store->remove(kContainer, kUserKey);
+    if (SecureStore *secure = m_context.secureStore())
+        secure->remove(kTokenKey);
+}
+
+void UserService::restoreFlags()
+{
+    KeyValueStore *store = m_context.keyValueStore();
+    if (!store)
+        return;
+    const QJsonValue working = store->value(kContainer, kWorkingKey);
+    if (working.isBool())
+        setWorking(working.toBool());
+    else if (!working.isUndefined())
+        qCWarning(lcSession) << "ignoring a stored working flag that is not a bool";
+    const QJsonValue review = store->value(kContainer, kInReviewKey);
+    const bool inReview = review.isBool() && review.toBool();
+    if (inReview != m_isInReview) {
+        m_isInReview = inReview;
+        Q_EMIT isInReviewChanged();
+    }
+}
+
+void UserService::setCurrentUser(const std::optional<UserModel> &user)
+{
+    const bool changed = m_currentUser != user;
+    m_currentUser = user;
+    if (changed)
+        Q_EMIT currentUserChanged();
+
+    KeyValueStore *store = m_context.keyValueStore();
+    SecureStore *secure = m_context.secureStore();
+    if (!user) {
+        if (store)
+            store->remove(kContainer, kUserKey);
+        if (secure)
+            secure->remove(kTokenKey);
+        return;
+    }
+    if (user->token)
+        tellBridge(*user);
+    storeUser(*user);
+}
+
+void UserService::storeUser(const UserModel &user)
+{
+    if (KeyValueStore *store = m_context.keyValueStore())
+        store->setValue(kContainer, kUserKey, storedForm(user));
+    if (SecureStore *secure = m_context.secureStore()) {
+        if (user.token)
+            secure->write(kTokenKey, *user.token);
+        else
+            secure->remove(kTokenKey);
+    }
+}
+
+void UserService::tellBridge(const UserModel &user)
+{
+    if (NativeBridge *bridge = m_context.nativeBridge())
+        bridge->setLoginInfo(uidText(user), user.token.value_or(QString()));
+}
+
+void UserService::clearLoginStorage(const std::function<void()> &done)
+{
+    if (m_currentUser) {
+        m_currentUser.reset();
+        Q_EMIT currentUserChanged();
+    }
+    if (KeyValueStore *store = m_context.keyValueStore()) {
+        store->remove(kContainer, kUserKey);
+        store->remove(kContainer, kWorkingKey);
+        store->remove(kContainer, kInReviewKey);
+    }
+    if (SecureStore *secure = m_context.secureStore())
+        secure->remove(kTokenKey);
+    setWorking(false);
+    if (done)
+        done();
+}
+
+void UserService::setWorking(bool working)
+{
+    if (m_isWorking == working)
+        return;
+    m_isWorking = working;
+    Q_EMIT isWorkingChanged();
+}
+
+void UserService::setInReview(bool inReview)
+{
+    if (KeyValueStore *store = m_context.keyValueStore())
+        store->setValue(kContainer, kInReviewKey, inReview);
+    if (m_isInReview == inReview)
+        return;
+    m_isInReview = inReview;
+    Q_EMIT isInReviewChanged();
+}
+
+void UserService::setSentryScope()
+{
+    CrashReporter *reporter = m_context.crashReporter();
+    if (!reporter)
+        return;
+    if (!isSignedIn()) {
+        reporter->clearTags();
+        return;
+    }
+    const UserModel &user = *m_currentUser;
+    reporter->setTag(u"user_shop"_s, user.shopName);
+    reporter->setTag(u"user_id"_s, user.id ? std::optional<QString>(QString::number(*user.id)) : std::nullopt);
+    reporter->setTag(u"user_name"_s, user.name);
+    reporter->setTag(u"user_mobile"_s, user.mobile);
+}
