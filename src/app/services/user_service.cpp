@@ -55,8 +55,12 @@ void UserService::init(std::function<void()> done)
     if (Env *env = m_context.env())
         env->setApiHost(apiHostFor(m_buildKind));
 
-    if (KeyValueStore *store = m_context.keyValueStore())
-        store->open(kContainer);
+    if (KeyValueStore *store = m_context.keyValueStore()) {
+        // The store lost its user along with the rest: a token left behind
+        // would belong to nobody, so the session ends here too.
+        if (store->open(kContainer) == KeyValueStore::OpenResult::Recovered && m_context.secureStore())
+            m_context.secureStore()->remove(kTokenKey);
+    }
 
     restoreUser([this, done = std::move(done)] {
         restoreFlags();

@@ -187,7 +187,7 @@ void TstUserService::restore_data()
     QTest::newRow("damaged file") << QByteArray(R"({"USER_MODEL_KEY":{"id":3)") << u"tok-orphan"_s << false
                                   << QString() << false << false << true;
     QTest::newRow("wrong-typed map")
-        << QByteArray(R"({"USER_MODEL_KEY":{"id":"3000000001","name":"张三"},"IS_INREVIEW":true})")
+        << QByteArray(R"({"USER_MODEL_KEY":{"id":"3000000001","name":"张三"},"IS_INREVIEW":true,"IS_WORKING":true})")
         << u"tok-orphan"_s << false << QString() << false << true << true;
     QTest::newRow("user not a map") << QByteArray(R"({"USER_MODEL_KEY":[1,2]})") << u"tok-orphan"_s << false
                                     << QString() << false << false << true;
