@@ -7,6 +7,7 @@
 #include "app/services/socket_io_service.h"
 #include "app/services/user_service.h"
 #include "app/startup.h"
+#include "app/utils/common_util.h"
 #include "build_config.h"
 #include "env.h"
 #include "platform/audio/audio_session.h"
@@ -14,7 +15,10 @@
 #include "platform/device/orientation.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
+#include "platform/device/photo_album.h"
+#include "platform/launcher/launcher.h"
 #include "platform/native_bridge/native_bridge.h"
+#include "platform/network/reachability.h"
 #include "platform/push/push_client.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/secure_store.h"
@@ -47,6 +51,14 @@ int main(int argc, char *argv[])
 
     QNetworkAccessManager network;
     context.setNetwork(&network);
+    Reachability reachability;
+    context.setReachability(&reachability);
+    CommonUtil commonUtil;
+    context.setCommonUtil(&commonUtil);
+    Launcher launcher;
+    context.setLauncher(&launcher);
+    PhotoAlbum photoAlbum;
+    context.setPhotoAlbum(&photoAlbum);
 
     CrashReporter crashReporter(&network);
     const BuildKind kind = buildKindFor(QString::fromUtf8(BuildConfig::packageName));

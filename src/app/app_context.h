@@ -24,6 +24,7 @@ class StatusBar;
 class PhotoAlbum;
 class ShakeDetector;
 class CommonUtil;
+class Reachability;
 
 // The objects the composition root builds once and every page shares. main()
 // (or a test) fills one context and makes it current; QML singletons hand out
@@ -82,6 +83,7 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(PhotoAlbum, photoAlbum, setPhotoAlbum)
     STATION_CONTEXT_MEMBER(ShakeDetector, shakeDetector, setShakeDetector)
     STATION_CONTEXT_MEMBER(CommonUtil, commonUtil, setCommonUtil)
+    STATION_CONTEXT_MEMBER(Reachability, reachability, setReachability)
 
 #undef STATION_CONTEXT_MEMBER
 };

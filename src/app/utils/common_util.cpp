@@ -1,0 +1,124 @@
+#include "app/utils/common_util.h"
+
+#include "app/app_context.h"
+#include "platform/device/photo_album.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcCommon, "station.common")
+
+CommonUtil::CommonUtil(QObject *parent) : QObject(parent)
+{
+    m_toastTimer.setSingleShot(true);
+    m_toastTimer.setInterval(toastDurationMs);
+    connect(&m_toastTimer, &QTimer::timeout, this, [this] {
+        m_toastVisible = false;
+        Q_EMIT toastChanged();
+    });
+}
+
+CommonUtil *CommonUtil::instance()
+{
+    AppContext *context = AppContext::current();
+    if (context) {
+        if (!context->commonUtil())
+            context->setCommonUtil(new CommonUtil(context));
+        return context->commonUtil();
+    }
+    // No composition root (a bare helper test): one instance for the process.
+    static QPointer<CommonUtil> fallback;
+    if (!fallback)
+        fallback = new CommonUtil(QCoreApplication::instance());
+    return fallback;
+}
+
+CommonUtil *CommonUtil::create(QQmlEngine *, QJSEngine *)
+{
+    CommonUtil *util = instance();
+    QJSEngine::setObjectOwnership(util, QJSEngine::CppOwnership);
+    return util;
+}
+
+QString CommonUtil::loadingAnimation() const
+{
+    return u"qrc:/qt/qml/Station/app/assets/public/loading.json"_s;
+}
+
+void CommonUtil::showToast(const QString &text, Gravity gravity)
+{
+    if (text.isEmpty())
+        return;
+    m_toastText = text;
+    m_toastGravity = gravity;
+    m_toastVisible = true;
+    m_toastTimer.start();
+    Q_EMIT toastChanged();
+    Q_EMIT toastShown(text, gravity);
+}
+
+void CommonUtil::showLoading()
+{
+    setLoadingVisible(true);
+}
+
+void CommonUtil::dismissLoading()
+{
+    setLoadingVisible(false);
+}
+
+void CommonUtil::setLoadingVisible(bool visible)
+{
+    if (m_loadingVisible == visible)
+        return;
+    m_loadingVisible = visible;
+    Q_EMIT loadingVisibleChanged();
+}
+
+QString CommonUtil::generateMd5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void CommonUtil::saveNetworkImage(const QString &url, QObject *context, SaveDone done)
+{
+    AppContext *app = AppContext::current();
+    QNetworkAccessManager *network = app ? app->network() : nullptr;
+    QPointer<PhotoAlbum> album = app ? app->photoAlbum() : nullptr;
+    QPointer<QObject> owner = context ? context : this;
+    auto finish = [owner, done](bool saved, const QString &error) {
+        if (!saved)
+            qCWarning(lcCommon).noquote() << "saving the picture failed:" << error;
+        if (owner && done)
+            done(saved, error);
+    };
+    const QUrl source(url);
+    if (!network || !album || !source.isValid() || source.isRelative()) {
+        finish(false, !network || !album ? u"no photo album"_s : u"invalid picture address"_s);
+        return;
+    }
+
+    // A picture address may be on any host: no session headers here.
+    QNetworkReply *reply = network->get(QNetworkRequest(source));
+    reply->setParent(owner ? owner.data() : this); // dies (and aborts) with its owner
+    connect(reply, &QNetworkReply::finished, owner ? owner.data() : this, [this, reply, album, finish] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            finish(false, reply->errorString());
+            return;
+        }
+        QString error;
+        if (!album || !album->saveImage(reply->readAll(), &error)) {
+            finish(false, album ? error : u"no photo album"_s);
+            return;
+        }
+        showToast(u"保存成功"_s);
+        finish(true, {});
+    });
+}

@@ -1,0 +1,478 @@
+#include "app/utils/http_util.h"
+
+#include "app/app_context.h"
+#include "app/routes/navigator.h"
+#include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
+#include "app/utils/common_util.h"
+#include "app/utils/jpush_util.h"
+#include "env.h"
+#include "platform/network/reachability.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkInformation>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcHttp, "station.http")
+
+namespace {
+
+bool hasNetwork(AppContext *context)
+{
+    if (context && context->reachability())
+        return context->reachability()->hasNetwork();
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+QString fieldText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? u"true"_s : u"false"_s;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return value.toString();
+    }
+}
+
+bool isMaskedKey(const QString &key)
+{
+    return key.compare(u"token"_s, Qt::CaseInsensitive) == 0 || key.compare(u"code"_s, Qt::CaseInsensitive) == 0
+           || key.compare(u"pwd"_s, Qt::CaseInsensitive) == 0;
+}
+
+QVariant maskedValue(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    if (type == qMetaTypeId<OrderedJsonObject>()) {
+        OrderedJsonObject out;
+        for (const auto &[key, item] : value.value<OrderedJsonObject>().items())
+            out.insert(key, isMaskedKey(key) ? QVariant(QString::fromLatin1(HttpUtil::mask)) : maskedValue(item));
+        return QVariant::fromValue(out);
+    }
+    if (type == QMetaType::QVariantMap || type == QMetaType::QJsonObject) {
+        QVariantMap out;
+        const QVariantMap map = type == QMetaType::QJsonObject ? value.toJsonObject().toVariantMap() : value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out.insert(it.key(), isMaskedKey(it.key()) ? QVariant(QString::fromLatin1(HttpUtil::mask))
+                                                       : maskedValue(it.value()));
+        return out;
+    }
+    if (type == QMetaType::QVariantList || type == QMetaType::QJsonArray) {
+        QVariantList out;
+        const QVariantList list = type == QMetaType::QJsonArray ? value.toJsonArray().toVariantList() : value.toList();
+        for (const QVariant &item : list)
+            out.append(maskedValue(item));
+        return out;
+    }
+    if (type == QMetaType::QJsonValue) {
+        const QJsonValue json = value.toJsonValue();
+        if (json.isObject())
+            return maskedValue(json.toObject());
+        if (json.isArray())
+            return maskedValue(json.toArray());
+        return json.toVariant();
+    }
+    return value;
+}
+
+// One request in flight. Belongs to the caller's context object, so it is
+// aborted (and its callback dropped) when the caller goes away first.
+class HttpCall : public QObject
+{
+public:
+    struct Setup
+    {
+        bool isGet = false;
+        QNetworkRequest request;
+        QByteArray body;
+        QString printedUrl;
+        QString printedFields;
+        bool useLoading = false;
+        bool fromApiHost = false;
+        int connectTimeoutMs = 0;
+        int receiveTimeoutMs = 0;
+    };
+
+    HttpCall(AppContext *app, Setup setup, HttpUtil::Callback done, QObject *owner)
+        : QObject(owner), m_app(app), m_setup(std::move(setup)), m_done(std::move(done))
+    {
+        m_connectTimer.setSingleShot(true);
+        m_receiveTimer.setSingleShot(true);
+        connect(&m_connectTimer, &QTimer::timeout, this, [this] { timeOut(HttpUtil::ErrorKind::ConnectTimeout); });
+        connect(&m_receiveTimer, &QTimer::timeout, this, [this] { timeOut(HttpUtil::ErrorKind::ReceiveTimeout); });
+    }
+
+    ~HttpCall() override
+    {
+        if (m_reply) {
+            // The caller went away first: stop the transfer, nobody hears of it.
+            m_reply->disconnect(this);
+            m_reply->abort();
+            m_reply->deleteLater();
+            // The overlay it showed would otherwise stay up for good.
+            if (m_setup.useLoading)
+                CommonUtil::instance()->dismissLoading();
+        }
+    }
+
+    void start(QNetworkAccessManager *network)
+    {
+        if (m_setup.useLoading)
+            CommonUtil::instance()->showLoading();
+        if (!hasNetwork(m_app)) {
+            CommonUtil::instance()->dismissLoading();
+            CommonUtil::instance()->showToast(u"网络故障,请检查手机网络状况"_s);
+            // Answer from the event loop, as a sent request would.
+            QTimer::singleShot(0, this, [this] { deliver(std::nullopt); });
+            return;
+        }
+        if (!network) {
+            qCWarning(lcHttp) << "no network manager";
+            QTimer::singleShot(0, this, [this] { fail(HttpUtil::ErrorKind::Unknown, u"no network manager"_s); });
+            return;
+        }
+        if (m_setup.isGet) {
+            m_reply = network->get(m_setup.request);
+        } else if (m_setup.body.isEmpty()) {
+            // Without an upload device the manager reports requestSent, which
+            // ends the connect phase; an empty byte array never does.
+            QNetworkRequest request = m_setup.request;
+            request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+            m_reply = network->post(request, static_cast<QIODevice *>(nullptr));
+        } else {
+            m_reply = network->post(m_setup.request, m_setup.body);
+        }
+        connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            if (sent > 0)
+                m_connectTimer.stop(); // connected; a long upload is not a connect time-out
+        });
+        connect(m_reply, &QNetworkReply::requestSent, this, [this] {
+            m_connectTimer.stop();
+            m_receiveTimer.start(m_setup.receiveTimeoutMs);
+        });
+        // The receive time-out is the longest wait for the next piece of the answer.
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { restartReceive(); });
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] { restartReceive(); });
+        connect(m_reply, &QNetworkReply::finished, this, [this] { finished(); });
+        m_connectTimer.start(m_setup.connectTimeoutMs);
+    }
+
+private:
+    void restartReceive()
+    {
+        if (m_receiveTimer.isActive())
+            m_receiveTimer.start(m_setup.receiveTimeoutMs);
+    }
+
+    void timeOut(HttpUtil::ErrorKind kind)
+    {
+        if (!m_reply)
+            return;
+        m_timedOut = kind;
+        m_reply->abort(); // finishes as "cancelled"; m_timedOut keeps the real kind
+    }
+
+    void finished()
+    {
+        QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        reply->deleteLater();
+        m_connectTimer.stop();
+        m_receiveTimer.stop();
+
+        if (m_timedOut) {
+            fail(*m_timedOut, *m_timedOut == HttpUtil::ErrorKind::ConnectTimeout ? u"connection timeout"_s
+                                                                                  : u"receive timeout"_s);
+            return;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) {
+            const auto kind = reply->error() == QNetworkReply::OperationCanceledError ? HttpUtil::ErrorKind::Cancel
+                                                                                       : HttpUtil::ErrorKind::Unknown;
+            fail(kind, printable(reply->errorString()));
+            return;
+        }
+        const int code = status.toInt();
+        if (code < 200 || code > 299) {
+            fail(HttpUtil::ErrorKind::BadResponse, u"HTTP status %1"_s.arg(code));
+            return;
+        }
+
+        QJsonParseError parseError{};
+        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            fail(HttpUtil::ErrorKind::Unknown, u"the answer is not a JSON object"_s);
+            return;
+        }
+        const QJsonObject envelope = document.object();
+
+        // The response step: the server's message for a failure code, and the session end.
+        qCInfo(lcHttp).noquote() << "响应之前";
+        const QJsonValue codeValue = envelope.value(u"code"_s);
+        const std::optional<qint64> envelopeCode =
+            codeValue.isDouble() ? std::optional<qint64>(codeValue.toInteger()) : std::nullopt;
+        if (!envelopeCode || (*envelopeCode != ResultCode::success && *envelopeCode != ResultCode::updateSuccess
+                              && *envelopeCode != ResultCode::noToast)) {
+            const QJsonValue msg = envelope.value(u"msg"_s);
+            CommonUtil::instance()->showToast(msg.isString() && !msg.toString().isEmpty() ? msg.toString()
+                                                                                        : u"服务器错误"_s);
+        }
+        if (envelopeCode == ResultCode::sessionExpired) {
+            if (m_setup.fromApiHost) {
+                QPointer<HttpCall> guard(this);
+                HttpUtil::endSession(m_app);
+                if (!guard)
+                    return; // the caller's page went with the stack
+            } else {
+                qCWarning(lcHttp).noquote() << "ignoring a session end from" << m_setup.printedUrl;
+            }
+        }
+
+        const HttpUtil::Answer answer = HttpUtil::flatten(envelope);
+        if (!answer) {
+            fail(HttpUtil::ErrorKind::Unknown, u"\"data\" is not a JSON object"_s);
+            return;
+        }
+        if (!m_setup.isGet) {
+            qCInfo(lcHttp).noquote() << "post success--url------" + m_setup.printedUrl + "\n---data------"
+                                            + m_setup.printedFields + " \n---response------"
+                                            + HttpUtil::masked(*answer);
+        }
+        if (m_setup.useLoading)
+            CommonUtil::instance()->dismissLoading();
+        deliver(answer);
+    }
+
+    // The error step, then the caller's handling of a transport failure.
+    void fail(HttpUtil::ErrorKind kind, const QString &text)
+    {
+        CommonUtil::instance()->dismissLoading();
+        if (m_setup.isGet) {
+            qCInfo(lcHttp).noquote() << "get error---------" + text;
+            CommonUtil::instance()->showToast(u"ServerError"_s);
+        } else {
+            qCInfo(lcHttp).noquote() << "post error---------" + text;
+        }
+        HttpUtil::formatError(kind, text);
+        deliver(std::nullopt);
+    }
+
+    void deliver(const HttpUtil::Answer &answer)
+    {
+        HttpUtil::Callback done = std::move(m_done);
+        deleteLater();
+        if (done)
+            done(answer);
+    }
+
+    // A transport error text names the URL: keep its query (codes, ids) out of the console.
+    QString printable(QString text) const
+    {
+        const QUrl url = m_setup.request.url();
+        return text.replace(url.toString(), m_setup.printedUrl).replace(url.toDisplayString(), m_setup.printedUrl);
+    }
+
+    AppContext *m_app = nullptr;
+    Setup m_setup;
+    HttpUtil::Callback m_done;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_connectTimer;
+    QTimer m_receiveTimer;
+    std::optional<HttpUtil::ErrorKind> m_timedOut;
+};
+
+} // namespace
+
+HttpUtil::HttpUtil() : HttpUtil(AppContext::current()) {}
+
+HttpUtil::HttpUtil(AppContext *context) : m_context(context)
+{
+    m_baseUrl = context && context->env() ? context->env()->apiHost() : apiHostFor(BuildKind::Production);
+}
+
+void HttpUtil::post(const QString &url, const QVariantMap &data, QObject *context, Callback done,
+                    const Options &options)
+{
+    const bool json = options.contentType.contains(u"json"_s, Qt::CaseInsensitive);
+    const QByteArray body = json ? OrderedJson::write(data) : encodeForm(data);
+    send(Method::Post, url, data, body, masked(data), context, std::move(done), options);
+}
+
+void HttpUtil::postJson(const QString &url, const OrderedJsonObject &body, QObject *context, Callback done,
+                        bool useLoading)
+{
+    Options options{useLoading, QString::fromLatin1(jsonContentType)};
+    send(Method::Post, url, body.toVariantMap(), body.toJson(), masked(QVariant::fromValue(body)), context,
+         std::move(done), options);
+}
+
+void HttpUtil::get(const QString &url, const QVariantMap &data, QObject *context, Callback done, bool useLoading)
+{
+    Options options{useLoading, QString::fromLatin1(formContentType)};
+    send(Method::Get, url, data, {}, masked(data), context, std::move(done), options);
+}
+
+void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields, const QByteArray &body,
+                    const QString &printedFields, QObject *context, Callback done, const Options &options)
+{
+    HttpCall::Setup setup;
+    setup.isGet = method == Method::Get;
+    QUrl target = resolve(url, m_baseUrl);
+    setup.printedUrl = target.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    if (setup.isGet && !fields.isEmpty()) {
+        const QString query = QString::fromLatin1(encodeForm(fields));
+        target.setQuery(target.hasQuery() ? target.query(QUrl::FullyEncoded) + u'&' + query : query,
+                        QUrl::StrictMode);
+    }
+    setup.request.setUrl(target);
+    setup.body = body;
+    setup.printedFields = printedFields;
+    setup.useLoading = options.useLoading;
+    setup.fromApiHost = isSameOrigin(target, QUrl(m_baseUrl));
+    setup.connectTimeoutMs = m_connectTimeoutMs;
+    setup.receiveTimeoutMs = m_receiveTimeoutMs;
+
+    // The request step. A header without a value is not sent.
+    QNetworkRequest &request = setup.request;
+    auto setHeader = [&request](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            request.setRawHeader(name, value.toUtf8());
+    };
+    setHeader("app_name", u"zembra_station_master"_s);
+    setHeader("platform", u"ios"_s);
+    QString version = u"1.0.0"_s;
+    UserService *user = m_context ? m_context->userService() : nullptr;
+    if (user) {
+        version = user->appVersion() + u'.' + user->buildNumber();
+        setHeader("device", user->deviceModel());
+    }
+    setHeader("version", version);
+    if (const std::optional<QString> rid = JpushUtil::pushRegistrationId())
+        setHeader("rid", *rid);
+    // The session goes to the API host only, never to another server.
+    if (user && setup.fromApiHost) {
+        const std::optional<UserModel> current = user->currentUser();
+        if (current && current->id && current->token) {
+            setHeader("uid", QString::number(*current->id));
+            setHeader("token", *current->token);
+        }
+    }
+    request.setRawHeader("Content-Type",
+                         (setup.isGet ? QString::fromLatin1(formContentType) : options.contentType).toUtf8());
+
+    QObject *owner = context ? context : static_cast<QObject *>(m_context);
+    auto *call = new HttpCall(m_context, std::move(setup), std::move(done), owner);
+    call->start(m_context ? m_context->network() : nullptr);
+}
+
+QString HttpUtil::toastFor(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::ConnectTimeout:
+        return u"连接超时"_s;
+    case ErrorKind::SendTimeout:
+        return u"请求超时"_s;
+    case ErrorKind::ReceiveTimeout:
+        return u"响应超时"_s;
+    case ErrorKind::BadResponse:
+        return u"系统出现异常"_s;
+    case ErrorKind::Cancel:
+        return u"请求已被取消"_s;
+    case ErrorKind::Unknown:
+        break;
+    }
+    return u"未知错误"_s;
+}
+
+void HttpUtil::formatError(ErrorKind kind, const QString &message)
+{
+    CommonUtil::instance()->dismissLoading();
+    switch (kind) {
+    case ErrorKind::BadResponse:
+        qCInfo(lcHttp).noquote() << "出现异常" + message;
+        break;
+    case ErrorKind::Cancel:
+        qCInfo(lcHttp).noquote() << "请求取消";
+        break;
+    default:
+        qCInfo(lcHttp).noquote() << (kind == ErrorKind::SendTimeout ? u"请求超时"_s
+                                     : kind == ErrorKind::Unknown   ? u"未知错误"_s
+                                                                    : toastFor(kind));
+    }
+    CommonUtil::instance()->showToast(toastFor(kind));
+}
+
+QUrl HttpUtil::resolve(const QString &url, const QString &baseUrl)
+{
+    if (url.startsWith(u"http://"_s, Qt::CaseInsensitive) || url.startsWith(u"https://"_s, Qt::CaseInsensitive))
+        return QUrl(url);
+    return QUrl(baseUrl + url);
+}
+
+bool HttpUtil::isSameOrigin(const QUrl &url, const QUrl &apiHost)
+{
+    if (!url.isValid() || !apiHost.isValid() || url.host().isEmpty())
+        return false;
+    auto defaultPort = [](const QUrl &u) { return u.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80; };
+    return url.scheme().compare(apiHost.scheme(), Qt::CaseInsensitive) == 0
+           && url.host().compare(apiHost.host(), Qt::CaseInsensitive) == 0
+           && url.port(defaultPort(url)) == apiHost.port(defaultPort(apiHost));
+}
+
+QByteArray HttpUtil::encodeForm(const QVariantMap &fields)
+{
+    QByteArray out;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(fieldText(it.value()));
+    }
+    return out;
+}
+
+HttpUtil::Answer HttpUtil::flatten(const QJsonObject &envelope)
+{
+    QVariantMap flat;
+    const QJsonValue data = envelope.value(u"data"_s);
+    if (data.isObject())
+        flat = data.toObject().toVariantMap();
+    else if (!data.isUndefined() && !data.isNull())
+        return std::nullopt;
+    const QJsonValue code = envelope.value(u"code"_s);
+    flat.insert(u"status"_s, code.isDouble() ? QVariant(int(code.toInteger())) : QVariant(ResultCode::missing));
+    return flat;
+}
+
+QString HttpUtil::masked(const QVariant &value)
+{
+    return QString::fromUtf8(OrderedJson::write(maskedValue(value)));
+}
+
+void HttpUtil::endSession(AppContext *context)
+{
+    QPointer<AppContext> app(context);
+    auto signedOut = [app] {
+        if (!app)
+            return;
+        if (SocketIoService *socket = app->socketIoService())
+            socket->disconnect();
+        if (Navigator *navigator = app->navigator())
+            navigator->offAll(u"LoginView"_s, {}, false);
+        CommonUtil::instance()->showToast(u"登录已过期"_s);
+    };
+    if (UserService *user = app ? app->userService() : nullptr)
+        user->clearLoginStorage(signedOut);
+    else
+        signedOut();
+}

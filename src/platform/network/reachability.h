@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+// Whether the phone has any network connection, from the platform's network
+// information. A platform that cannot tell (no backend, unknown state) counts
+// as reachable: only a known "disconnected" stops a request.
+class Reachability : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Reachability(QObject *parent = nullptr);
+
+    [[nodiscard]] bool hasNetwork() const;
+
+    // Pins the answer (a test or a developer switching the network off); nullopt follows the platform again.
+    void setOverride(std::optional<bool> online) { m_override = online; }
+
+private:
+    std::optional<bool> m_override;
+};

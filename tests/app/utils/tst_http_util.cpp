@@ -1,0 +1,465 @@
+#include "app/utils/http_util.h"
+#include "app/utils/jpush_util.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Outcome
+{
+    bool called = false;
+    HttpUtil::Answer answer;
+};
+
+QStringList s_printed;
+QtMessageHandler s_previous = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "station.http") == 0)
+        s_printed.append(message);
+    if (s_previous && type != QtInfoMsg)
+        s_previous(type, context, message);
+}
+
+} // namespace
+
+class TstHttpUtil : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void sessionHeaders_data();
+    void sessionHeaders();
+    void ridOnceRegistered();
+    void envelope_data();
+    void envelope();
+    void timeouts_data();
+    void timeouts();
+    void offlineSendsNothing_data();
+    void offlineSendsNothing();
+    void overlappingRequestsShareTheOverlay();
+    void fullUrlGoesToItsOwnHost();
+    void sessionEndsOn1001FromTheApiHost();
+    void formAndQueryEncoding();
+    void jsonBodyKeepsOrderAndNulls();
+    void consoleMasksSecrets();
+    void closedContextDropsTheRequest();
+    void origins_data();
+    void origins();
+
+private:
+    Outcome run(const QByteArray &method, const QString &url, const QVariantMap &data = {},
+                bool useLoading = false, HttpUtil *http = nullptr);
+};
+
+void TstHttpUtil::initTestCase()
+{
+    QLoggingCategory::setFilterRules(u"station.http.info=true"_s);
+    s_previous = qInstallMessageHandler(capture);
+}
+
+Outcome TstHttpUtil::run(const QByteArray &method, const QString &url, const QVariantMap &data, bool useLoading,
+                         HttpUtil *http)
+{
+    Outcome outcome;
+    HttpUtil own;
+    HttpUtil &util = http ? *http : own;
+    QEventLoop loop;
+    auto done = [&outcome, &loop](const HttpUtil::Answer &answer) {
+        outcome.called = true;
+        outcome.answer = answer;
+        loop.quit();
+    };
+    if (method == "GET")
+        util.get(url, data, this, done, useLoading);
+    else
+        util.post(url, data, this, done, {.useLoading = useLoading});
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    if (!outcome.called)
+        loop.exec();
+    return outcome;
+}
+
+void TstHttpUtil::sessionHeaders_data()
+{
+    QTest::addColumn<bool>("withUser");
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<bool>("sendsSession");
+    QTest::newRow("signed out") << false << false << false;
+    QTest::newRow("id without token") << true << false << false;
+    QTest::newRow("signed in") << true << true << true;
+}
+
+void TstHttpUtil::sessionHeaders()
+{
+    QFETCH(bool, withUser);
+    QFETCH(bool, withToken);
+    QFETCH(bool, sendsSession);
+    TestApp app;
+    if (withUser) {
+        UserModel user;
+        user.id = 42;
+        if (withToken)
+            user.token = u"tok-42"_s;
+        app.userService->setCurrentUser(user);
+    }
+    app.api.ok(u"/a"_s);
+    for (const QByteArray method : {"GET", "POST"}) {
+        QVERIFY(run(method, u"/a"_s).answer);
+        const RecordedRequest sent = app.api.last(u"/a"_s);
+        QCOMPARE(sent.method, method);
+        QCOMPARE(sent.header("app_name"), u"zembra_station_master"_s);
+        QCOMPARE(sent.header("platform"), u"ios"_s);
+        QCOMPARE(sent.header("version"), u"1.2.3.45"_s);
+        QCOMPARE(sent.hasHeader("device"), !app.userService->deviceModel().isEmpty());
+        QCOMPARE(sent.header("content-type"), u"application/x-www-form-urlencoded;charset=utf-8"_s);
+        QCOMPARE(sent.hasHeader("uid"), sendsSession);
+        QCOMPARE(sent.hasHeader("token"), sendsSession);
+        if (sendsSession) {
+            QCOMPARE(sent.header("uid"), u"42"_s);
+            QCOMPARE(sent.header("token"), u"tok-42"_s);
+        }
+    }
+}
+
+void TstHttpUtil::ridOnceRegistered()
+{
+    TestApp app;
+    app.api.ok(u"/a"_s);
+    run("POST", u"/a"_s);
+    QVERIFY(!app.api.last().hasHeader("rid"));
+
+    app.pushClient.setServiceRegistrationId(u"rid-1"_s);
+    QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
+    JpushUtil::init();
+    QVERIFY(registered.wait());
+    run("POST", u"/a"_s);
+    QCOMPARE(app.api.last().header("rid"), u"rid-1"_s);
+}
+
+void TstHttpUtil::envelope_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<QVariant>("expected"); // the flat answer, or null
+    QTest::addColumn<QStringList>("toasts");
+
+    const QVariant none;
+    struct Row
+    {
+        const char *name;
+        ApiAnswer answer;
+        QVariant expected;
+        QStringList envelopeToasts;
+        QString failureToast; // a transport failure (GET shows "ServerError" first)
+    };
+    const QList<Row> rows{
+        {"code 0 with data", ApiAnswer::ok({{u"a"_s, 1}}), QVariantMap{{u"a"_s, 1}, {u"status"_s, 0}}, {}, {}},
+        {"missing code", ApiAnswer::json(QJsonObject{{u"data"_s, QJsonObject{}}}), QVariantMap{{u"status"_s, -1}},
+         {u"服务器错误"_s}, {}},
+        {"missing code with msg", ApiAnswer::json(QJsonObject{{u"msg"_s, u"坏了"_s}}), QVariantMap{{u"status"_s, -1}},
+         {u"坏了"_s}, {}},
+        {"200 no toast", ApiAnswer::code(200, u"ok"_s), QVariantMap{{u"status"_s, 200}}, {}, {}},
+        {"30002 no toast", ApiAnswer::code(30002, u"hidden"_s), QVariantMap{{u"status"_s, 30002}}, {}, {}},
+        {"other code with msg", ApiAnswer::code(7, u"余额不足"_s, {{u"b"_s, u"x"_s}}),
+         QVariantMap{{u"b"_s, u"x"_s}, {u"status"_s, 7}}, {u"余额不足"_s}, {}},
+        {"other code without msg", ApiAnswer::code(7), QVariantMap{{u"status"_s, 7}}, {u"服务器错误"_s}, {}},
+        {"1003 shows its message", ApiAnswer::code(1003, u"审核中"_s), QVariantMap{{u"status"_s, 1003}},
+         {u"审核中"_s}, {}},
+        {"status inside data overwritten", ApiAnswer::ok({{u"status"_s, 9}}), QVariantMap{{u"status"_s, 0}}, {}, {}},
+        {"data null", ApiAnswer::json(QJsonObject{{u"code"_s, 0}, {u"data"_s, QJsonValue::Null}}),
+         QVariantMap{{u"status"_s, 0}}, {}, {}},
+        {"data absent", ApiAnswer::json(QJsonObject{{u"code"_s, 0}}), QVariantMap{{u"status"_s, 0}}, {}, {}},
+        {"data not an object", ApiAnswer::json(QJsonObject{{u"code"_s, 0}, {u"data"_s, QJsonArray{1}}}), none, {},
+         u"未知错误"_s},
+        {"data not an object after a failure code",
+         ApiAnswer::json(QJsonObject{{u"code"_s, 5}, {u"msg"_s, u"错"_s}, {u"data"_s, u"x"_s}}), none, {u"错"_s},
+         u"未知错误"_s},
+        {"body an array", ApiAnswer::json(QJsonArray{1, 2}), none, {}, u"未知错误"_s},
+        {"body not json", ApiAnswer::raw("<html>busy</html>", "text/html"), none, {}, u"未知错误"_s},
+        {"http 500", ApiAnswer::http(500, R"({"code":0})"), none, {}, u"系统出现异常"_s},
+        {"http 404", ApiAnswer::http(404), none, {}, u"系统出现异常"_s},
+        {"dropped connection", ApiAnswer::dropped(), none, {}, u"未知错误"_s},
+    };
+    for (const QByteArray method : {"POST", "GET"}) {
+        for (const Row &row : rows) {
+            QStringList toasts = row.envelopeToasts;
+            if (!row.failureToast.isEmpty()) {
+                if (method == "GET")
+                    toasts << u"ServerError"_s;
+                toasts << row.failureToast;
+            }
+            QTest::addRow("%s %s", method.constData(), row.name) << method << row.answer << row.expected << toasts;
+        }
+    }
+}
+
+void TstHttpUtil::envelope()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(ApiAnswer, answer);
+    QFETCH(QVariant, expected);
+    QFETCH(QStringList, toasts);
+    TestApp app;
+    app.api.on(u"/e"_s, answer);
+    const Outcome outcome = run(method, u"/e"_s, {}, true);
+    QVERIFY(outcome.called);
+    QCOMPARE(outcome.answer.has_value(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(*outcome.answer, expected.toMap());
+    QCOMPARE(app.toasts, toasts);
+    QVERIFY(!app.commonUtil.loadingVisible());
+}
+
+void TstHttpUtil::timeouts_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("post receive") << QByteArray("POST") << u"receive"_s << QStringList{u"响应超时"_s};
+    QTest::newRow("get receive") << QByteArray("GET") << u"receive"_s
+                                 << QStringList{u"ServerError"_s, u"响应超时"_s};
+    QTest::newRow("post connect") << QByteArray("POST") << u"connect"_s << QStringList{u"连接超时"_s};
+    QTest::newRow("get connect") << QByteArray("GET") << u"connect"_s
+                                 << QStringList{u"ServerError"_s, u"连接超时"_s};
+    QTest::newRow("post refused") << QByteArray("POST") << u"refused"_s << QStringList{u"未知错误"_s};
+}
+
+void TstHttpUtil::timeouts()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, toasts);
+    TestApp app;
+    HttpUtil http;
+    http.setConnectTimeout(150);
+    http.setReceiveTimeout(150);
+
+    StalledListener stalled;
+    QString url = u"/slow"_s;
+    if (kind == u"receive"_s) {
+        app.api.on(url, ApiAnswer::never());
+    } else if (kind == u"connect"_s) {
+        if (!stalled.ok())
+            QSKIP("cannot make a connect time-out on this machine");
+        url = stalled.origin() + u"/slow"_s;
+    } else {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        url = u"http://127.0.0.1:%1/x"_s.arg(closed.serverPort());
+        closed.close();
+    }
+    const Outcome outcome = run(method, url, {}, true, &http);
+    QVERIFY(outcome.called);
+    QVERIFY(!outcome.answer);
+    QCOMPARE(app.toasts, toasts);
+    QVERIFY(!app.commonUtil.loadingVisible());
+}
+
+void TstHttpUtil::offlineSendsNothing_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("useLoading");
+    QTest::newRow("get with overlay") << QByteArray("GET") << true;
+    QTest::newRow("post with overlay") << QByteArray("POST") << true;
+    // The overlay goes even when another request showed it.
+    QTest::newRow("post without overlay") << QByteArray("POST") << false;
+}
+
+void TstHttpUtil::offlineSendsNothing()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(bool, useLoading);
+    TestApp app;
+    app.reachability.setOverride(false);
+    app.api.ok(u"/a"_s);
+    app.commonUtil.showLoading();
+    const Outcome outcome = run(method, u"/a"_s, {}, useLoading);
+    QVERIFY(outcome.called);
+    QVERIFY(!outcome.answer);
+    QCOMPARE(app.api.count(), 0);
+    QVERIFY(!app.commonUtil.loadingVisible());
+    QCOMPARE(app.toasts, QStringList{u"网络故障,请检查手机网络状况"_s});
+}
+
+void TstHttpUtil::overlappingRequestsShareTheOverlay()
+{
+    TestApp app;
+    app.api.on(u"/fast"_s, ApiAnswer::ok().after(20));
+    app.api.on(u"/slow"_s, ApiAnswer::ok().after(150));
+    QSignalSpy overlay(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
+    int finished = 0;
+    bool slowDone = false;
+    HttpUtil().post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { slowDone = true; }, {.useLoading = true});
+    HttpUtil().get(u"/fast"_s, {}, this, [&](const HttpUtil::Answer &) { ++finished; }, true);
+    QVERIFY(app.commonUtil.loadingVisible());
+    QCOMPARE(overlay.count(), 1); // shown once, not stacked
+    QTRY_COMPARE(finished, 1);
+    // The first to finish hides it, though the other still runs.
+    QVERIFY(!app.commonUtil.loadingVisible());
+    QVERIFY(!slowDone);
+    QTRY_VERIFY(slowDone);
+    QVERIFY(!app.commonUtil.loadingVisible());
+}
+
+void TstHttpUtil::fullUrlGoesToItsOwnHost()
+{
+    TestApp app;
+    app.signIn(7, u"tok-7"_s);
+    app.navigator.offAll(u"MainTabView"_s);
+    ApiFixture updateServer;
+    updateServer.fail(u"/version"_s, 1001, u"expired?"_s, {{u"v"_s, 2}});
+
+    const Outcome outcome = run("GET", updateServer.url(u"/version?app=station"_s));
+    QCOMPARE(app.api.count(), 0);
+    QCOMPARE(updateServer.count(u"/version"_s), 1);
+    const RecordedRequest sent = updateServer.last();
+    QCOMPARE(sent.param(u"app"_s), u"station"_s);
+    QVERIFY(!sent.hasHeader("uid"));
+    QVERIFY(!sent.hasHeader("token"));
+    QCOMPARE(sent.header("app_name"), u"zembra_station_master"_s);
+    // Another host cannot end the session.
+    QCOMPARE(outcome.answer.value_or(QVariantMap{}).value(u"status"_s).toInt(), 1001);
+    QVERIFY(app.userService->isSignedIn());
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.toasts, QStringList{u"expired?"_s});
+}
+
+void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
+{
+    TestApp app;
+    app.signIn(7, u"tok-7"_s);
+    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.to(u"OrderDetailView"_s);
+    app.api.fail(u"/order/detail"_s, 1001, u"token失效"_s);
+
+    const Outcome outcome = run("POST", u"/order/detail"_s);
+    QVERIFY(outcome.answer);
+    QCOMPARE(outcome.answer->value(u"status"_s).toInt(), 1001);
+    QVERIFY(!app.userService->currentUser());
+    QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QVERIFY(!app.navigator.top()->animated);
+    QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
+    QVERIFY(app.settle());
+    QVERIFY(!app.store.contains(QString::fromLatin1(UserService::containerName),
+                                QString::fromLatin1(UserService::userModelKey)));
+}
+
+void TstHttpUtil::formAndQueryEncoding()
+{
+    TestApp app;
+    app.api.ok(u"/f"_s);
+    const QVariantMap fields{{u"plus"_s, u"1+1 2"_s}, {u"flag"_s, true}, {u"off"_s, false},
+                             {u"amp"_s, u"a&b=c"_s}, {u"zh"_s, u"岚犇"_s}, {u"n"_s, 12},
+                             {u"big"_s, qint64(5000000000)}, {u"pct"_s, u"100%"_s}};
+    for (const QByteArray method : {"POST", "GET"}) {
+        run(method, u"/f"_s, fields);
+        const RecordedRequest sent = app.api.last(u"/f"_s);
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+            const QString expected = it.value().typeId() == QMetaType::Bool ? (it.value().toBool() ? u"true"_s
+                                                                                                     : u"false"_s)
+                                                                             : it.value().toString();
+            // Read as a form server reads it: a "+" left bare would come back as a blank.
+            const QString got = method == "GET"
+                                    ? QString::fromUtf8(QByteArray::fromPercentEncoding(
+                                          sent.query.queryItemValue(it.key(), QUrl::FullyEncoded).toUtf8().replace('+', ' ')))
+                                    : sent.form.value(it.key()).toString();
+            QCOMPARE(got, expected);
+        }
+    }
+}
+
+void TstHttpUtil::jsonBodyKeepsOrderAndNulls()
+{
+    TestApp app;
+    app.signIn(3, u"t"_s);
+    app.api.ok(u"/veh_manager/save_travel_plan"_s);
+    const OrderedJsonObject station{{u"id"_s, 9}, {u"name"_s, u"站"_s}, {u"lat"_s, 39.5}, {u"lon"_s, QVariant()},
+                                    {u"isFinish"_s, false}, {u"cnt"_s, QVariant()}};
+    const OrderedJsonObject body{{u"vehicleId"_s, 5},
+                                 {u"travelStations"_s, QVariantList{QVariant::fromValue(station)}},
+                                 {u"id"_s, QVariant()},
+                                 {u"autoStart"_s, true}};
+    bool done = false;
+    HttpUtil().postJson(u"/veh_manager/save_travel_plan"_s, body, this,
+                        [&](const HttpUtil::Answer &answer) { done = answer.has_value(); });
+    QTRY_VERIFY(done);
+    const RecordedRequest sent = app.api.last();
+    QCOMPARE(sent.contentType(), u"application/json; charset=utf-8"_s);
+    QCOMPARE(QString::fromUtf8(sent.body),
+             uR"({"vehicleId":5,"travelStations":[{"id":9,"name":"站","lat":39.5,"lon":null,"isFinish":false,"cnt":null}],"id":null,"autoStart":true})"_s);
+    QCOMPARE(sent.header("uid"), u"3"_s);
+}
+
+void TstHttpUtil::consoleMasksSecrets()
+{
+    TestApp app;
+    app.api.ok(u"/login"_s, {{u"userInfo"_s, QVariantMap{{u"token"_s, u"SRV-TOKEN"_s}, {u"id"_s, 1}}}});
+    s_printed.clear();
+    run("POST", u"/login"_s,
+        {{u"mobile"_s, u"13800000000"_s},
+         {u"code"_s, u"CODE-1234"_s},
+         {u"cabinet"_s, QVariantMap{{u"pwd"_s, u"PWD-654321"_s}, {u"list"_s, QVariantList{QVariantMap{{u"Token"_s, u"T2"_s}}}}}}});
+    const QString printed = s_printed.join(u'\n');
+    QVERIFY(printed.contains(u"post success--url------"_s + app.api.origin() + u"/login"_s));
+    QVERIFY(printed.contains(u"13800000000"_s));
+    for (const QString &secret : {u"SRV-TOKEN"_s, u"CODE-1234"_s, u"PWD-654321"_s, u"T2"_s})
+        QVERIFY2(!printed.contains(secret), qPrintable(secret));
+    QVERIFY(printed.contains(QString::fromLatin1(HttpUtil::mask)));
+
+    // A failed GET prints its error text without the query.
+    s_printed.clear();
+    app.api.on(u"/g"_s, ApiAnswer::dropped());
+    run("GET", u"/g"_s, {{u"code"_s, u"CODE-5678"_s}});
+    QVERIFY(s_printed.join(u'\n').contains(u"get error---------"_s));
+    QVERIFY(!s_printed.join(u'\n').contains(u"CODE-5678"_s));
+}
+
+void TstHttpUtil::closedContextDropsTheRequest()
+{
+    TestApp app;
+    app.api.on(u"/slow"_s, ApiAnswer::ok().after(100));
+    auto *page = new QObject;
+    bool called = false;
+    HttpUtil().post(u"/slow"_s, {}, page, [&](const HttpUtil::Answer &) { called = true; }, {.useLoading = true});
+    QVERIFY(app.api.waitFor(u"/slow"_s));
+    delete page;
+    // The overlay it showed does not outlive it.
+    QVERIFY(!app.commonUtil.loadingVisible());
+    QTRY_COMPARE(app.api.pendingAnswers(), 0);
+    QVERIFY(!called);
+}
+
+void TstHttpUtil::origins_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("path") << u"https://api.example.com/a"_s << true;
+    QTest::newRow("explicit default port") << u"https://api.example.com:443/a"_s << true;
+    QTest::newRow("host case") << u"https://API.example.com/a"_s << true;
+    QTest::newRow("other port") << u"https://api.example.com:8443/a"_s << false;
+    QTest::newRow("other scheme") << u"http://api.example.com/a"_s << false;
+    QTest::newRow("suffix host") << u"https://api.example.com.evil.test/a"_s << false;
+    QTest::newRow("user info trick") << u"https://api.example.com@evil.test/a"_s << false;
+}
+
+void TstHttpUtil::origins()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, same);
+    QCOMPARE(HttpUtil::isSameOrigin(HttpUtil::resolve(url, u"https://api.example.com"_s),
+                                    QUrl(u"https://api.example.com"_s)),
+             same);
+}
+
+STATION_TEST_MAIN(TstHttpUtil)
+#include "tst_http_util.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
+#include "app/utils/common_util.h"
+#include "env.h"
+#include "platform/device/photo_album.h"
+#include "platform/launcher/launcher.h"
+#include "platform/native_bridge/native_bridge.h"
+#include "platform/network/reachability.h"
+#include "platform/push/push_client.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/secure_store.h"
+#include "support/api_fixture.h"
+
+#include <QNetworkAccessManager>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The objects main() builds, pointed at an in-process API fixture, made the
+// current AppContext for the test's lifetime. For tests of controllers and
+// helpers that send requests, show toasts or navigate:
+//
+//     TestApp app;
+//     app.signIn(7, u"tok"_s);
+//     app.api.ok(u"/shop/info"_s, {{u"shopName"_s, u"A"_s}});
+//     ...
+//     QCOMPARE(app.toasts, QStringList{u"服务器错误"_s});
+//     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+class TestApp
+{
+public:
+    TestApp();
+    ~TestApp();
+    TestApp(const TestApp &) = delete;
+    TestApp &operator=(const TestApp &) = delete;
+
+    // Signs a user in through UserService (as the login page does).
+    void signIn(qint64 id, const QString &token);
+    // Waits until protected storage has done what it was asked.
+    bool settle(int timeoutMs = 5000);
+
+    ApiFixture api;
+    AppContext context;
+    Env env;
+    Navigator navigator;
+    Container container;
+    QNetworkAccessManager network;
+    Reachability reachability;
+    CommonUtil commonUtil;
+    Launcher launcher;
+    PhotoAlbum photoAlbum;
+    QTemporaryDir dir;
+    KeyValueStore store;
+    SecureStore secureStore;
+    NativeBridge nativeBridge;
+    PushClient pushClient;
+    SocketIoService socketIoService;
+    std::unique_ptr<UserService> userService;
+
+    // Every toast shown, in order.
+    QStringList toasts;
+};
