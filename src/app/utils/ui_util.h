@@ -27,7 +27,6 @@ class UIUtil : public QObject
 
 public:
     static constexpr qreal designWidth = 375.0;
-    static constexpr qreal emptyWidgetDefaultTop = 142.5;
 
     explicit UIUtil(QObject *parent = nullptr);
     static UIUtil *create(QQmlEngine *, QJSEngine *);

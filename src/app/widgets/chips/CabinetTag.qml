@@ -1,0 +1,22 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// Whether the vehicle's cabinet door is closed.
+ChipFrame {
+    id: root
+
+    property bool cabinetClosed: false
+
+    readonly property var chip: UIUtil.getCabinetTag(root.cabinetClosed)
+
+    textColor: root.chip.textColor
+    color: root.chip.bgColor
+
+    Text {
+        objectName: "cabinetTagText"
+        text: root.chip.text
+        color: root.textColor
+        font.pixelSize: 14
+    }
+}

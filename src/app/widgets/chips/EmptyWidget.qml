@@ -1,0 +1,47 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The placeholder of an empty list; fades in once when first shown.
+Rectangle {
+    id: root
+
+    // Space above the picture; the dispatch page passes 40. (Items already have
+    // a "top" anchor line, hence the longer name.)
+    property real topSpace: 142.5
+
+    implicitWidth: Window.width
+    implicitHeight: column.y + column.implicitHeight
+    color: "#FFEEEEEE"
+    opacity: 0
+
+    Column {
+        id: column
+        y: root.topSpace
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        Image {
+            objectName: "emptyImage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 192
+            height: 126.5
+            sourceSize: Qt.size(192 * 3, 126.5 * 3)
+            source: UIUtil.assetUrl("assets/public/nodata_placeholder.svg")
+        }
+        Item { width: 1; height: 37 }
+        Text {
+            objectName: "emptyText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "暂无数据"
+            color: "#FF9E9E9E"
+            font.pixelSize: 17
+        }
+        Item { width: 1; height: 23 }
+    }
+
+    NumberAnimation on opacity {
+        from: 0
+        to: 1
+        duration: 600
+    }
+}
