@@ -3,23 +3,97 @@
 #include "app/app_context.h"
 #include "env.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
 SocketIoService::SocketIoService(QObject *parent) : QObject(parent) {}
 
-SocketIoService::~SocketIoService() = default;
+SocketIoService::~SocketIoService()
+{
+    dropSocket();
+}
 
 SocketIoService *SocketIoService::create(QQmlEngine *, QJSEngine *)
 {
     return AppContext::qmlInstance(&AppContext::socketIoService);
 }
 
-void SocketIoService::init() {}
+void SocketIoService::init()
+{
+    setRealTimeCount(RealTimeCountModel::zero());
+}
 
 void SocketIoService::startCon(qint64 uid, const QString &token)
 {
-    Q_UNUSED(uid);
-    Q_UNUSED(token);
+    // Whatever the old socket is doing (connected, connecting, waiting to
+    // reconnect), it must not outlive this call: it carries the old session.
+    dropSocket();
+
+    SocketIoClient::Options options;
+    options.url = QUrl((m_env ? m_env->apiHost() : apiHostFor(BuildKind::Production)) + u"/user"_s);
+    options.extraHeaders = {{"uid", QByteArray::number(uid)}, {"token", token.toUtf8()}};
+    options.reconnect = m_reconnectOptions;
+
+    auto *socket = new SocketIoClient(options, this);
+    m_socket = socket;
+    connect(socket, &SocketIoClient::connected, this,
+            [socket] { socket->emitEvent(u"msg"_s, {u"test"_s}); });
+    connect(socket, &SocketIoClient::eventReceived, this, &SocketIoService::onEvent);
+    connect(socket, &SocketIoClient::disconnected, this, [socket] {
+        qCInfo(lcSocket) << "disconnect";
+        socket->requestReconnect();
+    });
+    socket->open();
 }
 
-void SocketIoService::reconnect() {}
+void SocketIoService::reconnect()
+{
+    if (!m_socket)
+        return;
+    m_socket->close();
+    m_socket->open();
+}
 
-void SocketIoService::disconnect() {}
+void SocketIoService::disconnect()
+{
+    if (m_socket)
+        m_socket->close();
+}
+
+QVariantMap SocketIoService::realTimeCountMap() const
+{
+    return Records::toVariant(m_realTimeCount);
+}
+
+void SocketIoService::setRealTimeCount(const RealTimeCountModel &counts)
+{
+    m_realTimeCount = counts;
+    Q_EMIT realTimeCountChanged();
+}
+
+void SocketIoService::dropSocket()
+{
+    SocketIoClient *old = m_socket;
+    m_socket = nullptr;
+    if (!old)
+        return;
+    QObject::disconnect(old, nullptr, this, nullptr);
+    old->close();
+    old->deleteLater();
+}
+
+void SocketIoService::onEvent(const QString &event, const QJsonArray &args)
+{
+    if (event != u"order_count"_s)
+        return;
+    const QJsonValue payload = args.isEmpty() ? QJsonValue() : args.first();
+    if (!payload.isObject()) {
+        qCWarning(lcSocket) << "order_count without an object of counters ignored";
+        return;
+    }
+    qCInfo(lcSocket).noquote() << "order_count"
+                               << QString::fromUtf8(QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
+    setRealTimeCount(RealTimeCountModel::fromJson(payload.toObject()));
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/data/models/real_time_count_model.h"
+#include "platform/socketio/socketio_client.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -10,12 +14,15 @@ class QJSEngine;
 class Env;
 
 // The live order counters: one Socket.IO connection to the API server's
-// "/user" namespace while a user is signed in.
+// "/user" namespace while a user is signed in. Each "order_count" event
+// replaces `realTimeCount` as a whole.
 class SocketIoService : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The counters as QML reads them: one entry per field, absent ones undefined.
+    Q_PROPERTY(QVariantMap realTimeCount READ realTimeCountMap NOTIFY realTimeCountChanged)
 
 public:
     explicit SocketIoService(QObject *parent = nullptr);
@@ -25,6 +32,8 @@ public:
 
     // The API host is read from here at every startCon.
     void setEnv(Env *env) { m_env = env; }
+    // The back-off of the sockets made from now on.
+    void setReconnectOptions(const SocketIoClient::ReconnectOptions &options) { m_reconnectOptions = options; }
 
     // Counters back to zero; does not connect.
     void init();
@@ -37,6 +46,23 @@ public:
     // Closes the current socket's connection for good (logout, session end).
     Q_INVOKABLE void disconnect();
 
+    [[nodiscard]] const RealTimeCountModel &realTimeCount() const { return m_realTimeCount; }
+    [[nodiscard]] QVariantMap realTimeCountMap() const;
+    // The dashboard's own reload replaces the counters too.
+    void setRealTimeCount(const RealTimeCountModel &counts);
+
+    // The current socket; null before the first startCon.
+    [[nodiscard]] SocketIoClient *socket() const { return m_socket; }
+
+Q_SIGNALS:
+    void realTimeCountChanged();
+
 private:
+    void dropSocket();
+    void onEvent(const QString &event, const QJsonArray &args);
+
     QPointer<Env> m_env;
+    SocketIoClient::ReconnectOptions m_reconnectOptions;
+    QPointer<SocketIoClient> m_socket;
+    RealTimeCountModel m_realTimeCount = RealTimeCountModel::zero();
 };
