@@ -5,6 +5,7 @@
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "app/services/socket_io_service.h"
+#include "app/services/time_center_service.h"
 #include "app/services/user_service.h"
 #include "app/startup.h"
 #include "app/utils/common_util.h"
@@ -96,6 +97,8 @@ int main(int argc, char *argv[])
     context.setNativeBridge(&nativeBridge);
     UserService userService(context);
     context.setUserService(&userService);
+    TimeCenterService timeCenterService(context);
+    context.setTimeCenterService(&timeCenterService);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

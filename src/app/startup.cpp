@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/routes/container.h"
 #include "app/services/socket_io_service.h"
+#include "app/services/time_center_service.h"
 #include "app/services/user_service.h"
 #include "app/utils/jpush_util.h"
 #include "app/utils/notify_util.h"
@@ -54,6 +55,16 @@ void StartUp::run(std::function<void()> startShell)
                 c.container()->put(service);
         }
         done();
+    });
+    addStep(u"timeCenterService"_s, [&c](Done done) {
+        TimeCenterService *service = c.timeCenterService();
+        if (!service)
+            return done();
+        service->init([&c, service, done] {
+            if (c.container())
+                c.container()->put(service);
+            done();
+        });
     });
     addStep(u"servicesStarted"_s, [](Done done) {
         qInfo().noquote() << " all service started...";

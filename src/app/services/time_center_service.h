@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcClock)
+
+class AppContext;
+class QQmlEngine;
+class QJSEngine;
+class TimerUtil;
+
+// The app's one clock: the device time in epoch milliseconds, refreshed every
+// millisecond while the app is in the foreground. Labels bind to
+// currentSecondMs, which changes once a second, so that nothing re-renders a
+// thousand times a second.
+class TimeCenterService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(qint64 currentTimeMs READ currentTimeMs NOTIFY currentTimeMsChanged)
+    Q_PROPERTY(qint64 currentSecondMs READ currentSecondMs NOTIFY currentSecondMsChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+
+public:
+    using Clock = std::function<qint64()>;
+
+    explicit TimeCenterService(AppContext &context, QObject *parent = nullptr);
+    ~TimeCenterService() override;
+
+    static TimeCenterService *create(QQmlEngine *, QJSEngine *);
+
+    // Epoch milliseconds of the device clock; replaceable for tests.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Starts the clock and follows the application state from then on.
+    void init(std::function<void()> done = {});
+    // Replaces the running timer with a fresh one (the value jumps to now at once).
+    void runTimer();
+
+    // 0 until the first tick.
+    [[nodiscard]] qint64 currentTimeMs() const { return m_currentTimeMs; }
+    // currentTimeMs rounded down to the whole second.
+    [[nodiscard]] qint64 currentSecondMs() const { return m_currentSecondMs; }
+    [[nodiscard]] bool isRunning() const;
+
+public Q_SLOTS:
+    // Suspended (background) stops the clock; active (foreground) restarts it
+    // and clears the push badge. Other states change nothing.
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+
+Q_SIGNALS:
+    void currentTimeMsChanged();
+    void currentSecondMsChanged();
+    void runningChanged();
+
+private:
+    void tick();
+    void cancelTimer();
+
+    AppContext &m_context;
+    Clock m_clock;
+    QPointer<TimerUtil> m_timerUtil;
+    qint64 m_currentTimeMs = 0;
+    qint64 m_currentSecondMs = 0;
+    bool m_observing = false;
+};
