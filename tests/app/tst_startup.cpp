@@ -2,12 +2,20 @@
 #include "app/routes/app_pages.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
+#include "app/services/time_center_service.h"
+#include "app/services/user_service.h"
 #include "app/startup.h"
 #include "env.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/device/orientation.h"
+#include "platform/native_bridge/native_bridge.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/secure_store.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +29,7 @@ private Q_SLOTS:
     void buildKind();
     void apiHostPerKind();
     void runsStepsInOrder();
+    void servicesAreAwaitedAndRegisteredInOrder();
     void routeNamesAreUnique();
 };
 
@@ -87,6 +96,61 @@ void TstStartUp::runsStepsInOrder()
     QVERIFY(orientation.allowed().testFlag(Orientation::LandscapeRight));
     QVERIFY(!orientation.isLandscape());
     QVERIFY(!hostWhenShellStarts.isEmpty());
+}
+
+void TstStartUp::servicesAreAwaitedAndRegisteredInOrder()
+{
+    QTemporaryDir dir;
+    AppContext context;
+    Env env;
+    Container container;
+    KeyValueStore store(dir.path());
+    SecureStore secure(u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    NativeBridge bridge;
+    CrashReporter crash(nullptr);
+    context.setEnv(&env);
+    context.setContainer(&container);
+    context.setKeyValueStore(&store);
+    context.setSecureStore(&secure);
+    context.setNativeBridge(&bridge);
+    context.setCrashReporter(&crash);
+    UserService user(context);
+    user.setPackageInfo({u"com.station.master.dev"_s, u"1.0.0"_s, u"1"_s});
+    TimeCenterService clock(context);
+    context.setUserService(&user);
+    context.setTimeCenterService(&clock);
+
+    // A user signed in at the last run.
+    store.open(u"user_data"_s);
+    store.setValue(u"user_data"_s, u"USER_MODEL_KEY"_s, QJsonObject{{u"id"_s, 42}, {u"shopName"_s, u"A"_s}});
+    secure.write(u"USER_TOKEN_KEY"_s, u"tok-startup"_s);
+
+    StartUp startUp(context);
+    bool userReadyBeforeClock = false;
+    connect(&clock, &TimeCenterService::runningChanged, this,
+            [&] { userReadyBeforeClock = user.isReady() && container.isRegistered(u"UserService"_s); });
+    QString hostWhenShellStarts;
+    bool shellStarted = false;
+    startUp.run([&] {
+        shellStarted = true;
+        hostWhenShellStarts = env.apiHost();
+    });
+    QTRY_VERIFY(shellStarted);
+    const QStringList log = startUp.log();
+    QVERIFY(log.indexOf(u"userService"_s) < log.indexOf(u"socketIoService"_s));
+    QVERIFY(log.indexOf(u"socketIoService"_s) < log.indexOf(u"timeCenterService"_s));
+    QVERIFY(log.indexOf(u"timeCenterService"_s) < log.indexOf(u"servicesStarted"_s));
+    QVERIFY(userReadyBeforeClock);
+    QCOMPARE(container.find<UserService>(), &user);
+    QCOMPARE(container.find<TimeCenterService>(), &clock);
+    QVERIFY(clock.isRunning());
+    QCOMPARE(hostWhenShellStarts, apiHostFor(BuildKind::Development));
+    QVERIFY(user.isSignedIn());
+    QCOMPARE(crash.tags().value(u"user_id"_s), u"42"_s);
+    QCOMPARE(crash.tags().value(u"user_shop"_s), u"A"_s);
+
+    secure.remove(u"USER_TOKEN_KEY"_s);
+    QTRY_VERIFY(secure.isIdle());
 }
 
 void TstStartUp::routeNamesAreUnique()

@@ -21,8 +21,7 @@ qint64 deviceNowMs()
 
 TimeCenterService::TimeCenterService(AppContext &context, QObject *parent)
     : QObject(parent), m_context(context), m_clock(deviceNowMs)
-{
-}
+{}
 
 TimeCenterService::~TimeCenterService()
 {
@@ -50,7 +49,8 @@ void TimeCenterService::runTimer()
 {
     // At most one clock timer at any time.
     cancelTimer();
-    m_timerUtil = new TimerUtil(1, [this](int) { tick(); }, this);
+    m_timerUtil = new TimerUtil(
+        1, [this](int) { tick(); }, this);
     m_timerUtil->startTimer();
     Q_EMIT runningChanged();
 }

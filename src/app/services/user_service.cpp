@@ -98,18 +98,18 @@ void UserService::restoreUser(std::function<void()> next)
     if (user->token) {
         // An older store kept the token in the plain file. Move it to protected
         // storage, and take it out of the file only once that copy is safe.
-        secure->write(kTokenKey, *user->token, this,
-                      [this, user = *user, next](const SecureStore::Result &result) {
-                          if (result.persisted) {
-                              QJsonObject json = m_context.keyValueStore()->value(kContainer, kUserKey).toObject();
-                              json.remove(u"token"_s);
-                              m_context.keyValueStore()->setValue(kContainer, kUserKey, json);
-                          } else {
-                              qCWarning(lcSession) << "token left in the store until protected storage works";
-                          }
-                          restored(user);
-                          next();
-                      });
+        secure->write(
+            kTokenKey, *user->token, this, [this, user = *user, next](const SecureStore::Result &result) {
+                if (result.persisted) {
+                    QJsonObject json = m_context.keyValueStore()->value(kContainer, kUserKey).toObject();
+                    json.remove(u"token"_s);
+                    m_context.keyValueStore()->setValue(kContainer, kUserKey, json);
+                } else {
+                    qCWarning(lcSession) << "token left in the store until protected storage works";
+                }
+                restored(user);
+                next();
+            });
         return;
     }
     secure->read(kTokenKey, this, [this, user = *user, next](const SecureStore::Result &result) mutable {
@@ -244,7 +244,8 @@ void UserService::setSentryScope()
     }
     const UserModel &user = *m_currentUser;
     reporter->setTag(u"user_shop"_s, user.shopName);
-    reporter->setTag(u"user_id"_s, user.id ? std::optional<QString>(QString::number(*user.id)) : std::nullopt);
+    reporter->setTag(u"user_id"_s,
+                     user.id ? std::optional<QString>(QString::number(*user.id)) : std::nullopt);
     reporter->setTag(u"user_name"_s, user.name);
     reporter->setTag(u"user_mobile"_s, user.mobile);
 }

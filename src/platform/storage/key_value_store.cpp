@@ -17,8 +17,8 @@ namespace {
 
 QString documentsDirectory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/'
-        + QCoreApplication::applicationName();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
+           QCoreApplication::applicationName();
 }
 
 bool isValidContainer(const QString &container)
@@ -31,8 +31,7 @@ bool isValidContainer(const QString &container)
 
 KeyValueStore::KeyValueStore(const QString &directory, QObject *parent)
     : QObject(parent), m_directory(directory.isEmpty() ? documentsDirectory() : directory)
-{
-}
+{}
 
 QString KeyValueStore::filePath(const QString &container) const
 {
@@ -74,8 +73,8 @@ KeyValueStore::OpenResult KeyValueStore::open(const QString &container)
     // Never let a damaged file stop the app, and never throw it away either.
     const QString aside = asidePath(container);
     if (QFile::rename(file.fileName(), aside))
-        qCWarning(lcStore).noquote() << "store" << container << "was unreadable (" << problem
-                                     << "); moved to" << aside << "and starting empty";
+        qCWarning(lcStore).noquote() << "store" << container << "was unreadable (" << problem << "); moved to"
+                                     << aside << "and starting empty";
     else
         qCWarning(lcStore).noquote() << "store" << container << "was unreadable (" << problem
                                      << ") and could not be moved aside; starting empty";

@@ -187,20 +187,27 @@ void TstTimeCenterService::qmlBindsToTheSecondValue()
     m_service->setClock(m_clock.function());
     m_service->init();
     m_context.setTimeCenterService(m_service.get());
+    UserService user(m_context);
+    user.setPackageInfo({u"com.station.master"_s, u"3.1.0"_s, u"9"_s});
+    user.init();
+    m_context.setUserService(&user);
     AppContext::setCurrent(&m_context);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Station\nItem {\n"
-                      "    property int renders: 0\n"
-                      "    property string text: { renders++; return String(TimeCenterService.currentSecondMs) }\n"
-                      "}\n",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport Station\nItem {\n"
+        "    property int renders: 0\n"
+        "    property string version: UserService.appVersion + '+' + UserService.buildNumber\n"
+        "    property string text: { renders++; return String(TimeCenterService.currentSecondMs) }\n"
+        "}\n",
+        QUrl());
     std::unique_ptr<QObject> label(component.create());
     QVERIFY2(label, qPrintable(component.errorString()));
     QCOMPARE(label->property("text").toString(), u"1700000000000"_s);
     const int renders = label->property("renders").toInt();
+    QCOMPARE(label->property("version").toString(), u"3.1.0+9"_s);
 
     // Many milliseconds within one second: the label is not evaluated again.
     for (int i = 1; i <= 5; ++i) {
@@ -211,6 +218,7 @@ void TstTimeCenterService::qmlBindsToTheSecondValue()
     m_clock.now = 1'700'000'001'000;
     QTRY_COMPARE(label->property("text").toString(), u"1700000001000"_s);
     AppContext::setCurrent(nullptr);
+    m_context.setUserService(nullptr);
 }
 
 STATION_TEST_MAIN(TstTimeCenterService)

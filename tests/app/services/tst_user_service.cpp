@@ -12,10 +12,13 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +60,10 @@ struct Start
     }
 
     // Waits for protected storage to finish what was asked of it.
-    bool settle() { return QTest::qWaitFor([&] { return secure.isIdle(); }, 5000); }
+    bool settle()
+    {
+        return QTest::qWaitFor([&] { return secure.isIdle(); }, 5000);
+    }
 
     std::optional<QString> keyringToken()
     {
@@ -116,9 +122,27 @@ QJsonObject storedContainer(const QString &path)
 
 } // namespace
 
+namespace {
+constexpr auto kProbeVariable = "STATION_SESSION_PROBE_DIR";
+}
+
 class TstUserService : public QObject
 {
     Q_OBJECT
+
+public:
+    TstUserService()
+    {
+        // The child's side of the no-keyring test: one start, then what it found.
+        if (qEnvironmentVariableIsSet(kProbeVariable)) {
+            Start start(qEnvironmentVariable(kProbeVariable), u"station-test-probe"_s);
+            const bool ready = start.init();
+            std::printf("ready=%d signedIn=%d memoryOnly=%d\n", ready, start.user->isSignedIn(),
+                        start.secure.isMemoryOnly());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    }
 
 private Q_SLOTS:
     void initTestCase();
@@ -127,6 +151,7 @@ private Q_SLOTS:
 
     void restore_data();
     void restore();
+    void tokenStaysInTheMapWhenProtectedStorageFails();
     void setterStoresEveryTime();
     void clearLoginStorageSignsOutForGood();
     void sessionEndRightAfterLoginLeavesNoToken();
@@ -166,28 +191,31 @@ void TstUserService::cleanup()
 
 void TstUserService::restore_data()
 {
-    QTest::addColumn<QByteArray>("file");          // store file at start; empty: none
-    QTest::addColumn<QString>("keyringToken");     // in protected storage at start; empty: none
+    QTest::addColumn<QByteArray>("file");      // store file at start; empty: none
+    QTest::addColumn<QString>("keyringToken"); // in protected storage at start; empty: none
     QTest::addColumn<bool>("hasUser");
-    QTest::addColumn<QString>("token");            // currentUser's token; empty: none
+    QTest::addColumn<QString>("token"); // currentUser's token; empty: none
     QTest::addColumn<bool>("bridgeTold");
     QTest::addColumn<bool>("inReview");
-    QTest::addColumn<bool>("movedAside");          // the unreadable file is kept as a .corrupt copy
+    QTest::addColumn<bool>("movedAside"); // the unreadable file is kept as a .corrupt copy
 
-    const QByteArray user = R"("USER_MODEL_KEY":{"id":3000000001,"name":"张三","mobile":"13800000000",)"
-                            R"("userType":1,"shopId":12,"shopName":"望京站","workingState":1,"isLimited":false})";
-    QTest::newRow("empty store") << QByteArray() << QString() << false << QString() << false << false << false;
+    const QByteArray user =
+        R"("USER_MODEL_KEY":{"id":3000000001,"name":"张三","mobile":"13800000000",)"
+        R"("userType":1,"shopId":12,"shopName":"望京站","workingState":1,"isLimited":false})";
+    QTest::newRow("empty store") << QByteArray() << QString() << false << QString() << false << false
+                                 << false;
     QTest::newRow("user and token") << "{" + user + R"(,"IS_WORKING":true,"IS_INREVIEW":true})"
                                     << u"tok-keyring"_s << true << u"tok-keyring"_s << true << true << false;
     QTest::newRow("map still carrying token")
-        << QByteArray(R"({"USER_MODEL_KEY":{"id":3000000001,"name":"张三","token":"tok-legacy"}})") << QString()
-        << true << u"tok-legacy"_s << true << false << false;
-    QTest::newRow("user without token") << "{" + user + "}" << QString() << true << QString() << false << false
-                                        << false;
+        << QByteArray(R"({"USER_MODEL_KEY":{"id":3000000001,"name":"张三","token":"tok-legacy"}})")
+        << QString() << true << u"tok-legacy"_s << true << false << false;
+    QTest::newRow("user without token")
+        << "{" + user + "}" << QString() << true << QString() << false << false << false;
     QTest::newRow("damaged file") << QByteArray(R"({"USER_MODEL_KEY":{"id":3)") << u"tok-orphan"_s << false
                                   << QString() << false << false << true;
     QTest::newRow("wrong-typed map")
-        << QByteArray(R"({"USER_MODEL_KEY":{"id":"3000000001","name":"张三"},"IS_INREVIEW":true,"IS_WORKING":true})")
+        << QByteArray(
+               R"({"USER_MODEL_KEY":{"id":"3000000001","name":"张三"},"IS_INREVIEW":true,"IS_WORKING":true})")
         << u"tok-orphan"_s << false << QString() << false << true << true;
     QTest::newRow("user not a map") << QByteArray(R"({"USER_MODEL_KEY":[1,2]})") << u"tok-orphan"_s << false
                                     << QString() << false << false << true;
@@ -247,6 +275,28 @@ void TstUserService::restore()
     if (hasUser && token == u"tok-legacy"_s)
         QCOMPARE(storedContainer(storeFile()).value(u"USER_MODEL_KEY"_s).toObject().value(u"name"_s),
                  QJsonValue(u"张三"_s));
+}
+
+void TstUserService::tokenStaysInTheMapWhenProtectedStorageFails()
+{
+    const QByteArray legacy = R"({"USER_MODEL_KEY":{"id":7,"name":"张三","token":"tok-only-copy"}})";
+    writeFile(storeFile(), legacy);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kProbeVariable), m_dir->path());
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=/nonexistent/station-bus"_s);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    const QByteArray out = child.readAllStandardOutput();
+    const QByteArray err = child.readAllStandardError();
+
+    // Signed in for this run; the file keeps the only lasting copy of the token.
+    QVERIFY2(out.contains("ready=1 signedIn=1 memoryOnly=1"), (out + err).constData());
+    QCOMPARE(storedContainer(storeFile()).value(u"USER_MODEL_KEY"_s).toObject().value(u"token"_s),
+             QJsonValue(u"tok-only-copy"_s));
+    QVERIFY(!out.contains("tok-") && !err.contains("tok-"));
 }
 
 void TstUserService::setterStoresEveryTime()

@@ -25,8 +25,7 @@ class Reader
 public:
     explicit Reader(const QJsonObject &json) : m_json(json) {}
 
-    template<typename T>
-    void integer(const QString &key, std::optional<T> &field)
+    template<typename T> void integer(const QString &key, std::optional<T> &field)
     {
         const QJsonValue value = m_json.value(key);
         if (value.isUndefined() || value.isNull())
@@ -71,8 +70,7 @@ private:
     QString m_badKey;
 };
 
-template<typename T>
-QJsonValue toValue(const std::optional<T> &field)
+template<typename T> QJsonValue toValue(const std::optional<T> &field)
 {
     if (!field)
         return QJsonValue(QJsonValue::Null);
