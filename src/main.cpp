@@ -23,6 +23,7 @@
 #include "platform/push/push_client.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/secure_store.h"
+#include "platform/device/text_settings.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -99,6 +100,8 @@ int main(int argc, char *argv[])
     context.setUserService(&userService);
     TimeCenterService timeCenterService(context);
     context.setTimeCenterService(&timeCenterService);
+    TextSettings textSettings;
+    context.setTextSettings(&textSettings);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);

@@ -25,6 +25,7 @@ class PhotoAlbum;
 class ShakeDetector;
 class CommonUtil;
 class Reachability;
+class TextSettings;
 
 // The objects the composition root builds once and every page shares. main()
 // (or a test) fills one context and makes it current; QML singletons hand out
@@ -84,6 +85,7 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(ShakeDetector, shakeDetector, setShakeDetector)
     STATION_CONTEXT_MEMBER(CommonUtil, commonUtil, setCommonUtil)
     STATION_CONTEXT_MEMBER(Reachability, reachability, setReachability)
+    STATION_CONTEXT_MEMBER(TextSettings, textSettings, setTextSettings)
 
 #undef STATION_CONTEXT_MEMBER
 };

@@ -7,6 +7,8 @@
 #include "app/services/user_service.h"
 #include "app/utils/jpush_util.h"
 #include "app/utils/notify_util.h"
+#include "app/utils/refresh_control_util.h"
+#include "app/widgets/refresh_controller.h"
 #include "env.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/device/orientation.h"
@@ -81,7 +83,11 @@ void StartUp::run(std::function<void()> startShell)
         JpushUtil::init();
         done();
     });
-    addStep(u"refreshTexts"_s, [](Done done) { done(); });
+    addStep(u"refreshTexts"_s, [](Done done) {
+        RefreshController::setDefaults(RefreshControlUtil::buildCustomHeader(),
+                                       RefreshControlUtil::buildCustomFooter());
+        done();
+    });
     // Reporting is already up (main() starts it first, so a failed start-up is
     // reported); here it takes the DSN of the build kind the session decided.
     addStep(u"crashReporting"_s, [&c](Done done) {

@@ -1,0 +1,293 @@
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "app/utils/refresh_control_util.h"
+#include "app/widgets/refresh_controller.h"
+#include "env.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The app's texts, whether or not start-up has run in this process.
+void useAppTexts(RefreshController &controller)
+{
+    controller.setHeader(RefreshControlUtil::buildCustomHeader());
+    controller.setFooter(RefreshControlUtil::buildCustomFooter());
+}
+} // namespace
+
+class TstPullToRefresh : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QTest::failOnWarning(QRegularExpression(u"."_s)); }
+    // First: nothing has installed the texts yet.
+    void startUpInstallsTheTextsOnce();
+    void headerRefreshesOncePerPull();
+    void headerIgnoresAShortPull();
+    void footerLoadsOncePerEnd();
+    void messageShowsHourAndMinute_data();
+    void messageShowsHourAndMinute();
+    void listAsksOncePerGesture();
+    void emptyListShowsItsEmptyView();
+
+private:
+    QQuickItem *createList(QQuickWindow &window, QQmlEngine &engine, int rows);
+};
+
+void TstPullToRefresh::startUpInstallsTheTextsOnce()
+{
+    QCOMPARE(RefreshController().headerText(), QString());
+
+    AppContext context;
+    Env env;
+    context.setEnv(&env);
+    StartUp startUp(context);
+    startUp.run({});
+    QVERIFY(startUp.log().contains(u"refreshTexts"_s));
+
+    const RefreshIndicatorConfig header = RefreshControlUtil::buildCustomHeader();
+    const RefreshIndicatorConfig footer = RefreshControlUtil::buildCustomFooter();
+    QCOMPARE(RefreshController::defaultHeader(), header);
+    QCOMPARE(RefreshController::defaultFooter(), footer);
+    QCOMPARE(header.textColor, QColor(0xDD000000u));
+    QCOMPARE(header.messageColor, QColor(0xFF2196F3u));
+    QVERIFY(header.showMessage);
+    QVERIFY(!footer.showMessage);
+    QCOMPARE(header.noMoreText, QString());
+    QCOMPARE(footer.noMoreText, u"没有更多内容了"_s);
+    QCOMPARE(RefreshController().headerText(), u"下拉刷新"_s);
+}
+
+void TstPullToRefresh::headerRefreshesOncePerPull()
+{
+    RefreshController controller;
+    useAppTexts(controller);
+    controller.setProcessedDuration(20);
+    QSignalSpy refresh(&controller, &RefreshController::refresh);
+
+    controller.headerPulled(30);
+    QCOMPARE(controller.headerText(), u"下拉刷新"_s);
+    controller.headerPulled(controller.triggerOffset() + 10);
+    QCOMPARE(controller.headerText(), u"松开后开始刷新"_s);
+    controller.released();
+    QCOMPARE(controller.headerText(), u"正在刷新..."_s);
+    QCOMPARE(refresh.count(), 1);
+
+    // A second pull while the first refresh runs asks for nothing.
+    controller.headerPulled(200);
+    controller.released();
+    QCOMPARE(controller.headerMode(), RefreshController::Processing);
+    QCOMPARE(refresh.count(), 1);
+
+    controller.finishRefresh();
+    QCOMPARE(controller.headerText(), u"刷新完成"_s);
+    const QTime now = QTime::currentTime();
+    QVERIFY(controller.headerMessage().startsWith(u"最后刷新时间 "_s));
+    QCOMPARE(controller.lastRefreshTime().time().minute(), now.minute());
+    QTRY_COMPARE(controller.headerMode(), RefreshController::Inactive);
+
+    // Once done, the next pull refreshes again.
+    controller.headerPulled(100);
+    controller.released();
+    QCOMPARE(refresh.count(), 2);
+}
+
+void TstPullToRefresh::headerIgnoresAShortPull()
+{
+    RefreshController controller;
+    QSignalSpy refresh(&controller, &RefreshController::refresh);
+    controller.headerPulled(100);
+    controller.headerPulled(40); // pulled back before letting go
+    QCOMPARE(controller.headerMode(), RefreshController::Drag);
+    controller.released();
+    QCOMPARE(controller.headerMode(), RefreshController::Inactive);
+    QCOMPARE(refresh.count(), 0);
+    // A finish nobody asked for changes nothing.
+    controller.finishRefresh();
+    QCOMPARE(controller.headerMode(), RefreshController::Inactive);
+}
+
+void TstPullToRefresh::footerLoadsOncePerEnd()
+{
+    RefreshController controller;
+    useAppTexts(controller);
+    controller.setProcessedDuration(20);
+    QSignalSpy loadMore(&controller, &RefreshController::loadMore);
+    QSignalSpy refresh(&controller, &RefreshController::refresh);
+
+    QCOMPARE(controller.footerText(), u"上拉加载更多"_s);
+    controller.footerReached();
+    controller.footerReached();
+    QCOMPARE(loadMore.count(), 1);
+    QCOMPARE(controller.footerText(), u"正在加载..."_s);
+    // No refresh starts while a page is loading.
+    controller.headerPulled(100);
+    controller.released();
+    QCOMPARE(refresh.count(), 0);
+
+    controller.finishLoad();
+    QCOMPARE(controller.footerText(), u"加载完成"_s);
+    QTRY_COMPARE(controller.footerMode(), RefreshController::Inactive);
+    controller.footerReached();
+    QCOMPARE(loadMore.count(), 2);
+    controller.finishLoad(true);
+    QCOMPARE(controller.footerText(), u"没有更多内容了"_s);
+    controller.footerReached();
+    QCOMPARE(loadMore.count(), 2);
+
+    // A refresh brings back a first page, which may have more behind it.
+    controller.headerPulled(100);
+    controller.released();
+    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(controller.footerMode(), RefreshController::Inactive);
+    // ... but the end of the list loads nothing while the refresh runs.
+    controller.footerReached();
+    QCOMPARE(loadMore.count(), 2);
+    controller.finishRefresh();
+    controller.footerReached();
+    QCOMPARE(loadMore.count(), 3);
+}
+
+void TstPullToRefresh::messageShowsHourAndMinute_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("morning: hour without zero, minute with") << QTime(9, 5) << u"最后刷新时间 9:05"_s;
+    QTest::newRow("afternoon") << QTime(13, 40, 59) << u"最后刷新时间 13:40"_s;
+    QTest::newRow("midnight") << QTime(0, 0) << u"最后刷新时间 0:00"_s;
+}
+
+void TstPullToRefresh::messageShowsHourAndMinute()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, message);
+    QCOMPARE(RefreshController::formatMessage(RefreshControlUtil::buildCustomHeader().messageText, time),
+             message);
+}
+
+QQuickItem *TstPullToRefresh::createList(QQuickWindow &window, QQmlEngine &engine, int rows)
+{
+    static const QByteArray qml = R"(
+import QtQuick
+import Station
+PullToRefreshList {
+    width: 390; height: 600
+    enablePullUp: true
+    // Flicks stop at once: the test waits for the list to settle.
+    flickDeceleration: 100000
+    property int refreshes: 0
+    property int loads: 0
+    onRefresh: refreshes++
+    onLoadMore: loads++
+    delegate: Rectangle { required property int index; width: 390; height: 60; color: index % 2 ? "white" : "#eee" }
+    emptyView: Component { Rectangle { objectName: "nothingHere"; width: 390; height: 100 } }
+}
+)";
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(u"qrc:/tests/List.qml"_s));
+    auto *list = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{u"model"_s, rows}}));
+    if (!list) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    if (auto *controller = list->property("refreshController").value<RefreshController *>())
+        useAppTexts(*controller);
+    list->setParentItem(window.contentItem());
+    window.resize(390, 600);
+    window.show();
+    return list;
+}
+
+namespace {
+void drag(QQuickWindow &window, QPoint from, QPoint to, std::function<void()> beforeRelease = {})
+{
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(&window, from + (to - from) * i / steps, 5);
+    if (beforeRelease)
+        beforeRelease();
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to, 5);
+}
+
+QString textOf(QQuickItem *root, const QString &name)
+{
+    auto *item = root->findChild<QObject *>(name);
+    return item ? item->property("text").toString() : u"<missing>"_s;
+}
+} // namespace
+
+void TstPullToRefresh::listAsksOncePerGesture()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQuickWindow window;
+    QQuickItem *list = createList(window, engine, 30);
+    QVERIFY(list);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QString whileHeld;
+    drag(window, {200, 100}, {200, 400}, [&] { whileHeld = textOf(list, u"refreshHeaderText"_s); });
+    QCOMPARE(whileHeld, u"松开后开始刷新"_s);
+    QCOMPARE(list->property("refreshes").toInt(), 1);
+    QCOMPARE(textOf(list, u"refreshHeaderText"_s), u"正在刷新..."_s);
+    QVERIFY(textOf(list, u"refreshHeaderMessage"_s).startsWith(u"最后刷新时间 "_s));
+
+    // Pulling again while the page works asks nothing more.
+    QTRY_VERIFY(!list->property("moving").toBool());
+    drag(window, {200, 100}, {200, 400});
+    QCOMPARE(list->property("refreshes").toInt(), 1);
+
+    auto *controller = list->property("refreshController").value<RefreshController *>();
+    QVERIFY(controller);
+    controller->setProcessedDuration(10);
+    controller->finishRefresh();
+    QCOMPARE(textOf(list, u"refreshHeaderText"_s), u"刷新完成"_s);
+    QTRY_COMPARE(controller->headerMode(), RefreshController::Inactive);
+    QTRY_VERIFY(!list->property("moving").toBool());
+
+    // Scrolling to the end loads the next page once, however often the user keeps pushing.
+    for (int i = 0; i < 3; ++i) {
+        drag(window, {200, 550}, {200, 50});
+        QTRY_VERIFY(!list->property("moving").toBool());
+    }
+    QCOMPARE(list->property("loads").toInt(), 1);
+    QCOMPARE(textOf(list, u"refreshFooterText"_s), u"正在加载..."_s);
+    QCOMPARE(list->property("refreshes").toInt(), 1);
+}
+
+void TstPullToRefresh::emptyListShowsItsEmptyView()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQuickWindow window;
+    QQuickItem *list = createList(window, engine, 0);
+    QVERIFY(list);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<QQuickItem *> pending{list};
+    QQuickItem *empty = nullptr;
+    while (!pending.isEmpty() && !empty) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == u"nothingHere"_s)
+            empty = item;
+        pending.append(item->childItems());
+    }
+    QVERIFY(empty);
+    QVERIFY(empty->isVisible());
+
+    // The empty list still refreshes.
+    drag(window, {200, 100}, {200, 400});
+    QCOMPARE(list->property("refreshes").toInt(), 1);
+}
+
+STATION_TEST_MAIN(TstPullToRefresh)
+#include "tst_pull_to_refresh.moc"
