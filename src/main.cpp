@@ -17,13 +17,13 @@
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
+#include "platform/device/text_settings.h"
 #include "platform/launcher/launcher.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
 #include "platform/push/push_client.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/secure_store.h"
-#include "platform/device/text_settings.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
