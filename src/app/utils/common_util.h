@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -15,8 +16,6 @@ class QJSEngine;
 class CommonUtil : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool loadingVisible READ loadingVisible NOTIFY loadingVisibleChanged)
     Q_PROPERTY(bool toastVisible READ toastVisible NOTIFY toastChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
@@ -76,4 +75,18 @@ private:
     QString m_toastText;
     Gravity m_toastGravity = Gravity::Center;
     QTimer m_toastTimer;
+};
+
+// QML's `CommonUtil` singleton is the shared instance. Qt 6.4 default-constructs
+// a singleton type that has a default constructor and ignores its create(); a
+// foreign wrapper's factory wins.
+struct CommonUtilQml
+{
+    Q_GADGET
+    QML_FOREIGN(CommonUtil)
+    QML_NAMED_ELEMENT(CommonUtil)
+    QML_SINGLETON
+
+public:
+    static CommonUtil *create(QQmlEngine *engine, QJSEngine *js) { return CommonUtil::create(engine, js); }
 };

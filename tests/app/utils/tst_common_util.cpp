@@ -1,0 +1,217 @@
+#include "app/app_context.h"
+#include "app/utils/common_util.h"
+#include "platform/device/photo_album.h"
+#include "support/api_fixture.h"
+#include "support/test_base.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TstCommonUtil : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void md5_data();
+    void md5();
+    void toastShowsForASecond();
+    void emptyToastShowsNothing();
+    void loadingShowsOnce();
+    void overlayLetsTouchesThrough();
+    void saveNetworkImage_data();
+    void saveNetworkImage();
+
+private:
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<CommonUtil> m_util;
+};
+
+void TstCommonUtil::init()
+{
+    m_context = std::make_unique<AppContext>();
+    m_util = std::make_unique<CommonUtil>();
+    m_context->setCommonUtil(m_util.get());
+    AppContext::setCurrent(m_context.get());
+}
+
+void TstCommonUtil::cleanup()
+{
+    AppContext::setCurrent(nullptr);
+    m_util.reset();
+    m_context.reset();
+}
+
+void TstCommonUtil::md5_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("empty") << QString() << u"d41d8cd98f00b204e9800998ecf8427e"_s;
+    QTest::newRow("abc") << u"abc"_s << u"900150983cd24fb0d6963f7d28e17f72"_s;
+    QTest::newRow("sentence") << u"The quick brown fox jumps over the lazy dog"_s
+                              << u"9e107d9d372bb6826bd81d3542a419d6"_s;
+    QTest::newRow("utf-8 bytes") << u"岚犇站长"_s << u"d45f5a85b6659c3f537585b4fc90c403"_s;
+    QTest::newRow("day and cabinet value") << u"20240503123456"_s << u"0d2c68d71a1dc4c19ee1577b0813ebee"_s;
+}
+
+void TstCommonUtil::md5()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, digest);
+    QCOMPARE(CommonUtil::generateMd5(text), digest);
+}
+
+void TstCommonUtil::toastShowsForASecond()
+{
+    QCOMPARE(CommonUtil::instance(), m_util.get());
+    QSignalSpy shown(m_util.get(), &CommonUtil::toastShown);
+    m_util->showToast(u"拷贝成功"_s, CommonUtil::Gravity::Bottom);
+    QVERIFY(m_util->toastVisible());
+    QCOMPARE(m_util->toastText(), u"拷贝成功"_s);
+    QCOMPARE(m_util->toastGravity(), CommonUtil::Gravity::Bottom);
+    QCOMPARE(shown.count(), 1);
+    // A second toast replaces the first and is centred by default.
+    m_util->showToast(u"保存成功"_s);
+    QCOMPARE(m_util->toastText(), u"保存成功"_s);
+    QCOMPARE(m_util->toastGravity(), CommonUtil::Gravity::Center);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_util->toastVisible(), 2000);
+}
+
+void TstCommonUtil::emptyToastShowsNothing()
+{
+    QSignalSpy shown(m_util.get(), &CommonUtil::toastShown);
+    m_util->showToast(QString());
+    m_util->showToast(u""_s);
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(!m_util->toastVisible());
+}
+
+void TstCommonUtil::loadingShowsOnce()
+{
+    QSignalSpy changed(m_util.get(), &CommonUtil::loadingVisibleChanged);
+    m_util->showLoading();
+    m_util->showLoading();
+    QVERIFY(m_util->loadingVisible());
+    QCOMPARE(changed.count(), 1);
+    m_util->dismissLoading();
+    QVERIFY(!m_util->loadingVisible());
+    QCOMPARE(changed.count(), 2);
+}
+
+void TstCommonUtil::overlayLetsTouchesThrough()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Station
+        LoadingOverlayHost {
+            width: 390; height: 844
+            MouseArea {
+                objectName: "page"
+                property int taps: 0
+                anchors.fill: parent
+                onClicked: taps++
+            }
+        })",
+                      QUrl(u"qrc:/test/Host.qml"_s));
+    std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(host, qPrintable(component.errorString()));
+    QQuickWindow window;
+    window.resize(390, 844);
+    host->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *overlay = host->findChild<QQuickItem *>(u"loadingOverlay"_s);
+    auto *page = host->findChild<QObject *>(u"page"_s);
+    QVERIFY(overlay && page);
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(!host->findChild<QObject *>(u"loadingAnimation"_s));
+
+    m_util->showLoading();
+    m_util->showLoading();
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->height(), 60.0);
+    QCOMPARE(host->findChildren<QObject *>(u"loadingAnimation"_s).size(), 1);
+    // The animation file is ours and must load.
+    QObject *animation = host->findChild<QObject *>(u"loadingAnimation"_s);
+    QTRY_COMPARE(animation->property("status").toInt(), 2 /* Ready */);
+
+    // Taps on the overlay reach the page.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(195, 422));
+    QCOMPARE(page->property("taps").toInt(), 1);
+
+    m_util->showToast(u"网络故障,请检查手机网络状况"_s);
+    auto *toast = host->findChild<QQuickItem *>(u"toast"_s);
+    QVERIFY(toast->isVisible());
+    QCOMPARE(host->findChild<QObject *>(u"toastText"_s)->property("text").toString(),
+             u"网络故障,请检查手机网络状况"_s);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, toast->mapToScene(QPointF(10, 10)).toPoint());
+    QCOMPARE(page->property("taps").toInt(), 2);
+
+    m_util->dismissLoading();
+    QVERIFY(!overlay->isVisible());
+    QTRY_VERIFY(!host->findChild<QObject *>(u"loadingAnimation"_s));
+}
+
+void TstCommonUtil::saveNetworkImage_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<bool>("saved");
+
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    QTest::newRow("picture") << ApiAnswer::raw(png, "image/png") << true;
+    QTest::newRow("not a picture") << ApiAnswer::raw("<html></html>", "text/html") << false;
+    QTest::newRow("missing") << ApiAnswer::http(404) << false;
+}
+
+void TstCommonUtil::saveNetworkImage()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(bool, saved);
+    ApiFixture server;
+    server.on(u"/photo.png"_s, answer);
+    QNetworkAccessManager network;
+    QTemporaryDir dir;
+    PhotoAlbum album;
+    album.setFolder(dir.filePath(u"album"_s));
+    m_context->setNetwork(&network);
+    m_context->setPhotoAlbum(&album);
+    QSignalSpy toasts(m_util.get(), &CommonUtil::toastShown);
+
+    std::optional<bool> result;
+    m_util->saveNetworkImage(server.url(u"/photo.png"_s), this, [&](bool ok, const QString &) { result = ok; });
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(*result, saved);
+    QCOMPARE(QDir(album.folder()).entryList(QDir::Files).size(), saved ? 1 : 0);
+    QCOMPARE(toasts.count(), saved ? 1 : 0);
+    if (saved)
+        QCOMPARE(toasts.first().first().toString(), u"保存成功"_s);
+    QVERIFY(!server.last().hasHeader("token"));
+}
+
+STATION_TEST_MAIN(TstCommonUtil)
+#include "tst_common_util.moc"
