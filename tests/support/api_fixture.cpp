@@ -125,6 +125,13 @@ ApiAnswer ApiAnswer::http(int status, const QByteArray &body)
     return answer;
 }
 
+ApiAnswer ApiAnswer::redirect(const QString &location)
+{
+    ApiAnswer answer = http(302);
+    answer.headers.append({"Location", location.toUtf8()});
+    return answer;
+}
+
 ApiAnswer ApiAnswer::dropped()
 {
     ApiAnswer answer;
@@ -282,9 +289,17 @@ void ApiFixture::respond(const std::shared_ptr<Pending> &pending)
     if (pending->socket && pending->socket->state() == QAbstractSocket::ConnectedState) {
         if (pending->answer.drop) {
             pending->socket->abort();
-        } else {
+        } else if (pending->answer.headers.isEmpty()) {
             pending->responder.write(pending->answer.body, pending->answer.contentType,
                                      QHttpServerResponder::StatusCode(pending->answer.httpStatus));
+        } else {
+            QHttpServerResponder &responder = pending->responder;
+            responder.writeStatusLine(QHttpServerResponder::StatusCode(pending->answer.httpStatus));
+            responder.writeHeader("Content-Type", pending->answer.contentType);
+            responder.writeHeader("Content-Length", QByteArray::number(pending->answer.body.size()));
+            for (const auto &[name, value] : std::as_const(pending->answer.headers))
+                responder.writeHeader(name, value);
+            responder.writeBody(pending->answer.body);
         }
     }
     // Leave the responder alive until the event loop is back in the server.

@@ -52,6 +52,7 @@ struct ApiAnswer
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMs = 0;
+    QList<std::pair<QByteArray, QByteArray>> headers; // extra response headers
     bool drop = false;    // close the connection without answering
     bool silent = false;  // keep the connection open and never answer
 
@@ -63,6 +64,8 @@ struct ApiAnswer
     static ApiAnswer json(const QJsonValue &body);
     static ApiAnswer raw(const QByteArray &body, const QByteArray &contentType = "text/plain");
     static ApiAnswer http(int status, const QByteArray &body = {});
+    // A 302 to `location`.
+    static ApiAnswer redirect(const QString &location);
     static ApiAnswer dropped();
     static ApiAnswer never();
 

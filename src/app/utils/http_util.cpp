@@ -366,6 +366,8 @@ void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields
         if (current && current->id && current->token) {
             setHeader("uid", QString::number(*current->id));
             setHeader("token", *current->token);
+            // A redirect keeps the headers: never follow one off the API host with them.
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         }
     }
     request.setRawHeader("Content-Type",

@@ -1,5 +1,6 @@
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
+#include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void overlappingRequestsShareTheOverlay();
     void fullUrlGoesToItsOwnHost();
     void sessionEndsOn1001FromTheApiHost();
+    void sessionStaysOnTheApiHostAcrossRedirects();
     void formAndQueryEncoding();
     void jsonBodyKeepsOrderAndNulls();
     void consoleMasksSecrets();
@@ -342,6 +344,14 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     app.navigator.to(u"OrderDetailView"_s);
     app.api.fail(u"/order/detail"_s, 1001, u"token失效"_s);
 
+    // A live channel to a real socket.io server, signed in as the same user.
+    StandinServer standin({u"--uid"_s, u"7"_s, u"--token"_s, u"tok-7"_s});
+    QVERIFY2(standin.start(), qPrintable(standin.error()));
+    app.env.setApiHost(standin.baseUrl());
+    app.socketIoService.startCon(7, u"tok-7"_s);
+    QTRY_VERIFY(app.socketIoService.socket() && app.socketIoService.socket()->isConnected());
+    app.env.setApiHost(app.api.origin());
+
     const Outcome outcome = run("POST", u"/order/detail"_s);
     QVERIFY(outcome.answer);
     QCOMPARE(outcome.answer->value(u"status"_s).toInt(), 1001);
@@ -349,9 +359,29 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
+    QCOMPARE(app.socketIoService.socket()->state(), SocketIoClient::State::Disconnected);
     QVERIFY(app.settle());
     QVERIFY(!app.store.contains(QString::fromLatin1(UserService::containerName),
                                 QString::fromLatin1(UserService::userModelKey)));
+}
+
+void TstHttpUtil::sessionStaysOnTheApiHostAcrossRedirects()
+{
+    TestApp app;
+    app.signIn(7, u"tok-7"_s);
+    ApiFixture elsewhere;
+    elsewhere.ok(u"/landing"_s);
+    app.api.ok(u"/moved-here"_s, {{u"ok"_s, true}});
+    app.api.on(u"/same"_s, ApiAnswer::redirect(app.api.url(u"/moved-here"_s)));
+    app.api.on(u"/away"_s, ApiAnswer::redirect(elsewhere.url(u"/landing"_s)));
+
+    const Outcome same = run("POST", u"/same"_s);
+    QVERIFY(same.answer);
+    QCOMPARE(app.api.last(u"/moved-here"_s).header("token"), u"tok-7"_s);
+
+    const Outcome away = run("POST", u"/away"_s);
+    QVERIFY(!away.answer);
+    QCOMPARE(elsewhere.count(), 0);
 }
 
 void TstHttpUtil::formAndQueryEncoding()
