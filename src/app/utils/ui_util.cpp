@@ -57,7 +57,7 @@ constexpr std::array<PowerStyle, 4> powerStates{{
 
 const WorkStateStyle *styleOf(const QVariant &state)
 {
-    const std::optional<qint64> code = UIUtil::workStateCode(state);
+    const std::optional<qint64> code = UIUtil::integerOf(state);
     if (!code || *code < 0 || *code >= qint64(workStates.size()))
         return nullptr;
     return &workStates[size_t(*code)];
@@ -121,7 +121,7 @@ qreal UIUtil::getScaleWithMaxSize(qreal size)
     return scaleWithMaxSizeFor(size, screenWidth());
 }
 
-std::optional<qint64> UIUtil::workStateCode(const QVariant &state)
+std::optional<qint64> UIUtil::integerOf(const QVariant &state)
 {
     switch (state.typeId()) {
     case QMetaType::Int:
@@ -162,7 +162,7 @@ QColor UIUtil::getDisplayBgColor(const QVariant &state)
 
 bool UIUtil::showsElapsedTime(const QVariant &workingStateTime)
 {
-    const std::optional<qint64> time = workStateCode(workingStateTime);
+    const std::optional<qint64> time = integerOf(workingStateTime);
     return time && *time != 0;
 }
 
@@ -209,6 +209,18 @@ QVariantMap UIUtil::getCabinetTag(bool cabinetClosed)
 QVariantMap UIUtil::getLockTag(bool locked)
 {
     return locked ? chip(u"关"_s, 0xFF01B556, 0xFFECF8E8) : chip(u"开"_s, 0xFFF13604, 0xFFFAE9E5);
+}
+
+QVariantMap UIUtil::getTemplateCountdownView(const QVariant &vehicleState)
+{
+    const QVariantMap banner = vehicleState.toMap();
+    QVariantMap fields;
+    for (const QString &key :
+         {u"timestamp"_s, u"normalTemplate"_s, u"overTimeTemplate"_s, u"placeholder"_s, u"iconIndex"_s}) {
+        if (banner.contains(key))
+            fields.insert(key, banner.value(key));
+    }
+    return fields;
 }
 
 QString UIUtil::assetPath(const QString &path)

@@ -47,8 +47,9 @@ public:
     // Only ever shrinks.
     Q_INVOKABLE static qreal getScaleWithMaxSize(qreal size);
 
-    // A work-state code from QML or a record: absent for undefined, null or a non-number.
-    [[nodiscard]] static std::optional<qint64> workStateCode(const QVariant &state);
+    // A whole number (a work-state code, a time) from QML or a record: absent for
+    // undefined, null, a fraction or a non-number.
+    [[nodiscard]] static std::optional<qint64> integerOf(const QVariant &value);
     Q_INVOKABLE static QString workStateLabel(const QVariant &state);
     Q_INVOKABLE static QColor getDisplayTextColor(const QVariant &state);
     Q_INVOKABLE static QColor getDisplayBgColor(const QVariant &state);
@@ -69,6 +70,10 @@ public:
     // {text, textColor, bgColor} of the cabinet-door chip and the small lock chip.
     Q_INVOKABLE static QVariantMap getCabinetTag(bool cabinetClosed);
     Q_INVOKABLE static QVariantMap getLockTag(bool locked);
+
+    // The five fields a TemplateCountdownView takes from a vehicle banner (a
+    // VehicleStateModel as QML reads it); absent fields stay absent.
+    Q_INVOKABLE static QVariantMap getTemplateCountdownView(const QVariant &vehicleState);
 
     // "assets/x/y.svg" as a resource path (":/...") and as a URL for QML images.
     // Absolute paths, ":/..." and "qrc:" pass through.

@@ -26,7 +26,7 @@ constexpr Colors unknown{0xFF767777, 0xFFE9F9E7};
 
 Colors colorsOf(const QVariant &state)
 {
-    const std::optional<qint64> code = UIUtil::workStateCode(state);
+    const std::optional<qint64> code = UIUtil::integerOf(state);
     if (!code || *code < 0 || *code >= qint64(table.size()))
         return unknown;
     return table[size_t(*code)];

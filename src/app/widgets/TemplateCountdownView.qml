@@ -1,0 +1,55 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// A vehicle banner's countdown in the server's wording. Give it the banner
+// (a VehicleStateModel) as vehicleState, or set the five fields one by one.
+Row {
+    id: root
+
+    property var vehicleState
+    readonly property var fields: UIUtil.getTemplateCountdownView(root.vehicleState)
+
+    property var timestamp: root.fields.timestamp
+    property var normalTemplate: root.fields.normalTemplate
+    property var overTimeTemplate: root.fields.overTimeTemplate
+    property var placeholder: root.fields.placeholder
+    property var iconIndex: root.fields.iconIndex
+
+    readonly property bool overdue: countdown.overdue
+
+    spacing: 0
+
+    TemplateCountdownState {
+        id: countdown
+        timestamp: root.timestamp
+        normalTemplate: root.normalTemplate
+        overTimeTemplate: root.overTimeTemplate
+        placeholder: root.placeholder
+        iconIndex: root.iconIndex
+        nowMs: TimeCenterService.currentSecondMs
+    }
+
+    TintedSvgIcon {
+        objectName: "templateIcon"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !countdown.showsPlaceholder && source !== ""
+        height: 16
+        width: implicitWidth
+        source: countdown.iconSource
+        color: countdown.color
+    }
+    // The gap stays when there is no icon.
+    Item {
+        visible: !countdown.showsPlaceholder
+        width: 5
+        height: 1
+    }
+    Text {
+        objectName: "templateText"
+        anchors.verticalCenter: parent.verticalCenter
+        text: countdown.text
+        color: countdown.color
+        font.pixelSize: 14
+    }
+}
