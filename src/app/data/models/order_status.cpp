@@ -3,11 +3,11 @@
 const QList<OrderStatus> &allOrderStatuses()
 {
     static const QList<OrderStatus> all{
-        OrderStatus::innerPrepare,  OrderStatus::pending,        OrderStatus::taking,
-        OrderStatus::delivering,    OrderStatus::abnormal,       OrderStatus::addressAbnormal,
-        OrderStatus::preLoad,       OrderStatus::loading,        OrderStatus::loaded,
-        OrderStatus::arriving,      OrderStatus::arrived,        OrderStatus::relaying,
-        OrderStatus::third_pending, OrderStatus::third_assigned, OrderStatus::third_arrive_shop,
+        OrderStatus::innerPrepare,     OrderStatus::pending,        OrderStatus::taking,
+        OrderStatus::delivering,       OrderStatus::abnormal,       OrderStatus::addressAbnormal,
+        OrderStatus::preLoad,          OrderStatus::loading,        OrderStatus::loaded,
+        OrderStatus::arriving,         OrderStatus::arrived,        OrderStatus::relaying,
+        OrderStatus::third_pending,    OrderStatus::third_assigned, OrderStatus::third_arrive_shop,
         OrderStatus::third_delivering,
     };
     return all;

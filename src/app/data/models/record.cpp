@@ -65,6 +65,10 @@ std::optional<QJsonArray> readArray(const QJsonValue &value)
 namespace {
 QByteArray encode(const QJsonValue &value)
 {
+    if (value.isNull())
+        return QByteArrayLiteral("null");
+    if (value.isBool())
+        return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
     // QJsonDocument writes only arrays and objects: wrap the value in an array
     // and drop the brackets, which keeps its escaping and number format.
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);

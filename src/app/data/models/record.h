@@ -36,13 +36,15 @@
 namespace Records {
 
 template<class R>
-concept Record = requires { R::fields(); };
+concept Record = requires
+{
+    R::fields();
+};
 
-template<class T>
-struct IsRecordList : std::false_type
-{};
-template<Record T>
-struct IsRecordList<QList<T>> : std::true_type
+template<class T> struct IsRecordList : std::false_type
+{
+};
+template<Record T> struct IsRecordList<QList<T>> : std::true_type
 {
     using Element = T;
 };
@@ -51,8 +53,7 @@ concept RecordList = IsRecordList<V>::value;
 
 // One row of a record's table. Special rules are named readers: a function that
 // gets the row's value and the whole object and returns the field's value.
-template<class R, class V>
-struct Field
+template<class R, class V> struct Field
 {
     using Value = V;
     using Reader = std::optional<V> (*)(const QJsonValue &value, const QJsonObject &record);
@@ -106,8 +107,7 @@ struct Field
 };
 
 // A row whose field is named like its JSON key.
-template<class R, class V>
-[[nodiscard]] Field<R, V> field(const char *key, std::optional<V> R::*member)
+template<class R, class V> [[nodiscard]] Field<R, V> field(const char *key, std::optional<V> R::*member)
 {
     return Field<R, V>{QLatin1StringView(key), member, QLatin1StringView(key)};
 }
@@ -121,11 +121,9 @@ template<class R, class V>
 [[nodiscard]] std::optional<QStringList> readTextList(const QJsonValue &value);
 [[nodiscard]] std::optional<QJsonArray> readArray(const QJsonValue &value);
 
-template<Record R>
-[[nodiscard]] std::optional<R> parse(const QJsonObject &json);
+template<Record R> [[nodiscard]] std::optional<R> parse(const QJsonObject &json);
 
-template<class V>
-[[nodiscard]] std::optional<V> readValue(const QJsonValue &value)
+template<class V> [[nodiscard]] std::optional<V> readValue(const QJsonValue &value)
 {
     if constexpr (std::is_same_v<V, qint64>) {
         return readInteger(value);
@@ -164,8 +162,7 @@ template<class V>
     }
 }
 
-template<class R, class V>
-bool readField(R &record, const QJsonObject &json, const Field<R, V> &f)
+template<class R, class V> bool readField(R &record, const QJsonObject &json, const Field<R, V> &f)
 {
     const QJsonValue value = json.value(f.key);
     std::optional<V> got;
@@ -181,8 +178,7 @@ bool readField(R &record, const QJsonObject &json, const Field<R, V> &f)
 }
 
 // The record, or nothing when a required field is absent.
-template<Record R>
-std::optional<R> parse(const QJsonObject &json)
+template<Record R> std::optional<R> parse(const QJsonObject &json)
 {
     R record{};
     bool ok = true;
@@ -193,27 +189,23 @@ std::optional<R> parse(const QJsonObject &json)
 }
 
 // The record whatever is missing (for records without required fields).
-template<Record R>
-[[nodiscard]] R read(const QJsonObject &json)
+template<Record R> [[nodiscard]] R read(const QJsonObject &json)
 {
     std::optional<R> record = parse<R>(json);
     return record ? std::move(*record) : R{};
 }
 
 // Every element of a JSON array that parses, in order (an answer's list).
-template<Record R>
-[[nodiscard]] QList<R> listFrom(const QJsonValue &value)
+template<Record R> [[nodiscard]] QList<R> listFrom(const QJsonValue &value)
 {
     return readValue<QList<R>>(value).value_or(QList<R>{});
 }
 
 // ---- the QML view ----
 
-template<Record R>
-[[nodiscard]] QVariantMap toVariant(const R &record);
+template<Record R> [[nodiscard]] QVariantMap toVariant(const R &record);
 
-template<class V>
-[[nodiscard]] QVariant variantOf(const V &value)
+template<class V> [[nodiscard]] QVariant variantOf(const V &value)
 {
     if constexpr (std::is_same_v<V, qint64>) {
         return QVariant::fromValue(static_cast<qlonglong>(value));
@@ -237,8 +229,7 @@ template<class V>
 // The record as QML reads it: one entry per present field, under the field's
 // name; absent fields are left out (undefined in QML). Nested records are maps,
 // lists of records lists of maps.
-template<Record R>
-QVariantMap toVariant(const R &record)
+template<Record R> QVariantMap toVariant(const R &record)
 {
     QVariantMap map;
     std::apply(
@@ -254,8 +245,7 @@ QVariantMap toVariant(const R &record)
     return map;
 }
 
-template<Record R>
-[[nodiscard]] QVariantList toVariantList(const QList<R> &records)
+template<Record R> [[nodiscard]] QVariantList toVariantList(const QList<R> &records)
 {
     return variantOf(records).toList();
 }
@@ -279,8 +269,7 @@ private:
     QList<std::pair<QString, QByteArray>> m_entries; // key, encoded value
 };
 
-template<class V>
-[[nodiscard]] QJsonValue jsonOf(const V &value)
+template<class V> [[nodiscard]] QJsonValue jsonOf(const V &value)
 {
     if constexpr (std::is_same_v<V, qint64> || std::is_same_v<V, double> || std::is_same_v<V, QString> ||
                   std::is_same_v<V, bool> || std::is_same_v<V, QJsonArray>) {
@@ -295,14 +284,13 @@ template<class V>
 }
 
 // Every field in table order under its JSON key; an absent field is null.
-template<Record R>
-[[nodiscard]] OrderedJsonObject toJson(const R &record)
+template<Record R> [[nodiscard]] OrderedJsonObject toJson(const R &record)
 {
     OrderedJsonObject json;
     std::apply(
         [&](const auto &...row) {
             (json.insert(QString(row.key), record.*(row.member) ? jsonOf(*(record.*(row.member)))
-                                                                 : QJsonValue(QJsonValue::Null)),
+                                                                : QJsonValue(QJsonValue::Null)),
              ...);
         },
         R::fields());
@@ -311,8 +299,7 @@ template<Record R>
 
 // ---- the fuzz dictionary ----
 
-template<Record R>
-void collectKeys(QStringList &keys)
+template<Record R> void collectKeys(QStringList &keys)
 {
     std::apply(
         [&](const auto &...row) {

@@ -57,6 +57,9 @@ struct RiderModel
         };
         return table;
     }
-    [[nodiscard]] static RiderModel fromJson(const QJsonObject &json) { return Records::read<RiderModel>(json); }
+    [[nodiscard]] static RiderModel fromJson(const QJsonObject &json)
+    {
+        return Records::read<RiderModel>(json);
+    }
     bool operator==(const RiderModel &) const = default;
 };

@@ -16,7 +16,10 @@ struct PickLocation
         };
         return table;
     }
-    [[nodiscard]] static PickLocation fromJson(const QJsonObject &json) { return Records::read<PickLocation>(json); }
+    [[nodiscard]] static PickLocation fromJson(const QJsonObject &json)
+    {
+        return Records::read<PickLocation>(json);
+    }
     bool operator==(const PickLocation &) const = default;
 };
 
@@ -165,10 +168,15 @@ struct TaskModel
             Records::field("isPackaged", &R::isPackaged).orElse(false),
             Records::field("distance", &R::distance).orElse(0.0),
             Records::field("originType", &R::originType),
-            Records::field("extension", &R::extension).readWith(readOrderExtension).alsoReading("originTypeName"),
+            Records::field("extension", &R::extension)
+                .readWith(readOrderExtension)
+                .alsoReading("originTypeName"),
         };
         return table;
     }
-    [[nodiscard]] static TaskModel fromJson(const QJsonObject &json) { return Records::read<TaskModel>(json); }
+    [[nodiscard]] static TaskModel fromJson(const QJsonObject &json)
+    {
+        return Records::read<TaskModel>(json);
+    }
     bool operator==(const TaskModel &) const = default;
 };

@@ -216,7 +216,8 @@ void TstRecord::listsSkipOnlyTheBadElements()
     QVERIFY(s.points);
     QCOMPARE(*s.points, (QList<Point>{{std::nullopt, 1}, {std::nullopt, 2}, {0.25, 3}}));
 
-    QCOMPARE(sampleFrom(R"({"names": [], "points": []})").points, std::optional<QList<Point>>(QList<Point>{}));
+    QCOMPARE(sampleFrom(R"({"names": [], "points": []})").points,
+             std::optional<QList<Point>>(QList<Point>{}));
     QVERIFY(!sampleFrom(R"({"names": "a", "points": {"tag": 1}})").names);
     QVERIFY(!sampleFrom(R"({"points": {"tag": 1}})").points);
 
@@ -285,7 +286,8 @@ void TstRecord::orderedJsonKeepsInsertionOrder()
     QCOMPARE(outer.toJson(),
              QByteArray(R"({"vehicleId":9007199254740993,"list":[{"z":1,"a":null},{"z":1,"a":null}],)"
                         R"("text":"引号\"和\\","ratio":2.5,"empty":[],"flag":true})"));
-    QCOMPARE(outer.keys(), (QStringList{u"vehicleId"_s, u"list"_s, u"text"_s, u"ratio"_s, u"empty"_s, u"flag"_s}));
+    QCOMPARE(outer.keys(),
+             (QStringList{u"vehicleId"_s, u"list"_s, u"text"_s, u"ratio"_s, u"empty"_s, u"flag"_s}));
     QCOMPARE(outer.toJsonObject().value("text"_L1).toString(), u"引号\"和\\"_s);
 }
 

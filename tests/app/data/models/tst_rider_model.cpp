@@ -39,7 +39,8 @@ void TstRiderModel::fullRow()
         "shopName": "望京站", "workingState": 4, "workingStateTime": 1709270000, "totalOrderCount": 5,
         "maxOrderCount": 8, "waitingEndTime": 1709271000, "bindCommunities": ["望京西园", 3, "花家地"],
         "maxTransferCount": 2, "transferCount": 1, "isPartTime": true, "location": {"lat": 39.9, "lng": 116}
-    })").object());
+    })")
+                                                      .object());
     QCOMPARE(rider.id, std::optional<qint64>(6000000001LL));
     QCOMPARE(rider.userType, std::optional<qint64>(3));
     QCOMPARE(rider.bindCommunities, std::optional<QStringList>({u"望京西园"_s, u"花家地"_s}));

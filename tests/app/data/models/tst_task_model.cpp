@@ -1,25 +1,23 @@
 #include "app/data/models/task_model.h"
+#include "support/json_fixture.h"
 #include "support/test_base.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QJsonObject objectOf(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
+using JsonFixture::object;
 
+namespace {
 QJsonObject fixture(const QString &name)
 {
-    QFile file(QStringLiteral(DATA_DIR "/records/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return JsonFixture::file(name);
+}
+QJsonObject objectOf(const QByteArray &text)
+{
+    return object(text);
 }
 } // namespace
 
@@ -75,23 +73,26 @@ void TstTaskModel::extension_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<qint64>("orderCount");
 
-    QTest::newRow("entry of the origin") << R"({"originTypeName": "X", "extension": {"X": {"orderCount": 3}}})"_ba
-                                         << true << qint64(3);
+    QTest::newRow("entry of the origin")
+        << R"({"originTypeName": "X", "extension": {"X": {"orderCount": 3}}})"_ba << true << qint64(3);
     QTest::newRow("other origins ignored")
-        << R"({"originTypeName": "X", "extension": {"Y": {"orderCount": 9}, "X": {}}})"_ba << true << qint64(-1);
-    QTest::newRow("no originTypeName") << R"({"extension": {"X": {"orderCount": 3}}})"_ba << false << qint64(0);
-    QTest::newRow("null originTypeName") << R"({"originTypeName": null, "extension": {"X": {}}})"_ba << false
-                                         << qint64(0);
+        << R"({"originTypeName": "X", "extension": {"Y": {"orderCount": 9}, "X": {}}})"_ba << true
+        << qint64(-1);
+    QTest::newRow("no originTypeName")
+        << R"({"extension": {"X": {"orderCount": 3}}})"_ba << false << qint64(0);
+    QTest::newRow("null originTypeName")
+        << R"({"originTypeName": null, "extension": {"X": {}}})"_ba << false << qint64(0);
     QTest::newRow("no extension") << R"({"originTypeName": "X"})"_ba << false << qint64(0);
-    QTest::newRow("null extension") << R"({"originTypeName": "X", "extension": null})"_ba << false << qint64(0);
-    QTest::newRow("no entry for the origin") << R"({"originTypeName": "X", "extension": {"Y": {}}})"_ba << false
-                                             << qint64(0);
-    QTest::newRow("entry not an object") << R"({"originTypeName": "X", "extension": {"X": 3}})"_ba << false
-                                         << qint64(0);
-    QTest::newRow("extension an array") << R"({"originTypeName": "X", "extension": [{"orderCount": 3}]})"_ba
-                                        << false << qint64(0);
-    QTest::newRow("originTypeName a number") << R"({"originTypeName": 1, "extension": {"1": {}}})"_ba << false
-                                             << qint64(0);
+    QTest::newRow("null extension") << R"({"originTypeName": "X", "extension": null})"_ba << false
+                                    << qint64(0);
+    QTest::newRow("no entry for the origin")
+        << R"({"originTypeName": "X", "extension": {"Y": {}}})"_ba << false << qint64(0);
+    QTest::newRow("entry not an object")
+        << R"({"originTypeName": "X", "extension": {"X": 3}})"_ba << false << qint64(0);
+    QTest::newRow("extension an array")
+        << R"({"originTypeName": "X", "extension": [{"orderCount": 3}]})"_ba << false << qint64(0);
+    QTest::newRow("originTypeName a number")
+        << R"({"originTypeName": 1, "extension": {"1": {}}})"_ba << false << qint64(0);
 }
 
 void TstTaskModel::extension()
@@ -111,7 +112,8 @@ void TstTaskModel::extension()
 void TstTaskModel::orderBoardAnswer()
 {
     // Elements that are no object are skipped; an "id" given as text is absent.
-    const QList<TaskModel> orders = Records::listFrom<TaskModel>(fixture(u"order_list_info.json"_s).value("orders"_L1));
+    const QList<TaskModel> orders =
+        Records::listFrom<TaskModel>(fixture(u"order_list_info.json"_s).value("orders"_L1));
     QCOMPARE(orders.size(), 3);
 
     const TaskModel &first = orders.at(0);
