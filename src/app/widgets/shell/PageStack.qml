@@ -4,8 +4,14 @@ import Station
 
 // Draws the navigator's stack: every entry stays alive (pages keep their
 // state), the top page and the dialogs and sheets above it are shown.
+// A dialog dims what lies beneath and takes every touch beside its own view;
+// a sheet rests on the bottom edge (above the keyboard) and is dismissed by a
+// tap above it or a downward drag, which closes its entry without a result.
 Item {
     id: root
+
+    // The on-screen keyboard's height in this item's coordinates; sheets are lifted above it.
+    property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
 
     Repeater {
         model: Navigator
@@ -21,19 +27,93 @@ Item {
             required property bool animated
             required property bool covered
 
+            readonly property bool isDialog: kind === Navigator.Dialog
+            readonly property bool isSheet: kind === Navigator.Sheet
+            readonly property Item view: loader.item
+            // Sheets that do not control their own height are capped at 9/16 of the screen.
+            readonly property real sheetCap: {
+                const room = Math.max(0, height - root.keyboardHeight)
+                return view && view.scrollControlled === true ? room : Math.min(room, height * 9 / 16)
+            }
+            // 0 while a sheet slides in, 1 once it rests; a drag moves it down by dragOffset.
+            property real rise: 1
+            property real dragOffset: 0
+
             width: root.width
             height: root.height
             z: index
             visible: !covered
 
-            Loader {
-                id: loader
-                objectName: "entry-" + entry.entryId
+            // Behind a dialog or sheet: dims for dialogs, and catches the touches beside the view.
+            Rectangle {
+                id: scrim
+                objectName: "scrim-" + entry.entryId
+                anchors.fill: parent
+                visible: entry.isDialog || entry.isSheet
+                color: "black"
+                opacity: 0
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        if (entry.isSheet)
+                            Navigator.close(entry.entryId)
+                    }
+                }
+
+                NumberAnimation on opacity {
+                    running: entry.isDialog
+                    from: 0
+                    to: 0.54
+                    duration: 300
+                    easing.type: Easing.OutCubic
+                }
+            }
+
+            Item {
+                id: frame
                 width: parent.width
-                height: parent.height
-                Component.onCompleted: {
-                    if (entry.url.toString() !== "")
-                        setSource(entry.url, { arguments: entry.arguments, entryId: entry.entryId })
+                height: entry.isSheet ? Math.min(loader.implicitHeight, entry.sheetCap) : parent.height
+                y: entry.isSheet
+                   ? parent.height - root.keyboardHeight - height + (1 - entry.rise) * height + entry.dragOffset
+                   : 0
+
+                // A touch on the sheet's own panel never reaches the scrim.
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: entry.isSheet
+                }
+
+                Loader {
+                    id: loader
+                    objectName: "entry-" + entry.entryId
+                    anchors.fill: parent
+                    Component.onCompleted: {
+                        if (entry.url.toString() !== "")
+                            setSource(entry.url, { arguments: entry.arguments, entryId: entry.entryId })
+                        if (entry.isSheet) {
+                            const duration = item && item.enterDuration !== undefined ? item.enterDuration : 250
+                            riseAnimation.duration = duration
+                            entry.rise = 0
+                            riseAnimation.start()
+                        }
+                    }
+                }
+
+                DragHandler {
+                    id: drag
+                    enabled: entry.isSheet
+                    target: null
+                    xAxis.enabled: false
+                    onTranslationChanged: entry.dragOffset = Math.max(0, translation.y)
+                    onActiveChanged: {
+                        if (active)
+                            return
+                        if (entry.dragOffset > Math.min(80, frame.height / 4))
+                            Navigator.close(entry.entryId)
+                        else
+                            entry.dragOffset = 0
+                    }
                 }
             }
 
@@ -42,6 +122,15 @@ Item {
                 from: root.width
                 to: 0
                 duration: 250
+                easing.type: Easing.OutCubic
+            }
+
+            NumberAnimation {
+                id: riseAnimation
+                target: entry
+                property: "rise"
+                from: 0
+                to: 1
                 easing.type: Easing.OutCubic
             }
         }

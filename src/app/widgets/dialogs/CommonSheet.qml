@@ -1,0 +1,93 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The action sheet: the rows in a grey box that shows through as dividers,
+// and a separate red "取消" row below them.
+StationSheet {
+    id: root
+
+    readonly property CommonSheetState sheet: root.arguments.handle as CommonSheetState
+    readonly property var texts: sheet ? sheet.texts : []
+    readonly property real inset: 15
+
+    scrollControlled: true
+    implicitHeight: content.implicitHeight + 10
+
+    // Rises 100 points on top of the sheet's own entry.
+    property real rise: 100
+    NumberAnimation on rise {
+        from: 100
+        to: 0
+        duration: 300
+        easing.type: Easing.OutCubic
+    }
+
+    Column {
+        id: content
+        x: root.inset
+        y: root.rise
+        width: root.width - 2 * root.inset
+        spacing: 10
+
+        Rectangle {
+            objectName: "commonSheetGroup"
+            width: parent.width
+            height: rows.implicitHeight
+            radius: 8
+            color: "#FFEFEFEF"
+
+            Column {
+                id: rows
+                width: parent.width
+                spacing: 1
+
+                Repeater {
+                    model: root.texts
+
+                    delegate: CornerRect {
+                        id: row
+                        required property int index
+                        required property string modelData
+                        objectName: "commonSheetRow-" + index
+                        width: rows.width
+                        height: 50
+                        color: "white"
+                        topRadius: index === 0 ? 8 : 0
+                        bottomRadius: index === root.texts.length - 1 ? 8 : 0
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: row.modelData
+                            color: "#FF333333"
+                            font.pixelSize: 16
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: if (root.sheet) root.sheet.choose(row.index)
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "commonSheetCancel"
+            width: parent.width
+            height: 50
+            radius: 8
+            color: "white"
+
+            Text {
+                anchors.centerIn: parent
+                text: "取消"
+                color: "red"
+                font.pixelSize: 16
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: if (root.sheet) root.sheet.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,180 @@
+#include "app/utils/dialog_util.h"
+#include "support/stack_window.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QQuickItemGrabResult>
+#include <QQmlComponent>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstDialogViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void confirmDialogBlocks_data();
+    void confirmDialogBlocks();
+    void confirmDialogTapsAndDims();
+    void longTitleIsCutAfterTwoLines();
+    void actionSheetRows_data();
+    void actionSheetRows();
+    void sheetDismissedByATapAbove();
+};
+
+void TstDialogViews::confirmDialogBlocks_data()
+{
+    QTest::addColumn<bool>("withContent");
+    QTest::addColumn<bool>("withWidget");
+    QTest::addColumn<bool>("showCancel");
+
+    for (bool showCancel : {true, false}) {
+        const char *cancel = showCancel ? "cancel shown" : "no cancel";
+        QTest::addRow("no content, %s", cancel) << false << false << showCancel;
+        QTest::addRow("content, %s", cancel) << true << false << showCancel;
+        QTest::addRow("content widget, %s", cancel) << false << true << showCancel;
+        QTest::addRow("both, %s", cancel) << true << true << showCancel;
+    }
+}
+
+void TstDialogViews::confirmDialogBlocks()
+{
+    QFETCH(bool, withContent);
+    QFETCH(bool, withWidget);
+    QFETCH(bool, showCancel);
+    StackWindow stack;
+    QVERIFY(stack.isReady());
+    stack.navigator.offAll(u"HomeView"_s);
+
+    DialogUtil::Options options;
+    if (withContent)
+        options.content = u"确认要更新收货定位?"_s;
+    if (withWidget)
+        options.contentWidget = DialogUtil::squareSelect(u"未完成订单自动回台面"_s, {});
+    options.showCancel = showCancel;
+    const int dialog = DialogUtil::showDialog(u"提示"_s, std::move(options));
+    qDebug() << stack.navigator.top()->url << stack.pageStack()->childItems();
+    { QQmlComponent c(&stack.engine()); c.setData("import QtQuick\nimport Station\nQtObject { property var nav: Navigator; property var ctx: AppContext }", QUrl("qrc:/x.qml")); QObject *o = c.create(); qDebug() << c.errorString() << o->property("nav") << o->property("ctx") << &stack.context; }
+    auto *rep = stack.pageStack()->childItems().first(); qDebug() << rep->property("model") << rep->property("count") << &stack.navigator << stack.navigator.rowCount();
+    QVERIFY(stack.entryItem(dialog));
+
+    QQuickItem *card = stack.find(u"confirmDialogCard"_s);
+    QVERIFY(card);
+    QCOMPARE(card->width(), 375.0 - 60);
+    QCOMPARE(stack.find(u"confirmDialogTitle"_s)->property("text").toString(), u"提示"_s);
+    QCOMPARE(stack.find(u"confirmDialogContent"_s)->isVisible(), withContent || withWidget);
+    QCOMPARE(stack.find(u"confirmDialogText"_s)->isVisible(), withContent && !withWidget);
+    QQuickItem *label = stack.find(u"squareSelectLabel"_s);
+    QCOMPARE(label != nullptr && label->isVisible(), withWidget);
+    if (withWidget)
+        QCOMPARE(label->property("text").toString(), u"未完成订单自动回台面"_s);
+
+    QCOMPARE(stack.find(u"confirmDialogCancel"_s)->isVisible(), showCancel);
+    QQuickItem *confirm = stack.find(u"confirmDialogConfirm"_s);
+    QCOMPARE(confirm->width(), showCancel ? 110.0 : 210.0);
+    QCOMPARE(confirm->height(), 40.0);
+    // The button row stays centred on the card.
+    const QRectF row = confirm->parentItem()->mapRectToItem(card, confirm->parentItem()->childrenRect());
+    QVERIFY(qAbs(row.center().x() - card->width() / 2) < 1);
+}
+
+void TstDialogViews::confirmDialogTapsAndDims()
+{
+    StackWindow stack;
+    stack.navigator.offAll(u"HomeView"_s);
+    int confirms = 0;
+    const int dialog = DialogUtil::showDialog(u"提示"_s, {.content = u"确认要转移任务修改给张三"_s,
+                                                          .onConfirm = [&] { ++confirms; }});
+    QQuickItem *scrim = stack.find(u"scrim-"_s + QString::number(dialog));
+    QTRY_COMPARE(scrim->opacity(), 0.54);
+    QTRY_COMPARE(stack.find(u"confirmDialogCard"_s)->property("rise").toReal(), 0.0);
+
+    // The page beneath is dimmed; a tap beside the card does nothing.
+    const QImage shot = stack.window()->grabWindow();
+    QVERIFY(qGray(shot.pixel(5, 5)) < 130);
+    stack.tapAt({10, 10});
+    QVERIFY(stack.navigator.contains(dialog));
+
+    QQuickItem *confirm = stack.find(u"confirmDialogConfirm"_s);
+    stack.tap(confirm);
+    stack.tap(confirm);
+    QCOMPARE(confirms, 1);
+    QCOMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+}
+
+void TstDialogViews::longTitleIsCutAfterTwoLines()
+{
+    StackWindow stack;
+    stack.navigator.offAll(u"HomeView"_s);
+    const QString title = u"确认要将 "_s + QString(60, QChar(u'单')) + u" 派回台面？"_s;
+    DialogUtil::showDialog(title, {.content = QString(80, QChar(u'长'))});
+    QQuickItem *titleItem = stack.find(u"confirmDialogTitle"_s);
+    QCOMPARE(titleItem->property("lineCount").toInt(), 2);
+    QVERIFY(titleItem->property("truncated").toBool());
+    QCOMPARE(stack.find(u"confirmDialogText"_s)->property("lineCount").toInt(), 2);
+}
+
+void TstDialogViews::actionSheetRows_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("tapped");
+    QTest::newRow("one row") << QStringList{u"识别不到,手动输入"_s} << 0;
+    QTest::newRow("three rows") << QStringList{u"骑手"_s, u"装货"_s, u"管家"_s} << 1;
+}
+
+void TstDialogViews::actionSheetRows()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, tapped);
+    StackWindow stack;
+    stack.navigator.offAll(u"HomeView"_s);
+    QList<int> chosen;
+    const int sheet = DialogUtil::showCommonSheet(texts, [&](int i) { chosen.append(i); });
+    QQuickItem *view = stack.entryItem(sheet);
+    QVERIFY(view);
+
+    for (int i = 0; i < texts.size(); ++i) {
+        QQuickItem *row = stack.find(u"commonSheetRow-"_s + QString::number(i));
+        QVERIFY(row);
+        QCOMPARE(row->height(), 50.0);
+        QCOMPARE(row->property("topRadius").toReal(), i == 0 ? 8.0 : 0.0);
+        QCOMPARE(row->property("bottomRadius").toReal(), i == texts.size() - 1 ? 8.0 : 0.0);
+    }
+    // Rows and the separate cancel row rest on the bottom edge, inset from the sides.
+    QQuickItem *cancel = stack.find(u"commonSheetCancel"_s);
+    QTRY_COMPARE(cancel->mapToScene({0, cancel->height()}).y(), 667.0 - 10);
+    QCOMPARE(cancel->mapToScene({0, 0}).x(), 15.0);
+    QQuickItem *group = stack.find(u"commonSheetGroup"_s);
+    QCOMPARE(group->height(), texts.size() * 50.0 + (texts.size() - 1));
+
+    stack.tap(stack.find(u"commonSheetRow-"_s + QString::number(tapped)));
+    QCOMPARE(chosen, QList<int>{tapped});
+    QVERIFY(!stack.navigator.contains(sheet));
+}
+
+void TstDialogViews::sheetDismissedByATapAbove()
+{
+    StackWindow stack;
+    stack.navigator.offAll(u"HomeView"_s);
+    QList<int> chosen;
+    const int sheet = DialogUtil::showCommonSheet({u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
+    QQuickItem *group = stack.find(u"commonSheetGroup"_s);
+    QTRY_COMPARE(stack.find(u"commonSheetCancel"_s)->mapToScene({0, 50}).y(), 667.0 - 10);
+    // A tap on the sheet's own panel, between its rows, keeps it open.
+    stack.tapAt(group->mapToScene({5, group->height() + 5}));
+    QVERIFY(stack.navigator.contains(sheet));
+
+    stack.tapAt({187, 100});
+    QVERIFY(!stack.navigator.contains(sheet));
+    QVERIFY(chosen.isEmpty());
+
+    // "取消" closes without a callback too.
+    const int again = DialogUtil::showCommonSheet({u"全职"_s}, [&](int i) { chosen.append(i); });
+    stack.tap(stack.find(u"commonSheetCancel"_s));
+    QVERIFY(!stack.navigator.contains(again));
+    QVERIFY(chosen.isEmpty());
+}
+
+STATION_TEST_MAIN(TstDialogViews)
+#include "tst_dialog_views.moc"

@@ -1,0 +1,86 @@
+#include "support/stack_window.h"
+
+#include "app/routes/app_pages.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+StackWindow::StackWindow(int width, int height)
+{
+    navigator.setResolver(AppPages::resolver());
+    context.setNavigator(&navigator);
+    context.setContainer(&container);
+    AppContext::setCurrent(&context);
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(m_engine.get());
+    component.setData(QStringLiteral("import QtQuick\nimport Station\n"
+                                     "Window { width: %1; height: %2; visible: true; color: \"#FFEDEFF3\"\n"
+                                     "  PageStack { objectName: \"pageStack\"; anchors.fill: parent } }")
+                          .arg(width)
+                          .arg(height)
+                          .toUtf8(),
+                      QUrl(u"qrc:/stack_window.qml"_s));
+    QObject *object = component.create();
+    if (!object)
+        qWarning().noquote() << component.errorString();
+    m_window = qobject_cast<QQuickWindow *>(object);
+    if (m_window && !QTest::qWaitForWindowExposed(m_window))
+        qWarning() << "window not exposed";
+}
+
+StackWindow::~StackWindow()
+{
+    delete m_window.data();
+    m_engine.reset();
+    if (AppContext::current() == &context)
+        AppContext::setCurrent(nullptr);
+}
+
+QQuickItem *StackWindow::pageStack() const
+{
+    return find(u"pageStack"_s);
+}
+
+QQuickItem *StackWindow::find(const QString &name) const
+{
+    if (!m_window)
+        return nullptr;
+    // Breadth-first through the visual tree, which also reaches items made by loaders and repeaters.
+    QList<QQuickItem *> queue{m_window->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+QQuickItem *StackWindow::entryItem(int entryId) const
+{
+    QQuickItem *loader = find(u"entry-"_s + QString::number(entryId));
+    return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+}
+
+void StackWindow::tap(QQuickItem *item, std::optional<QPointF> offset) const
+{
+    if (!item)
+        return;
+    const QPointF local = offset.value_or(QPointF(item->width() / 2, item->height() / 2));
+    tapAt(item->mapToScene(local));
+}
+
+void StackWindow::tapAt(QPointF scenePoint) const
+{
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, scenePoint.toPoint());
+}
+
+void StackWindow::processDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

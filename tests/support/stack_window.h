@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+#include <optional>
+
+// A phone-sized offscreen window drawing the navigator's stack through the
+// shell's PageStack, with its own context, navigator and container, for view
+// tests of pages, dialogs and sheets.
+class StackWindow
+{
+public:
+    explicit StackWindow(int width = 375, int height = 667);
+    ~StackWindow();
+
+    AppContext context;
+    Navigator navigator;
+    Container container;
+
+    [[nodiscard]] QQmlEngine &engine() { return *m_engine; }
+    [[nodiscard]] QQuickWindow *window() const { return m_window; }
+    [[nodiscard]] QQuickItem *pageStack() const;
+    [[nodiscard]] bool isReady() const { return m_window != nullptr; }
+
+    // The first item under the window whose objectName is `name`, or null.
+    [[nodiscard]] QQuickItem *find(const QString &name) const;
+    // The root item drawn for a navigator entry, or null.
+    [[nodiscard]] QQuickItem *entryItem(int entryId) const;
+    // Clicks the centre of `item` (or `offset` from its top-left) through the window.
+    void tap(QQuickItem *item, std::optional<QPointF> offset = {}) const;
+    void tapAt(QPointF scenePoint) const;
+    // Runs pending deferred deletions (closed entries' views and handles).
+    static void processDeletes();
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+};
