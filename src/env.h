@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -20,8 +21,6 @@ enum class BuildKind { Development, Production };
 class Env : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString apiHost READ apiHost WRITE setApiHost NOTIFY apiHostChanged)
     Q_PROPERTY(bool isVehicleEnabled READ isVehicleEnabled WRITE setVehicleEnabled NOTIFY isVehicleEnabledChanged)
 
@@ -47,4 +46,17 @@ private:
     QString m_apiHost = apiHostFor(BuildKind::Production);
     // Off until a signed-in user turns it on (splash decision or login).
     bool m_vehicleEnabled = false;
+};
+
+// QML's `Env` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct EnvQml
+{
+    Q_GADGET
+    QML_FOREIGN(Env)
+    QML_NAMED_ELEMENT(Env)
+    QML_SINGLETON
+
+public:
+    static Env *create(QQmlEngine *engine, QJSEngine *js) { return Env::create(engine, js); }
 };

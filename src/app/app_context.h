@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -33,8 +34,6 @@ class TextSettings;
 class AppContext : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     explicit AppContext(QObject *parent = nullptr);
@@ -47,6 +46,8 @@ public:
     static void setCurrent(AppContext *context);
 
     // Hands a member to a QML singleton's create() without giving it to the engine.
+    // A default-constructible type needs a foreign wrapper to be created this way
+    // (see AppContextQml below); Qt 6.4 would build a copy of its own otherwise.
     template<typename T>
     static T *qmlInstance(T *(AppContext::*getter)() const)
     {
@@ -88,4 +89,17 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(TextSettings, textSettings, setTextSettings)
 
 #undef STATION_CONTEXT_MEMBER
+};
+
+// QML's `AppContext` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct AppContextQml
+{
+    Q_GADGET
+    QML_FOREIGN(AppContext)
+    QML_NAMED_ELEMENT(AppContext)
+    QML_SINGLETON
+
+public:
+    static AppContext *create(QQmlEngine *engine, QJSEngine *js) { return AppContext::create(engine, js); }
 };

@@ -46,12 +46,14 @@ QQuickItem *StackWindow::pageStack() const
     return find(u"pageStack"_s);
 }
 
-QQuickItem *StackWindow::find(const QString &name) const
+QQuickItem *StackWindow::find(const QString &name, QQuickItem *root) const
 {
-    if (!m_window)
+    if (!root)
+        root = m_window ? m_window->contentItem() : nullptr;
+    if (!root)
         return nullptr;
     // Breadth-first through the visual tree, which also reaches items made by loaders and repeaters.
-    QList<QQuickItem *> queue{m_window->contentItem()};
+    QList<QQuickItem *> queue{root};
     while (!queue.isEmpty()) {
         QQuickItem *item = queue.takeFirst();
         if (item->objectName() == name)
@@ -59,6 +61,12 @@ QQuickItem *StackWindow::find(const QString &name) const
         queue.append(item->childItems());
     }
     return nullptr;
+}
+
+QQuickItem *StackWindow::findIn(int entryId, const QString &name) const
+{
+    QQuickItem *view = entryItem(entryId);
+    return view ? find(name, view) : nullptr;
 }
 
 QQuickItem *StackWindow::entryItem(int entryId) const

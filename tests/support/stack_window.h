@@ -30,8 +30,10 @@ public:
     [[nodiscard]] QQuickItem *pageStack() const;
     [[nodiscard]] bool isReady() const { return m_window != nullptr; }
 
-    // The first item under the window whose objectName is `name`, or null.
-    [[nodiscard]] QQuickItem *find(const QString &name) const;
+    // The first item under `root` (the window's content by default) whose objectName is `name`.
+    [[nodiscard]] QQuickItem *find(const QString &name, QQuickItem *root = nullptr) const;
+    // The same under the view of navigator entry `entryId`.
+    [[nodiscard]] QQuickItem *findIn(int entryId, const QString &name) const;
     // The root item drawn for a navigator entry, or null.
     [[nodiscard]] QQuickItem *entryItem(int entryId) const;
     // Clicks the centre of `item` (or `offset` from its top-left) through the window.

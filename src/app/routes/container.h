@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -17,8 +18,6 @@ class QJSEngine;
 class Container : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     using Factory = std::function<QObject *()>;
@@ -58,4 +57,17 @@ private:
 
     QHash<QString, QPointer<QObject>> m_instances;
     QHash<QString, Factory> m_factories;
+};
+
+// QML's `Container` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct ContainerQml
+{
+    Q_GADGET
+    QML_FOREIGN(Container)
+    QML_NAMED_ELEMENT(Container)
+    QML_SINGLETON
+
+public:
+    static Container *create(QQmlEngine *engine, QJSEngine *js) { return Container::create(engine, js); }
 };

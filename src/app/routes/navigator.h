@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -17,8 +18,6 @@ class QJSEngine;
 class Navigator : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     Q_PROPERTY(QString topPage READ topPage NOTIFY stackChanged)
     Q_PROPERTY(int topId READ topId NOTIFY stackChanged)
@@ -93,4 +92,17 @@ private:
     QList<Entry> m_entries;
     Resolver m_resolver;
     int m_nextId = 1;
+};
+
+// QML's `Navigator` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct NavigatorQml
+{
+    Q_GADGET
+    QML_FOREIGN(Navigator)
+    QML_NAMED_ELEMENT(Navigator)
+    QML_SINGLETON
+
+public:
+    static Navigator *create(QQmlEngine *engine, QJSEngine *js) { return Navigator::create(engine, js); }
 };

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -19,8 +20,6 @@ class Env;
 class SocketIoService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     // The counters as QML reads them: one entry per field, absent ones undefined.
     Q_PROPERTY(QVariantMap realTimeCount READ realTimeCountMap NOTIFY realTimeCountChanged)
 
@@ -65,4 +64,17 @@ private:
     SocketIoClient::ReconnectOptions m_reconnectOptions;
     QPointer<SocketIoClient> m_socket;
     RealTimeCountModel m_realTimeCount = RealTimeCountModel::zero();
+};
+
+// QML's `SocketIoService` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct SocketIoServiceQml
+{
+    Q_GADGET
+    QML_FOREIGN(SocketIoService)
+    QML_NAMED_ELEMENT(SocketIoService)
+    QML_SINGLETON
+
+public:
+    static SocketIoService *create(QQmlEngine *engine, QJSEngine *js) { return SocketIoService::create(engine, js); }
 };

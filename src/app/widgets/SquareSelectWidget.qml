@@ -23,8 +23,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 18
-            source: root.model && root.model.isTicked ? "qrc:/qt/qml/Station/app/assets/images/selected_square.png"
-                                                      : "qrc:/qt/qml/Station/app/assets/images/unselect_square.png"
+            source: UIUtil.assetUrl(root.model && root.model.isTicked ? "assets/images/selected_square.png"
+                                                                      : "assets/images/unselect_square.png")
 
             MouseArea {
                 anchors.fill: parent

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -11,8 +12,6 @@ class QJSEngine;
 class Orientation : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool landscape READ isLandscape NOTIFY changed)
 
 public:
@@ -36,3 +35,16 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Orientation::AllowedSet)
+
+// QML's `Orientation` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct OrientationQml
+{
+    Q_GADGET
+    QML_FOREIGN(Orientation)
+    QML_NAMED_ELEMENT(Orientation)
+    QML_SINGLETON
+
+public:
+    static Orientation *create(QQmlEngine *engine, QJSEngine *js) { return Orientation::create(engine, js); }
+};

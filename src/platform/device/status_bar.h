@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -13,8 +14,6 @@ class QJSEngine;
 class StatusBar : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(Style style READ style WRITE setStyle NOTIFY styleChanged)
 
 public:
@@ -32,4 +31,17 @@ Q_SIGNALS:
 
 private:
     Style m_style = Style::Dark;
+};
+
+// QML's `StatusBar` singleton. Qt 6.4 default-constructs a singleton type that has a
+// default constructor and ignores its create(); a foreign wrapper's factory wins.
+struct StatusBarQml
+{
+    Q_GADGET
+    QML_FOREIGN(StatusBar)
+    QML_NAMED_ELEMENT(StatusBar)
+    QML_SINGLETON
+
+public:
+    static StatusBar *create(QQmlEngine *engine, QJSEngine *js) { return StatusBar::create(engine, js); }
 };

@@ -3,8 +3,7 @@
 #include "support/test_base.h"
 
 #include <QGuiApplication>
-#include <QQuickItemGrabResult>
-#include <QQmlComponent>
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +17,7 @@ private Q_SLOTS:
     void confirmDialogBlocks();
     void confirmDialogTapsAndDims();
     void longTitleIsCutAfterTwoLines();
+    void squareSelectTakesTapsOnItsBoxOnly();
     void actionSheetRows_data();
     void actionSheetRows();
     void sheetDismissedByATapAbove();
@@ -54,9 +54,6 @@ void TstDialogViews::confirmDialogBlocks()
         options.contentWidget = DialogUtil::squareSelect(u"未完成订单自动回台面"_s, {});
     options.showCancel = showCancel;
     const int dialog = DialogUtil::showDialog(u"提示"_s, std::move(options));
-    qDebug() << stack.navigator.top()->url << stack.pageStack()->childItems();
-    { QQmlComponent c(&stack.engine()); c.setData("import QtQuick\nimport Station\nQtObject { property var nav: Navigator; property var ctx: AppContext }", QUrl("qrc:/x.qml")); QObject *o = c.create(); qDebug() << c.errorString() << o->property("nav") << o->property("ctx") << &stack.context; }
-    auto *rep = stack.pageStack()->childItems().first(); qDebug() << rep->property("model") << rep->property("count") << &stack.navigator << stack.navigator.rowCount();
     QVERIFY(stack.entryItem(dialog));
 
     QQuickItem *card = stack.find(u"confirmDialogCard"_s);
@@ -97,8 +94,9 @@ void TstDialogViews::confirmDialogTapsAndDims()
     QVERIFY(stack.navigator.contains(dialog));
 
     QQuickItem *confirm = stack.find(u"confirmDialogConfirm"_s);
-    stack.tap(confirm);
-    stack.tap(confirm);
+    const QPointF point = confirm->mapToScene({confirm->width() / 2, confirm->height() / 2});
+    stack.tapAt(point);
+    stack.tapAt(point);
     QCOMPARE(confirms, 1);
     QCOMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
 }
@@ -113,6 +111,29 @@ void TstDialogViews::longTitleIsCutAfterTwoLines()
     QCOMPARE(titleItem->property("lineCount").toInt(), 2);
     QVERIFY(titleItem->property("truncated").toBool());
     QCOMPARE(stack.find(u"confirmDialogText"_s)->property("lineCount").toInt(), 2);
+}
+
+void TstDialogViews::squareSelectTakesTapsOnItsBoxOnly()
+{
+    StackWindow stack;
+    stack.navigator.offAll(u"HomeView"_s);
+    QList<bool> reported;
+    const int dialog = DialogUtil::showDialog(
+        u"确认要将 订单 派回台面？"_s,
+        {.contentWidget = DialogUtil::squareSelect(u"不再自动派给车"_s, [&](bool on) { reported.append(on); })});
+    QQuickItem *box = stack.findIn(dialog, u"squareSelectBox"_s);
+    QQuickItem *label = stack.findIn(dialog, u"squareSelectLabel"_s);
+    QVERIFY(box && label);
+    QTRY_COMPARE(stack.find(u"confirmDialogCard"_s)->property("rise").toReal(), 0.0);
+    QCOMPARE(box->width(), 18.0);
+    QVERIFY(box->property("source").toUrl().toString().endsWith(u"unselect_square.png"_s));
+    stack.tap(label);
+    QVERIFY(reported.isEmpty());
+    stack.tap(box);
+    QVERIFY(box->property("source").toUrl().toString().endsWith(u"/selected_square.png"_s));
+    stack.tap(box);
+    QCOMPARE(reported, (QList<bool>{true, false}));
+    QCOMPARE(box->property("status").toInt(), 1); // Image.Ready: the asset is in the module
 }
 
 void TstDialogViews::actionSheetRows_data()
@@ -171,7 +192,9 @@ void TstDialogViews::sheetDismissedByATapAbove()
 
     // "取消" closes without a callback too.
     const int again = DialogUtil::showCommonSheet({u"全职"_s}, [&](int i) { chosen.append(i); });
-    stack.tap(stack.find(u"commonSheetCancel"_s));
+    QQuickItem *cancel = stack.findIn(again, u"commonSheetCancel"_s);
+    QTRY_COMPARE(cancel->mapToScene({0, 50}).y(), 667.0 - 10);
+    stack.tap(cancel);
     QVERIFY(!stack.navigator.contains(again));
     QVERIFY(chosen.isEmpty());
 }

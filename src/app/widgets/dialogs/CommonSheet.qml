@@ -60,7 +60,7 @@ StationSheet {
                             anchors.centerIn: parent
                             text: row.modelData
                             color: "#FF333333"
-                            font.pixelSize: 16
+                            font.pixelSize: UIUtil.getRealSize(16)
                         }
                         MouseArea {
                             anchors.fill: parent
@@ -82,7 +82,7 @@ StationSheet {
                 anchors.centerIn: parent
                 text: "取消"
                 color: "red"
-                font.pixelSize: 16
+                font.pixelSize: UIUtil.getRealSize(16)
             }
             MouseArea {
                 anchors.fill: parent

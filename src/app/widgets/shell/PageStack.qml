@@ -73,7 +73,7 @@ Item {
             Item {
                 id: frame
                 width: parent.width
-                height: entry.isSheet ? Math.min(loader.implicitHeight, entry.sheetCap) : parent.height
+                height: entry.isSheet ? Math.min(entry.view ? entry.view.implicitHeight : 0, entry.sheetCap) : parent.height
                 y: entry.isSheet
                    ? parent.height - root.keyboardHeight - height + (1 - entry.rise) * height + entry.dragOffset
                    : 0
