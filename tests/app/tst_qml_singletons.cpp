@@ -1,6 +1,7 @@
 #include "app/app_context.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
+#include "app/utils/common_util.h"
 #include "env.h"
 #include "support/test_base.h"
 
@@ -26,6 +27,8 @@ void TstQmlSingletons::singletonsAreTheContextsObjects()
     Env env;
     Navigator navigator;
     Container container;
+    CommonUtil commonUtil;
+    context.setCommonUtil(&commonUtil);
     context.setEnv(&env);
     context.setNavigator(&navigator);
     context.setContainer(&container);
@@ -36,7 +39,8 @@ void TstQmlSingletons::singletonsAreTheContextsObjects()
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Station\n"
                       "QtObject { property var context: AppContext; property var env: Env;"
-                      " property var navigator: Navigator; property var container: Container }",
+                      " property var navigator: Navigator; property var container: Container;"
+                      " property var commonUtil: CommonUtil }",
                       QUrl(u"qrc:/singletons.qml"_s));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
@@ -44,6 +48,7 @@ void TstQmlSingletons::singletonsAreTheContextsObjects()
     QCOMPARE(object->property("env").value<QObject *>(), &env);
     QCOMPARE(object->property("navigator").value<QObject *>(), &navigator);
     QCOMPARE(object->property("container").value<QObject *>(), &container);
+    QCOMPARE(object->property("commonUtil").value<QObject *>(), &commonUtil);
     object.reset();
     AppContext::setCurrent(nullptr);
 }
