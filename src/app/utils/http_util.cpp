@@ -55,12 +55,6 @@ bool isMaskedKey(const QString &key)
 QVariant maskedValue(const QVariant &value)
 {
     const int type = value.metaType().id();
-    if (type == qMetaTypeId<OrderedJsonObject>()) {
-        OrderedJsonObject out;
-        for (const auto &[key, item] : value.value<OrderedJsonObject>().items())
-            out.insert(key, isMaskedKey(key) ? QVariant(QString::fromLatin1(HttpUtil::mask)) : maskedValue(item));
-        return QVariant::fromValue(out);
-    }
     if (type == QMetaType::QVariantMap || type == QMetaType::QJsonObject) {
         QVariantMap out;
         const QVariantMap map = type == QMetaType::QJsonObject ? value.toJsonObject().toVariantMap() : value.toMap();
@@ -305,16 +299,18 @@ void HttpUtil::post(const QString &url, const QVariantMap &data, QObject *contex
                     const Options &options)
 {
     const bool json = options.contentType.contains(u"json"_s, Qt::CaseInsensitive);
-    const QByteArray body = json ? OrderedJson::write(data) : encodeForm(data);
+    const QByteArray body = json ? QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact)
+                                 : encodeForm(data);
     send(Method::Post, url, data, body, masked(data), context, std::move(done), options);
 }
 
-void HttpUtil::postJson(const QString &url, const OrderedJsonObject &body, QObject *context, Callback done,
-                        bool useLoading)
+void HttpUtil::postJson(const QString &url, const Records::OrderedJsonObject &body, QObject *context,
+                        Callback done, bool useLoading)
 {
     Options options{useLoading, QString::fromLatin1(jsonContentType)};
-    send(Method::Post, url, body.toVariantMap(), body.toJson(), masked(QVariant::fromValue(body)), context,
-         std::move(done), options);
+    const QJsonObject printed = body.toJsonObject();
+    send(Method::Post, url, printed.toVariantMap(), body.toJson(), masked(printed), context, std::move(done),
+         options);
 }
 
 void HttpUtil::get(const QString &url, const QVariantMap &data, QObject *context, Callback done, bool useLoading)
@@ -458,7 +454,12 @@ HttpUtil::Answer HttpUtil::flatten(const QJsonObject &envelope)
 
 QString HttpUtil::masked(const QVariant &value)
 {
-    return QString::fromUtf8(OrderedJson::write(maskedValue(value)));
+    const QJsonValue json = QJsonValue::fromVariant(maskedValue(value));
+    if (json.isObject())
+        return QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact));
+    if (json.isArray())
+        return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
+    return json.toVariant().toString();
 }
 
 void HttpUtil::endSession(AppContext *context)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/utils/ordered_json.h"
+#include "app/data/models/record.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -73,7 +73,7 @@ public:
     void post(const QString &url, const QVariantMap &data, QObject *context, Callback done,
               const Options &options = {});
     // A POST whose JSON body keeps the caller's key order and writes null values.
-    void postJson(const QString &url, const OrderedJsonObject &body, QObject *context, Callback done,
+    void postJson(const QString &url, const Records::OrderedJsonObject &body, QObject *context, Callback done,
                   bool useLoading = false);
     // A GET with `data` as the query string.
     void get(const QString &url, const QVariantMap &data, QObject *context, Callback done, bool useLoading = false);

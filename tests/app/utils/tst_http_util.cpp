@@ -413,12 +413,12 @@ void TstHttpUtil::jsonBodyKeepsOrderAndNulls()
     TestApp app;
     app.signIn(3, u"t"_s);
     app.api.ok(u"/veh_manager/save_travel_plan"_s);
-    const OrderedJsonObject station{{u"id"_s, 9}, {u"name"_s, u"站"_s}, {u"lat"_s, 39.5}, {u"lon"_s, QVariant()},
-                                    {u"isFinish"_s, false}, {u"cnt"_s, QVariant()}};
-    const OrderedJsonObject body{{u"vehicleId"_s, 5},
-                                 {u"travelStations"_s, QVariantList{QVariant::fromValue(station)}},
-                                 {u"id"_s, QVariant()},
-                                 {u"autoStart"_s, true}};
+    Records::OrderedJsonObject station;
+    station.insert(u"id", 9).insert(u"name", u"站"_s).insert(u"lat", 39.5).insert(u"lon", QJsonValue::Null);
+    station.insert(u"isFinish", false).insert(u"cnt", QJsonValue::Null);
+    Records::OrderedJsonObject body;
+    body.insert(u"vehicleId", 5).insert(u"travelStations", QList<Records::OrderedJsonObject>{station});
+    body.insert(u"id", QJsonValue::Null).insert(u"autoStart", true);
     bool done = false;
     HttpUtil().postJson(u"/veh_manager/save_travel_plan"_s, body, this,
                         [&](const HttpUtil::Answer &answer) { done = answer.has_value(); });
