@@ -1,0 +1,94 @@
+#include "app/utils/url_util.h"
+
+#include "app/app_context.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/num_util.h"
+#include "platform/launcher/launcher.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcUrl, "station.url")
+
+namespace {
+
+Launcher *launcher()
+{
+    AppContext *context = AppContext::current();
+    return context ? context->launcher() : nullptr;
+}
+
+} // namespace
+
+void UrlUtil::callWithNum(const QString &name, const QString &number)
+{
+    DialogUtil::showDialog(u"提示"_s, {.content = u"拨打电话给"_s + name, .onConfirm = [number] {
+                                           QString error;
+                                           if (!makePhoneCall(telUrl(number), &error))
+                                               qCInfo(lcUrl).noquote() << error;
+                                       }});
+}
+
+bool UrlUtil::openStoreLink(const QString &url)
+{
+    const QString scheme = QUrl(url).scheme().toLower();
+    if (scheme != u"https"_s && scheme != u"itms-apps"_s && scheme != u"itms-appss"_s) {
+        qCWarning(lcUrl).noquote() << "not opening a store link that is not https:" << scheme;
+        return false;
+    }
+    QString error;
+    if (makePhoneCall(url, &error))
+        return true;
+    qCInfo(lcUrl).noquote() << error;
+    return false;
+}
+
+bool UrlUtil::makePhoneCall(const QString &url, QString *error)
+{
+    Launcher *platform = launcher();
+    const QUrl target(url);
+    if (!url.isEmpty() && platform && platform->canLaunch(target) && platform->launch(target))
+        return true;
+    if (error)
+        *error = u"Could not launch "_s + url;
+    return false;
+}
+
+QString UrlUtil::telUrl(const QString &number)
+{
+    // Only what dials a number: no pause, extension, "*" or "#" codes.
+    const QString typed = NumDisplayUtil::getPhoneNum(number).trimmed();
+    QString digits;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (c == u'+' && digits.isEmpty() && i == 0)
+            digits += c;
+    }
+    if (digits.isEmpty() || digits == u"+"_s)
+        return {};
+    return u"tel:"_s + digits;
+}
+
+QString UrlUtil::navUrl(MapType type, double latitude, double longitude)
+{
+    const QString lat = coordinateText(latitude);
+    const QString lon = coordinateText(longitude);
+    if (type == MapType::Amap)
+        return u"amapuri://openFeature?featureName=OnRideNavi&rideType=elebike&sourceApplication=brisvane&lat="_s + lat
+               + u"&lon="_s + lon + u"&dev=0"_s;
+    return u"baidumap://map/direction?destination="_s + lat + u',' + lon
+           + u"&coord_type=gcj02&title=aaaaaaa&content=aaaaaaa&mode=riding&src=ios.baidu.openAPIdemo"_s;
+}
+
+QString UrlUtil::coordinateText(double degrees)
+{
+    QString text = QString::number(degrees, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += u".0"_s;
+    return text;
+}
