@@ -18,6 +18,7 @@
 #include "app/data/models/travel_plan_result.h"
 #include "app/data/models/travel_station.h"
 #include "app/data/models/user_detail.h"
+#include "app/data/models/user_model.h"
 #include "app/data/models/vehicle_detail_model.h"
 #include "app/data/models/vehicle_model.h"
 #include "app/data/models/vehicle_state_model.h"
@@ -36,7 +37,7 @@ using AllRecords =
                VehicleDetailModel, TravelStation, RecentLine, CurrentTarget, CurrentPlan, Orders, Stations,
                TravelPlanResult, RiderModel, InnerShop, Station, UserDetail, MissionPlan, ArrangedUser,
                ArrangeItem, WorkStatusLog, Community, Communities, Butlers, CommunityGroupListItem,
-               InnerShopModel>;
+               InnerShopModel, UserModel>;
 
 template<class R> void exercise(const std::optional<R> &record)
 {
@@ -46,6 +47,8 @@ template<class R> void exercise(const std::optional<R> &record)
     volatile qsizetype sink = Records::toVariant(*record).size();
     if constexpr (std::is_same_v<R, TravelStation>)
         sink = record->toJson().toJson().size();
+    if constexpr (std::is_same_v<R, UserModel>)
+        sink = record->toJson().size();
     (void)sink;
 }
 

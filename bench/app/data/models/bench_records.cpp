@@ -77,8 +77,8 @@ int main(int argc, char *argv[])
 
     std::printf("answer of %d orders, %lld bytes\n", orderCount, static_cast<long long>(text.size()));
     std::printf("bare QJsonDocument::fromJson      %10.0f orders/s\n", bare);
-    std::printf("fromJson + TaskModel list         %10.0f orders/s  (%.2f x the bare parse's time)\n", records,
-                bare / records);
+    std::printf("fromJson + TaskModel list         %10.0f orders/s  (%.2f x the bare parse's time)\n",
+                records, bare / records);
     std::printf("TaskModel list from decoded JSON  %10.0f orders/s\n", tablesOnly);
     std::printf("QML view (toVariantList)          %10.0f orders/s\n", view);
     return 0;

@@ -20,6 +20,14 @@ std::optional<qint64> readInteger(const QJsonValue &value)
     return std::nullopt;
 }
 
+std::optional<int> readInt(const QJsonValue &value)
+{
+    const std::optional<qint64> number = readInteger(value);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 std::optional<double> readDouble(const QJsonValue &value)
 {
     if (!value.isDouble())

@@ -28,7 +28,8 @@
 // Reading rules, the same for every row:
 // - a missing key, JSON null and a value of another JSON type are all "no value";
 // - with no value the row's default applies, otherwise the field stays absent;
-// - integers are 64-bit; a whole number written as 5.0 or 5e0 counts, 5.5 does not;
+// - integers are 64-bit (an int row refuses what does not fit); a whole number
+//   written as 5.0 or 5e0 counts, 5.5 does not;
 // - floating point accepts whole numbers;
 // - a nested record is built only from an object; a list of records keeps every
 //   element that is an object and parses, skipping the others; a list of text
@@ -115,6 +116,8 @@ template<class R, class V> [[nodiscard]] Field<R, V> field(const char *key, std:
 // ---- reading single values ----
 
 [[nodiscard]] std::optional<qint64> readInteger(const QJsonValue &value);
+// An integer that also fits an int; anything beyond is no value, never a wrapped one.
+[[nodiscard]] std::optional<int> readInt(const QJsonValue &value);
 [[nodiscard]] std::optional<double> readDouble(const QJsonValue &value);
 [[nodiscard]] std::optional<QString> readText(const QJsonValue &value);
 [[nodiscard]] std::optional<bool> readBool(const QJsonValue &value);
@@ -127,6 +130,8 @@ template<class V> [[nodiscard]] std::optional<V> readValue(const QJsonValue &val
 {
     if constexpr (std::is_same_v<V, qint64>) {
         return readInteger(value);
+    } else if constexpr (std::is_same_v<V, int>) {
+        return readInt(value);
     } else if constexpr (std::is_same_v<V, double>) {
         return readDouble(value);
     } else if constexpr (std::is_same_v<V, QString>) {
@@ -162,7 +167,9 @@ template<class V> [[nodiscard]] std::optional<V> readValue(const QJsonValue &val
     }
 }
 
-template<class R, class V> bool readField(R &record, const QJsonObject &json, const Field<R, V> &f)
+enum class ReadStatus { Ok, WrongType, MissingRequired };
+
+template<class R, class V> ReadStatus readField(R &record, const QJsonObject &json, const Field<R, V> &f)
 {
     const QJsonValue value = json.value(f.key);
     std::optional<V> got;
@@ -170,22 +177,48 @@ template<class R, class V> bool readField(R &record, const QJsonObject &json, co
         got = f.reader(value, json);
     else if constexpr (!std::is_enum_v<V>)
         got = readValue<V>(value);
+    const bool unread = !got && !value.isUndefined() && !value.isNull();
     if (!got)
         got = f.fallback;
-    const bool ok = got.has_value() || !f.mandatory;
+    const bool missing = !got && f.mandatory;
     record.*(f.member) = std::move(got);
-    return ok;
+    if (missing)
+        return ReadStatus::MissingRequired;
+    return unread ? ReadStatus::WrongType : ReadStatus::Ok;
 }
 
-// The record, or nothing when a required field is absent.
-template<Record R> std::optional<R> parse(const QJsonObject &json)
+// strict: a value that is given but does not read also fails the record.
+template<Record R> std::optional<R> parseChecked(const QJsonObject &json, bool strict, QString *badKey)
 {
     R record{};
     bool ok = true;
-    std::apply([&](const auto &...row) { ((ok = readField(record, json, row) && ok), ...); }, R::fields());
+    const auto one = [&](const auto &row) {
+        const ReadStatus status = readField(record, json, row);
+        if (status == ReadStatus::Ok || (status == ReadStatus::WrongType && !strict))
+            return;
+        if (ok && badKey)
+            *badKey = QString(row.key);
+        ok = false;
+    };
+    std::apply([&](const auto &...row) { (one(row), ...); }, R::fields());
     if (!ok)
         return std::nullopt;
     return record;
+}
+
+// The record, or nothing when a required field is absent. A value of another
+// JSON type counts as missing.
+template<Record R> std::optional<R> parse(const QJsonObject &json)
+{
+    return parseChecked<R>(json, false, nullptr);
+}
+
+// For a record that must refuse a value of another JSON type: nothing when any
+// given value does not read, with the first such key in badKey.
+template<Record R>
+[[nodiscard]] std::optional<R> parseStrict(const QJsonObject &json, QString *badKey = nullptr)
+{
+    return parseChecked<R>(json, true, badKey);
 }
 
 // The record whatever is missing (for records without required fields).
@@ -271,8 +304,8 @@ private:
 
 template<class V> [[nodiscard]] QJsonValue jsonOf(const V &value)
 {
-    if constexpr (std::is_same_v<V, qint64> || std::is_same_v<V, double> || std::is_same_v<V, QString> ||
-                  std::is_same_v<V, bool> || std::is_same_v<V, QJsonArray>) {
+    if constexpr (std::is_same_v<V, qint64> || std::is_same_v<V, int> || std::is_same_v<V, double> ||
+                  std::is_same_v<V, QString> || std::is_same_v<V, bool> || std::is_same_v<V, QJsonArray>) {
         return QJsonValue(value);
     } else if constexpr (std::is_enum_v<V>) {
         return QJsonValue(static_cast<int>(value));
@@ -287,6 +320,20 @@ template<class V> [[nodiscard]] QJsonValue jsonOf(const V &value)
 template<Record R> [[nodiscard]] OrderedJsonObject toJson(const R &record)
 {
     OrderedJsonObject json;
+    std::apply(
+        [&](const auto &...row) {
+            (json.insert(QString(row.key), record.*(row.member) ? jsonOf(*(record.*(row.member)))
+                                                                : QJsonValue(QJsonValue::Null)),
+             ...);
+        },
+        R::fields());
+    return json;
+}
+
+// The same as a QJsonObject (its keys sorted), where order does not matter.
+template<Record R> [[nodiscard]] QJsonObject toJsonObject(const R &record)
+{
+    QJsonObject json;
     std::apply(
         [&](const auto &...row) {
             (json.insert(QString(row.key), record.*(row.member) ? jsonOf(*(record.*(row.member)))

@@ -49,6 +49,7 @@ struct Sample
     std::optional<QList<Point>> points;
     std::optional<QJsonArray> raw;
     std::optional<Mood> mood;
+    std::optional<int> small;
 
     static const auto &fields()
     {
@@ -63,6 +64,7 @@ struct Sample
             Records::field("points", &Sample::points),
             Records::field("raw", &Sample::raw),
             Records::field("the_mood", &Sample::mood).named("mood").readWith(readMood),
+            Records::field("small", &Sample::small),
         };
         return table;
     }
@@ -94,10 +96,15 @@ private Q_SLOTS:
     void rawArraysKeepEverything();
     void specialReaderAndOtherName();
     void requiredFieldFailsTheRecord();
+    void intRowsNeverWrap_data();
+    void intRowsNeverWrap();
+    void strictParseRefusesWrongTypes_data();
+    void strictParseRefusesWrongTypes();
     void variantViewLeavesAbsentFieldsOut();
     void orderedJsonKeepsInsertionOrder();
     void toJsonWritesNullForAbsent();
     void keysForTheDictionary();
+    void recordsTravelInVariants();
 };
 
 void TstRecord::integers_data()
@@ -253,6 +260,58 @@ void TstRecord::requiredFieldFailsTheRecord()
     QCOMPARE(Records::parse<Point>(QJsonObject{{u"tag"_s, 0}}), std::optional<Point>(Point{std::nullopt, 0}));
 }
 
+void TstRecord::intRowsNeverWrap_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("small") << "7"_ba << true << 7;
+    QTest::newRow("largest int") << "2147483647"_ba << true << std::numeric_limits<int>::max();
+    QTest::newRow("smallest int") << "-2147483648"_ba << true << std::numeric_limits<int>::min();
+    QTest::newRow("2^32 would wrap to 0") << "4294967296"_ba << false << 0;
+    QTest::newRow("just above int") << "2147483648"_ba << false << 0;
+    QTest::newRow("fraction") << "7.5"_ba << false << 0;
+}
+
+void TstRecord::intRowsNeverWrap()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, present);
+    QFETCH(int, expected);
+    const Sample s = sampleFrom("{\"small\":" + json + "}");
+    QCOMPARE(s.small.has_value(), present);
+    if (present)
+        QCOMPARE(*s.small, expected);
+}
+
+void TstRecord::strictParseRefusesWrongTypes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("badKey"); // empty: parses
+
+    QTest::newRow("all fine") << R"({"id": 1, "text": "a", "names": ["a", 2]})"_ba << QString();
+    QTest::newRow("nulls are fine") << R"({"id": null, "flag": null, "the_mood": null})"_ba << QString();
+    QTest::newRow("wrong type") << R"({"id": "1"})"_ba << u"id"_s;
+    QTest::newRow("first bad key named") << R"({"flag": 1, "text": 2})"_ba << u"text"_s;
+    QTest::newRow("special reader refuses") << R"({"the_mood": "sad"})"_ba << u"the_mood"_s;
+    QTest::newRow("out of int range") << R"({"small": 4294967296})"_ba << u"small"_s;
+    QTest::newRow("nested record that fails") << R"({"point": {"x": 1}})"_ba << u"point"_s;
+}
+
+void TstRecord::strictParseRefusesWrongTypes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, badKey);
+    QString found;
+    const std::optional<Sample> s =
+        Records::parseStrict<Sample>(QJsonDocument::fromJson(json).object(), &found);
+    QCOMPARE(s.has_value(), badKey.isEmpty());
+    QCOMPARE(found, badKey);
+    // The lenient reader takes the same object, the bad value as absent.
+    QVERIFY(Records::parse<Sample>(QJsonDocument::fromJson(json).object()));
+}
+
 void TstRecord::variantViewLeavesAbsentFieldsOut()
 {
     const Sample s = sampleFrom(R"({"id": 9007199254740993, "names": ["a"], "point": {"tag": 2},
@@ -296,16 +355,26 @@ void TstRecord::toJsonWritesNullForAbsent()
     const Sample s = sampleFrom(R"({"id": 1, "names": ["a"], "the_mood": "calm"})");
     const QByteArray text = Records::toJson(s).toJson();
     QVERIFY2(text.startsWith(R"({"id":1,"count":3,"ratio":null,"text":"","flag":null,"names":["a"],)"), text);
-    QVERIFY2(text.endsWith(R"("the_mood":0})"), text);
+    QVERIFY2(text.endsWith(R"("the_mood":0,"small":null})"), text);
 }
 
 void TstRecord::keysForTheDictionary()
 {
     QStringList keys;
     Records::collectKeys<Sample>(keys);
-    QCOMPARE(keys.size(), 10);
+    QCOMPARE(keys.size(), 11);
     QVERIFY(keys.contains(u"the_mood"_s));
     QVERIFY(!keys.contains(u"mood"_s));
+}
+
+void TstRecord::recordsTravelInVariants()
+{
+    // Pages hand records to the pages they open inside the arguments map.
+    const Point point{1.5, 9};
+    const QVariantMap arguments{{u"point"_s, QVariant::fromValue(point)}};
+    QVERIFY(arguments.value(u"point"_s).canConvert<Point>());
+    QCOMPARE(arguments.value(u"point"_s).value<Point>(), point);
+    QVERIFY(!arguments.value(u"missing"_s).canConvert<Point>());
 }
 
 STATION_TEST_MAIN(TstRecord)
