@@ -1,12 +1,18 @@
 #include "app/utils/jpush_util.h"
 
 #include "app/app_context.h"
+#include "app/data/models/order_detail.h"
+#include "app/data/models/task_model.h"
 #include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/services/user_service.h"
+#include "app/utils/http_util.h"
 #include "build_config.h"
 #include "env.h"
 #include "platform/push/push_client.h"
 
 #include <QDebug>
+#include <QJsonObject>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -30,21 +36,22 @@ void JpushUtil::init()
         qCWarning(lcPush) << "no push client; notifications are off";
         return;
     }
-    QObject::connect(client, &PushClient::notificationOpened, client, &JpushUtil::onOpenNotification,
-                     Qt::UniqueConnection);
-    QObject::connect(client, &PushClient::messageReceived, client, &JpushUtil::onReceiveMessage,
-                     Qt::UniqueConnection);
-    QObject::connect(client, &PushClient::notificationReceived, client, &JpushUtil::onReceiveNotification,
-                     Qt::UniqueConnection);
+    // The handlers hang off one object, so that a second init replaces them.
+    delete client->findChild<QObject *>(u"jpushHandlers"_s, Qt::FindDirectChildrenOnly);
+    auto *handlers = new QObject(client);
+    handlers->setObjectName(u"jpushHandlers"_s);
+    QObject::connect(client, &PushClient::notificationOpened, handlers, &JpushUtil::onOpenNotification);
+    QObject::connect(client, &PushClient::messageReceived, handlers, &JpushUtil::onReceiveMessage);
+    QObject::connect(client, &PushClient::notificationReceived, handlers, &JpushUtil::onReceiveNotification);
+    QObject::connect(client, &PushClient::registrationIdReceived, handlers,
+                     [](const QString &id) { qCInfo(lcPush).noquote() << "push registration id:" << id; });
 
-    const BuildKind kind = buildKindFor(QString::fromUtf8(BuildConfig::packageName));
+    // The session service has read the package name by now (it starts first).
+    AppContext *context = AppContext::current();
+    const BuildKind kind = context->userService() ? context->userService()->buildKind()
+                                                  : buildKindFor(QString::fromUtf8(BuildConfig::packageName));
     client->setup({pushAppKeyFor(kind), QString::fromLatin1(channel), true, false});
     client->requestPermission(PushClient::Alert | PushClient::Sound | PushClient::Badge);
-
-    QObject::connect(
-        client, &PushClient::registrationIdReceived, client,
-        [](const QString &id) { qCInfo(lcPush).noquote() << "push registration id:" << id; },
-        Qt::UniqueConnection);
     client->requestRegistrationId();
 }
 
@@ -67,8 +74,9 @@ void JpushUtil::onReceiveNotification(const QVariantMap &)
     Container *container = context ? context->container() : nullptr;
     if (!container || !container->isRegistered(u"StatisticsController"_s))
         return;
-    if (QObject *statistics = container->find(u"StatisticsController"_s))
-        QMetaObject::invokeMethod(statistics, "loadOrdersWithPeriod", Q_ARG(int, 0));
+    QObject *statistics = container->find(u"StatisticsController"_s);
+    if (statistics && !QMetaObject::invokeMethod(statistics, "loadOrdersWithPeriod", Q_ARG(int, 0)))
+        qCWarning(lcPush) << "the dashboard cannot reload its counts";
 }
 
 void JpushUtil::onReceiveMessage(const QVariantMap &message)
@@ -80,9 +88,24 @@ void JpushUtil::onOpenNotification(const QVariantMap &notification)
 {
     qCInfo(lcPush).noquote() << "push opened:" << notification;
     const std::optional<QString> orderId = orderIdOf(notification);
-    if (!orderId)
+    PushClient *client = currentClient();
+    if (!orderId || !client)
         return;
-    // The order detail is loaded here once the HTTP client lands.
+    // The push client lives as long as the process: the answer always finds its handler.
+    HttpUtil().post(
+        u"/order/detail"_s, {{u"orderId"_s, *orderId}}, client,
+        [](const HttpUtil::Answer &answer) {
+            if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
+                return;
+            AppContext *context = AppContext::current();
+            if (!context || !context->navigator())
+                return;
+            const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+            context->navigator()->to(u"OrderDetailView"_s,
+                                     {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
+                                      {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
+        },
+        {.useLoading = true});
 }
 
 std::optional<QString> JpushUtil::orderIdOf(const QVariantMap &notification)

@@ -1,0 +1,205 @@
+#include "app/data/models/task_model.h"
+#include "app/utils/http_util.h"
+#include "app/utils/jpush_util.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Plays the dashboard's controller, which belongs to a later page.
+class DashboardProbe : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void loadOrdersWithPeriod(int period) { periods.append(period); }
+    QList<int> periods;
+};
+
+QVariantMap tapped(const QVariant &orderIds)
+{
+    return {{u"title"_s, u"新订单"_s}, {u"extras"_s, QVariantMap{{u"orderIds"_s, orderIds}}}};
+}
+
+} // namespace
+
+class TstJpushUtil : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void registersWithTheService_data();
+    void registersWithTheService();
+    void openedNotificationLoadsFirstOrder_data();
+    void openedNotificationLoadsFirstOrder();
+    void openedNotificationPushesDetailOnSuccessOnly_data();
+    void openedNotificationPushesDetailOnSuccessOnly();
+    void receivedNotificationReloadsDashboardOnlyWhenRegistered();
+    void clearBadgeSetsZeroEveryTime();
+};
+
+void TstJpushUtil::registersWithTheService_data()
+{
+    QTest::addColumn<QString>("packageName");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("development") << u"com.station.master.dev"_s << int(BuildKind::Development);
+    QTest::newRow("production") << u"com.station.master"_s << int(BuildKind::Production);
+}
+
+void TstJpushUtil::registersWithTheService()
+{
+    QFETCH(QString, packageName);
+    QFETCH(int, kind);
+
+    TestApp app;
+    app.userService->setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
+    app.userService->init();
+    app.env.setApiHost(app.api.origin());
+    app.pushClient.setServiceRegistrationId(u"1a0018970a5b3c2d4e6"_s);
+
+    app.api.ok(u"/ping"_s);
+    HttpUtil().post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
+    QVERIFY(app.api.waitFor(u"/ping"_s));
+    QVERIFY(!app.api.last().hasHeader("rid"));
+
+    QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
+    JpushUtil::init();
+    const std::optional<PushClient::Setup> setup = app.pushClient.currentSetup();
+    QVERIFY(setup);
+    QCOMPARE(setup->appKey, pushAppKeyFor(BuildKind(kind)));
+    QCOMPARE(setup->channel, u"theChannel"_s);
+    QVERIFY(setup->production); // both kinds register as production
+    QVERIFY(!setup->debug);
+    QCOMPARE(app.pushClient.requestedPermissions(), PushClient::Alert | PushClient::Sound | PushClient::Badge);
+
+    // The id arrives later; until then requests go without "rid".
+    QVERIFY(!JpushUtil::pushRegistrationId());
+    QVERIFY(registered.wait());
+    QCOMPARE(JpushUtil::pushRegistrationId(), u"1a0018970a5b3c2d4e6"_s);
+    HttpUtil().post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
+    QVERIFY(app.api.waitFor(u"/ping"_s, 2));
+    QCOMPARE(app.api.last().header("rid"), u"1a0018970a5b3c2d4e6"_s);
+}
+
+void TstJpushUtil::openedNotificationLoadsFirstOrder_data()
+{
+    QTest::addColumn<QVariantMap>("notification");
+    QTest::addColumn<QString>("orderId"); // empty: nothing is requested
+
+    QTest::newRow("two ids") << tapped(u"12,34"_s) << u"12"_s;
+    QTest::newRow("one id") << tapped(u"12"_s) << u"12"_s;
+    QTest::newRow("blanks around the id") << tapped(u" 12 ,34"_s) << u"12"_s;
+    QTest::newRow("empty first id") << tapped(u",34"_s) << QString();
+    QTest::newRow("empty text") << tapped(u""_s) << QString();
+    QTest::newRow("not a number") << tapped(u"12a,34"_s) << QString();
+    QTest::newRow("a number, not text") << tapped(12) << QString();
+    QTest::newRow("no orderIds") << QVariantMap{{u"extras"_s, QVariantMap{{u"other"_s, u"1"_s}}}} << QString();
+    QTest::newRow("no extras") << QVariantMap{{u"title"_s, u"新订单"_s}} << QString();
+}
+
+void TstJpushUtil::openedNotificationLoadsFirstOrder()
+{
+    QFETCH(QVariantMap, notification);
+    QFETCH(QString, orderId);
+
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    JpushUtil::init();
+    app.api.fail(u"/order/detail"_s, 1, u"订单不存在"_s);
+
+    app.pushClient.openNotification(notification);
+    // Requests go out in order: a second tap shows whether the first sent anything.
+    app.pushClient.openNotification(tapped(u"999"_s));
+    QVERIFY(app.api.waitFor(u"/order/detail"_s, orderId.isEmpty() ? 1 : 2));
+
+    const QList<RecordedRequest> sent = app.api.requests(u"/order/detail"_s);
+    QCOMPARE(sent.size(), orderId.isEmpty() ? 1 : 2);
+    if (!orderId.isEmpty())
+        QCOMPARE(sent.first().form, (QVariantMap{{u"orderId"_s, orderId}}));
+    QCOMPARE(sent.last().form, (QVariantMap{{u"orderId"_s, u"999"_s}}));
+    QCOMPARE(sent.first().header("uid"), u"7"_s);
+}
+
+void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QStringList>("toasts");
+
+    const QVariantMap order{{u"id"_s, 12}, {u"taskStatus"_s, 2}, {u"orderNo"_s, u"A-12"_s}};
+    QTest::newRow("loaded") << ApiAnswer::ok(order) << true << QStringList();
+    QTest::newRow("refused") << ApiAnswer::code(1, u"订单不存在"_s) << false << QStringList{u"订单不存在"_s};
+    QTest::newRow("server error") << ApiAnswer::http(500) << false << QStringList{u"系统出现异常"_s};
+}
+
+void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, toasts);
+
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    app.navigator.offAll(u"MainTabView"_s);
+    JpushUtil::init();
+    app.api.on(u"/order/detail"_s, answer);
+
+    QSignalSpy loading(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
+    app.pushClient.openNotification(tapped(u"12,34"_s));
+    QVERIFY(app.api.waitFor(u"/order/detail"_s));
+    QVERIFY(app.commonUtil.loadingVisible() || !loading.isEmpty());
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+
+    if (opens) {
+        QTRY_COMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"OrderDetailView"_s}));
+        const QVariantMap arguments = app.navigator.top()->arguments;
+        QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 12);
+        QVERIFY(arguments.value(u"orderDetail"_s).isValid());
+        QCOMPARE(arguments.size(), 2);
+    } else {
+        QTRY_COMPARE(app.toasts, toasts);
+        QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    }
+}
+
+void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
+{
+    TestApp app;
+    JpushUtil::init();
+    const QVariantMap notification{{u"title"_s, u"新订单"_s}, {u"extras"_s, QVariantMap{{u"orderIds"_s, u"12"_s}}}};
+
+    // The login page, the review page, a vehicle manager's pages: nothing happens.
+    app.pushClient.deliverNotification(notification);
+    app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
+
+    auto *dashboard = new DashboardProbe;
+    app.container.lazyPut(u"StatisticsController"_s, [dashboard] { return dashboard; });
+    app.pushClient.deliverNotification(notification);
+    QCOMPARE(dashboard->periods, QList<int>{0});
+    app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
+    QCOMPARE(dashboard->periods, QList<int>{0});
+
+    // Neither kind of delivery loads anything or navigates.
+    QCOMPARE(app.api.count(), 0);
+    QCOMPARE(app.navigator.depth(), 0);
+}
+
+void TstJpushUtil::clearBadgeSetsZeroEveryTime()
+{
+    TestApp app;
+    app.pushClient.setBadge(5);
+    JpushUtil::clearBadge();
+    QCOMPARE(app.pushClient.badge(), 0);
+    const int sets = app.pushClient.badgeSetCount();
+    JpushUtil::clearBadge(); // already 0: set again all the same
+    QCOMPARE(app.pushClient.badgeSetCount(), sets + 1);
+    QCOMPARE(app.pushClient.badge(), 0);
+}
+
+STATION_TEST_MAIN(TstJpushUtil)
+#include "tst_jpush_util.moc"
