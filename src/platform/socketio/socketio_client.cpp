@@ -20,7 +20,7 @@ namespace {
 // How long a closed transport may take over its closing handshake.
 constexpr int closingGraceMs = 2000;
 
-Packet control(PacketType type, const QString &nsp)
+Packet packetFor(PacketType type, const QString &nsp)
 {
     Packet packet;
     packet.type = type;
@@ -53,7 +53,7 @@ SocketIoClient::~SocketIoClient()
     // Leave politely, but tell nobody: our receivers may be half gone.
     m_closedByApp = true;
     if (m_state == State::Connected)
-        sendPacket(control(PacketType::Disconnect, m_nsp));
+        sendPacket(packetFor(PacketType::Disconnect, m_nsp));
     closeTransport();
 }
 
@@ -86,7 +86,7 @@ void SocketIoClient::close()
     m_reconnectTimer.stop();
     const bool wasConnected = m_state == State::Connected;
     if (wasConnected)
-        sendPacket(control(PacketType::Disconnect, m_nsp));
+        sendPacket(packetFor(PacketType::Disconnect, m_nsp));
     closeTransport();
     m_acks.clear();
     m_backoff.reset();
@@ -97,7 +97,7 @@ void SocketIoClient::close()
 
 void SocketIoClient::requestReconnect()
 {
-    if (m_closedByApp || m_state != State::Disconnected || !m_options.reconnect.enabled)
+    if (m_closedByApp || m_state != State::Disconnected)
         return;
     scheduleReconnect();
 }
@@ -108,7 +108,7 @@ bool SocketIoClient::emitEvent(const QString &event, const QJsonArray &args, Ack
         qCWarning(lcSocket).noquote() << "not connected; event dropped:" << event;
         return false;
     }
-    Packet packet = control(PacketType::Event, m_nsp);
+    Packet packet = packetFor(PacketType::Event, m_nsp);
     QJsonArray payload{event};
     for (const QJsonValue &arg : args)
         payload.append(arg);
@@ -176,7 +176,7 @@ void SocketIoClient::onTextFrame(const QString &frame)
         m_engineOpen = true;
         m_pingWindowMs = info->pingIntervalMs + info->pingTimeoutMs;
         resetPingWatchdog();
-        sendPacket(control(PacketType::Connect, m_nsp));
+        sendPacket(packetFor(PacketType::Connect, m_nsp));
         return;
     }
     case EngineType::Ping:
@@ -278,7 +278,7 @@ void SocketIoClient::loseTransport(const QString &reason)
     m_acks.clear();
     // Scheduled before anyone hears of the loss, so that a listener asking
     // for a reconnection finds one under way.
-    if (!m_closedByApp && m_options.reconnect.enabled)
+    if (!m_closedByApp)
         scheduleReconnect();
     else
         setState(State::Disconnected);
@@ -314,13 +314,6 @@ void SocketIoClient::scheduleReconnect()
 {
     if (m_state == State::Reconnecting)
         return;
-    const int limit = m_options.reconnect.attempts;
-    if (limit >= 0 && m_backoff.attempts() >= limit) {
-        m_backoff.reset();
-        setState(State::Disconnected);
-        Q_EMIT reconnectFailed();
-        return;
-    }
     const int delay = m_backoff.next();
     qCInfo(lcSocket).noquote() << "reconnecting in" << delay << "ms";
     setState(State::Reconnecting);

@@ -35,13 +35,12 @@ public:
     enum class State { Disconnected, Connecting, Connected, Reconnecting };
     Q_ENUM(State)
 
+    // Attempts go on until one succeeds or the app closes the socket.
     struct ReconnectOptions
     {
-        bool enabled = true;
         int delayMs = 1000;
         int delayMaxMs = 5000;
         double jitter = 0.5;
-        int attempts = -1; // no limit
     };
 
     struct Options
@@ -87,7 +86,6 @@ Q_SIGNALS:
     // The namespace refused us (its data), or an attempt failed (a text).
     void connectError(const QJsonValue &data);
     void reconnectAttempt(int attempt);
-    void reconnectFailed();
     void eventReceived(const QString &event, const QJsonArray &args);
     void stateChanged(SocketIoClient::State state);
 

@@ -17,7 +17,7 @@ namespace {
 
 SocketIoClient::ReconnectOptions quickReconnect()
 {
-    return {true, 20, 100, 0.5, -1};
+    return {20, 100, 0.5};
 }
 
 // A hand-driven Engine.IO peer for what a real server will not do on
