@@ -66,7 +66,7 @@ void TstSocketIoService::init()
     m_env->setApiHost(m_standin->baseUrl());
     m_service = std::make_unique<SocketIoService>();
     m_service->setEnv(m_env.get());
-    m_service->setReconnectOptions({true, 20, 100, 0.5, -1});
+    m_service->setReconnectOptions({20, 100, 0.5});
     m_service->init();
 }
 
