@@ -1,3 +1,4 @@
+#include "app/app_context.h"
 #include "app/data/models/real_time_count_model.h"
 #include "app/services/socket_io_service.h"
 #include "env.h"
@@ -7,6 +8,8 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void leavesExactlyOneConnection_data();
     void leavesExactlyOneConnection();
     void reconnectsToRestartedServer();
+    void qmlReadsCountersFromSingleton();
 
 private:
     [[nodiscard]] int seen(const QString &key) { return m_standin->get(u"/standin/live"_s)[key].toInt(-1); }
@@ -307,6 +311,35 @@ void TstSocketIoService::reconnectsToRestartedServer()
     QVERIFY2(m_standin->start(port), qPrintable(m_standin->error()));
     QTRY_VERIFY(m_service->socket()->isConnected());
     QTRY_COMPARE(seen(u"msgs"_s), 1);
+}
+
+void TstSocketIoService::qmlReadsCountersFromSingleton()
+{
+    AppContext context;
+    context.setSocketIoService(m_service.get());
+    AppContext::setCurrent(&context);
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQml
+import Station
+QtObject {
+    readonly property var pending: SocketIoService.realTimeCount.pending
+    readonly property bool abnormalShown: SocketIoService.realTimeCount.abnormal !== undefined
+})",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("pending").toInt(), 0);
+    QCOMPARE(object->property("abnormalShown").toBool(), true);
+
+    // A replacement re-evaluates the bindings; an absent counter reads undefined.
+    RealTimeCountModel counts;
+    counts.pending = 4;
+    m_service->setRealTimeCount(counts);
+    QCOMPARE(object->property("pending").toInt(), 4);
+    QCOMPARE(object->property("abnormalShown").toBool(), false);
+    AppContext::setCurrent(nullptr);
 }
 
 STATION_TEST_MAIN(TstSocketIoService)
