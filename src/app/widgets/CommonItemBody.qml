@@ -1,0 +1,134 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The body of an order card: the delivery address with the navigation button
+// and the distance, then a line of chips about the goods and the delivery.
+// A long press on the address copies it; an order without a delivery point
+// offers no navigation.
+Item {
+    id: root
+
+    property var task: ({})
+
+    readonly property real textScale: MaxScaleTextWidget.textScaleFactor
+    readonly property bool canNavigate: OrderCard.canNavigate(task.deliveryLocation)
+
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        x: 15
+        width: root.width - 30
+
+        Item {
+            width: parent.width
+            height: Math.max(address.implicitHeight, nav.height)
+
+            Text {
+                id: address
+                objectName: "address"
+                width: parent.width - 8 - nav.width
+                text: OrderCard.fixAutoLines(root.task.deliveryAddress ?? "")
+                color: "#FF000000"
+                font.pixelSize: 16 * root.textScale
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+
+                TapHandler {
+                    objectName: "addressPress"
+                    onLongPressed: OrderCard.copyAddress(root.task.deliveryAddress ?? "")
+                }
+            }
+
+            Row {
+                id: nav
+                objectName: "navButton"
+                anchors.right: parent.right
+                spacing: 8.5
+                opacity: navTap.pressed ? 0.5 : 1
+
+                Image {
+                    objectName: "navIcon"
+                    visible: root.canNavigate
+                    width: 22
+                    height: 22
+                    sourceSize: Qt.size(66, 66)
+                    source: visible ? "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png" : ""
+                }
+                Text {
+                    objectName: "distance"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: OrderCard.getDistance(root.task.distance ?? 0)
+                    color: "#DD000000"
+                    font.pixelSize: 14 * root.textScale
+                }
+
+                TapHandler {
+                    id: navTap
+                    enabled: root.canNavigate
+                    onTapped: UrlUtil.openNav(root.task.deliveryLocation.lat, root.task.deliveryLocation.lng)
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: (root.task.community ?? "") !== "" ? 5 : 0
+        }
+
+        Flow {
+            objectName: "chips"
+            width: parent.width
+            spacing: 8
+
+            Repeater {
+                model: OrderCard.bodyChips(root.task)
+                delegate: LineChip {}
+            }
+        }
+    }
+
+    component LineChip: Rectangle {
+        id: chip
+
+        required property var modelData
+
+        objectName: modelData.name
+        width: content.implicitWidth + 9
+        height: 22
+        radius: 3
+        color: modelData.fill
+        border.width: 1
+        border.color: modelData.border
+
+        Row {
+            id: content
+            x: 4.5
+            height: parent.height
+
+            Text {
+                objectName: "chipText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.modelData.text
+                color: chip.modelData.textColor
+                font.pixelSize: 14 * root.textScale
+            }
+            Rectangle {
+                visible: chip.modelData.divider
+                width: 1
+                height: 22
+                color: chip.modelData.textColor
+            }
+            Text {
+                objectName: "chipTail"
+                visible: text !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.modelData.tail
+                color: chip.modelData.textColor
+                font.pixelSize: 14 * root.textScale
+            }
+        }
+    }
+}

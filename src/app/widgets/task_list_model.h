@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/data/models/task_model.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+// The orders of a list page, one row per TaskModel, so that the list builds
+// cards only for the rows it shows. A card delegate reads its order from the
+// "task" role (the record as QML reads it).
+class TaskListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { TaskRole = Qt::UserRole + 1 };
+
+    explicit TaskListModel(QObject *parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] int count() const { return int(m_tasks.size()); }
+    [[nodiscard]] const QList<TaskModel> &tasks() const { return m_tasks; }
+    [[nodiscard]] const TaskModel &at(int row) const { return m_tasks.at(row); }
+
+    // Replaces every row (a first page); appends a next page.
+    void setTasks(QList<TaskModel> tasks);
+    void append(const QList<TaskModel> &tasks);
+    void clear() { setTasks({}); }
+
+    // The order of a row as QML reads it; empty outside the list.
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<TaskModel> m_tasks;
+};

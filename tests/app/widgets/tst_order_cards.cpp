@@ -1,0 +1,421 @@
+#include "app/data/models/task_model.h"
+#include "app/services/time_center_service.h"
+#include "app/widgets/order_card.h"
+#include "app/widgets/task_list_model.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr qint64 clockMs = 1700000000000; // 2023-11-15 06:13:20 in Asia/Shanghai
+
+QJsonObject fixtures()
+{
+    QFile file(QStringLiteral(DATA_DIR "/widgets/order_cards.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing order card fixtures");
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QVariantMap taskFixture(const QString &name)
+{
+    return Records::toVariant(TaskModel::fromJson(fixtures().value(name).toObject()));
+}
+
+// The first visible item named `name` under `root` in the visual tree (items
+// made by a Repeater are not QObject children of the card).
+QQuickItem *findVisible(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+} // namespace
+
+class TstOrderCards : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void distanceText_data();
+    void distanceText();
+    void finishedOrderTime_data();
+    void finishedOrderTime();
+    void twoReadingsOfFinishTimeZero();
+    void autoLineBreaks_data();
+    void autoLineBreaks();
+
+    void cardVariants_data();
+    void cardVariants();
+    void longPressCopiesTheAddress();
+    void countdownFollowsTheClock();
+    void listBuildsCardsLazily();
+
+private:
+    QQuickItem *createCard(const QVariantMap &task);
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<TimeCenterService> m_clock;
+    qint64 m_nowMs = clockMs;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_card;
+};
+
+void TstOrderCards::init()
+{
+    QTest::failOnWarning(QRegularExpression(u"."_s));
+    m_app = std::make_unique<TestApp>();
+    m_app->env.setVehicleEnabled(true);
+    m_nowMs = clockMs;
+    m_clock = std::make_unique<TimeCenterService>(m_app->context);
+    m_clock->setClock([this] { return m_nowMs; });
+    m_app->context.setTimeCenterService(m_clock.get());
+    m_clock->init();
+}
+
+void TstOrderCards::cleanup()
+{
+    m_card.reset();
+    m_window.reset();
+    m_engine.reset();
+    m_app->context.setTimeCenterService(nullptr);
+    m_clock.reset();
+    m_app.reset();
+}
+
+QQuickItem *TstOrderCards::createCard(const QVariantMap &task)
+{
+    if (!m_engine) {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(390, 400);
+    }
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport Station\nOrderTaskItem { width: 390 }",
+                      QUrl(u"qrc:/tests/Card.qml"_s));
+    m_card.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{u"task"_s, task}})));
+    if (!m_card) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    m_card->setParentItem(m_window->contentItem());
+    m_window->show();
+    return m_card.get();
+}
+
+void TstOrderCards::distanceText_data()
+{
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("metres") << 523.0 << u"523.0m"_s;
+    QTest::newRow("kilometres") << 1500.0 << u"1.5km"_s;
+    QTest::newRow("rounded after the unit is chosen") << 999.96 << u"1000.0m"_s;
+    QTest::newRow("no distance") << 0.0 << u"0.0m"_s;
+}
+
+void TstOrderCards::distanceText()
+{
+    QFETCH(double, metres);
+    QFETCH(QString, text);
+    QCOMPARE(OrderCard::getDistance(metres), text);
+}
+
+void TstOrderCards::finishedOrderTime_data()
+{
+    QTest::addColumn<QVariant>("plan");
+    QTest::addColumn<qint64>("finish");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("late");
+    const qint64 t = clockMs / 1000;
+    QTest::newRow("30 s late") << QVariant(t) << t + 30 << u"超时30秒"_s << true;
+    QTest::newRow("59 s late") << QVariant(t) << t + 59 << u"超时59秒"_s << true;
+    QTest::newRow("600 s late") << QVariant(t) << t + 600 << u"超时10分"_s << true;
+    QTest::newRow("119 s late reads one minute") << QVariant(t) << t + 119 << u"超时1分"_s << true;
+    QTest::newRow("on time") << QVariant(t + 100) << t << u"2023-11-15 06:13:20"_s << false;
+    QTest::newRow("exactly at the plan") << QVariant(t) << t << u"2023-11-15 06:13:20"_s << false;
+    // Without a plan there is no lateness, certainly not one counted from the epoch.
+    QTest::newRow("no planned time") << QVariant() << t << u"2023-11-15 06:13:20"_s << false;
+    QTest::newRow("planned time 0") << QVariant(qint64(0)) << t << u"2023-11-15 06:13:20"_s << false;
+}
+
+void TstOrderCards::finishedOrderTime()
+{
+    QFETCH(QVariant, plan);
+    QFETCH(qint64, finish);
+    QFETCH(QString, text);
+    QFETCH(bool, late);
+    const QVariantMap shown = OrderCard::getDisplayTime(plan, QVariant(finish));
+    QCOMPARE(shown.value(u"text"_s).toString(), text);
+    QCOMPARE(shown.value(u"late"_s).toBool(), late);
+    QVERIFY(!OrderCard::showsCountdown(plan, QVariant(finish)));
+}
+
+void TstOrderCards::twoReadingsOfFinishTimeZero()
+{
+    // The header counts 0 as not finished, the body as a finish time.
+    const QVariant absent;
+    const QVariant zero = qint64(0);
+    const QVariant someTime = clockMs / 1000;
+    QVERIFY(!OrderCard::isFinished(absent));
+    QVERIFY(!OrderCard::isFinished(zero));
+    QVERIFY(OrderCard::isFinished(someTime));
+    QVERIFY(!OrderCard::hasFinishTime(absent));
+    QVERIFY(OrderCard::hasFinishTime(zero));
+    QVERIFY(OrderCard::hasFinishTime(someTime));
+    QVERIFY(OrderCard::getDisplayTime(someTime, zero).isEmpty());
+    QVERIFY(OrderCard::showsCountdown(someTime, zero));
+    QVERIFY(!OrderCard::showsCountdown(absent, absent));
+}
+
+void TstOrderCards::autoLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fixed");
+    const QString zwsp(QChar(0x200B));
+    QTest::newRow("empty stays empty") << QString() << QString();
+    QTest::newRow("one character") << u"楼"_s << u"楼"_s;
+    QTest::newRow("between every two") << u"3号 A"_s << (u"3"_s + zwsp + u"号"_s + zwsp + u" "_s + zwsp + u"A"_s);
+    // An accent and a flag stay whole.
+    QTest::newRow("grapheme clusters") << u"e\u0301\U0001F1E8\U0001F1F3"_s
+                                       << (u"e\u0301"_s + zwsp + u"\U0001F1E8\U0001F1F3"_s);
+}
+
+void TstOrderCards::autoLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fixed);
+    QCOMPARE(OrderCard::fixAutoLines(text), fixed);
+    QCOMPARE(OrderCard::fixAutoLines(text).remove(QChar(0x200B)), text);
+}
+
+// Each expectation: "name" is shown; "!name" is not; "name=text" shows that
+// text; "a>b" is b inside a; "name@property=value" compares a property;
+// "chips=a,b" lists the body's chips in order.
+void TstOrderCards::cardVariants_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("vehicleEnabled");
+    QTest::addColumn<QStringList>("expected");
+
+    auto row = [](const char *name, const char *fixture, bool vehicles, QStringList expected) {
+        QTest::newRow(name) << QString::fromLatin1(fixture) << vehicles << expected;
+    };
+    row("pending, vehicle features on", "pendingInner", true,
+        {u"title=鲜花订单"_s, u"vehicleChip"_s, u"vehicleChip@struck=false"_s, u"scannedChip"_s,
+         u"preDispatchChip"_s, u"countdown=剩余1分"_s, u"countdown@color=#0855f2"_s, u"!finishTime"_s,
+         u"navIcon"_s, u"distance=523.0m"_s, u"chips="_s, u"!abnormalStamp"_s, u"body@x=0"_s});
+    row("vehicle chip hidden while vehicle features are off", "pendingInner", false,
+        {u"!vehicleChip"_s, u"scannedChip"_s, u"preDispatchChip"_s});
+    row("never auto-dispatched to a vehicle: struck; scanned shows only while pending", "notAutoDispatch", true,
+        {u"vehicleChip@struck=true"_s, u"!scannedChip"_s, u"!preDispatchChip"_s, u"countdown=超时30秒"_s,
+         u"countdown@color=#f44336"_s, u"distance=1.5km"_s});
+    row("no delivery point: no navigation", "notAutoDispatch", true, {u"!navIcon"_s, u"distance=1.5km"_s});
+    row("finished 30 s late, rider unknown", "finishedLateSeconds", true,
+        {u"finishTime=超时30秒"_s, u"finishTime@color=#f44336"_s, u"!countdown"_s, u"chips=riderChip"_s,
+         u"riderChip>chipText=骑手 未知"_s, u"distance=1000.0m"_s});
+    row("finished 10 min late, spilled over", "finishedLateMinutes", true,
+        {u"finishTime=超时10分"_s, u"chips=spillOverChip"_s, u"spillOverChip>chipText=外溢 张三"_s,
+         u"distance=0.0m"_s});
+    row("finished on time, self pick-up", "finishedOnTime", true,
+        {u"finishTime=2023-11-15 06:13:20"_s, u"finishTime@color=#000000"_s, u"chips=selfPickUpChip"_s,
+         u"selfPickUpChip>chipText=自提"_s});
+    row("finished without a planned time shows its finish time", "finishedWithoutPlan", true,
+        {u"finishTime=2023-11-15 06:13:20"_s, u"!countdown"_s, u"riderChip>chipText=骑手 李四"_s});
+    row("open without a planned time shows no countdown", "openWithoutPlan", true,
+        {u"!countdown"_s, u"!finishTime"_s, u"chips="_s});
+    row("finish time 0: countdown in the header, rider chip in the body", "finishTimeZero", true,
+        {u"countdown=剩余45秒"_s, u"!finishTime"_s, u"chips=riderChip"_s, u"riderChip>chipText=骑手 王五"_s});
+    row("goods and cargo space", "goods", true,
+        {u"chips=goodsChip,cargoSpaceChip"_s, u"goodsChip>chipText=包裹 3件 2.0kg"_s,
+         u"cargoSpaceChip>chipText=货位B2"_s, u"goodsChip@color=#fef4dd"_s});
+    row("relay never shows the cargo space", "relay", true,
+        {u"chips=goodsChip"_s, u"goodsChip>chipText=包裹 1件 0.5kg"_s});
+    row("loading body sits 15 further in", "loading", true, {u"body@x=15"_s, u"countdown"_s});
+    row("cabinet chip", "cabinet", true,
+        {u"chips=cabinetChip"_s, u"cabinetChip>chipText=012车 "_s, u"cabinetChip>chipTail= 3箱"_s});
+    row("short vehicle name shows whole", "shortVehicle", true,
+        {u"cabinetChip>chipText=A7车 "_s, u"cabinetChip>chipTail= 1箱"_s});
+    row("cabinet without a vehicle holds its line alone", "cabinetWithoutVehicle", true,
+        {u"chips=cabinetChip"_s, u"cabinetChip>chipText="_s, u"!cabinetChip>chipTail"_s});
+    row("pick-up exception stamp", "abnormalTake", true, {u"abnormalStamp@source~abnormal_take.png"_s});
+    row("delivery exception stamp", "abnormalDeliver", true, {u"abnormalStamp@source~abnormal_deliver.png"_s});
+    row("other exceptions have no stamp", "abnormalOther", true, {u"!abnormalStamp"_s});
+    row("box order: packages, orders and vehicle in place of the body", "box", true,
+        {u"header"_s, u"!body"_s, u"boxPackagesChip>chipText=包裹 2箱 5单"_s, u"boxVehicleChip>chipText=0012车"_s});
+    row("box order without its extension counts 0", "boxWithoutExtension", true,
+        {u"boxPackagesChip>chipText=包裹 0箱 0单"_s, u"boxVehicleChip>chipText=Z9车"_s});
+}
+
+void TstOrderCards::cardVariants()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, vehicleEnabled);
+    QFETCH(QStringList, expected);
+
+    m_app->env.setVehicleEnabled(vehicleEnabled);
+    QQuickItem *card = createCard(taskFixture(fixture));
+    QVERIFY(card);
+    QTRY_VERIFY(m_clock->currentSecondMs() != 0);
+
+    for (QString expectation : expected) {
+        const bool absent = expectation.startsWith(u'!');
+        if (absent)
+            expectation.remove(0, 1);
+        if (expectation.startsWith(u"chips="_s)) {
+            QStringList shown;
+            QQuickItem *chips = findVisible(card, u"chips"_s);
+            QVERIFY(chips);
+            for (QQuickItem *chip : chips->childItems()) {
+                if (chip->isVisible() && !chip->objectName().isEmpty())
+                    shown.append(chip->objectName());
+            }
+            QCOMPARE(shown.join(u','), expectation.mid(6));
+            continue;
+        }
+        QString path = expectation.section(u'=', 0, 0);
+        QString property;
+        QString value = expectation.section(u'=', 1);
+        const bool hasValue = expectation.contains(u'=');
+        bool contains = false;
+        if (path.contains(u'~')) {
+            value = path.section(u'~', 1);
+            path = path.section(u'~', 0, 0);
+            contains = true;
+        }
+        if (path.contains(u'@')) {
+            property = path.section(u'@', 1);
+            path = path.section(u'@', 0, 0);
+        }
+        QQuickItem *item = card;
+        for (const QString &step : path.split(u'>')) {
+            item = item ? findVisible(item, step) : nullptr;
+        }
+        if (absent) {
+            QVERIFY2(!item, qPrintable(expectation));
+            continue;
+        }
+        QVERIFY2(item, qPrintable(expectation));
+        if (!hasValue && !contains)
+            continue;
+        const QString actual = item->property(property.isEmpty() ? "text" : property.toLatin1().constData())
+                                   .toString();
+        if (contains)
+            QVERIFY2(actual.endsWith(value), qPrintable(expectation + u" got "_s + actual));
+        else
+            QCOMPARE(actual, value);
+    }
+}
+
+void TstOrderCards::longPressCopiesTheAddress()
+{
+    QVariantMap task = taskFixture(u"pendingInner"_s);
+    QQuickItem *card = createCard(task);
+    QVERIFY(card);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickItem *address = findVisible(card, u"address"_s);
+    QVERIFY(address);
+    QVERIFY(address->property("text").toString().contains(QChar(0x200B)));
+
+    QGuiApplication::clipboard()->clear();
+    const QPoint at = address->mapToScene({10, 5}).toPoint();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(m_app->toasts, QStringList{u"拷贝成功"_s});
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at);
+    // The address as the server sent it, blanks included, without the break hints.
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"幸福小区 3号楼 2单元"_s);
+    QCOMPARE(m_app->commonUtil.toastGravity(), CommonUtil::Gravity::Bottom);
+}
+
+void TstOrderCards::countdownFollowsTheClock()
+{
+    QQuickItem *card = createCard(taskFixture(u"finishTimeZero"_s)); // due 45 s after the clock's start
+    QVERIFY(card);
+    QQuickItem *countdown = nullptr;
+    QTRY_VERIFY((countdown = findVisible(card, u"countdown"_s)));
+    QTRY_COMPARE(countdown->property("text").toString(), u"剩余45秒"_s);
+
+    // Within the same second nothing changes; the next seconds count down and past the end.
+    m_nowMs = clockMs + 999;
+    QTest::qWait(5);
+    QCOMPARE(countdown->property("text").toString(), u"剩余45秒"_s);
+    m_nowMs = clockMs + 45'000;
+    QTRY_COMPARE(countdown->property("text").toString(), u"剩余0秒"_s);
+    m_nowMs = clockMs + 46'000;
+    QTRY_COMPARE(countdown->property("text").toString(), u"超时1秒"_s);
+    m_nowMs = clockMs + 106'000;
+    QTRY_COMPARE(countdown->property("text").toString(), u"超时1分"_s);
+}
+
+void TstOrderCards::listBuildsCardsLazily()
+{
+    TaskListModel model;
+    QAbstractItemModelTester tester(&model);
+    QList<TaskModel> tasks;
+    const QJsonObject all = fixtures();
+    for (int i = 0; i < 1000; ++i)
+        tasks.append(TaskModel::fromJson(all.value(u"goods"_s).toObject()));
+    model.setTasks(tasks);
+    QCOMPARE(model.count(), 1000);
+    model.append({TaskModel::fromJson(all.value(u"box"_s).toObject())});
+    QCOMPARE(model.get(1000).value(u"originType"_s).toLongLong(), 1010);
+    QVERIFY(model.get(1001).isEmpty());
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(390, 700);
+    QQmlComponent component(m_engine.get());
+    component.setData(R"(
+import QtQuick
+import Station
+PullToRefreshList {
+    width: 390; height: 700
+    property int built: 0
+    delegate: OrderTaskItem {
+        required property var task
+        width: ListView.view.width
+        showType: TaskItemShowType.Finished
+        Component.onCompleted: ListView.view.built++
+    }
+})",
+                      QUrl(u"qrc:/tests/List.qml"_s));
+    m_card.reset(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}})));
+    QVERIFY(m_card);
+    m_card->setParentItem(m_window->contentItem());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const int built = m_card->property("built").toInt();
+    QVERIFY2(built > 0 && built < 40, qPrintable(QString::number(built)));
+    QQuickItem *goods = findVisible(m_card.get(), u"goodsChip"_s);
+    QVERIFY(goods);
+}
+
+STATION_TEST_MAIN(TstOrderCards)
+#include "tst_order_cards.moc"
