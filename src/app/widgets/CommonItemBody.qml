@@ -9,84 +9,73 @@ import Station
 Item {
     id: root
 
-    property var task: ({})
+    required property var task
 
     readonly property real textScale: MaxScaleTextWidget.textScaleFactor
     readonly property bool canNavigate: OrderCard.canNavigate(task.deliveryLocation)
 
-    implicitHeight: column.implicitHeight
+    implicitHeight: chips.y + chips.height
 
-    Column {
-        id: column
+    Text {
+        id: address
+        objectName: "address"
         x: 15
+        width: root.width - 30 - 8 - nav.width
+        text: OrderCard.fixAutoLines(root.task.deliveryAddress ?? "")
+        color: "#FF000000"
+        font.pixelSize: 16 * root.textScale
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+
+        TapHandler {
+            onLongPressed: OrderCard.copyAddress(root.task.deliveryAddress ?? "")
+        }
+    }
+
+    Row {
+        id: nav
+        objectName: "navButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        spacing: 8.5
+        opacity: navTap.pressed ? 0.5 : 1
+
+        Image {
+            objectName: "navIcon"
+            visible: root.canNavigate
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: visible ? "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png" : ""
+        }
+        Text {
+            objectName: "distance"
+            anchors.verticalCenter: parent.verticalCenter
+            text: OrderCard.getDistance(root.task.distance ?? 0)
+            color: "#DD000000"
+            font.pixelSize: 14 * root.textScale
+        }
+
+        TapHandler {
+            id: navTap
+            enabled: root.canNavigate
+            onTapped: UrlUtil.openNav(root.task.deliveryLocation.lat, root.task.deliveryLocation.lng)
+        }
+    }
+
+    Flow {
+        id: chips
+        objectName: "chips"
+        x: 15
+        // A 5-point gap under the first line when the order has a community.
+        y: Math.max(address.height, nav.height) + ((root.task.community ?? "") !== "" ? 5 : 0)
         width: root.width - 30
+        spacing: 8
 
-        Item {
-            width: parent.width
-            height: Math.max(address.implicitHeight, nav.height)
-
-            Text {
-                id: address
-                objectName: "address"
-                width: parent.width - 8 - nav.width
-                text: OrderCard.fixAutoLines(root.task.deliveryAddress ?? "")
-                color: "#FF000000"
-                font.pixelSize: 16 * root.textScale
-                wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-
-                TapHandler {
-                    objectName: "addressPress"
-                    onLongPressed: OrderCard.copyAddress(root.task.deliveryAddress ?? "")
-                }
-            }
-
-            Row {
-                id: nav
-                objectName: "navButton"
-                anchors.right: parent.right
-                spacing: 8.5
-                opacity: navTap.pressed ? 0.5 : 1
-
-                Image {
-                    objectName: "navIcon"
-                    visible: root.canNavigate
-                    width: 22
-                    height: 22
-                    sourceSize: Qt.size(66, 66)
-                    source: visible ? "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png" : ""
-                }
-                Text {
-                    objectName: "distance"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: OrderCard.getDistance(root.task.distance ?? 0)
-                    color: "#DD000000"
-                    font.pixelSize: 14 * root.textScale
-                }
-
-                TapHandler {
-                    id: navTap
-                    enabled: root.canNavigate
-                    onTapped: UrlUtil.openNav(root.task.deliveryLocation.lat, root.task.deliveryLocation.lng)
-                }
-            }
-        }
-
-        Item {
-            width: 1
-            height: (root.task.community ?? "") !== "" ? 5 : 0
-        }
-
-        Flow {
-            objectName: "chips"
-            width: parent.width
-            spacing: 8
-
-            Repeater {
-                model: OrderCard.bodyChips(root.task)
-                delegate: LineChip {}
-            }
+        Repeater {
+            model: OrderCard.bodyChips(root.task)
+            delegate: LineChip {}
         }
     }
 

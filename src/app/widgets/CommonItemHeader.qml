@@ -8,7 +8,7 @@ import Station
 Item {
     id: root
 
-    property var task: ({})
+    required property var task
 
     readonly property real textScale: MaxScaleTextWidget.textScaleFactor
     readonly property bool finished: OrderCard.isFinished(task.orderFinishTime)
@@ -18,58 +18,57 @@ Item {
 
     implicitHeight: Math.max(title.implicitHeight, 22)
 
-    Row {
-        id: left
+    Text {
+        id: title
+        objectName: "title"
         x: 15
-        height: root.height
+        anchors.verticalCenter: parent.verticalCenter
+        // The chip group ends with 10 points, after the 5 that stand before a third chip.
+        width: Math.min(implicitWidth, root.width - 30 - chips.width - 15 - right.width)
+        topPadding: 10
+        bottomPadding: 10
+        text: root.task.title ?? ""
+        elide: Text.ElideRight
+        color: "#DD000000"
+        font.pixelSize: 16 * root.textScale
+        font.weight: Font.Bold
+    }
 
-        Text {
-            id: title
-            objectName: "title"
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.width - 30 - chips.width - right.width)
-            topPadding: 10
-            bottomPadding: 10
-            text: root.task.title ?? ""
-            elide: Text.ElideRight
-            color: "#DD000000"
-            font.pixelSize: 16 * root.textScale
-            font.weight: Font.Bold
-        }
+    Row {
+        id: chips
+        anchors.left: title.right
+        anchors.verticalCenter: parent.verticalCenter
 
-        Row {
-            id: chips
-            anchors.verticalCenter: parent.verticalCenter
+        Repeater {
+            model: OrderCard.headerChips(root.task, Env.isVehicleEnabled)
+            delegate: Item {
+                id: chip
 
-            Item { width: vehicleChip.visible ? 4.5 : 0; height: 1 }
-            Pill {
-                id: vehicleChip
-                objectName: "vehicleChip"
-                visible: root.task.isInner === true && Env.isVehicleEnabled
-                text: "可车送"
-                textColor: "#FF0855F2"
-                fill: "#FFE2ECFE"
-                struck: root.task.notAutoDispatchTo === 1
+                required property var modelData
+                readonly property bool struck: modelData.struck
+
+                objectName: modelData.name
+                width: modelData.gap + pill.width
+                height: 22
+
+                Rectangle {
+                    id: pill
+                    x: chip.modelData.gap
+                    width: label.implicitWidth + 9
+                    height: 22
+                    radius: 10
+                    color: chip.modelData.fill
+
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        text: chip.modelData.text
+                        color: chip.modelData.textColor
+                        font.pixelSize: 14 * root.textScale
+                        font.strikeout: chip.struck
+                    }
+                }
             }
-            Item { width: scannedChip.visible ? 5 + 4.5 : 0; height: 1 }
-            Pill {
-                id: scannedChip
-                objectName: "scannedChip"
-                visible: root.task.isPackaged === true && root.task.taskStatus === 0
-                text: "已扫码"
-                textColor: "#FF01B556"
-                fill: "#FFDAF8EE"
-            }
-            Item { width: 5 + (preDispatchChip.visible ? 4.5 : 0); height: 1 }
-            Pill {
-                id: preDispatchChip
-                objectName: "preDispatchChip"
-                visible: root.task.preDispatchType === 1
-                text: "预派"
-                textColor: "#FFF24023"
-                fill: "#FFFEF1EA"
-            }
-            Item { width: 10; height: 1 }
         }
     }
 
@@ -92,28 +91,6 @@ Item {
         Repeater {
             model: root.counting ? 1 : 0
             delegate: CountDownView {}
-        }
-    }
-
-    component Pill: Rectangle {
-        id: pill
-
-        property alias text: label.text
-        property color textColor
-        property color fill
-        property bool struck: false
-
-        width: label.implicitWidth + 9
-        height: 22
-        radius: 10
-        color: pill.fill
-
-        Text {
-            id: label
-            anchors.centerIn: parent
-            color: pill.textColor
-            font.pixelSize: 14 * root.textScale
-            font.strikeout: pill.struck
         }
     }
 

@@ -93,6 +93,7 @@ Item {
 
         LottieAnimation {
             id: player
+            objectName: "loadingPlayer"
             source: "qrc:/qt/qml/Station/app/assets/public/loading.json"
             loops: LottieAnimation.Infinite
             autoPlay: true

@@ -159,6 +159,30 @@ QVariantMap chip(const QString &name, const QString &text, QRgb textColor, QRgb 
 }
 } // namespace
 
+QVariantList OrderCard::headerChips(const QVariantMap &task, bool vehicleEnabled)
+{
+    auto pill = [](const QString &name, const QString &text, QRgb textColor, QRgb fill, qreal gap) {
+        return QVariantMap{{u"name"_s, name},
+                           {u"text"_s, text},
+                           {u"textColor"_s, QColor::fromRgba(textColor)},
+                           {u"fill"_s, QColor::fromRgba(fill)},
+                           {u"struck"_s, false},
+                           {u"gap"_s, gap}};
+    };
+    QVariantList chips;
+    if (task.value(u"isInner"_s).toBool() && vehicleEnabled) {
+        QVariantMap vehicle = pill(u"vehicleChip"_s, u"可车送"_s, 0xFF0855F2, 0xFFE2ECFE, 4.5);
+        vehicle.insert(u"struck"_s, integerOf(task.value(u"notAutoDispatchTo"_s)) == 1);
+        chips.append(vehicle);
+    }
+    if (task.value(u"isPackaged"_s).toBool() && integerOf(task.value(u"taskStatus"_s)) == 0)
+        chips.append(pill(u"scannedChip"_s, u"已扫码"_s, 0xFF01B556, 0xFFDAF8EE, 5 + 4.5));
+    // The 5 points before the third chip stand whether or not the second shows.
+    if (integerOf(task.value(u"preDispatchType"_s)) == 1)
+        chips.append(pill(u"preDispatchChip"_s, u"预派"_s, 0xFFF24023, 0xFFFEF1EA, 5 + 4.5));
+    return chips;
+}
+
 QVariantList OrderCard::bodyChips(const QVariantMap &task)
 {
     QVariantList chips;

@@ -77,6 +77,9 @@ public:
     Q_INVOKABLE static QString boxPackagesText(const QVariant &extension);
     Q_INVOKABLE static bool isBoxOrder(const QVariant &originType);
 
+    // The header's chips in order, only those shown: each {name, text,
+    // textColor, fill, struck, gap} where gap is the space before the chip.
+    Q_INVOKABLE static QVariantList headerChips(const QVariantMap &task, bool vehicleEnabled);
     // The body's chip line in order, only the chips the order shows: each
     // {name, text, textColor, fill, border}, the cabinet chip also {divider, tail}
     // (the text before and after its vertical line).

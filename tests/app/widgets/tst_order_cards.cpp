@@ -243,7 +243,7 @@ void TstOrderCards::cardVariants_data()
         {u"finishTime=超时10分"_s, u"chips=spillOverChip"_s, u"spillOverChip>chipText=外溢 张三"_s,
          u"distance=0.0m"_s});
     row("finished on time, self pick-up", "finishedOnTime", true,
-        {u"finishTime=2023-11-15 06:13:20"_s, u"finishTime@color=#000000"_s, u"chips=selfPickUpChip"_s,
+        {u"finishTime=2023-11-15 06:13:20"_s, u"finishTime@color=#dd000000"_s, u"chips=selfPickUpChip"_s,
          u"selfPickUpChip>chipText=自提"_s});
     row("finished without a planned time shows its finish time", "finishedWithoutPlan", true,
         {u"finishTime=2023-11-15 06:13:20"_s, u"!countdown"_s, u"riderChip>chipText=骑手 李四"_s});
@@ -398,7 +398,6 @@ PullToRefreshList {
     width: 390; height: 700
     property int built: 0
     delegate: OrderTaskItem {
-        required property var task
         width: ListView.view.width
         showType: TaskItemShowType.Finished
         Component.onCompleted: ListView.view.built++

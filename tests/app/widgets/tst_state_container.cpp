@@ -145,8 +145,16 @@ void TstStateContainer::showsTheViewOfEachState()
         QTRY_COMPARE(picture->property("status").toInt(), 1);
         QCOMPARE(picture->width(), 50.0);
     }
-    if (animation)
-        QCOMPARE(visibleChild(u"loadingAnimation"_s)->width(), 80.0);
+    if (animation) {
+        QQuickItem *box = visibleChild(u"loadingAnimation"_s);
+        QCOMPARE(box->width(), 80.0);
+        // The app's animation plays, scaled to the box's width.
+        QQuickItem *player = visibleChild(u"loadingPlayer"_s);
+        QVERIFY(player);
+        QTRY_COMPARE(player->property("status").toInt(), 2); // LottieAnimation.Ready
+        QCOMPARE(player->width() * player->scale(), 80.0);
+        QCOMPARE(box->height(), 80.0 * player->height() / player->width());
+    }
 }
 
 void TstStateContainer::retryRunsOncePerTap()
