@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -129,10 +128,7 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     QQmlComponent component(&engine);
-    if (qEnvironmentVariableIsSet("BENCH_QML") && &stats == &s_cards)
-        component.loadUrl(QUrl::fromLocalFile(qEnvironmentVariable("BENCH_QML")));
-    else
-        component.setData(qml, QUrl(u"qrc:/bench/List.qml"_s));
+    component.setData(qml, QUrl(u"qrc:/bench/List.qml"_s));
     std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}})));
     if (!list) {

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void autoLineBreaks_data();
     void autoLineBreaks();
 
+    void weightAndNavigation();
     void cardVariants_data();
     void cardVariants();
     void longPressCopiesTheAddress();
@@ -212,6 +213,24 @@ void TstOrderCards::autoLineBreaks()
     QFETCH(QString, fixed);
     QCOMPARE(OrderCard::fixAutoLines(text), fixed);
     QCOMPARE(OrderCard::fixAutoLines(text).remove(QChar(0x200B)), text);
+}
+
+void TstOrderCards::weightAndNavigation()
+{
+    QCOMPARE(OrderCard::weightText(2), u"2.0"_s);
+    QCOMPARE(OrderCard::weightText(0.5), u"0.5"_s);
+    QCOMPARE(OrderCard::weightText(12.25), u"12.25"_s);
+    QCOMPARE(OrderCard::goodsText(qint64(3), QVariant()), QString());
+    QCOMPARE(OrderCard::goodsText(QVariant(), 2.0), QString());
+
+    // Navigation needs both coordinates; a missing point is never a link to 0,0.
+    const QVariantMap point{{u"lat"_s, 39.9}, {u"lng"_s, 116.4}};
+    QVERIFY(OrderCard::canNavigate(point));
+    QVERIFY(!OrderCard::canNavigate(QVariant()));
+    QVERIFY(!OrderCard::canNavigate(QVariantMap{{u"lat"_s, 39.9}}));
+    QVERIFY(!OrderCard::canNavigate(QVariantMap{{u"lat"_s, u"39.9"_s}, {u"lng"_s, 116.4}}));
+    QVERIFY(OrderCard::canNavigate(taskFixture(u"pendingInner"_s).value(u"deliveryLocation"_s)));
+    QVERIFY(!OrderCard::canNavigate(taskFixture(u"notAutoDispatch"_s).value(u"deliveryLocation"_s)));
 }
 
 // Each expectation: "name" is shown; "!name" is not; "name=text" shows that
