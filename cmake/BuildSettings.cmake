@@ -23,6 +23,7 @@ set(STATION_MAP_KEY_IOS_PROD "" CACHE STRING "Map SDK key of production builds")
 set(STATION_MAP_KEY_ANDROID_PROD "" CACHE STRING "Second map SDK key of production builds")
 
 set(STATION_UPDATE_SERVER "http://127.0.0.1:3000/update" CACHE STRING "Base URL of the update server")
+set(STATION_BUNDLE_ID "com.station.master" CACHE STRING "Production bundle identifier the settings page asks the update server about")
 set(STATION_MQTT_HOST "127.0.0.1" CACHE STRING "MQTT broker host")
 set(STATION_MQTT_PORT "1883" CACHE STRING "MQTT broker port")
 set(STATION_PRIVACY_HOST "privacy.example.invalid" CACHE STRING "Host serving the privacy policy and user agreement")

@@ -2,6 +2,11 @@
 
 #include "container.h"
 
+#include "app/modules/home/bindings/home_binding.h"
+#include "app/modules/main_tab/bindings/main_tab_binding.h"
+#include "app/modules/ranking_data/bindings/ranking_data_binding.h"
+#include "app/modules/statistics/bindings/statistics_binding.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
@@ -13,7 +18,12 @@ namespace {
 
 QList<AppPages::Route> buildRoutes()
 {
-    return {};
+    return {
+        {u"/home"_s, u"HomeView"_s, homeBinding},
+        {u"/main-tab"_s, u"MainTabView"_s, mainTabBinding},
+        {u"/statistics"_s, u"StatisticsView"_s, statisticsBinding},
+        {u"/ranking-data"_s, u"RankingDataView"_s, rankingDataBinding},
+    };
 }
 
 QHash<QString, QUrl> scanComponents()

@@ -50,6 +50,7 @@ public:
 
     // Replaces the package information init() reads; for tests, before init().
     void setPackageInfo(const PackageInfo &info) { m_package = info; }
+    [[nodiscard]] const PackageInfo &packageInfo() const { return m_package; }
 
     // Fills the build information, sets the API host of the build kind and
     // restores the stored session; `done` runs once that is finished.

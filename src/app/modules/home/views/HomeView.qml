@@ -1,0 +1,24 @@
+import QtQuick
+import Station
+
+// A template page; nothing opens it.
+StationPage {
+    id: root
+
+    HomeController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property HomeController controller: Container.put(own) as HomeController
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle {
+        id: bar
+        width: parent.width
+        height: 56
+        color: "white"
+        Text { anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 }
+    }
+    Text {
+        anchors.centerIn: parent
+        text: "HomeView is working"
+        font.pointSize: 20
+    }
+}

@@ -1,0 +1,104 @@
+#include "app/modules/main_tab/controllers/main_tab_controller.h"
+
+#include "app/app_context.h"
+#include "app/routes/navigator.h"
+#include "app/services/user_service.h"
+#include "platform/device/status_bar.h"
+#include "platform/launcher/launcher.h"
+
+Q_LOGGING_CATEGORY(lcShell, "station.shell")
+
+using namespace Qt::StringLiterals;
+
+MainTabController::MainTabController(QObject *parent)
+    : PageController(parent)
+{
+}
+
+void MainTabController::setTabIndex(int index)
+{
+    if (index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    Q_EMIT tabIndexChanged();
+}
+
+QVariantList MainTabController::allTabs()
+{
+    auto tab = [](const QString &label, const QString &page, const QString &icon) {
+        return QVariantMap{{u"label"_s, label},
+                           {u"page"_s, page},
+                           {u"normalIcon"_s, u"assets/svg/%1_normal.svg"_s.arg(icon)},
+                           {u"selectedIcon"_s, u"assets/svg/%1_selected.svg"_s.arg(icon)}};
+    };
+    return {tab(u"统计"_s, u"StatisticsView"_s, u"statistics"_s), tab(u"骑手"_s, u"RiderView"_s, u"rider"_s),
+            tab(u"装货"_s, u"LoaderView"_s, u"loader"_s), tab(u"管家"_s, u"ButlerView"_s, u"butler"_s),
+            tab(u"车辆"_s, u"VehicleView"_s, u"vehicle"_s)};
+}
+
+QVariantList MainTabController::shownTabs(bool vehicleEnabled)
+{
+    QVariantList tabs = allTabs();
+    return vehicleEnabled ? tabs : tabs.mid(0, 2);
+}
+
+PackageInfo MainTabController::packageInfo() const
+{
+    if (context() && context()->userService())
+        return context()->userService()->packageInfo();
+    return PackageInfo::current();
+}
+
+void MainTabController::afterFirstFrame()
+{
+    if (m_checked)
+        return;
+    m_checked = true;
+    // The navigation bar is the platform's; here only the status bar's content turns dark.
+    if (context() && context()->statusBar())
+        context()->statusBar()->setStyle(StatusBar::Style::Dark);
+    checkUpdate();
+}
+
+void MainTabController::checkUpdate(std::function<void()> done)
+{
+    const PackageInfo package = packageInfo();
+    std::optional<qint64> userId;
+    if (context() && context()->userService()) {
+        if (const auto user = context()->userService()->currentUser())
+            userId = user->id;
+    }
+    UpdateCheck::fetch(context(), UpdateCheck::shellPath(package, userId), this,
+                       [this, package, done = std::move(done)](const std::optional<AppInfoContent> &info) {
+                           if (info && UpdateCheck::shouldShowDialog(*info, package))
+                               showUpdate(*info);
+                           if (done)
+                               done();
+                       });
+}
+
+void MainTabController::showUpdate(const AppInfoContent &info)
+{
+    if (!info.description || !context() || !context()->navigator())
+        return;
+    const QVariantMap arguments{
+        {u"title"_s, u"是否升级到"_s + info.version.value_or(QString()) + u"版本？"_s},
+        {u"description"_s, *info.description},
+        {u"appStoreUrl"_s, info.appStoreUrl.value_or(QString())},
+        // Only forceUpdate 0 leaves the dialog without its close icon.
+        {u"closable"_s, info.forceUpdate.value_or(1) != 0},
+    };
+    context()->navigator()->open(Navigator::Kind::Dialog, QString::fromLatin1(updateDialogView), arguments);
+}
+
+bool MainTabController::openStore(const QString &url)
+{
+    const QUrl target(url);
+    Launcher *launcher = context() ? context()->launcher() : nullptr;
+    if (!UpdateCheck::isOpenableStoreUrl(target) || !launcher || !launcher->launch(target)) {
+        // Uncaught in the app: the crash reporter picks critical messages up.
+        qCCritical(lcShell).noquote() << u"Could not launch "_s + url;
+        return false;
+    }
+    return true;
+}

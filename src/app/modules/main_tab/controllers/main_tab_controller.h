@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/modules/page_controller.h"
+#include "app/utils/update_check.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+#include <QVariantList>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+// The bottom-tab home: which tab is shown, and the update check that runs
+// once the shell has drawn its first frame.
+class MainTabController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
+
+public:
+    static constexpr auto updateDialogView = "UpdateDialogView";
+
+    explicit MainTabController(QObject *parent = nullptr);
+
+    [[nodiscard]] int tabIndex() const { return m_tabIndex; }
+    void setTabIndex(int index);
+
+    // All five tabs, in order: label, page (view name), normal and selected icon.
+    Q_INVOKABLE static QVariantList allTabs();
+    // The tabs the bar shows: the first two only without the vehicle features.
+    Q_INVOKABLE static QVariantList shownTabs(bool vehicleEnabled);
+
+    // System bars, then the update check; once per shell.
+    Q_INVOKABLE void afterFirstFrame();
+    // Asks the update server about the running build; `done` runs when it has answered or failed.
+    void checkUpdate(std::function<void()> done = {});
+    // Opens the update dialog for a newer version with a description.
+    void showUpdate(const AppInfoContent &info);
+
+    // The dialog's "更新": hands the store link to the platform, https or
+    // the store's own scheme only. Returns whether it was opened.
+    Q_INVOKABLE bool openStore(const QString &url);
+
+    // The package information the check reports.
+    [[nodiscard]] PackageInfo packageInfo() const;
+
+Q_SIGNALS:
+    void tabIndexChanged();
+
+private:
+    int m_tabIndex = 0;
+    bool m_checked = false;
+};

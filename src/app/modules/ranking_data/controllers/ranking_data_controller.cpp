@@ -1,0 +1,232 @@
+#include "app/modules/ranking_data/controllers/ranking_data_controller.h"
+
+#include "app/app_context.h"
+#include "app/data/models/ranking_model.h"
+#include "app/modules/statistics/controllers/statistics_controller.h"
+#include "app/routes/navigator.h"
+#include "app/utils/http_util.h"
+#include "env.h"
+
+#include <QJsonObject>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 intOf(const QVariantMap &answer, const QString &key, qint64 fallback)
+{
+    const QVariant value = answer.value(key);
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return value.isValid() && !value.isNull() && ok ? number : fallback;
+}
+
+QString dayText(const QDateTime &moment)
+{
+    return moment.date().toString(u"yyyy-MM-dd"_s);
+}
+
+bool answeredOk(const HttpUtil::Answer &answer)
+{
+    return answer && answer->value(u"status"_s).toInt() == ResultCode::success;
+}
+
+} // namespace
+
+RankingDataController::RankingDataController(QObject *parent)
+    : PageController(parent)
+{
+    AppContext *current = AppContext::current();
+    const bool vehicles = current && current->env() && current->env()->isVehicleEnabled();
+    m_periodTitles = vehicles ? QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}
+                              : QStringList{u"今日"_s, u"本月"_s};
+    m_rankTitles = vehicles ? QStringList{u"配送榜"_s, u"装货榜"_s, u"接力榜"_s, u"车送榜"_s}
+                            : QStringList{u"配送榜"_s};
+}
+
+void RankingDataController::onInit(const QVariantMap &)
+{
+    loadOrdersWithPeriod(0, false);
+    fetchRankingWithPeriod(0, 0);
+}
+
+QString RankingDataController::onTimeRateText() const
+{
+    return OnTimeRateText::text(m_finishedCount, m_overtimeCount);
+}
+
+bool RankingDataController::onTimeRateLow() const
+{
+    return OnTimeRateText::isLow(m_finishedCount, m_overtimeCount);
+}
+
+QString RankingDataController::rangeText() const
+{
+    return m_startDate.date().toString(u"MM-dd"_s) + u" - "_s + m_endDate.date().toString(u"MM-dd"_s);
+}
+
+QString RankingDataController::displayName(const QVariant &name, bool isVehicle)
+{
+    if (!name.isValid() || name.isNull())
+        return u"无名氏"_s;
+    const QString text = name.toString();
+    if (isVehicle && text.size() > 6)
+        return text.mid(6);
+    return text;
+}
+
+QString RankingDataController::rateText(const QVariant &rate)
+{
+    bool ok = false;
+    const double value = rate.toDouble(&ok);
+    if (!rate.isValid() || rate.isNull() || !ok)
+        return {};
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e'))
+        text += u".0"_s;
+    return text;
+}
+
+QString RankingDataController::historyChoice() const
+{
+    if (isCustomRange())
+        return u"custom:"_s + dayText(m_startDate) + u'/' + dayText(m_endDate);
+    return u"period:"_s + QString::number(m_periodIndex);
+}
+
+void RankingDataController::postHistory(const QVariantMap &fields, bool useLoading)
+{
+    const QString choice = historyChoice();
+    HttpUtil(context()).post(
+        QString::fromLatin1(historyPath), fields, this,
+        [this, choice](const HttpUtil::Answer &answer) {
+            // A late answer for an earlier choice must not overwrite the one shown.
+            if (answeredOk(answer) && choice == historyChoice())
+                applyHistory(*answer);
+        },
+        {.useLoading = useLoading});
+}
+
+void RankingDataController::applyHistory(const QVariantMap &answer)
+{
+    m_finishedCount = intOf(answer, u"finishedCount"_s, 0);
+    m_deliveredCount = intOf(answer, u"deliveredCount"_s, 0);
+    m_overtimeCount = intOf(answer, u"overtimeCount"_s, 0);
+    m_canceledCount = intOf(answer, u"canceledCount"_s, 0);
+    m_externalElemeCount = intOf(answer, u"externalElemeCount"_s, 0);
+    m_selfTakenCount = intOf(answer, u"selfTakenCount"_s, 0);
+    QVariantList rates;
+    for (const QVariant &entry : answer.value(u"onTimeRates"_s).toList()) {
+        const OnTimeRate rate = OnTimeRate::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+        rates.append(QVariantMap{{u"originName"_s, rate.originName.value_or(QString())},
+                                 {u"rate"_s, rate.rate.value_or(QString())}});
+    }
+    m_onTimeRates = rates;
+    Q_EMIT countsChanged();
+}
+
+void RankingDataController::loadOrdersWithPeriod(int index, bool useLoading)
+{
+    m_finishedCount = 0;
+    m_deliveredCount = 0;
+    m_overtimeCount = 0;
+    m_canceledCount = 0;
+    Q_EMIT countsChanged();
+    postHistory({{u"period"_s, index + 1}}, useLoading);
+}
+
+void RankingDataController::loadOrdersWith(const QString &startText, const QString &endText)
+{
+    postHistory({{u"startTime"_s, startText + u" 00:00:00"_s},
+                 {u"endTime"_s, endText + u" 23:59:59"_s},
+                 {u"period"_s, m_periodIndex + 1}},
+                true);
+}
+
+void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankIndex)
+{
+    HttpUtil(context()).post(
+        QString::fromLatin1(rankingPath), {{u"period"_s, periodIndex + 1}, {u"type"_s, rankIndex + 1}}, this,
+        [this, periodIndex, rankIndex](const HttpUtil::Answer &answer) {
+            if (!answeredOk(answer) || periodIndex != m_periodIndex || rankIndex != m_rankIndex)
+                return;
+            QVariantList rows;
+            for (const QVariant &entry : answer->value(u"rankings"_s).toList()) {
+                const RankingModel row = RankingModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+                rows.append(QVariantMap{
+                    {u"ranking"_s, row.ranking ? QVariant(*row.ranking) : QVariant()},
+                    {u"name"_s, row.name ? QVariant(*row.name) : QVariant()},
+                    {u"taskCount"_s, row.taskCount ? QVariant(*row.taskCount) : QVariant()},
+                    {u"onTimeRate"_s, row.onTimeRate ? QVariant(*row.onTimeRate) : QVariant()},
+                });
+            }
+            m_rankings = rows;
+            Q_EMIT rankingsChanged();
+        });
+}
+
+void RankingDataController::onPeriodChanged(int index)
+{
+    m_periodIndex = index;
+    Q_EMIT periodIndexChanged();
+    m_onTimeRates.clear();
+    m_rankings.clear();
+    Q_EMIT countsChanged();
+    Q_EMIT rankingsChanged();
+    if (index >= customRangeIndex) {
+        loadOrdersWith(dayText(m_startDate), dayText(m_endDate));
+        return;
+    }
+    loadOrdersWithPeriod(index, true);
+    fetchRankingWithPeriod(index, m_rankIndex);
+}
+
+void RankingDataController::onTapRankTitle(int index)
+{
+    m_rankIndex = index;
+    Q_EMIT rankIndexChanged();
+    onPageChanged(index);
+}
+
+void RankingDataController::onPageChanged(int index)
+{
+    m_rankings.clear();
+    Q_EMIT rankingsChanged();
+    if (!isCustomRange())
+        fetchRankingWithPeriod(m_periodIndex, index);
+}
+
+void RankingDataController::selectDataPeriod()
+{
+    if (!context() || !context()->navigator())
+        return;
+    context()->navigator()->open(Navigator::Kind::Sheet, u"DatePickerView"_s,
+                                 {{u"isRange"_s, true}, {u"startDay"_s, m_startDate}, {u"endDay"_s, m_endDate}},
+                                 [this](const QVariant &result) {
+                                     const QVariantMap range = result.toMap();
+                                     if (range.value(u"start"_s).toDateTime().isValid())
+                                         applyRange(range.value(u"start"_s).toDateTime(),
+                                                    range.value(u"end"_s).toDateTime());
+                                 });
+}
+
+void RankingDataController::applyRange(const QDateTime &start, const QDateTime &end)
+{
+    if (!start.isValid())
+        return;
+    m_startDate = start;
+    m_endDate = end.isValid() ? end : start;
+    Q_EMIT rangeChanged();
+    loadOrdersWith(dayText(m_startDate), dayText(m_endDate));
+}
+
+void RankingDataController::gotoDetailList(int periodIndex, int status)
+{
+    if (!context() || !context()->navigator())
+        return;
+    context()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, periodIndex + 1},
+                                                        {u"status"_s, status},
+                                                        {u"startTime"_s, dayText(m_startDate) + u" 00:00:00"_s},
+                                                        {u"endTime"_s, dayText(m_endDate) + u" 23:59:59"_s}});
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+class Container;
+
+void statisticsBinding(Container &container);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/data/models/app_info_content.h"
+#include "platform/device/device_info.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class AppContext;
+
+// The version check shared by the main tab (which shows the update dialog)
+// and the settings page (which marks a new version).
+namespace UpdateCheck {
+
+// The update server's base URL; a build setting, replaceable for tests.
+[[nodiscard]] QString server();
+void setServer(const QString &baseUrl);
+
+// "/v/<package>/<version>.<build>/official/ios/<user id or null>"
+[[nodiscard]] QString shellPath(const PackageInfo &package, std::optional<qint64> userId);
+// "/v/<bundle id>-<version>.<build>-official-ios"
+[[nodiscard]] QString settingsPath(const PackageInfo &package, const QString &bundleId);
+// The production bundle identifier (a build setting).
+[[nodiscard]] QString bundleId();
+
+// "<version>.<build>", the text the server's version is compared with.
+[[nodiscard]] QString runningVersion(const PackageInfo &package);
+// Only a strictly newer server version counts; an older or equal one, or none, does not.
+[[nodiscard]] bool isNewer(const AppInfoContent &info, const PackageInfo &package);
+// Whether the dialog opens for this answer: a newer version with a description.
+[[nodiscard]] bool shouldShowDialog(const AppInfoContent &info, const PackageInfo &package);
+// The store link is opened only over https or the store's own scheme.
+[[nodiscard]] bool isOpenableStoreUrl(const QUrl &url);
+
+// GETs `path` on the update server (no overlay); `done` receives the answer
+// when the server said 200, nullopt otherwise. Bound to `owner`'s lifetime.
+void fetch(AppContext *context, const QString &path, QObject *owner,
+           std::function<void(const std::optional<AppInfoContent> &)> done);
+
+} // namespace UpdateCheck
