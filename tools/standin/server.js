@@ -14,10 +14,13 @@ const port = portArg >= 0 ? Number(args[portArg + 1]) : Number(process.env.PORT 
 const dataDir = path.join(__dirname, 'data');
 
 const routes = new Map();
+const prefixes = [];
 const api = {
   // handler(request) returns { code, msg, data } or a plain value for data.
   get: (p, handler) => routes.set(`GET ${p}`, handler),
   post: (p, handler) => routes.set(`POST ${p}`, handler),
+  // Every GET under a path prefix ("/update/") goes to one handler.
+  getPrefix: (p, handler) => prefixes.push({ p, handler }),
   ok: (data = {}) => ({ code: 0, msg: 'success', data }),
   fail: (code, msg) => ({ code, msg, data: null }),
   data: (name) => JSON.parse(fs.readFileSync(path.join(dataDir, `${name}.json`), 'utf8')),
@@ -58,7 +61,8 @@ const server = http.createServer((req, res) => {
       body: parseBody(req, raw),
     };
     console.log(`${request.method} ${request.path}`, JSON.stringify(mask({ ...request.query, ...request.body })));
-    const handler = routes.get(`${req.method} ${url.pathname}`);
+    const prefixed = req.method === 'GET' ? prefixes.find(({ p }) => url.pathname.startsWith(p)) : undefined;
+    const handler = routes.get(`${req.method} ${url.pathname}`) || (prefixed && prefixed.handler);
     let answer;
     try {
       answer = handler ? handler(request) : { code: 404, msg: `no such path ${url.pathname}`, data: null };

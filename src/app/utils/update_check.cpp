@@ -18,6 +18,25 @@ QString &serverValue()
 
 } // namespace
 
+UpdateInfo UpdateInfo::fromAnswer(const QVariantMap &answer)
+{
+    auto text = [&answer](const QString &key) -> std::optional<QString> {
+        const QVariant value = answer.value(key);
+        if (!value.isValid() || value.isNull())
+            return std::nullopt;
+        return value.toString();
+    };
+    UpdateInfo info;
+    info.version = text(u"version"_s);
+    info.description = text(u"description"_s);
+    info.appStoreUrl = text(u"appStoreUrl"_s);
+    bool ok = false;
+    const qint64 force = answer.value(u"forceUpdate"_s).toLongLong(&ok);
+    if (ok && !answer.value(u"forceUpdate"_s).isNull())
+        info.forceUpdate = force;
+    return info;
+}
+
 namespace UpdateCheck {
 
 QString server()
@@ -51,12 +70,12 @@ QString settingsPath(const PackageInfo &package, const QString &bundle)
     return u"/v/"_s + bundle + u'-' + runningVersion(package) + u"-official-"_s + u"ios"_s;
 }
 
-bool isNewer(const AppInfoContent &info, const PackageInfo &package)
+bool isNewer(const UpdateInfo &info, const PackageInfo &package)
 {
     return info.version && VersionUtil::isNewer(*info.version, runningVersion(package));
 }
 
-bool shouldShowDialog(const AppInfoContent &info, const PackageInfo &package)
+bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package)
 {
     return isNewer(info, package) && info.description;
 }
@@ -71,14 +90,14 @@ bool isOpenableStoreUrl(const QUrl &url)
 }
 
 void fetch(AppContext *context, const QString &path, QObject *owner,
-           std::function<void(const std::optional<AppInfoContent> &)> done)
+           std::function<void(const std::optional<UpdateInfo> &)> done)
 {
     HttpUtil(context).get(server() + path, {}, owner, [done = std::move(done)](const HttpUtil::Answer &answer) {
         if (!answer || answer->value(u"status"_s).toInt() != ResultCode::updateSuccess) {
             done(std::nullopt);
             return;
         }
-        done(AppInfoContent::fromJson(QJsonObject::fromVariantMap(*answer)));
+        done(UpdateInfo::fromAnswer(*answer));
     });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/data/models/app_info_content.h"
 #include "platform/device/device_info.h"
 
 #include <QObject>
@@ -12,6 +11,17 @@
 #include <optional>
 
 class AppContext;
+
+// The fields of the update server's answer the check reads.
+struct UpdateInfo
+{
+    std::optional<QString> version;
+    std::optional<QString> description;
+    std::optional<qint64> forceUpdate;
+    std::optional<QString> appStoreUrl;
+
+    [[nodiscard]] static UpdateInfo fromAnswer(const QVariantMap &answer);
+};
 
 // The version check shared by the main tab (which shows the update dialog)
 // and the settings page (which marks a new version).
@@ -31,15 +41,15 @@ void setServer(const QString &baseUrl);
 // "<version>.<build>", the text the server's version is compared with.
 [[nodiscard]] QString runningVersion(const PackageInfo &package);
 // Only a strictly newer server version counts; an older or equal one, or none, does not.
-[[nodiscard]] bool isNewer(const AppInfoContent &info, const PackageInfo &package);
+[[nodiscard]] bool isNewer(const UpdateInfo &info, const PackageInfo &package);
 // Whether the dialog opens for this answer: a newer version with a description.
-[[nodiscard]] bool shouldShowDialog(const AppInfoContent &info, const PackageInfo &package);
+[[nodiscard]] bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package);
 // The store link is opened only over https or the store's own scheme.
 [[nodiscard]] bool isOpenableStoreUrl(const QUrl &url);
 
 // GETs `path` on the update server (no overlay); `done` receives the answer
 // when the server said 200, nullopt otherwise. Bound to `owner`'s lifetime.
 void fetch(AppContext *context, const QString &path, QObject *owner,
-           std::function<void(const std::optional<AppInfoContent> &)> done);
+           std::function<void(const std::optional<UpdateInfo> &)> done);
 
 } // namespace UpdateCheck

@@ -1,6 +1,7 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 
 #include "app/app_context.h"
+#include "app/routes/app_pages.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "platform/device/status_bar.h"
@@ -42,6 +43,11 @@ QVariantList MainTabController::shownTabs(bool vehicleEnabled)
     return vehicleEnabled ? tabs : tabs.mid(0, 2);
 }
 
+QUrl MainTabController::pageUrl(const QString &view)
+{
+    return AppPages::urlFor(view);
+}
+
 PackageInfo MainTabController::packageInfo() const
 {
     if (context() && context()->userService())
@@ -69,7 +75,7 @@ void MainTabController::checkUpdate(std::function<void()> done)
             userId = user->id;
     }
     UpdateCheck::fetch(context(), UpdateCheck::shellPath(package, userId), this,
-                       [this, package, done = std::move(done)](const std::optional<AppInfoContent> &info) {
+                       [this, package, done = std::move(done)](const std::optional<UpdateInfo> &info) {
                            if (info && UpdateCheck::shouldShowDialog(*info, package))
                                showUpdate(*info);
                            if (done)
@@ -77,7 +83,7 @@ void MainTabController::checkUpdate(std::function<void()> done)
                        });
 }
 
-void MainTabController::showUpdate(const AppInfoContent &info)
+void MainTabController::showUpdate(const UpdateInfo &info)
 {
     if (!info.description || !context() || !context()->navigator())
         return;

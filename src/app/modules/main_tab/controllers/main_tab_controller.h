@@ -30,12 +30,15 @@ public:
     // The tabs the bar shows: the first two only without the vehicle features.
     Q_INVOKABLE static QVariantList shownTabs(bool vehicleEnabled);
 
+    // The component of a tab's page; empty when that page is not part of the app.
+    Q_INVOKABLE static QUrl pageUrl(const QString &view);
+
     // System bars, then the update check; once per shell.
     Q_INVOKABLE void afterFirstFrame();
     // Asks the update server about the running build; `done` runs when it has answered or failed.
     void checkUpdate(std::function<void()> done = {});
     // Opens the update dialog for a newer version with a description.
-    void showUpdate(const AppInfoContent &info);
+    void showUpdate(const UpdateInfo &info);
 
     // The dialog's "更新": hands the store link to the platform, https or
     // the store's own scheme only. Returns whether it was opened.

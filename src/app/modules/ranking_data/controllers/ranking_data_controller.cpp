@@ -1,9 +1,9 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 
 #include "app/app_context.h"
-#include "app/data/models/ranking_model.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/routes/navigator.h"
+#include "app/services/user_service.h"
 #include "app/utils/http_util.h"
 #include "env.h"
 
@@ -47,6 +47,11 @@ RankingDataController::RankingDataController(QObject *parent)
 
 void RankingDataController::onInit(const QVariantMap &)
 {
+    if (context() && context()->userService()) {
+        if (const auto user = context()->userService()->currentUser())
+            m_shopName = user->shopName.value_or(QString());
+        Q_EMIT shopNameChanged();
+    }
     loadOrdersWithPeriod(0, false);
     fetchRankingWithPeriod(0, 0);
 }
@@ -118,9 +123,9 @@ void RankingDataController::applyHistory(const QVariantMap &answer)
     m_selfTakenCount = intOf(answer, u"selfTakenCount"_s, 0);
     QVariantList rates;
     for (const QVariant &entry : answer.value(u"onTimeRates"_s).toList()) {
-        const OnTimeRate rate = OnTimeRate::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
-        rates.append(QVariantMap{{u"originName"_s, rate.originName.value_or(QString())},
-                                 {u"rate"_s, rate.rate.value_or(QString())}});
+        const QVariantMap rate = entry.toMap();
+        rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
+                                 {u"rate"_s, rate.value(u"rate"_s).toString()}});
     }
     m_onTimeRates = rates;
     Q_EMIT countsChanged();
@@ -153,13 +158,11 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankInde
                 return;
             QVariantList rows;
             for (const QVariant &entry : answer->value(u"rankings"_s).toList()) {
-                const RankingModel row = RankingModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
-                rows.append(QVariantMap{
-                    {u"ranking"_s, row.ranking ? QVariant(*row.ranking) : QVariant()},
-                    {u"name"_s, row.name ? QVariant(*row.name) : QVariant()},
-                    {u"taskCount"_s, row.taskCount ? QVariant(*row.taskCount) : QVariant()},
-                    {u"onTimeRate"_s, row.onTimeRate ? QVariant(*row.onTimeRate) : QVariant()},
-                });
+                const QVariantMap row = entry.toMap();
+                rows.append(QVariantMap{{u"ranking"_s, row.value(u"ranking"_s)},
+                                        {u"name"_s, row.value(u"name"_s)},
+                                        {u"taskCount"_s, row.value(u"taskCount"_s)},
+                                        {u"onTimeRate"_s, row.value(u"onTimeRate"_s)}});
             }
             m_rankings = rows;
             Q_EMIT rankingsChanged();

@@ -15,6 +15,8 @@ class RankingDataController : public PageController
     QML_ELEMENT
     Q_PROPERTY(QStringList periodTitles READ periodTitles CONSTANT)
     Q_PROPERTY(QStringList rankTitles READ rankTitles CONSTANT)
+    // The signed-in user's shop, read when the page starts.
+    Q_PROPERTY(QString shopName READ shopName NOTIFY shopNameChanged)
     Q_PROPERTY(int periodIndex READ periodIndex NOTIFY periodIndexChanged)
     Q_PROPERTY(int rankIndex READ rankIndex NOTIFY rankIndexChanged)
     Q_PROPERTY(bool isCustomRange READ isCustomRange NOTIFY periodIndexChanged)
@@ -42,6 +44,7 @@ public:
 
     [[nodiscard]] QStringList periodTitles() const { return m_periodTitles; }
     [[nodiscard]] QStringList rankTitles() const { return m_rankTitles; }
+    [[nodiscard]] QString shopName() const { return m_shopName; }
     [[nodiscard]] int periodIndex() const { return m_periodIndex; }
     [[nodiscard]] int rankIndex() const { return m_rankIndex; }
     [[nodiscard]] bool isCustomRange() const { return m_periodIndex >= customRangeIndex; }
@@ -81,6 +84,7 @@ public:
     Q_INVOKABLE void gotoDetailList(int periodIndex, int status);
 
 Q_SIGNALS:
+    void shopNameChanged();
     void periodIndexChanged();
     void rankIndexChanged();
     void countsChanged();
@@ -97,6 +101,7 @@ private:
 
     QStringList m_periodTitles;
     QStringList m_rankTitles;
+    QString m_shopName;
     int m_periodIndex = 0;
     int m_rankIndex = 0;
     qint64 m_finishedCount = 0;

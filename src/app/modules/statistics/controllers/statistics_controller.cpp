@@ -1,9 +1,9 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
 
 #include "app/app_context.h"
-#include "app/data/models/ranking_model.h"
 #include "app/data/models/real_time_count_model.h"
 #include "app/routes/navigator.h"
+#include "app/services/user_service.h"
 #include "app/services/socket_io_service.h"
 #include "app/utils/http_util.h"
 
@@ -91,6 +91,11 @@ StatisticsController::StatisticsController(QObject *parent)
 
 void StatisticsController::onInit(const QVariantMap &)
 {
+    if (context() && context()->userService()) {
+        if (const auto user = context()->userService()->currentUser())
+            m_shopName = user->shopName.value_or(QString());
+        Q_EMIT shopNameChanged();
+    }
     loadOrdersWithPeriod(0);
     loadRealTime();
 }
@@ -148,9 +153,9 @@ void StatisticsController::loadOrdersWithPeriod(int index)
             m_canceledCount = intOf(*answer, u"canceledCount"_s, m_canceledCount);
             QVariantList rates;
             for (const QVariant &entry : answer->value(u"onTimeRates"_s).toList()) {
-                const OnTimeRate rate = OnTimeRate::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
-                rates.append(QVariantMap{{u"originName"_s, rate.originName.value_or(QString())},
-                                         {u"rate"_s, rate.rate.value_or(QString())}});
+                const QVariantMap rate = entry.toMap();
+                rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
+                                         {u"rate"_s, rate.value(u"rate"_s).toString()}});
             }
             m_onTimeRates = rates;
             Q_EMIT countsChanged();

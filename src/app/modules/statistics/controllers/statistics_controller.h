@@ -26,6 +26,8 @@ class StatisticsController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    // The signed-in user's shop, read when the page starts.
+    Q_PROPERTY(QString shopName READ shopName NOTIFY shopNameChanged)
     Q_PROPERTY(int periodIndex READ periodIndex NOTIFY countsChanged)
     Q_PROPERTY(qint64 finishedCount READ finishedCount NOTIFY countsChanged)
     Q_PROPERTY(qint64 deliveredCount READ deliveredCount NOTIFY countsChanged)
@@ -43,6 +45,7 @@ public:
 
     explicit StatisticsController(QObject *parent = nullptr);
 
+    [[nodiscard]] QString shopName() const { return m_shopName; }
     [[nodiscard]] int periodIndex() const { return m_periodIndex; }
     [[nodiscard]] qint64 finishedCount() const { return m_finishedCount; }
     [[nodiscard]] qint64 deliveredCount() const { return m_deliveredCount; }
@@ -69,12 +72,14 @@ public:
     Q_INVOKABLE void goRealTimeOrdersView(int status);
 
 Q_SIGNALS:
+    void shopNameChanged();
     void countsChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
+    QString m_shopName;
     int m_periodIndex = 0;
     qint64 m_finishedCount = 0;
     qint64 m_deliveredCount = 0;

@@ -1,0 +1,121 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The home of the station manager: up to five tab pages over a bottom bar.
+// Every page is built once and stays alive, so each keeps its state and
+// scroll position while another tab is shown.
+StationPage {
+    id: root
+    objectName: "mainTabView"
+
+    MainTabController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property MainTabController controller: Container.put(own) as MainTabController
+
+    // Read once: the bar does not change while the shell lives.
+    property var shownTabs: []
+    readonly property var allTabs: MainTabController.allTabs()
+
+    Component.onCompleted: {
+        shownTabs = MainTabController.shownTabs(Env.isVehicleEnabled)
+        controller.start(root.arguments)
+        Qt.callLater(root.waitForFirstFrame)
+    }
+
+    function waitForFirstFrame() {
+        const window = root.Window.window
+        if (!window) {
+            controller.afterFirstFrame()
+            return
+        }
+        window.frameSwapped.connect(root.firstFrame)
+        window.update()
+    }
+    function firstFrame() {
+        root.Window.window.frameSwapped.disconnect(root.firstFrame)
+        controller.afterFirstFrame()
+    }
+
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.top }
+
+        Repeater {
+            model: root.allTabs
+            delegate: Loader {
+                id: page
+                required property var modelData
+                required property int index
+                objectName: "tabPage-" + modelData.page
+                anchors.fill: parent
+                visible: index === root.controller.tabIndex
+                Component.onCompleted: {
+                    const url = MainTabController.pageUrl(modelData.page)
+                    if (url.toString() !== "")
+                        setSource(url, { arguments: ({}), entryId: root.entryId })
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: bar
+        objectName: "tabBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: UIUtil.getRealSize(49) + UIUtil.getRealSize(1)
+        color: "white"
+
+        Rectangle {
+            width: parent.width
+            height: UIUtil.getRealSize(1)
+            color: "#99EEEEEE"
+        }
+
+        Row {
+            y: UIUtil.getRealSize(1)
+            Repeater {
+                model: root.shownTabs
+                delegate: root.commonTabItem
+            }
+        }
+    }
+
+    // The cell of one tab.
+    property Component commonTabItem: Component {
+        ScaleTap {
+            id: cell
+            required property var modelData
+            required property int index
+            readonly property bool selected: index === root.controller.tabIndex
+            objectName: "tab-" + index
+            width: bar.width / Math.max(1, root.shownTabs.length)
+            height: UIUtil.getRealSize(49)
+            onTap: {
+                if (!selected)
+                    root.controller.tabIndex = index
+            }
+
+            Column {
+                width: cell.width
+                topPadding: UIUtil.getRealSize(3)
+                bottomPadding: UIUtil.getRealSize(3)
+                Item { width: 1; height: 3 }
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 24; height: 24
+                    sourceSize: Qt.size(24, 24)
+                    source: UIUtil.assetUrl(cell.selected ? cell.modelData.selectedIcon : cell.modelData.normalIcon)
+                }
+                Item { width: 1; height: 2 }
+                Text {
+                    objectName: "tabLabel-" + cell.index
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: cell.modelData.label
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(10)
+                    font.weight: cell.selected ? Font.Normal : Font.Medium
+                    color: cell.selected ? "#FF0855F2" : "#FF333333"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import Station
+
+// The update dialog. A tap outside it does nothing; only the close icon,
+// shown unless the update is forced, closes it.
+StationPage {
+    id: root
+    objectName: "updateDialog"
+
+    readonly property MainTabController shell: Container.find("MainTabController") as MainTabController
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#80000000"
+        MouseArea { anchors.fill: parent }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(300, root.width - 60)
+
+        Rectangle {
+            width: parent.width
+            height: content.height
+            radius: 8
+            color: "white"
+            clip: true
+
+            Column {
+                id: content
+                width: parent.width
+                bottomPadding: 16
+                spacing: 12
+
+                Image {
+                    width: parent.width
+                    height: width * 0.4
+                    fillMode: Image.PreserveAspectCrop
+                    source: UIUtil.assetUrl("assets/images/xupdate_bg_app_top.png")
+                }
+                Text {
+                    objectName: "updateTitle"
+                    width: parent.width - 32
+                    x: 16
+                    text: root.arguments.title ?? ""
+                    font.pixelSize: 17
+                    font.bold: true
+                    color: "#FF333333"
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    objectName: "updateDescription"
+                    width: parent.width - 32
+                    x: 16
+                    text: root.arguments.description ?? ""
+                    font.pixelSize: 14
+                    color: "#FF666666"
+                    wrapMode: Text.Wrap
+                }
+                Rectangle {
+                    objectName: "updateButton"
+                    x: 16
+                    width: parent.width - 32
+                    height: 40
+                    radius: 5
+                    color: "#FF0855F2"
+                    Text { anchors.centerIn: parent; text: "更新"; color: "white"; font.pixelSize: 16 }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            if (root.shell)
+                                root.shell.openStore(root.arguments.appStoreUrl ?? "")
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            objectName: "updateClose"
+            visible: root.arguments.closable === true
+            width: parent.width
+            height: 56
+            Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 2; height: 20; color: "white" }
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 20
+                width: 32; height: 32; radius: 16
+                color: "transparent"
+                border.color: "white"
+                border.width: 2
+                Text { anchors.centerIn: parent; text: "×"; color: "white"; font.pixelSize: 20 }
+                MouseArea {
+                    objectName: "updateCloseButton"
+                    anchors.fill: parent
+                    onClicked: Navigator.close(root.entryId)
+                }
+            }
+        }
+    }
+}

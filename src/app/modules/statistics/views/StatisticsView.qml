@@ -1,0 +1,314 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// Tab 0 of the main tab shell: today's counts, the on-time rate and the live counters.
+StationPage {
+    id: root
+    objectName: "statisticsView"
+
+    StatisticsController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property StatisticsController controller: Container.put(own) as StatisticsController
+
+    // Read when the tab is built.
+    property bool vehicleEnabled: false
+    Component.onCompleted: {
+        vehicleEnabled = Env.isVehicleEnabled
+        controller.start(root.arguments)
+    }
+
+    // App bar.
+    Rectangle {
+        id: appBar
+        width: parent.width
+        height: 56
+        color: "white"
+        z: 1
+
+        Text {
+            objectName: "settingsIcon"
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            text: "⚙"
+            font.pixelSize: 22
+            color: "#FF333333"
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.push("SettingPageView") }
+        }
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            Text { text: String.fromCharCode(0xE60F); font.family: "IconFont"; font.pixelSize: 18; color: "#FF0855F2" }
+            Text { objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18; color: "#FF333333" }
+        }
+        Text {
+            objectName: "qrIcon"
+            visible: root.vehicleEnabled
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: "▣"
+            font.pixelSize: 22
+            color: "#FF333333"
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.push("OfflineQrcodeView") }
+        }
+    }
+
+    PullToRefreshList {
+        id: list
+        objectName: "statisticsList"
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        clip: true
+        model: 2
+        delegate: Loader {
+            required property int index
+            width: list.width
+            sourceComponent: index === 0 ? headerPanel : realTimePanel
+        }
+        onRefresh: {
+            root.controller.onRefresh()
+            refreshController.finishRefresh()
+        }
+    }
+
+    Component { id: headerPanel; HeaderPanel { controller: root.controller } }
+    Component { id: realTimePanel; RealTimePanel { controller: root.controller } }
+
+    component HeaderDataItem: Item {
+        id: item
+        property string label
+        property var count: 0
+        signal tapped()
+        implicitHeight: column.height
+        Column {
+            id: column
+            anchors.horizontalCenter: parent.horizontalCenter
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                Text { objectName: "count"; text: String(item.count); font.pixelSize: 30; color: "white" }
+                Text { text: " 单"; font.pixelSize: 12; color: "white"; anchors.baseline: parent.children[0].baseline }
+            }
+            Text { anchors.horizontalCenter: parent.horizontalCenter; text: item.label; font.pixelSize: 18; color: "white" }
+        }
+        MouseArea { anchors.fill: parent; onClicked: item.tapped() }
+    }
+
+    component HeaderPanel: Item {
+        id: panel
+        property StatisticsController controller
+        implicitHeight: box.height + 24
+
+        Rectangle {
+            id: box
+            x: 12; y: 12
+            width: panel.width - 24
+            height: inner.height + 24
+            radius: 8
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#FF2F7BFF" }
+                GradientStop { position: 1; color: "#FF0855F2" }
+            }
+
+            Column {
+                id: inner
+                x: 12; y: 12
+                width: box.width - 24
+                spacing: 10
+
+                Item {
+                    width: parent.width
+                    height: 24
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "今日门店数据(单）"; color: "white"; font.pixelSize: 16 }
+                    Text {
+                        objectName: "moreLink"
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        text: "更多 ›"
+                        color: "white"
+                        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: Navigator.push("RankingDataView") }
+                    }
+                }
+
+                Rectangle {
+                    width: parent.width
+                    height: frame.height
+                    color: "transparent"
+                    border.color: "#66FFFFFF"
+                    radius: 6
+                    Column {
+                        id: frame
+                        width: parent.width
+                        bottomPadding: 10
+                        spacing: 8
+                        Rectangle {
+                            width: parent.width
+                            height: band.height + 12
+                            color: "#33000000"
+                            radius: 6
+                            Column {
+                                id: band
+                                y: 6
+                                width: parent.width
+                                spacing: 6
+                                Row {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    spacing: 4
+                                    Image { source: UIUtil.assetUrl("assets/svg/clock_icon.svg"); width: 16; height: 16; sourceSize: Qt.size(16, 16); anchors.verticalCenter: parent.verticalCenter }
+                                    Text { text: "配送准时率 "; color: "white" }
+                                    Text {
+                                        objectName: "onTimeRate"
+                                        text: panel.controller.onTimeRateText
+                                        color: panel.controller.onTimeRateLow ? "#FFF44336" : "white"
+                                        font.bold: true
+                                    }
+                                }
+                                Row {
+                                    objectName: "originRates"
+                                    visible: panel.controller.onTimeRates.length >= 2
+                                    width: parent.width
+                                    Repeater {
+                                        model: panel.controller.onTimeRates
+                                        delegate: Item {
+                                            id: rateCell
+                                            required property var modelData
+                                            required property int index
+                                            width: band.width / Math.max(1, panel.controller.onTimeRates.length)
+                                            height: 20
+                                            Text { objectName: "originRate-" + rateCell.index; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 }
+                                            Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                        Row {
+                            width: parent.width
+                            HeaderDataItem {
+                                objectName: "deliveredItem"
+                                width: parent.width / 2
+                                label: "配送完成›"
+                                count: panel.controller.deliveredCount
+                                onTapped: panel.controller.gotoDetailList(panel.controller.periodIndex, 0)
+                            }
+                            HeaderDataItem {
+                                objectName: "overtimeItem"
+                                width: parent.width / 2
+                                label: "超时完成›"
+                                count: panel.controller.overtimeCount
+                                onTapped: panel.controller.gotoDetailList(panel.controller.periodIndex, 1)
+                            }
+                        }
+                        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(parent.width, UIUtil.getRealSize(300)); height: 1; color: "#66FFFFFF" }
+                        Row {
+                            width: parent.width
+                            Item {
+                                width: parent.width / 2; height: 24
+                                Text { objectName: "unfinished"; anchors.centerIn: parent; text: panel.controller.unfinishCount + " 进行中"; color: "white" }
+                            }
+                            Item {
+                                width: parent.width / 2; height: 24
+                                Text { objectName: "canceled"; anchors.centerIn: parent; text: panel.controller.canceledCount + " 订单取消 ›"; color: "white" }
+                                MouseArea { objectName: "canceledTap"; anchors.fill: parent; onClicked: panel.controller.gotoDetailList(panel.controller.periodIndex, 4) }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component RealTimeContainerTitle: Column {
+        property url icon
+        property string title
+        property real gap: 0
+        Item { width: 1; height: parent.gap }
+        Row {
+            spacing: 5
+            Image { source: parent.parent.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
+            Text { text: parent.parent.title; font.pixelSize: 16; color: "#FF077BFD" }
+        }
+        Item { width: 1; height: 12 }
+    }
+
+    component MenuItem: Column {
+        id: menu
+        property color cellColour
+        property color numberColour
+        property var count
+        property string label
+        property int status
+        signal tapped(int status)
+        spacing: 5
+        readonly property int shown: (count === undefined || count === null) ? 0 : count
+        Rectangle {
+            width: 65; height: 40; radius: 5
+            color: menu.cellColour
+            Text {
+                objectName: "number"
+                anchors.centerIn: parent
+                text: NumDisplayUtil.getDisplay(menu.shown)
+                color: menu.numberColour
+                font.pixelSize: menu.shown <= 999 ? 25 : 16
+            }
+            MouseArea { anchors.fill: parent; onClicked: menu.tapped(menu.status) }
+        }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14; color: "#FF333333" }
+    }
+
+    component RealTimePanel: Rectangle {
+        id: live
+        property StatisticsController controller
+        readonly property var blocks: StatisticsController.realTimeBlocks().filter(b => !b.vehicleOnly || root.vehicleEnabled)
+        // Gaps between the four cells of a row; never negative on a narrow window.
+        readonly property real gap: Math.max(0, (width - 310) / 3)
+        readonly property var colours: ({
+            blue: ["#FFE9EFFA", "#FF0855F2"], red: ["#FFFFEDE7", "#FFFF2400"],
+            green: ["#FFE9F9E7", "#FF00B260"], orange: ["#FFFBF0E7", "#FFFB7600"]
+        })
+        color: "white"
+        implicitHeight: blockColumn.height + 20
+
+        Column {
+            id: blockColumn
+            y: 10
+            width: parent.width
+            Repeater {
+                model: live.blocks
+                delegate: Column {
+                    id: block
+                    required property var modelData
+                    required property int index
+                    width: blockColumn.width
+                    Rectangle { visible: block.index > 0; width: parent.width; height: 1; color: "#FFEEEEEE" }
+                    RealTimeContainerTitle {
+                        x: 10
+                        icon: UIUtil.assetUrl(block.modelData.icon)
+                        title: block.modelData.title
+                        gap: block.index === 0 ? 0 : 10
+                    }
+                    Column {
+                        spacing: 10
+                        bottomPadding: 10
+                        Repeater {
+                            model: block.modelData.rows
+                            delegate: Row {
+                                id: cellRow
+                                required property var modelData
+                                leftPadding: 10
+                                spacing: live.gap
+                                Repeater {
+                                    model: cellRow.modelData
+                                    delegate: MenuItem {
+                                        required property var modelData
+                                        objectName: "cell-" + block.modelData.title + "-" + modelData.label
+                                        label: modelData.label
+                                        status: modelData.status
+                                        count: SocketIoService.realTimeCount[modelData.key]
+                                        cellColour: live.colours[modelData.colour][0]
+                                        numberColour: live.colours[modelData.colour][1]
+                                        onTapped: status => live.controller.goRealTimeOrdersView(status)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+// The station dashboard: history counts, on-time rates, rankings and the live
+// counters' snapshot, plus the update server under "/update/" (the build's
+// default update server is this stand-in).
+'use strict';
+
+const origins = [
+  { type: 1, originName: '美团', rate: '96.5' },
+  { type: 2, originName: '饿了么', rate: '93.2' },
+  { type: 3, originName: '小程序', rate: '98.0' },
+];
+const names = ['张三', '李四', '王五', '赵六', '钱七', '孙八'];
+
+function scaleFor(period) {
+  return { 1: 1, 2: 24, 3: 30, 4: 7 }[Number(period)] || 1;
+}
+
+module.exports = (api) => {
+  api.post('/shop/order/history', (req) => {
+    const k = scaleFor(req.body.period);
+    return api.ok({
+      finishedCount: 186 * k,
+      deliveredCount: 180 * k,
+      overtimeCount: 9 * k,
+      unfinishCount: 23,
+      canceledCount: 4 * k,
+      abnormalCount: 2 * k,
+      externalElemeCount: 12 * k,
+      selfTakenCount: 6 * k,
+      onTimeRates: origins,
+    });
+  });
+
+  api.post('/shop/order/count', () => api.ok(api.data('order_count')));
+
+  api.post('/shop/ranking', (req) => {
+    const k = scaleFor(req.body.period);
+    const type = Number(req.body.type) || 1;
+    const rankings = names.map((name, i) => ({
+      id: 100 + i,
+      name: type === 4 ? `无人车-编号-00${i + 1}` : name,
+      ranking: i + 1,
+      taskCount: (60 - i * 7) * k,
+      onTimeRate: [100, 98.5, 97.2, 95, 93.8, 90.1][i],
+    }));
+    return api.ok({ rankings });
+  });
+
+  // The update server answers every version check with a newer build.
+  api.getPrefix('/update/v/', () => ({
+    code: 200,
+    msg: 'success',
+    data: {
+      version: '1.1.0.1',
+      description: '修复已知问题，提升稳定性',
+      forceUpdate: 1,
+      appStoreUrl: 'https://apps.example.invalid/station',
+    },
+  }));
+
+  // Changing live counters every few seconds for whoever is connected
+  // (--no-ticker keeps them still, for tests that send their own).
+  if (process.argv.includes('--no-ticker')) return;
+  api.onSocket = (api.onSocket || []).concat((io) => {
+    const base = api.data('order_count');
+    let tick = 0;
+    const timer = setInterval(() => {
+      tick += 1;
+      const counts = {};
+      for (const [key, value] of Object.entries(base)) counts[key] = Math.max(0, value + ((tick * (key.length % 5)) % 4) - 1);
+      io.of('/user').emit('order_count', counts);
+    }, 5000);
+    timer.unref();
+  });
+};
