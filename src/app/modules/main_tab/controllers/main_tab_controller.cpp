@@ -11,6 +11,11 @@ Q_LOGGING_CATEGORY(lcShell, "station.shell")
 
 using namespace Qt::StringLiterals;
 
+AppContext *MainTabController::app() const
+{
+    return context() ? context() : AppContext::current();
+}
+
 MainTabController::MainTabController(QObject *parent)
     : PageController(parent)
 {
@@ -50,8 +55,8 @@ QUrl MainTabController::pageUrl(const QString &view)
 
 PackageInfo MainTabController::packageInfo() const
 {
-    if (context() && context()->userService())
-        return context()->userService()->packageInfo();
+    if (app() && app()->userService())
+        return app()->userService()->packageInfo();
     return PackageInfo::current();
 }
 
@@ -61,8 +66,8 @@ void MainTabController::afterFirstFrame()
         return;
     m_checked = true;
     // The navigation bar is the platform's; here only the status bar's content turns dark.
-    if (context() && context()->statusBar())
-        context()->statusBar()->setStyle(StatusBar::Style::Dark);
+    if (app() && app()->statusBar())
+        app()->statusBar()->setStyle(StatusBar::Style::Dark);
     checkUpdate();
 }
 
@@ -70,11 +75,11 @@ void MainTabController::checkUpdate(std::function<void()> done)
 {
     const PackageInfo package = packageInfo();
     std::optional<qint64> userId;
-    if (context() && context()->userService()) {
-        if (const auto user = context()->userService()->currentUser())
+    if (app() && app()->userService()) {
+        if (const auto user = app()->userService()->currentUser())
             userId = user->id;
     }
-    UpdateCheck::fetch(context(), UpdateCheck::shellPath(package, userId), this,
+    UpdateCheck::fetch(app(), UpdateCheck::shellPath(package, userId), this,
                        [this, package, done = std::move(done)](const std::optional<UpdateInfo> &info) {
                            if (info && UpdateCheck::shouldShowDialog(*info, package))
                                showUpdate(*info);
@@ -85,7 +90,7 @@ void MainTabController::checkUpdate(std::function<void()> done)
 
 void MainTabController::showUpdate(const UpdateInfo &info)
 {
-    if (!info.description || !context() || !context()->navigator())
+    if (!info.description || !app() || !app()->navigator())
         return;
     const QVariantMap arguments{
         {u"title"_s, u"是否升级到"_s + info.version.value_or(QString()) + u"版本？"_s},
@@ -94,13 +99,13 @@ void MainTabController::showUpdate(const UpdateInfo &info)
         // Only forceUpdate 0 leaves the dialog without its close icon.
         {u"closable"_s, info.forceUpdate.value_or(1) != 0},
     };
-    context()->navigator()->open(Navigator::Kind::Dialog, QString::fromLatin1(updateDialogView), arguments);
+    app()->navigator()->open(Navigator::Kind::Dialog, QString::fromLatin1(updateDialogView), arguments);
 }
 
 bool MainTabController::openStore(const QString &url)
 {
     const QUrl target(url);
-    Launcher *launcher = context() ? context()->launcher() : nullptr;
+    Launcher *launcher = app() ? app()->launcher() : nullptr;
     if (!UpdateCheck::isOpenableStoreUrl(target) || !launcher || !launcher->launch(target)) {
         // Uncaught in the app: the crash reporter picks critical messages up.
         qCCritical(lcShell).noquote() << u"Could not launch "_s + url;

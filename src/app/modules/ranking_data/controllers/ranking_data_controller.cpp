@@ -34,6 +34,11 @@ bool answeredOk(const HttpUtil::Answer &answer)
 
 } // namespace
 
+AppContext *RankingDataController::app() const
+{
+    return context() ? context() : AppContext::current();
+}
+
 RankingDataController::RankingDataController(QObject *parent)
     : PageController(parent)
 {
@@ -47,8 +52,8 @@ RankingDataController::RankingDataController(QObject *parent)
 
 void RankingDataController::onInit(const QVariantMap &)
 {
-    if (context() && context()->userService()) {
-        if (const auto user = context()->userService()->currentUser())
+    if (app() && app()->userService()) {
+        if (const auto user = app()->userService()->currentUser())
             m_shopName = user->shopName.value_or(QString());
         Q_EMIT shopNameChanged();
     }
@@ -103,7 +108,7 @@ QString RankingDataController::historyChoice() const
 void RankingDataController::postHistory(const QVariantMap &fields, bool useLoading)
 {
     const QString choice = historyChoice();
-    HttpUtil(context()).post(
+    HttpUtil(app()).post(
         QString::fromLatin1(historyPath), fields, this,
         [this, choice](const HttpUtil::Answer &answer) {
             // A late answer for an earlier choice must not overwrite the one shown.
@@ -151,7 +156,7 @@ void RankingDataController::loadOrdersWith(const QString &startText, const QStri
 
 void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankIndex)
 {
-    HttpUtil(context()).post(
+    HttpUtil(app()).post(
         QString::fromLatin1(rankingPath), {{u"period"_s, periodIndex + 1}, {u"type"_s, rankIndex + 1}}, this,
         [this, periodIndex, rankIndex](const HttpUtil::Answer &answer) {
             if (!answeredOk(answer) || periodIndex != m_periodIndex || rankIndex != m_rankIndex)
@@ -202,9 +207,9 @@ void RankingDataController::onPageChanged(int index)
 
 void RankingDataController::selectDataPeriod()
 {
-    if (!context() || !context()->navigator())
+    if (!app() || !app()->navigator())
         return;
-    context()->navigator()->open(Navigator::Kind::Sheet, u"DatePickerView"_s,
+    app()->navigator()->open(Navigator::Kind::Sheet, u"DatePickerView"_s,
                                  {{u"isRange"_s, true}, {u"startDay"_s, m_startDate}, {u"endDay"_s, m_endDate}},
                                  [this](const QVariant &result) {
                                      const QVariantMap range = result.toMap();
@@ -226,9 +231,9 @@ void RankingDataController::applyRange(const QDateTime &start, const QDateTime &
 
 void RankingDataController::gotoDetailList(int periodIndex, int status)
 {
-    if (!context() || !context()->navigator())
+    if (!app() || !app()->navigator())
         return;
-    context()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, periodIndex + 1},
+    app()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, periodIndex + 1},
                                                         {u"status"_s, status},
                                                         {u"startTime"_s, dayText(m_startDate) + u" 00:00:00"_s},
                                                         {u"endTime"_s, dayText(m_endDate) + u" 23:59:59"_s}});

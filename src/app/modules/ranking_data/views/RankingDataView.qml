@@ -81,8 +81,8 @@ StationPage {
                 height: 44
                 radius: 8
                 color: "white"
-                Text { anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }; text: "送单排行榜"; font.bold: true; font.pixelSize: 16 }
-                Text { anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }; text: root.controller.shopName; color: "#FF666666" }
+                Text { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "送单排行榜"; font.bold: true; font.pixelSize: 16 }
+                Text { anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; text: root.controller.shopName; color: "#FF666666" }
             }
 
             Rectangle {

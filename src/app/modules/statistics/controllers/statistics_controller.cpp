@@ -84,6 +84,11 @@ const QList<Block> &blocks()
 
 } // namespace
 
+AppContext *StatisticsController::app() const
+{
+    return context() ? context() : AppContext::current();
+}
+
 StatisticsController::StatisticsController(QObject *parent)
     : PageController(parent)
 {
@@ -91,8 +96,8 @@ StatisticsController::StatisticsController(QObject *parent)
 
 void StatisticsController::onInit(const QVariantMap &)
 {
-    if (context() && context()->userService()) {
-        if (const auto user = context()->userService()->currentUser())
+    if (app() && app()->userService()) {
+        if (const auto user = app()->userService()->currentUser())
             m_shopName = user->shopName.value_or(QString());
         Q_EMIT shopNameChanged();
     }
@@ -138,7 +143,7 @@ QString StatisticsController::blockTitleFor(OrderStatus status)
 
 void StatisticsController::loadOrdersWithPeriod(int index)
 {
-    HttpUtil(context()).post(
+    HttpUtil(app()).post(
         QString::fromLatin1(historyPath), {{u"period"_s, index + 1}}, this,
         [this, index](const HttpUtil::Answer &answer) {
             if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
@@ -165,13 +170,13 @@ void StatisticsController::loadOrdersWithPeriod(int index)
 
 void StatisticsController::loadRealTime()
 {
-    HttpUtil(context()).post(
+    HttpUtil(app()).post(
         QString::fromLatin1(countPath), {}, this,
         [this](const HttpUtil::Answer &answer) {
             if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
                 return;
-            if (context() && context()->socketIoService()) {
-                context()->socketIoService()->setRealTimeCount(
+            if (app() && app()->socketIoService()) {
+                app()->socketIoService()->setRealTimeCount(
                     RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)));
             }
         },
@@ -186,15 +191,15 @@ void StatisticsController::onRefresh()
 
 void StatisticsController::gotoDetailList(int index, int status)
 {
-    if (context() && context()->navigator())
-        context()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, index + 1}, {u"status"_s, status}});
+    if (app() && app()->navigator())
+        app()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, index + 1}, {u"status"_s, status}});
 }
 
 void StatisticsController::goRealTimeOrdersView(int status)
 {
     const auto orderStatus = orderStatusFromCode(status);
-    if (!orderStatus || !context() || !context()->navigator())
+    if (!orderStatus || !app() || !app()->navigator())
         return;
-    context()->navigator()->to(u"RealTimeOrdersView"_s,
+    app()->navigator()->to(u"RealTimeOrdersView"_s,
                                {{u"status"_s, status}, {u"title"_s, blockTitleFor(*orderStatus)}});
 }

@@ -79,6 +79,8 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
+    // The page's context, or the app's when the view has not handed one in.
+    [[nodiscard]] AppContext *app() const;
     QString m_shopName;
     int m_periodIndex = 0;
     qint64 m_finishedCount = 0;

@@ -55,11 +55,11 @@ StationPage {
         objectName: "statisticsList"
         anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
         clip: true
-        model: 2
-        delegate: Loader {
-            required property int index
+        model: 1
+        delegate: Column {
             width: list.width
-            sourceComponent: index === 0 ? headerPanel : realTimePanel
+            HeaderPanel { width: parent.width; controller: root.controller }
+            RealTimePanel { width: parent.width; controller: root.controller }
         }
         onRefresh: {
             root.controller.onRefresh()
@@ -67,8 +67,6 @@ StationPage {
         }
     }
 
-    Component { id: headerPanel; HeaderPanel { controller: root.controller } }
-    Component { id: realTimePanel; RealTimePanel { controller: root.controller } }
 
     component HeaderDataItem: Item {
         id: item
@@ -253,7 +251,7 @@ StationPage {
     component RealTimePanel: Rectangle {
         id: live
         property StatisticsController controller
-        readonly property var blocks: StatisticsController.realTimeBlocks().filter(b => !b.vehicleOnly || root.vehicleEnabled)
+        readonly property var blocks: live.controller.realTimeBlocks.filter(b => !b.vehicleOnly || root.vehicleEnabled)
         // Gaps between the four cells of a row; never negative on a narrow window.
         readonly property real gap: Math.max(0, (width - 310) / 3)
         readonly property var colours: ({

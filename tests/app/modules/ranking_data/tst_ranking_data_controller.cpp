@@ -1,0 +1,164 @@
+#include "app/modules/ranking_data/controllers/ranking_data_controller.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstRankingDataController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titlesFollowVehicleFeatures();
+    void staleRankingAnswerIsDropped();
+    void staleHistoryAnswerIsDropped();
+    void customRange();
+    void detailListCarriesTheRange();
+    void names_data();
+    void names();
+    void rateTexts();
+};
+
+namespace {
+QVariantMap rankings(const QString &name)
+{
+    return {{u"rankings"_s, QVariantList{QVariantMap{{u"ranking"_s, 1}, {u"name"_s, name}, {u"onTimeRate"_s, 97.5}}}}};
+}
+} // namespace
+
+void TstRankingDataController::titlesFollowVehicleFeatures()
+{
+    TestApp app;
+    RankingDataController limited;
+    QCOMPARE(limited.periodTitles(), (QStringList{u"今日"_s, u"本月"_s}));
+    QCOMPARE(limited.rankTitles(), QStringList{u"配送榜"_s});
+    app.env.setVehicleEnabled(true);
+    RankingDataController full;
+    QCOMPARE(full.periodTitles(), (QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}));
+    QCOMPARE(full.rankTitles().size(), 4);
+    QCOMPARE(full.getIndexWithTitle(u"上月"_s), 2);
+}
+
+void TstRankingDataController::staleRankingAnswerIsDropped()
+{
+    TestApp app;
+    app.env.setVehicleEnabled(true);
+    app.api.ok(u"/shop/order/history"_s, {});
+    // The first (today's) ranking answers late, after "本月" was chosen.
+    app.api.once(u"/shop/ranking"_s, ApiAnswer::ok(rankings(u"今日"_s)).after(300));
+    app.api.on(u"/shop/ranking"_s, ApiAnswer::ok(rankings(u"本月"_s)));
+
+    RankingDataController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    QVERIFY(app.api.waitFor(u"/shop/ranking"_s));
+    controller.onPeriodChanged(1);
+    QTRY_COMPARE(controller.rankings().size(), 1);
+    QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"period"_s), u"2"_s);
+    QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"1"_s);
+    QTRY_COMPARE(app.api.pendingAnswers(), 0);
+    QTest::qWait(0);
+    QCOMPARE(controller.rankings().at(0).toMap().value(u"name"_s).toString(), u"本月"_s);
+}
+
+void TstRankingDataController::staleHistoryAnswerIsDropped()
+{
+    TestApp app;
+    app.env.setVehicleEnabled(true);
+    app.api.ok(u"/shop/ranking"_s, {});
+    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 1}, {u"externalElemeCount"_s, 8}}).after(300));
+    app.api.on(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 2}, {u"externalElemeCount"_s, 9}}));
+    RankingDataController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    controller.onTapRankTitle(2); // a ranking tab does not touch the history
+    controller.onPeriodChanged(2);
+    QTRY_COMPARE(controller.finishedCount(), 2);
+    QTRY_COMPARE(app.api.pendingAnswers(), 0);
+    QCOMPARE(controller.finishedCount(), 2);
+    QCOMPARE(controller.externalElemeCount(), 9);
+    QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"3"_s);
+}
+
+void TstRankingDataController::customRange()
+{
+    TestApp app;
+    app.env.setVehicleEnabled(true);
+    app.api.ok(u"/shop/ranking"_s, rankings(u"x"_s));
+    app.api.ok(u"/shop/order/history"_s, {{u"finishedCount"_s, 3}});
+    RankingDataController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    QTRY_COMPARE(controller.rankings().size(), 1);
+    QTRY_COMPARE(controller.finishedCount(), 3);
+    app.api.clearRequests();
+
+    controller.onPeriodChanged(3);
+    QVERIFY(controller.isCustomRange());
+    QVERIFY(controller.rankings().isEmpty());
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s), today + u" 00:00:00"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s), today + u" 23:59:59"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"4"_s);
+    // The counters keep the preset's values until the answer.
+    QCOMPARE(controller.finishedCount(), 3);
+
+    // A single day from the picker: start and end on that day.
+    controller.applyRange(QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
+    QTRY_COMPARE(app.api.count(u"/shop/order/history"_s), 2);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s), u"2024-05-03 00:00:00"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s), u"2024-05-03 23:59:59"_s);
+    QCOMPARE(controller.rangeText(), u"05-03 - 05-03"_s);
+
+    // Ranking tabs under the custom range only move the underline.
+    controller.onTapRankTitle(1);
+    QCOMPARE(controller.rankIndex(), 1);
+    QCOMPARE(app.api.count(u"/shop/ranking"_s), 0);
+}
+
+void TstRankingDataController::detailListCarriesTheRange()
+{
+    TestApp app;
+    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    RankingDataController controller;
+    controller.setContext(&app.context);
+    controller.gotoDetailList(1, 1);
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);
+    QCOMPARE(app.navigator.top()->arguments,
+             (QVariantMap{{u"period"_s, 2}, {u"status"_s, 1}, {u"startTime"_s, today + u" 00:00:00"_s},
+                          {u"endTime"_s, today + u" 23:59:59"_s}}));
+}
+
+void TstRankingDataController::names_data()
+{
+    QTest::addColumn<QVariant>("name");
+    QTest::addColumn<bool>("vehicle");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("vehicle, 9 characters") << QVariant(u"无人车编号一二三"_s + u"A"_s) << true << u"二三A"_s;
+    QTest::newRow("vehicle, 6 characters") << QVariant(u"ABCDEF"_s) << true << u"ABCDEF"_s;
+    QTest::newRow("rider, long name") << QVariant(u"ABCDEFGHI"_s) << false << u"ABCDEFGHI"_s;
+    QTest::newRow("missing") << QVariant() << false << u"无名氏"_s;
+}
+
+void TstRankingDataController::names()
+{
+    QFETCH(QVariant, name);
+    QFETCH(bool, vehicle);
+    QFETCH(QString, shown);
+    QCOMPARE(RankingDataController::displayName(name, vehicle), shown);
+}
+
+void TstRankingDataController::rateTexts()
+{
+    QCOMPARE(RankingDataController::rateText(98.5), u"98.5"_s);
+    QCOMPARE(RankingDataController::rateText(100), u"100.0"_s);
+    QCOMPARE(RankingDataController::rateText(97.25), u"97.25"_s);
+}
+
+STATION_TEST_MAIN(TstRankingDataController)
+#include "tst_ranking_data_controller.moc"

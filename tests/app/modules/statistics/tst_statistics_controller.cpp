@@ -1,0 +1,136 @@
+#include "app/modules/statistics/controllers/statistics_controller.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstStatisticsController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onTimeRate_data();
+    void onTimeRate();
+    void startLoadsHistoryAndLiveCounts();
+    void failedHistoryKeepsCounts();
+    void countersOpenTheirLists();
+    void cellTable();
+};
+
+void TstStatisticsController::onTimeRate_data()
+{
+    QTest::addColumn<qint64>("finished");
+    QTest::addColumn<qint64>("overtime");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("19/1") << qint64(19) << qint64(1) << u"95.0%"_s << false;
+    QTest::newRow("18/2") << qint64(18) << qint64(2) << u"90.0%"_s << true;
+    QTest::newRow("0/3") << qint64(0) << qint64(3) << u"0.0%"_s << true;
+    QTest::newRow("0/0") << qint64(0) << qint64(0) << u"100.0%"_s << false;
+    // 94.95 % reads 95.0 but stays below the line.
+    QTest::newRow("1899/101") << qint64(1899) << qint64(101) << u"95.0%"_s << true;
+    QTest::newRow("189/11") << qint64(189) << qint64(11) << u"94.5%"_s << true;
+}
+
+void TstStatisticsController::onTimeRate()
+{
+    QFETCH(qint64, finished);
+    QFETCH(qint64, overtime);
+    QFETCH(QString, text);
+    QFETCH(bool, red);
+    QCOMPARE(OnTimeRateText::text(finished, overtime), text);
+    QCOMPARE(OnTimeRateText::isLow(finished, overtime), red);
+}
+
+void TstStatisticsController::startLoadsHistoryAndLiveCounts()
+{
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    app.api.ok(u"/shop/order/history"_s,
+               {{u"finishedCount"_s, 19}, {u"overtimeCount"_s, 1}, {u"unfinishCount"_s, 4}, {u"canceledCount"_s, 2},
+                {u"deliveredCount"_s, QVariant()},
+                {u"onTimeRates"_s, QVariantList{QVariantMap{{u"originName"_s, u"美团"_s}, {u"rate"_s, u"98.5"_s}},
+                                                QVariantMap{{u"originName"_s, u"饿了么"_s}, {u"rate"_s, u"90"_s}}}}});
+    app.api.ok(u"/shop/order/count"_s, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
+
+    StatisticsController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    QTRY_COMPARE(controller.finishedCount(), 19);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
+    QCOMPARE(controller.deliveredCount(), 0); // null reads as 0
+    QCOMPARE(controller.unfinishCount(), 4);
+    QCOMPARE(controller.canceledCount(), 2);
+    QCOMPARE(controller.onTimeRateText(), u"95.0%"_s);
+    QCOMPARE(controller.onTimeRates().size(), 2);
+    QCOMPARE(controller.onTimeRates().at(0).toMap().value(u"rate"_s).toString(), u"98.5"_s);
+    QTRY_COMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(9));
+    QCOMPARE(app.socketIoService.realTimeCount().loaderTaking, std::optional<qint64>(3));
+
+    // The push handler's reload goes through the same invokable.
+    app.api.clearRequests();
+    QVERIFY(QMetaObject::invokeMethod(&controller, "loadOrdersWithPeriod", Q_ARG(int, 0)));
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    QCOMPARE(app.api.count(u"/shop/order/count"_s), 0);
+}
+
+void TstStatisticsController::failedHistoryKeepsCounts()
+{
+    TestApp app;
+    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 5}, {u"overtimeCount"_s, 5}}));
+    app.api.fail(u"/shop/order/history"_s, 500, u"坏了"_s);
+    app.api.ok(u"/shop/order/count"_s, {});
+    StatisticsController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    QTRY_COMPARE(controller.finishedCount(), 5);
+    controller.onRefresh();
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s, 2));
+    QTRY_VERIFY(!app.toasts.isEmpty());
+    QCOMPARE(controller.finishedCount(), 5);
+    QCOMPARE(controller.overtimeCount(), 5);
+}
+
+void TstStatisticsController::countersOpenTheirLists()
+{
+    TestApp app;
+    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    StatisticsController controller;
+    controller.setContext(&app.context);
+    controller.gotoDetailList(0, 4);
+    QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);
+    QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 1}, {u"status"_s, 4}}));
+
+    controller.goRealTimeOrdersView(statusCode(OrderStatus::arrived));
+    QCOMPARE(app.navigator.top()->page, u"RealTimeOrdersView"_s);
+    QCOMPARE(app.navigator.top()->arguments,
+             (QVariantMap{{u"status"_s, statusCode(OrderStatus::arrived)}, {u"title"_s, u"无人车订单"_s}}));
+}
+
+void TstStatisticsController::cellTable()
+{
+    // Every status exactly once, each in its own block.
+    QList<int> statuses;
+    int cells = 0;
+    for (const QVariant &block : StatisticsController::realTimeBlocks()) {
+        for (const QVariant &row : block.toMap().value(u"rows"_s).toList()) {
+            for (const QVariant &cell : row.toList()) {
+                const int status = cell.toMap().value(u"status"_s).toInt();
+                statuses << status;
+                ++cells;
+                QCOMPARE(StatisticsController::blockTitleFor(*orderStatusFromCode(status)),
+                         block.toMap().value(u"title"_s).toString());
+            }
+        }
+    }
+    QCOMPARE(cells, 16);
+    std::sort(statuses.begin(), statuses.end());
+    QVERIFY(std::adjacent_find(statuses.begin(), statuses.end()) == statuses.end());
+    QCOMPARE(StatisticsController::blockTitleFor(OrderStatus::preLoad), u"无人车订单"_s);
+    QCOMPARE(StatisticsController::blockTitleFor(OrderStatus::taking), u"骑手订单"_s);
+}
+
+STATION_TEST_MAIN(TstStatisticsController)
+#include "tst_statistics_controller.moc"
