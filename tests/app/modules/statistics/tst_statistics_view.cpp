@@ -10,6 +10,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// List rows are not QObject children of the list, so walk the item tree.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void collect(QQuickItem *item, QList<QQuickItem *> &into)
+{
+    into << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, into);
+}
+} // namespace
+
 // The dashboard drawn offscreen, fed by the stand-in server: its history and
 // count paths, and its socket.io channel's "order_count".
 class TstStatisticsView : public QObject
@@ -46,15 +69,15 @@ bool TstStatisticsView::loadView(WidgetTestHost &host, TestApp &app, bool vehicl
     app.env.setVehicleEnabled(vehicles);
     app.signIn(7, u"tok-7"_s);
     app.navigator.offAll(u"MainTabView"_s, {}, false);
-    return host.load("StatisticsView { width: 390; height: 1100 }", {390, 1100});
+    return host.load("StatisticsView { width: 390; height: 1300 }", {390, 1300});
 }
 
 QString TstStatisticsView::numberOf(WidgetTestHost &host, const QString &cell)
 {
-    QQuickItem *item = host.find(cell);
+    QQuickItem *item = findItem(host.root(), cell);
     if (!item)
         return u"<missing %1>"_s.arg(cell);
-    QQuickItem *number = item->findChild<QQuickItem *>(u"number"_s);
+    QQuickItem *number = findItem(item, u"number"_s);
     return number ? number->property("text").toString() : u"<no number>"_s;
 }
 
@@ -101,14 +124,14 @@ void TstStatisticsView::liveCellsFollowTheSocket()
 
     // 999 is drawn large, 1000 small.
     auto sizeOf = [&host](const char *cell) {
-        return host.find(QString::fromUtf8(cell))->findChild<QQuickItem *>(u"number"_s)->property("font").value<QFont>().pixelSize();
+        return findItem(findItem(host.root(), QString::fromUtf8(cell)), u"number"_s)->property("font").value<QFont>().pixelSize();
     };
     QCOMPARE(sizeOf("cell-无人车订单-待取货"), 25);
     QCOMPARE(sizeOf("cell-无人车订单-待装车"), 16);
 
     // Each cell opens the board on its own status, titled by its block.
     for (const Expect &e : cells) {
-        QQuickItem *cell = host.find(QString::fromUtf8(e.cell));
+        QQuickItem *cell = findItem(host.root(), QString::fromUtf8(e.cell));
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(cell->childItems().first()));
         QTRY_COMPARE(app.navigator.top()->page, u"RealTimeOrdersView"_s);
         QCOMPARE(app.navigator.top()->arguments.value(u"status"_s).toInt(), statusCode(e.status));
@@ -118,7 +141,7 @@ void TstStatisticsView::liveCellsFollowTheSocket()
     }
 
     // The stand-in's history counts reached the header.
-    QTRY_VERIFY(host.find(u"onTimeRate"_s)->property("text").toString().endsWith(u'%'));
+    QTRY_VERIFY(findItem(host.root(), u"onTimeRate"_s)->property("text").toString().endsWith(u'%'));
     const auto grab = host.root()->grabToImage();
     QVERIFY(grab);
     QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
@@ -137,14 +160,16 @@ void TstStatisticsView::limitedUserSeesSixCells()
     QVERIFY(loadView(host, app, false));
     QTRY_COMPARE(numberOf(host, u"cell-待处理订单-台面订单"_s), u"7"_s);
     int cells = 0;
-    for (QQuickItem *item : host.root()->findChildren<QQuickItem *>()) {
+    QList<QQuickItem *> items;
+    collect(host.root(), items);
+    for (QQuickItem *item : items) {
         if (item->objectName().startsWith(u"cell-"_s))
             ++cells;
     }
     QCOMPARE(cells, 6);
-    QVERIFY(!host.find(u"cell-无人车订单-待取货"_s));
-    QVERIFY(host.find(u"cell-骑手订单-待取货"_s));
-    QVERIFY(!host.find(u"qrIcon"_s)->isVisible());
+    QVERIFY(!findItem(host.root(), u"cell-无人车订单-待取货"_s));
+    QVERIFY(findItem(host.root(), u"cell-骑手订单-待取货"_s));
+    QVERIFY(!findItem(host.root(), u"qrIcon"_s)->isVisible());
     QVERIFY(host.warnings().isEmpty());
 }
 
