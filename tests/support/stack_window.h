@@ -39,6 +39,8 @@ public:
     // Clicks the centre of `item` (or `offset` from its top-left) through the window.
     void tap(QQuickItem *item, std::optional<QPointF> offset = {}) const;
     void tapAt(QPointF scenePoint) const;
+    // Positions compared within a hundredth of a point: QTRY_COMPARE waits for exact equality.
+    [[nodiscard]] static bool near(qreal a, qreal b) { return qAbs(a - b) < 0.01; }
     // Runs pending deferred deletions (closed entries' views and handles).
     static void processDeletes();
 

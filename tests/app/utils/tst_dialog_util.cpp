@@ -2,6 +2,8 @@
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
+#include "app/widgets/dialogs/map_sheet_state.h"
+#include "app/widgets/dialogs/power_waiting_state.h"
 #include "app/widgets/square_select_item.h"
 #include "support/test_base.h"
 
@@ -55,6 +57,10 @@ private Q_SLOTS:
     void handleDiesWithItsEntry();
     void actionSheetClosesThenReports();
     void squareSelectReportsEachToggle();
+    void mapSheetStaysOpenAfterAPick();
+    void powerWaitingText_data();
+    void powerWaitingText();
+    void powerWaitingClosedByItsOpener();
 };
 
 void TstDialogUtil::confirmClosesItsOwnEntry_data()
@@ -269,6 +275,64 @@ void TstDialogUtil::squareSelectReportsEachToggle()
     tick->toggle();
     state->confirm();
     QCOMPARE(reported, (QList<bool>{true, false, true, true}));
+}
+
+void TstDialogUtil::mapSheetStaysOpenAfterAPick()
+{
+    DispatchStack stack;
+    Navigator &nav = stack.navigator;
+    QList<MapType> picked;
+    int notInstalled = 0;
+    const int sheet = DialogUtil::showMapSheetWith([&](MapType type) {
+        picked.append(type);
+        // The hand-off finds no map app: its notice stacks over the sheet.
+        notInstalled = DialogUtil::showDialog(u"提示"_s, {.content = u"未安装该地图"_s});
+    });
+    auto *state = stack.handleOf<MapSheetState>(sheet);
+    state->choose(int(MapType::Baidu));
+    QCOMPARE(nav.pages().mid(3), (QStringList{u"MapSheet"_s, u"ConfirmDialog"_s}));
+    stack.handleOf<ConfirmDialogState>(notInstalled)->confirm();
+    QCOMPARE(nav.topId(), sheet);
+    state->choose(int(MapType::Amap));
+    state->choose(42);
+    QCOMPARE(picked, (QList<MapType>{MapType::Baidu, MapType::Amap}));
+    QVERIFY(nav.remove(notInstalled));
+
+    QVERIFY(state->close());
+    QCOMPARE(nav.topPage(), u"ReassignReasonPick"_s);
+    QCOMPARE(picked.size(), 2);
+}
+
+void TstDialogUtil::powerWaitingText_data()
+{
+    QTest::addColumn<VehicleStatus>("before");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("running") << VehicleStatus::Startup << u"车辆关机中，请等待"_s;
+    QTest::newRow("switching off") << VehicleStatus::ShutdownInProgress << u"车辆关机中，请等待"_s;
+    QTest::newRow("off") << VehicleStatus::Shutdown << u"车辆开机中，请等待"_s;
+    QTest::newRow("switching on") << VehicleStatus::StartupInProgress << u"车辆开机中，请等待"_s;
+}
+
+void TstDialogUtil::powerWaitingText()
+{
+    QFETCH(VehicleStatus, before);
+    QFETCH(QString, text);
+    DispatchStack stack;
+    const int sheet = DialogUtil::showPowerWaiting(before);
+    QCOMPARE(stack.navigator.top()->kind, Navigator::Kind::Sheet);
+    QCOMPARE(stack.handleOf<PowerWaitingState>(sheet)->text(), text);
+}
+
+void TstDialogUtil::powerWaitingClosedByItsOpener()
+{
+    DispatchStack stack;
+    Navigator &nav = stack.navigator;
+    const int sheet = DialogUtil::showPowerWaiting(VehicleStatus::Shutdown);
+    // A toast-like dialog over it does not make the opener close the wrong entry.
+    const int dialog = DialogUtil::showDialog(u"提示"_s);
+    QVERIFY(nav.remove(sheet));
+    QCOMPARE(nav.topId(), dialog);
+    QVERIFY(!nav.remove(sheet));
 }
 
 STATION_TEST_MAIN(TstDialogUtil)

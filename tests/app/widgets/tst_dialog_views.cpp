@@ -159,12 +159,15 @@ void TstDialogViews::actionSheetRows()
         QQuickItem *row = stack.find(u"commonSheetRow-"_s + QString::number(i));
         QVERIFY(row);
         QCOMPARE(row->height(), 50.0);
-        QCOMPARE(row->property("topRadius").toReal(), i == 0 ? 8.0 : 0.0);
-        QCOMPARE(row->property("bottomRadius").toReal(), i == texts.size() - 1 ? 8.0 : 0.0);
+        QCOMPARE(row->property("radius").toReal(), 8.0);
+        QCOMPARE(row->property("roundTopLeft").toBool(), i == 0);
+        QCOMPARE(row->property("roundTopRight").toBool(), i == 0);
+        QCOMPARE(row->property("roundBottomLeft").toBool(), i == texts.size() - 1);
+        QCOMPARE(row->property("roundBottomRight").toBool(), i == texts.size() - 1);
     }
     // Rows and the separate cancel row rest on the bottom edge, inset from the sides.
     QQuickItem *cancel = stack.find(u"commonSheetCancel"_s);
-    QTRY_COMPARE(cancel->mapToScene({0, cancel->height()}).y(), 667.0 - 10);
+    QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, cancel->height()}).y(), 667.0 - 10));
     QCOMPARE(cancel->mapToScene({0, 0}).x(), 15.0);
     QQuickItem *group = stack.find(u"commonSheetGroup"_s);
     QCOMPARE(group->height(), texts.size() * 50.0 + (texts.size() - 1));
@@ -181,7 +184,7 @@ void TstDialogViews::sheetDismissedByATapAbove()
     QList<int> chosen;
     const int sheet = DialogUtil::showCommonSheet({u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
     QQuickItem *group = stack.find(u"commonSheetGroup"_s);
-    QTRY_COMPARE(stack.find(u"commonSheetCancel"_s)->mapToScene({0, 50}).y(), 667.0 - 10);
+    QTRY_VERIFY(StackWindow::near(stack.find(u"commonSheetCancel"_s)->mapToScene({0, 50}).y(), 667.0 - 10));
     // A tap on the sheet's own panel, between its rows, keeps it open.
     stack.tapAt(group->mapToScene({5, group->height() + 5}));
     QVERIFY(stack.navigator.contains(sheet));
@@ -193,7 +196,7 @@ void TstDialogViews::sheetDismissedByATapAbove()
     // "取消" closes without a callback too.
     const int again = DialogUtil::showCommonSheet({u"全职"_s}, [&](int i) { chosen.append(i); });
     QQuickItem *cancel = stack.findIn(again, u"commonSheetCancel"_s);
-    QTRY_COMPARE(cancel->mapToScene({0, 50}).y(), 667.0 - 10);
+    QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, 50}).y(), 667.0 - 10));
     stack.tap(cancel);
     QVERIFY(!stack.navigator.contains(again));
     QVERIFY(chosen.isEmpty());

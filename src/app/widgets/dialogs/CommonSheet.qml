@@ -53,8 +53,11 @@ StationSheet {
                         width: rows.width
                         height: 50
                         color: "white"
-                        topRadius: index === 0 ? 8 : 0
-                        bottomRadius: index === root.texts.length - 1 ? 8 : 0
+                        radius: 8
+                        roundTopLeft: index === 0
+                        roundTopRight: index === 0
+                        roundBottomLeft: index === root.texts.length - 1
+                        roundBottomRight: index === root.texts.length - 1
 
                         Text {
                             anchors.centerIn: parent

@@ -1,30 +1,50 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
-// A rectangle whose top and bottom corners have their own radius: a rounded
-// rectangle with square patches over the corners that stay square.
+// A rounded rectangle whose corners can each stay square: square patches cover
+// the corners that are not rounded.
 Item {
     id: root
 
     property color color: "white"
-    property real topRadius: 0
-    property real bottomRadius: 0
+    property real radius: 0
+    property bool roundTopLeft: true
+    property bool roundTopRight: true
+    property bool roundBottomLeft: true
+    property bool roundBottomRight: true
+    readonly property real patch: Math.min(radius, width / 2, height / 2)
 
     Rectangle {
         anchors.fill: parent
         color: root.color
-        radius: Math.max(root.topRadius, root.bottomRadius)
+        radius: root.radius
     }
     Rectangle {
-        visible: root.topRadius < root.bottomRadius
-        width: parent.width
-        height: Math.min(parent.height / 2, root.bottomRadius)
+        visible: !root.roundTopLeft
+        width: root.patch
+        height: root.patch
         color: root.color
     }
     Rectangle {
-        visible: root.bottomRadius < root.topRadius
-        anchors.bottom: parent.bottom
-        width: parent.width
-        height: Math.min(parent.height / 2, root.topRadius)
+        visible: !root.roundTopRight
+        x: root.width - width
+        width: root.patch
+        height: root.patch
+        color: root.color
+    }
+    Rectangle {
+        visible: !root.roundBottomLeft
+        y: root.height - height
+        width: root.patch
+        height: root.patch
+        color: root.color
+    }
+    Rectangle {
+        visible: !root.roundBottomRight
+        x: root.width - width
+        y: root.height - height
+        width: root.patch
+        height: root.patch
         color: root.color
     }
 }

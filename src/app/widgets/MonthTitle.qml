@@ -1,0 +1,18 @@
+import QtQuick
+
+// A month's title band in the calendar sheet: "五月 2024", centred.
+Rectangle {
+    id: root
+
+    property alias text: label.text
+
+    width: parent ? parent.width : 0
+    height: 30
+    color: "white"
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        color: "#FF333333"
+    }
+}

@@ -1,0 +1,46 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// One row of the people sheet: tick, name and work-state chip, over a thin line.
+Item {
+    id: root
+
+    // A butler record as QML reads it ({id, name, workingState}).
+    property var person: ({})
+    property bool isChecked: false
+
+    implicitHeight: 44
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+
+        Image {
+            objectName: "personTick"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            source: UIUtil.assetUrl(root.isChecked ? "assets/public/checked.png" : "assets/public/uncheck.png")
+        }
+        Text {
+            objectName: "personName"
+            anchors.verticalCenter: parent.verticalCenter
+            // A butler without a name shows an empty name.
+            text: root.person.name ?? ""
+            font.pixelSize: 15
+            color: "#FF333333"
+        }
+        StatusTag {
+            anchors.verticalCenter: parent.verticalCenter
+            workingState: root.person.workingState
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: "#1F000000"
+    }
+}
