@@ -52,6 +52,7 @@ private Q_SLOTS:
     void reasonSheetConfirmTurnsBlue();
     void peopleSheetRowsAndButtons();
     void mapSheetAndPowerSheet();
+    void sheetDismissedByADownwardDrag();
 };
 
 void TstPickerViews::datePickerShowsTheLastMonthAndTheChoice()
@@ -256,6 +257,36 @@ void TstPickerViews::mapSheetAndPowerSheet()
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667.0 - 390));
     stack.tap(stack.findIn(power, u"powerWaitingClose"_s));
     QVERIFY(!stack.navigator.contains(power));
+}
+
+void TstPickerViews::sheetDismissedByADownwardDrag()
+{
+    StackWindow stack;
+    stack.navigator.offAll(u"CommunityManageView"_s);
+    int calls = 0;
+    Butlers one;
+    one.id = 1;
+    one.name = u"管家1"_s;
+    const int id = DialogUtil::showSelectPeople([&](const QList<Butlers> &) { ++calls; }, {one}, {1});
+    QQuickItem *view = stack.entryItem(id);
+    QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667 * 0.6));
+
+    // A short drag on the title line springs back; a long one dismisses.
+    const auto drag = [&](qreal distance) {
+        QPoint at = view->mapToScene({200, 20}).toPoint();
+        QTest::mousePress(stack.window(), Qt::LeftButton, {}, at);
+        for (int step = 0; step < 10; ++step) {
+            at.ry() += int(distance / 10);
+            QTest::mouseMove(stack.window(), at);
+        }
+        QTest::mouseRelease(stack.window(), Qt::LeftButton, {}, at);
+    };
+    drag(30);
+    QVERIFY(stack.navigator.contains(id));
+    QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667 * 0.6));
+    drag(150);
+    QVERIFY(!stack.navigator.contains(id));
+    QCOMPARE(calls, 0);
 }
 
 STATION_TEST_MAIN(TstPickerViews)
