@@ -1,4 +1,5 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
+#include "app/widgets/date_picker_view.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void staleRankingAnswerIsDropped();
     void staleHistoryAnswerIsDropped();
     void customRange();
+    void customRangeFromThePicker();
     void detailListCarriesTheRange();
     void names_data();
     void names();
@@ -118,6 +120,56 @@ void TstRankingDataController::customRange()
     controller.onTapRankTitle(1);
     QCOMPARE(controller.rankIndex(), 1);
     QCOMPARE(app.api.count(u"/shop/ranking"_s), 0);
+}
+
+void TstRankingDataController::customRangeFromThePicker()
+{
+    TestApp app;
+    app.env.setVehicleEnabled(true);
+    app.api.ok(u"/shop/order/history"_s, {});
+    app.navigator.offAll(u"RankingDataView"_s, {}, false);
+    RankingDataController controller;
+    controller.setContext(&app.context);
+
+    const auto openPicker = [&]() -> DatePickerState * {
+        controller.selectDataPeriod();
+        if (app.navigator.topPage() != u"DatePickerView"_s)
+            return nullptr;
+        return qobject_cast<DatePickerState *>(app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    };
+    // The current range is the picker's preselection: confirming at once keeps it.
+    DatePickerState *picker = openPicker();
+    QVERIFY(picker && picker->isRange());
+    QCOMPARE(picker->rangeStart()->date(), QDate::currentDate());
+    QCOMPARE(picker->rangeEnd()->date(), QDate::currentDate());
+
+    // Reversed taps come back in order; one tap is a single day.
+    const QDate early = QDate::currentDate().addDays(-20);
+    const QDate late = QDate::currentDate().addDays(-5);
+    picker->tap(late);
+    picker->tap(early);
+    picker->confirm();
+    QCOMPARE(app.navigator.pages(), QStringList{u"RankingDataView"_s});
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s), early.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s), late.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s);
+
+    picker = openPicker();
+    QVERIFY(picker);
+    QCOMPARE(picker->rangeStart()->date(), early);
+    QCOMPARE(picker->rangeEnd()->date(), late);
+    picker->tap(late);
+    picker->confirm();
+    QCOMPARE(controller.startDate().date(), late);
+    QCOMPARE(controller.endDate().date(), late);
+
+    // Closed without confirming: the range stays.
+    picker = openPicker();
+    QVERIFY(picker);
+    picker->tap(early);
+    picker->close();
+    QCOMPARE(app.navigator.pages(), QStringList{u"RankingDataView"_s});
+    QCOMPARE(controller.startDate().date(), late);
 }
 
 void TstRankingDataController::detailListCarriesTheRange()

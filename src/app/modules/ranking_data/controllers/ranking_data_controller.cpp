@@ -4,11 +4,13 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
+#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "env.h"
 
 #include <QJsonObject>
 #include <QLocale>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -207,16 +209,13 @@ void RankingDataController::onPageChanged(int index)
 
 void RankingDataController::selectDataPeriod()
 {
-    if (!app() || !app()->navigator())
-        return;
-    app()->navigator()->open(Navigator::Kind::Sheet, u"DatePickerView"_s,
-                                 {{u"isRange"_s, true}, {u"startDay"_s, m_startDate}, {u"endDay"_s, m_endDate}},
-                                 [this](const QVariant &result) {
-                                     const QVariantMap range = result.toMap();
-                                     if (range.value(u"start"_s).toDateTime().isValid())
-                                         applyRange(range.value(u"start"_s).toDateTime(),
-                                                    range.value(u"end"_s).toDateTime());
-                                 });
+    // Without a start the picker reports nothing to apply (its preselection fell outside its bounds).
+    DialogUtil::showDateSelect(
+        [self = QPointer(this)](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+            if (self && start)
+                self->applyRange(*start, end.value_or(QDateTime()));
+        },
+        m_startDate, m_endDate);
 }
 
 void RankingDataController::applyRange(const QDateTime &start, const QDateTime &end)
