@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QQmlComponent>
+#include <QQmlError>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,10 @@ StackWindow::StackWindow(int width, int height)
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            m_warnings << warning.toString();
+    });
     QQmlComponent component(m_engine.get());
     component.setData(QStringLiteral("import QtQuick\nimport Station\n"
                                      "Window { width: %1; height: %2; visible: true; color: \"#FFEDEFF3\"\n"

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
     [[nodiscard]] QQuickItem *pageStack() const;
     [[nodiscard]] bool isReady() const { return m_window != nullptr; }
+    // Every QML warning the engine reported so far (a view test expects none).
+    [[nodiscard]] QStringList warnings() const { return m_warnings; }
 
     // The first item under `root` (the window's content by default) whose objectName is `name`.
     [[nodiscard]] QQuickItem *find(const QString &name, QQuickItem *root = nullptr) const;
@@ -47,4 +50,9 @@ public:
 private:
     std::unique_ptr<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_window;
+    QStringList m_warnings;
 };
+
+// Ends a view test: the views it drew reported no QML warning.
+#define STACK_WINDOW_VERIFY_NO_WARNINGS(stack) \
+    QVERIFY2((stack).warnings().isEmpty(), qPrintable((stack).warnings().join(u'\n')))

@@ -8,6 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The page the dialogs and sheets open over; not a real page, so it draws nothing.
+const QString underneath = u"Underneath"_s;
+} // namespace
+
 class TstDialogViews : public QObject
 {
     Q_OBJECT
@@ -45,7 +50,7 @@ void TstDialogViews::confirmDialogBlocks()
     QFETCH(bool, showCancel);
     StackWindow stack;
     QVERIFY(stack.isReady());
-    stack.navigator.offAll(u"HomeView"_s);
+    stack.navigator.offAll(underneath);
 
     DialogUtil::Options options;
     if (withContent)
@@ -74,12 +79,13 @@ void TstDialogViews::confirmDialogBlocks()
     // The button row stays centred on the card.
     const QRectF row = confirm->parentItem()->mapRectToItem(card, confirm->parentItem()->childrenRect());
     QVERIFY(qAbs(row.center().x() - card->width() / 2) < 1);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstDialogViews::confirmDialogTapsAndDims()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"HomeView"_s);
+    stack.navigator.offAll(underneath);
     int confirms = 0;
     const int dialog = DialogUtil::showDialog(u"提示"_s, {.content = u"确认要转移任务修改给张三"_s,
                                                           .onConfirm = [&] { ++confirms; }});
@@ -98,25 +104,27 @@ void TstDialogViews::confirmDialogTapsAndDims()
     stack.tapAt(point);
     stack.tapAt(point);
     QCOMPARE(confirms, 1);
-    QCOMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QCOMPARE(stack.navigator.pages(), QStringList{underneath});
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstDialogViews::longTitleIsCutAfterTwoLines()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"HomeView"_s);
+    stack.navigator.offAll(underneath);
     const QString title = u"确认要将 "_s + QString(60, QChar(u'单')) + u" 派回台面？"_s;
     DialogUtil::showDialog(title, {.content = QString(80, QChar(u'长'))});
     QQuickItem *titleItem = stack.find(u"confirmDialogTitle"_s);
     QCOMPARE(titleItem->property("lineCount").toInt(), 2);
     QVERIFY(titleItem->property("truncated").toBool());
     QCOMPARE(stack.find(u"confirmDialogText"_s)->property("lineCount").toInt(), 2);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstDialogViews::squareSelectTakesTapsOnItsBoxOnly()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"HomeView"_s);
+    stack.navigator.offAll(underneath);
     QList<bool> reported;
     const int dialog = DialogUtil::showDialog(
         u"确认要将 订单 派回台面？"_s,
@@ -134,6 +142,7 @@ void TstDialogViews::squareSelectTakesTapsOnItsBoxOnly()
     stack.tap(box);
     QCOMPARE(reported, (QList<bool>{true, false}));
     QCOMPARE(box->property("status").toInt(), 1); // Image.Ready: the asset is in the module
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstDialogViews::actionSheetRows_data()
@@ -149,7 +158,7 @@ void TstDialogViews::actionSheetRows()
     QFETCH(QStringList, texts);
     QFETCH(int, tapped);
     StackWindow stack;
-    stack.navigator.offAll(u"HomeView"_s);
+    stack.navigator.offAll(underneath);
     QList<int> chosen;
     const int sheet = DialogUtil::showCommonSheet(texts, [&](int i) { chosen.append(i); });
     QQuickItem *view = stack.entryItem(sheet);
@@ -175,12 +184,13 @@ void TstDialogViews::actionSheetRows()
     stack.tap(stack.find(u"commonSheetRow-"_s + QString::number(tapped)));
     QCOMPARE(chosen, QList<int>{tapped});
     QVERIFY(!stack.navigator.contains(sheet));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstDialogViews::sheetDismissedByATapAbove()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"HomeView"_s);
+    stack.navigator.offAll(underneath);
     QList<int> chosen;
     const int sheet = DialogUtil::showCommonSheet({u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
     QQuickItem *group = stack.find(u"commonSheetGroup"_s);
@@ -200,6 +210,7 @@ void TstDialogViews::sheetDismissedByATapAbove()
     stack.tap(cancel);
     QVERIFY(!stack.navigator.contains(again));
     QVERIFY(chosen.isEmpty());
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 STATION_TEST_MAIN(TstDialogViews)

@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The page the dialogs and sheets open over; not a real page, so it draws nothing.
+const QString underneath = u"Underneath"_s;
+
 // An iPhone keyboard with its suggestion bar, on a 667-point-tall screen.
 constexpr qreal keyboard = 260;
 
@@ -58,7 +61,7 @@ private Q_SLOTS:
 void TstPickerViews::datePickerShowsTheLastMonthAndTheChoice()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"RankingDataView"_s);
+    stack.navigator.offAll(underneath);
     std::optional<QDateTime> start;
     std::optional<QDateTime> end = QDateTime();
     const int id = openPicker(true, QDateTime(QDate(2024, 5, 1), QTime(9, 0)),
@@ -92,12 +95,13 @@ void TstPickerViews::datePickerShowsTheLastMonthAndTheChoice()
     QCOMPARE(start, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     QCOMPARE(end, QDateTime(QDate(2024, 5, 10), QTime(0, 0)));
     QVERIFY(!stack.navigator.contains(id));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstPickerViews::singleDayShowsTheDayTwice()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"ArrangementListView"_s);
+    stack.navigator.offAll(underneath);
     int calls = 0;
     const int id = openPicker(false, QDateTime(QDate(2024, 5, 15), QTime(8, 0)), {},
                               [&](std::optional<QDateTime>) { ++calls; });
@@ -108,12 +112,13 @@ void TstPickerViews::singleDayShowsTheDayTwice()
     stack.tap(stack.findIn(id, u"datePickerClose"_s));
     QVERIFY(!stack.navigator.contains(id));
     QCOMPARE(calls, 0);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstPickerViews::reasonSheetAboveTheKeyboard()
 {
     StackWindow stack(375, 667);
-    stack.navigator.offAll(u"DispatchOrderView"_s);
+    stack.navigator.offAll(underneath);
     QList<std::pair<qint64, QString>> confirmed;
     TaskModel task;
     task.title = u"#12 幸福里 3 号楼 2 单元"_s;
@@ -159,12 +164,13 @@ void TstPickerViews::reasonSheetAboveTheKeyboard()
     stack.tap(stack.findIn(id, u"reasonCancel"_s));
     QVERIFY(!stack.navigator.contains(id));
     QCOMPARE(confirmed.size(), 1);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstPickerViews::reasonSheetConfirmTurnsBlue()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"DispatchOrderView"_s);
+    stack.navigator.offAll(underneath);
     int calls = 0;
     TaskModel task;
     task.title = QString(60, QChar(u'长'));
@@ -186,12 +192,13 @@ void TstPickerViews::reasonSheetConfirmTurnsBlue()
     QCOMPARE(confirm->property("color").value<QColor>(), QColor(0xFF0855F2));
     stack.tap(confirm);
     QCOMPARE(calls, 1);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstPickerViews::peopleSheetRowsAndButtons()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"CommunityManageView"_s);
+    stack.navigator.offAll(underneath);
     QList<Butlers> candidates;
     for (qint64 i = 1; i <= 3; ++i) {
         Butlers b;
@@ -229,12 +236,13 @@ void TstPickerViews::peopleSheetRowsAndButtons()
     QCOMPARE(confirmed.size(), 1);
     QCOMPARE(confirmed.first(), (QList<Butlers>{candidates[2], candidates[1]}));
     QVERIFY(!stack.navigator.contains(id));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstPickerViews::mapSheetAndPowerSheet()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"OrderDetailView"_s);
+    stack.navigator.offAll(underneath);
     QList<MapType> picked;
     const int map = DialogUtil::showMapSheetWith([&](MapType type) { picked.append(type); });
     QQuickItem *cancel = stack.findIn(map, u"mapSheetCancel"_s);
@@ -257,12 +265,13 @@ void TstPickerViews::mapSheetAndPowerSheet()
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667.0 - 390));
     stack.tap(stack.findIn(power, u"powerWaitingClose"_s));
     QVERIFY(!stack.navigator.contains(power));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstPickerViews::sheetDismissedByADownwardDrag()
 {
     StackWindow stack;
-    stack.navigator.offAll(u"CommunityManageView"_s);
+    stack.navigator.offAll(underneath);
     int calls = 0;
     Butlers one;
     one.id = 1;
@@ -287,6 +296,7 @@ void TstPickerViews::sheetDismissedByADownwardDrag()
     drag(150);
     QVERIFY(!stack.navigator.contains(id));
     QCOMPARE(calls, 0);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 STATION_TEST_MAIN(TstPickerViews)
