@@ -1,0 +1,29 @@
+// Sign-in: verification codes, login and the review state. The sample
+// accounts and the one code the stand-in accepts are in data/login.json.
+module.exports = (api) => {
+  const phone = /^1[3-9]\d{9}$/;
+  let nextBizId = 1;
+  const issued = new Map(); // bizId -> mobile
+
+  api.post('/login/get_verify_code_with_phone', (req) => {
+    const mobile = String(req.body.mobile || '');
+    if (!phone.test(mobile)) return api.fail(1, '手机号码格式错误');
+    const bizId = `standin-biz-${nextBizId++}`;
+    issued.set(bizId, mobile);
+    return api.ok({ bizId });
+  });
+
+  api.post('/login/login_with_verify_code', (req) => {
+    const { mobile, bizId, code } = req.body;
+    const data = api.data('login');
+    if (issued.get(bizId) !== mobile || code !== data.sampleCode) {
+      return api.fail(data.wrongCode.code, data.wrongCode.msg);
+    }
+    const account = data.accounts[mobile];
+    if (!account) return api.fail(1, '该号码不是站点账号');
+    if (account.code !== undefined) return api.fail(account.code, account.msg);
+    return api.ok({ userInfo: account.userInfo });
+  });
+
+  api.post('/login/get_review_status', () => api.ok(api.data('login').reviewStatus));
+};
