@@ -6,6 +6,7 @@
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
+#include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ QList<AppPages::Route> buildRoutes()
         {u"/main-tab"_s, u"MainTabView"_s, mainTabBinding},
         {u"/statistics"_s, u"StatisticsView"_s, statisticsBinding},
         {u"/ranking-data"_s, u"RankingDataView"_s, rankingDataBinding},
+        {u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
     };
 }
 

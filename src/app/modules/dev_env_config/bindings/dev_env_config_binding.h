@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+
+struct DevEnvConfigBinding
+{
+    static void dependencies(Container &container);
+};

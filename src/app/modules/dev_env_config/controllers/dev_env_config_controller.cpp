@@ -1,0 +1,59 @@
+#include "dev_env_config_controller.h"
+
+#include "app/app_context.h"
+#include "app/routes/navigator.h"
+#include "build_config.h"
+#include "env.h"
+
+#include <QDebug>
+
+using namespace Qt::StringLiterals;
+
+DevEnvConfigController::DevEnvConfigController(QObject *parent)
+    : PageController(parent),
+      m_hostList{QString::fromUtf8(BuildConfig::devHost1), QString::fromUtf8(BuildConfig::devHost2),
+                 QString::fromUtf8(BuildConfig::devHost3)},
+      m_selectedHost(apiHostFor(BuildKind::Development)),
+      m_proxyAddress(QString::fromUtf8(BuildConfig::devProxy))
+{
+}
+
+void DevEnvConfigController::onInit(const QVariantMap &)
+{
+    // Opening the page already switches to the development host.
+    if (Env *env = context() ? context()->env() : nullptr)
+        env->setApiHost(m_selectedHost);
+}
+
+void DevEnvConfigController::selectHost(const QString &host)
+{
+    if (Env *env = context() ? context()->env() : nullptr)
+        env->setApiHost(host);
+    if (m_selectedHost == host)
+        return;
+    m_selectedHost = host;
+    Q_EMIT selectedHostChanged();
+}
+
+void DevEnvConfigController::setProxy(bool proxy)
+{
+    if (m_isProxy == proxy)
+        return;
+    m_isProxy = proxy;
+    Q_EMIT isProxyChanged();
+}
+
+void DevEnvConfigController::setProxyAddress(const QString &address)
+{
+    if (m_proxyAddress == address)
+        return;
+    m_proxyAddress = address;
+    qInfo().noquote() << u"----------------"_s + address;
+    Q_EMIT proxyAddressChanged();
+}
+
+void DevEnvConfigController::openLogin()
+{
+    if (Navigator *navigator = context() ? context()->navigator() : nullptr)
+        navigator->to(u"LoginView"_s);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+
+struct InreviewPageBinding
+{
+    static void dependencies(Container &container);
+};

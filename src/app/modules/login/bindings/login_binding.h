@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+
+struct LoginBinding
+{
+    static void dependencies(Container &container);
+};

@@ -1,0 +1,247 @@
+#include "login_controller.h"
+
+#include "app/app_context.h"
+#include "app/data/models/user_model.h"
+#include "app/modules/login/controllers/phone_formatter.h"
+#include "app/modules/splash_view/controllers/splash_view_controller.h"
+#include "app/routes/navigator.h"
+#include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
+#include "app/utils/common_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/num_util.h"
+#include "app/utils/reg_util.h"
+#include "app/widgets/count_down_widget.h"
+#include "build_config.h"
+#include "env.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/device/shake_detector.h"
+#include "platform/device/status_bar.h"
+#include "platform/launcher/launcher.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcLogin, "station.login")
+
+namespace {
+constexpr int codeLength = 4;
+
+void toast(const QString &text)
+{
+    if (CommonUtil *util = CommonUtil::instance())
+        util->showToast(text);
+}
+} // namespace
+
+LoginController::LoginController(QObject *parent) : PageController(parent) {}
+
+LoginController::~LoginController()
+{
+    // The login page has left the stack: shakes no longer open anything.
+    if (m_shakeDetector)
+        m_shakeDetector->stop();
+}
+
+void LoginController::onInit(const QVariantMap &)
+{
+    if (StatusBar *bar = context() ? context()->statusBar() : nullptr)
+        bar->setStyle(StatusBar::Style::Light);
+}
+
+QUrl LoginController::privacyUrl()
+{
+    return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) + u"/static/app/web/privacy.html"_s);
+}
+
+QUrl LoginController::agreementUrl()
+{
+    return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) + u"/static/app/web/greement.html"_s);
+}
+
+QVariantMap LoginController::formatPhone(const QString &text, int caret)
+{
+    const PhoneFormatter::Edit edit = PhoneFormatter::format(text, caret);
+    return {{u"text"_s, edit.text}, {u"caret"_s, edit.caret}};
+}
+
+void LoginController::setPhoneNum(const QString &text)
+{
+    if (m_phoneNum != text) {
+        m_phoneNum = text;
+        Q_EMIT phoneNumChanged();
+    }
+    const bool phone = RegUtil::isPhone(m_phoneNum);
+    setPhoneValid(m_phoneNum.size() == PhoneFormatter::maxLength && phone);
+    setCanLogin(m_isPhoneValid && phone && m_verifyCode.size() == codeLength);
+}
+
+void LoginController::setVerifyCode(const QString &code)
+{
+    if (m_verifyCode != code) {
+        m_verifyCode = code;
+        Q_EMIT verifyCodeChanged();
+    }
+    setCanLogin(RegUtil::isPhone(m_phoneNum) && m_verifyCode.size() == codeLength);
+}
+
+void LoginController::setPhoneValid(bool valid)
+{
+    if (m_isPhoneValid == valid)
+        return;
+    m_isPhoneValid = valid;
+    Q_EMIT isPhoneValidChanged();
+}
+
+void LoginController::setCanLogin(bool can)
+{
+    if (m_canLogin == can)
+        return;
+    m_canLogin = can;
+    Q_EMIT canLoginChanged();
+}
+
+void LoginController::setLoggingIn(bool loggingIn)
+{
+    if (m_loggingIn == loggingIn)
+        return;
+    m_loggingIn = loggingIn;
+    Q_EMIT loggingInChanged();
+}
+
+void LoginController::getVerifyCode(CodeCallback done)
+{
+    HttpUtil(context()).post(
+        u"/login/get_verify_code_with_phone"_s, {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
+        [this, done = std::move(done)](const HttpUtil::Answer &answer) {
+            if (answer && answer->value(u"status"_s).toInt() == ResultCode::success) {
+                m_bizId = answer->value(u"bizId"_s).toString();
+                if (done)
+                    done(true, m_bizId);
+                return;
+            }
+            if (done)
+                done(false, {});
+        },
+        {.useLoading = true});
+}
+
+void LoginController::requestCode(CodeCountdownStarter *starter)
+{
+    QPointer<CodeCountdownStarter> button(starter);
+    getVerifyCode([button](bool ok, const QString &) {
+        if (!button)
+            return;
+        // A failed request sent no code: counting down would only lock the user out.
+        if (ok)
+            button->start();
+        else
+            button->cancel();
+    });
+}
+
+void LoginController::doLoginWithVerifyCode()
+{
+    if (m_loggingIn)
+        return;
+    setLoggingIn(true);
+    HttpUtil(context()).post(u"/login/login_with_verify_code"_s,
+                             {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
+                              {u"bizId"_s, m_bizId},
+                              {u"code"_s, m_verifyCode}},
+                             this, [this](const HttpUtil::Answer &answer) { loginAnswered(answer); },
+                             {.useLoading = true});
+}
+
+void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
+{
+    setLoggingIn(false);
+    if (!answer)
+        return;
+    const int status = answer->value(u"status"_s).toInt();
+    if (status == ResultCode::success) {
+        signedIn(answer->value(u"userInfo"_s).toMap());
+        return;
+    }
+    if (status == ResultCode::inReview) {
+        setPhoneNum({});
+        setVerifyCode({});
+        if (Navigator *navigator = context() ? context()->navigator() : nullptr)
+            navigator->offAll(u"InreviewPageView"_s);
+        toast(answer->value(u"msg"_s).toString());
+        return;
+    }
+    toast(answer->value(u"msg"_s).toString());
+}
+
+void LoginController::signedIn(const QVariantMap &userInfo)
+{
+    AppContext *c = context();
+    const QJsonObject json = QJsonObject::fromVariantMap(userInfo);
+    QString error;
+    const std::optional<UserModel> user = UserModel::fromJson(json, &error);
+    // Without a user and a token there is no session to keep.
+    if (!user || !user->token || !user->id || !c || !c->userService()) {
+        qCWarning(lcLogin) << "login answer without a usable user" << error;
+        toast(u"服务器错误"_s);
+        return;
+    }
+
+    c->userService()->setCurrentUser(*user);
+    if (c->statusBar())
+        c->statusBar()->setStyle(StatusBar::Style::Dark);
+    if (c->socketIoService())
+        c->socketIoService()->startCon(*user->id, *user->token);
+    if (c->env())
+        c->env()->setVehicleEnabled(!user->isLimited.value_or(false));
+
+    Navigator *navigator = c->navigator();
+    if (!navigator)
+        return;
+    const QJsonValue inReview = json.value(u"isInReview"_s);
+    if (inReview.isBool() && inReview.toBool())
+        navigator->offAll(u"InreviewPageView"_s);
+    else
+        navigator->offAll(SplashViewController::homePageFor(*user), {}, false);
+}
+
+void LoginController::launchUrl(const QUrl &url)
+{
+    Launcher *launcher = context() ? context()->launcher() : nullptr;
+    if (launcher && launcher->canLaunch(url) && launcher->launch(url))
+        return;
+    const QString error = u"Could not launch "_s + url.toString();
+    qCWarning(lcLogin).noquote() << error;
+    if (CrashReporter *reporter = context() ? context()->crashReporter() : nullptr)
+        reporter->captureMessage(error);
+}
+
+void LoginController::configEnv()
+{
+    AppContext *c = context();
+    if (m_shakeDetector || !c || !c->userService() || !c->userService()->isDev() || !c->shakeDetector())
+        return;
+    m_shakeDetector = c->shakeDetector();
+    connect(m_shakeDetector, &ShakeDetector::shaken, this, [this] {
+        if (Navigator *navigator = context() ? context()->navigator() : nullptr)
+            navigator->to(u"DevEnvConfigView"_s);
+    });
+    if (c->navigator())
+        connect(c->navigator(), &Navigator::stackChanged, this, &LoginController::followTopPage);
+    followTopPage();
+}
+
+void LoginController::followTopPage()
+{
+    if (!m_shakeDetector)
+        return;
+    Navigator *navigator = context() ? context()->navigator() : nullptr;
+    // Listening only while a login page is on top keeps shakes over the
+    // environment page from stacking more environment pages.
+    if (navigator && navigator->topPage() == u"LoginView"_s)
+        m_shakeDetector->start();
+    else
+        m_shakeDetector->stop();
+}

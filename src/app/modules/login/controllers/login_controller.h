@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/modules/page_controller.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class CodeCountdownStarter;
+class ShakeDetector;
+
+// Signs a user in with a mobile number and a verification code. A successful
+// login stores the session, starts the live channel and replaces the stack
+// with the user's first page.
+class LoginController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString phoneNum READ phoneNum WRITE setPhoneNum NOTIFY phoneNumChanged)
+    Q_PROPERTY(QString verifyCode READ verifyCode WRITE setVerifyCode NOTIFY verifyCodeChanged)
+    Q_PROPERTY(bool isPhoneValid READ isPhoneValid NOTIFY isPhoneValidChanged)
+    Q_PROPERTY(bool canLogin READ canLogin NOTIFY canLoginChanged)
+    Q_PROPERTY(bool loggingIn READ isLoggingIn NOTIFY loggingInChanged)
+    Q_PROPERTY(QUrl privacyUrl READ privacyUrl CONSTANT)
+    Q_PROPERTY(QUrl agreementUrl READ agreementUrl CONSTANT)
+
+public:
+    using CodeCallback = std::function<void(bool ok, const QString &bizId)>;
+
+    explicit LoginController(QObject *parent = nullptr);
+    ~LoginController() override;
+
+    [[nodiscard]] QString phoneNum() const { return m_phoneNum; }
+    // The phone field as shown (blanks included); updates both flags.
+    void setPhoneNum(const QString &text);
+    [[nodiscard]] QString verifyCode() const { return m_verifyCode; }
+    void setVerifyCode(const QString &code);
+    [[nodiscard]] bool isPhoneValid() const { return m_isPhoneValid; }
+    [[nodiscard]] bool canLogin() const { return m_canLogin; }
+    [[nodiscard]] QString bizId() const { return m_bizId; }
+    [[nodiscard]] bool isLoggingIn() const { return m_loggingIn; }
+
+    [[nodiscard]] static QUrl privacyUrl();
+    [[nodiscard]] static QUrl agreementUrl();
+
+    // The grouped phone text for an edit of the field: {text, caret}.
+    Q_INVOKABLE static QVariantMap formatPhone(const QString &text, int caret);
+
+    // Asks the server to send a code to the number; `done` runs once, when
+    // the request has ended, with the identifier the login must send back.
+    void getVerifyCode(CodeCallback done);
+    // The code button's tap: the countdown starts only once a code was sent;
+    // after a failure the button is ready again at once.
+    Q_INVOKABLE void requestCode(CodeCountdownStarter *starter);
+    // The login; a tap while one is in flight is ignored.
+    Q_INVOKABLE void doLoginWithVerifyCode();
+    // Opens a web page through the platform; one that cannot be opened is
+    // reported to the crash reporter.
+    Q_INVOKABLE void launchUrl(const QUrl &url);
+    // Development builds open the environment page on a shake while a login
+    // page is on top. Runs after the page's first frame; once is enough.
+    Q_INVOKABLE void configEnv();
+
+Q_SIGNALS:
+    void phoneNumChanged();
+    void verifyCodeChanged();
+    void isPhoneValidChanged();
+    void canLoginChanged();
+    void loggingInChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    void setPhoneValid(bool valid);
+    void setCanLogin(bool can);
+    void setLoggingIn(bool loggingIn);
+    void loginAnswered(const std::optional<QVariantMap> &answer);
+    void signedIn(const QVariantMap &userInfo);
+    void followTopPage();
+
+    QString m_phoneNum;
+    QString m_verifyCode;
+    bool m_isPhoneValid = false;
+    bool m_canLogin = false;
+    QString m_bizId;
+    bool m_loggingIn = false;
+    QPointer<ShakeDetector> m_shakeDetector;
+};

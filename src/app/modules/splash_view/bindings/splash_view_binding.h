@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+
+struct SplashViewBinding
+{
+    static void dependencies(Container &container);
+};

@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// A blank white page for one frame; then the controller picks the first page.
+StationPage {
+    id: root
+
+    // Every splash page decides anew (the shop switch comes back here), so its
+    // controller replaces any one still registered instead of joining it.
+    SplashViewController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property SplashViewController controller: own
+    Component.onCompleted: {
+        Container.remove("SplashViewController")
+        Container.put(own)
+        own.start(root.arguments)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "white"
+    }
+
+    StationTopBar {
+        width: parent.width
+    }
+
+    FirstFrame {
+        onFirstFrame: root.controller.decide()
+    }
+}

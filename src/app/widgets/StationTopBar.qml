@@ -1,0 +1,49 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// A white top bar without shadow: a centred title and, at the left, an
+// optional 30-point icon that reports taps.
+Rectangle {
+    id: root
+
+    property string title: ""
+    property color titleColor: "#FF333333"
+    // An asset path ("assets/svg/settings.svg"); empty for no icon.
+    property string leadingIcon: ""
+
+    signal leadingTapped()
+
+    implicitHeight: 56
+    color: "white"
+
+    Text {
+        objectName: "topBarTitle"
+        anchors.centerIn: parent
+        text: root.title
+        color: root.titleColor
+        font.pixelSize: 18
+        font.weight: Font.Medium
+    }
+
+    Item {
+        objectName: "topBarLeading"
+        visible: root.leadingIcon !== ""
+        width: 48
+        height: parent.height
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+
+        Image {
+            anchors.centerIn: parent
+            width: 30
+            height: 30
+            sourceSize: Qt.size(60, 60)
+            source: root.leadingIcon === "" ? "" : UIUtil.assetUrl(root.leadingIcon)
+        }
+
+        TapHandler {
+            onTapped: root.leadingTapped()
+        }
+    }
+}
