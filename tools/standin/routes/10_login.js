@@ -1,5 +1,6 @@
 // Sign-in: verification codes, login and the review state. The sample
 // accounts and the one code the stand-in accepts are in data/login.json.
+// A login makes its user the one the live channel admits (api.session).
 module.exports = (api) => {
   const phone = /^1[3-9]\d{9}$/;
   let nextBizId = 1;
@@ -22,6 +23,7 @@ module.exports = (api) => {
     const account = data.accounts[mobile];
     if (!account) return api.fail(1, '该号码不是站点账号');
     if (account.code !== undefined) return api.fail(account.code, account.msg);
+    api.session = { uid: String(account.userInfo.id), token: account.userInfo.token };
     return api.ok({ userInfo: account.userInfo });
   });
 

@@ -1,0 +1,152 @@
+#include "app/modules/splash_view/controllers/splash_view_controller.h"
+#include "app/routes/app_pages.h"
+#include "support/channel_probe.h"
+#include "support/standin_server.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstSplashView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decision_data();
+    void decision();
+    void decidesOnceAfterTheFirstFrame();
+    void channelReallyConnects();
+};
+
+void TstSplashView::decision_data()
+{
+    QTest::addColumn<bool>("hasToken");
+    QTest::addColumn<QVariant>("isLimited");
+    QTest::addColumn<QVariant>("userType");
+    QTest::addColumn<bool>("enabledBefore");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("enabledAfter");
+
+    const QVariant absent;
+    // Without a token the flag is left as it was, whatever that is.
+    QTest::newRow("no stored user") << false << absent << absent << true << u"LoginView"_s << true;
+    QTest::newRow("stored user without token") << false << QVariant(true) << QVariant(1) << false << u"LoginView"_s
+                                               << false;
+    QTest::newRow("token, isLimited absent") << true << absent << QVariant(1) << false << u"MainTabView"_s << true;
+    QTest::newRow("token, isLimited false") << true << QVariant(false) << QVariant(3) << false << u"MainTabView"_s
+                                            << true;
+    QTest::newRow("token, isLimited true") << true << QVariant(true) << QVariant(1) << true << u"MainTabView"_s
+                                           << false;
+    QTest::newRow("token, user type absent") << true << QVariant(false) << absent << false << u"MainTabView"_s
+                                             << true;
+    QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << u"ThirdVehicleListView"_s << true;
+    QTest::newRow("limited vehicle manager") << true << QVariant(true) << QVariant(7) << true
+                                             << u"ThirdVehicleListView"_s << false;
+}
+
+void TstSplashView::decision()
+{
+    QFETCH(bool, hasToken);
+    QFETCH(QVariant, isLimited);
+    QFETCH(QVariant, userType);
+    QFETCH(bool, enabledBefore);
+    QFETCH(QString, page);
+    QFETCH(bool, enabledAfter);
+
+    TestApp app;
+    UserModel user;
+    user.id = 42;
+    user.name = u"站长"_s;
+    if (hasToken)
+        user.token = u"tok-42"_s;
+    if (isLimited.isValid())
+        user.isLimited = isLimited.toBool();
+    if (userType.isValid())
+        user.userType = userType.toInt();
+    app.userService->setCurrentUser(user);
+    app.env.setVehicleEnabled(enabledBefore);
+    app.navigator.offAll(u"SplashViewView"_s, {}, false);
+
+    SplashViewController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    controller.decide();
+
+    QCOMPARE(app.navigator.pages(), QStringList{page});
+    QVERIFY(!app.navigator.top()->animated);
+    QCOMPARE(app.env.isVehicleEnabled(), enabledAfter);
+    // The channel starts with the user's own identity, and only with a token.
+    const ChannelProbe channel = ChannelProbe::of(app.socketIoService);
+    QCOMPARE(channel.opened, hasToken);
+    if (hasToken) {
+        QCOMPARE(channel.url, QUrl(app.api.origin() + u"/user"_s));
+        QCOMPARE(channel.uid, u"42"_s);
+        QCOMPARE(channel.token, u"tok-42"_s);
+    }
+    app.socketIoService.disconnect();
+    // No request goes to the server.
+    QCOMPARE(app.api.count(), 0);
+
+    // A second call changes nothing.
+    app.navigator.offAll(u"SplashViewView"_s, {}, false);
+    controller.decide();
+    QCOMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+}
+
+void TstSplashView::decidesOnceAfterTheFirstFrame()
+{
+    TestApp app;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQuickWindow window;
+    window.resize(390, 844);
+    window.show();
+
+    // As at start-up: the route's binding first, then the page as the whole stack.
+    AppPages::openInitialRoute(app.navigator, app.container);
+    QCOMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+
+    QQmlComponent component(&engine, AppPages::urlFor(u"SplashViewView"_s));
+    QScopedPointer<QObject> page(component.createWithInitialProperties(
+        {{u"entryId"_s, app.navigator.topId()}, {u"arguments"_s, QVariantMap()}}));
+    QVERIFY2(page, qPrintable(component.errorString()));
+    auto *item = qobject_cast<QQuickItem *>(page.data());
+    item->setParentItem(window.contentItem());
+
+    auto *controller = app.container.find<SplashViewController>();
+    QVERIFY(controller);
+    QCOMPARE(controller, page->property("controller").value<SplashViewController *>());
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QVERIFY(controller->hasDecided());
+}
+
+void TstSplashView::channelReallyConnects()
+{
+    StandinServer standin({u"--uid"_s, u"42"_s, u"--token"_s, u"tok-42"_s});
+    QVERIFY2(standin.start(), qPrintable(standin.error()));
+    TestApp app;
+    app.env.setApiHost(standin.baseUrl());
+    UserModel user;
+    user.id = 42;
+    user.token = u"tok-42"_s;
+    user.userType = 4;
+    app.userService->setCurrentUser(user);
+
+    SplashViewController controller;
+    controller.setContext(&app.context);
+    controller.decide();
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(app.socketIoService.socket());
+    QTRY_VERIFY_WITH_TIMEOUT(app.socketIoService.socket()->isConnected(), 10000);
+    app.socketIoService.disconnect();
+}
+
+STATION_TEST_MAIN(TstSplashView)
+#include "tst_splash_view.moc"
