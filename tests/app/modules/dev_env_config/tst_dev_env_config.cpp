@@ -1,0 +1,123 @@
+#include "app/modules/dev_env_config/controllers/dev_env_config_controller.h"
+#include "app/routes/app_pages.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstDevEnvConfig : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openingSwitchesToTheDevelopmentHost();
+    void chosenHostTakesTheNextRequest();
+    void backArrowPushesALoginPage();
+    void viewFollowsTheChoice();
+};
+
+void TstDevEnvConfig::openingSwitchesToTheDevelopmentHost()
+{
+    TestApp app;
+    DevEnvConfigController controller;
+    controller.setContext(&app.context);
+    QCOMPARE(controller.hostList().size(), 3);
+    QCOMPARE(controller.selectedHost(), apiHostFor(BuildKind::Development));
+    QVERIFY(!controller.isProxy());
+    controller.start();
+    QCOMPARE(app.env.apiHost(), apiHostFor(BuildKind::Development));
+}
+
+void TstDevEnvConfig::chosenHostTakesTheNextRequest()
+{
+    TestApp app;
+    ApiFixture other;
+    app.api.ok(u"/login/get_review_status"_s);
+    other.ok(u"/login/get_review_status"_s);
+    DevEnvConfigController controller;
+    controller.setContext(&app.context);
+    controller.start();
+
+    const auto send = [&] {
+        HttpUtil(&app.context).post(u"/login/get_review_status"_s, {}, &controller, {});
+    };
+    controller.selectHost(other.origin());
+    QCOMPARE(controller.selectedHost(), other.origin());
+    QCOMPARE(app.env.apiHost(), other.origin());
+    send();
+    QVERIFY(other.waitFor(u"/login/get_review_status"_s));
+
+    controller.selectHost(app.api.origin());
+    send();
+    QVERIFY(app.api.waitFor(u"/login/get_review_status"_s));
+    QCOMPARE(other.count(), 1);
+
+    // The proxy switch changes no request.
+    controller.toggleProxy();
+    controller.setProxyAddress(u"10.0.0.8"_s);
+    QVERIFY(controller.isProxy());
+    send();
+    QVERIFY(app.api.waitFor(u"/login/get_review_status"_s, 2));
+    QCOMPARE(other.count(), 1);
+}
+
+void TstDevEnvConfig::backArrowPushesALoginPage()
+{
+    TestApp app;
+    app.navigator.offAll(u"LoginView"_s);
+    app.navigator.to(u"DevEnvConfigView"_s);
+    DevEnvConfigController controller;
+    controller.setContext(&app.context);
+    controller.openLogin();
+    QCOMPARE(app.navigator.pages(), (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s}));
+}
+
+void TstDevEnvConfig::viewFollowsTheChoice()
+{
+    TestApp app;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQuickWindow window;
+    window.resize(390, 844);
+    window.show();
+    QQmlComponent component(&engine, AppPages::urlFor(u"DevEnvConfigView"_s));
+    QScopedPointer<QObject> page(component.createWithInitialProperties({{u"entryId"_s, 1}}));
+    QVERIFY2(page, qPrintable(component.errorString()));
+    auto *root = qobject_cast<QQuickItem *>(page.data());
+    root->setParentItem(window.contentItem());
+    root->setSize(window.size());
+
+    auto *current = root->findChild<QQuickItem *>(u"currentHost"_s);
+    QVERIFY(current);
+    QCOMPARE(current->property("text").toString(), u"当前环境:  "_s + apiHostFor(BuildKind::Development));
+
+    auto *controller = page->property("controller").value<DevEnvConfigController *>();
+    const QString third = controller->hostList().at(2);
+    auto *row = root->findChild<QQuickItem *>(u"hostRow2"_s);
+    QVERIFY(row);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+    QTRY_COMPARE(app.env.apiHost(), third);
+    QCOMPARE(current->property("text").toString(), u"当前环境:  "_s + third);
+    auto *check = root->findChild<QQuickItem *>(u"hostCheck2"_s);
+    QVERIFY(check->property("source").toUrl().toString().endsWith(u"checked.png"_s));
+
+    // Only digits and dots stay in the proxy field, at most fifteen.
+    auto *field = root->findChild<QQuickItem *>(u"proxyField"_s);
+    QVERIFY(field);
+    field->forceActiveFocus();
+    QMetaObject::invokeMethod(field, "selectAll");
+    QTest::keyClicks(&window, u"19a2.168.b1.100123"_s);
+    QCOMPARE(field->property("text").toString(), u"192.168.1.10012"_s);
+    QCOMPARE(controller->proxyAddress(), u"192.168.1.10012"_s);
+}
+
+STATION_TEST_MAIN(TstDevEnvConfig)
+#include "tst_dev_env_config.moc"

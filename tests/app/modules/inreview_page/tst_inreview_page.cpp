@@ -1,0 +1,93 @@
+#include "app/modules/inreview_page/controllers/inreview_page_controller.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstInreviewPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refresh_data();
+    void refresh();
+    void settingsIcon();
+};
+
+void TstInreviewPage::refresh_data()
+{
+    QTest::addColumn<QVariant>("signedInType"); // absent: nobody signed in
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("storedInReview");
+
+    const QVariant nobody;
+    QTest::newRow("still under review") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}})
+                                        << u"InreviewPageView"_s << true;
+    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"MainTabView"_s
+                                  << false;
+    QTest::newRow("flag absent counts as ended") << QVariant(4) << ApiAnswer::ok() << u"MainTabView"_s << false;
+    QTest::newRow("vehicle manager's review ended")
+        << QVariant(7) << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"ThirdVehicleListView"_s << false;
+    QTest::newRow("ended, nobody signed in (after 1003)")
+        << nobody << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"LoginView"_s << false;
+    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s) << u"InreviewPageView"_s
+                                    << true;
+    QTest::newRow("no answer") << QVariant(4) << ApiAnswer::http(502) << u"InreviewPageView"_s << true;
+}
+
+void TstInreviewPage::refresh()
+{
+    QFETCH(QVariant, signedInType);
+    QFETCH(ApiAnswer, answer);
+    QFETCH(QString, page);
+    QFETCH(bool, storedInReview);
+
+    TestApp app;
+    if (signedInType.isValid()) {
+        UserModel user;
+        user.id = 9;
+        user.token = u"tok-9"_s;
+        user.userType = signedInType.toInt();
+        app.userService->setCurrentUser(user);
+    }
+    app.userService->setInReview(true);
+    app.navigator.offAll(u"InreviewPageView"_s);
+    app.api.on(u"/login/get_review_status"_s, answer);
+
+    InreviewPageController controller;
+    controller.setContext(&app.context);
+    controller.start();
+    controller.refreshStatus();
+    QVERIFY(app.api.waitFor(u"/login/get_review_status"_s));
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+
+    QCOMPARE(app.navigator.pages(), QStringList{page});
+    QCOMPARE(app.userService->isInReview(), storedInReview);
+    // The request says who asks only when someone is signed in.
+    const RecordedRequest sent = app.api.last(u"/login/get_review_status"_s);
+    QCOMPARE(sent.header("uid"), signedInType.isValid() ? u"9"_s : QString());
+    QCOMPARE(sent.hasHeader("token"), signedInType.isValid());
+
+    // Still under review: the button works again at once.
+    if (page == u"InreviewPageView"_s) {
+        controller.refreshStatus();
+        QVERIFY(app.api.waitFor(u"/login/get_review_status"_s, 2));
+    }
+}
+
+void TstInreviewPage::settingsIcon()
+{
+    TestApp app;
+    app.navigator.offAll(u"InreviewPageView"_s);
+    InreviewPageController controller;
+    controller.setContext(&app.context);
+    controller.openSettings();
+    QCOMPARE(app.navigator.pages(), (QStringList{u"InreviewPageView"_s, u"SettingPageView"_s}));
+}
+
+STATION_TEST_MAIN(TstInreviewPage)
+#include "tst_inreview_page.moc"

@@ -1,0 +1,369 @@
+#include "app/modules/login/controllers/login_controller.h"
+#include "app/widgets/count_down_widget.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/device/shake_detector.h"
+#include "platform/device/status_bar.h"
+#include "support/channel_probe.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantMap userInfo(qint64 id, int userType, const QVariant &isInReview = {}, const QVariant &isLimited = {})
+{
+    QVariantMap info{{u"id"_s, id},           {u"name"_s, u"王站长"_s},     {u"mobile"_s, u"13800000001"_s},
+                     {u"userType"_s, userType}, {u"token"_s, u"tok-login"_s}, {u"shopId"_s, 11},
+                     {u"shopName"_s, u"望京站"_s}};
+    if (isInReview.isValid())
+        info.insert(u"isInReview"_s, isInReview);
+    if (isLimited.isValid())
+        info.insert(u"isLimited"_s, isLimited);
+    return info;
+}
+
+// The login page on a signed-out app, as the splash page leaves it.
+struct LoginPage
+{
+    TestApp app;
+    StatusBar statusBar;
+    ShakeDetector shake;
+    qint64 now = 0;
+    std::unique_ptr<LoginController> controller = std::make_unique<LoginController>();
+
+    LoginPage()
+    {
+        app.context.setStatusBar(&statusBar);
+        app.context.setShakeDetector(&shake);
+        shake.setUseSensor(false);
+        shake.setClock([this] { return now; });
+        // The live channel would knock on the fixture; it has nothing to say.
+        app.api.on(u"/socket.io/"_s, ApiAnswer::dropped());
+        app.navigator.offAll(u"LoginView"_s, {}, false);
+        controller->setContext(&app.context);
+        controller->setEntryId(app.navigator.topId());
+        controller->start();
+    }
+    ~LoginPage() { app.socketIoService.disconnect(); }
+
+    void fill(const QString &phone = u"138 1234 5678"_s, const QString &code = u"1234"_s)
+    {
+        controller->setPhoneNum(phone);
+        controller->setVerifyCode(code);
+    }
+
+    // Runs the code request to its end.
+    bool requestCode()
+    {
+        bool ended = false;
+        controller->getVerifyCode([&](bool, const QString &) { ended = true; });
+        return QTest::qWaitFor([&] { return ended; }, 5000);
+    }
+
+    void shakeOnce()
+    {
+        now += 600;
+        shake.feed(3 * ShakeDetector::standardGravity, 0, 0);
+    }
+};
+
+} // namespace
+
+class TstLogin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void flags_data();
+    void flags();
+    void codeRequest_data();
+    void codeRequest();
+    void failedCodeRequestLeavesTheButtonReady();
+    void login_data();
+    void login();
+    void loginIgnoresTapsWhileInFlight();
+    void links();
+    void shakeOpensTheEnvironmentPage();
+    void productionBuildIgnoresShakes();
+};
+
+void TstLogin::flags_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("phoneValid");
+    QTest::addColumn<bool>("canLogin");
+
+    QTest::newRow("empty") << u""_s << u""_s << false << false;
+    QTest::newRow("valid number, no code") << u"138 1234 5678"_s << u""_s << true << false;
+    QTest::newRow("valid number, three digits") << u"138 1234 5678"_s << u"123"_s << true << false;
+    QTest::newRow("valid number and code") << u"138 1234 5678"_s << u"1234"_s << true << true;
+    QTest::newRow("ten digits") << u"138 1234 567"_s << u"1234"_s << false << false;
+    QTest::newRow("second digit 2") << u"128 1234 5678"_s << u"1234"_s << false << false;
+}
+
+void TstLogin::flags()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, code);
+    QFETCH(bool, phoneValid);
+    QFETCH(bool, canLogin);
+
+    // Whichever field changes last, the flags agree.
+    LoginPage page;
+    page.fill(phone, code);
+    QCOMPARE(page.controller->isPhoneValid(), phoneValid);
+    QCOMPARE(page.controller->canLogin(), canLogin);
+    page.controller->setPhoneNum(phone);
+    QCOMPARE(page.controller->isPhoneValid(), phoneValid);
+    QCOMPARE(page.controller->canLogin(), canLogin);
+}
+
+void TstLogin::codeRequest_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("bizId");
+
+    QTest::newRow("status 0") << ApiAnswer::ok({{u"bizId"_s, u"biz-7"_s}}) << true << u"biz-7"_s;
+    QTest::newRow("another status") << ApiAnswer::code(1, u"发送太频繁"_s) << false << u"biz-old"_s;
+    QTest::newRow("no answer") << ApiAnswer::http(500) << false << u"biz-old"_s;
+}
+
+void TstLogin::codeRequest()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(bool, ok);
+    QFETCH(QString, bizId);
+
+    LoginPage page;
+    page.fill();
+    page.app.api.once(u"/login/get_verify_code_with_phone"_s, ApiAnswer::ok({{u"bizId"_s, u"biz-old"_s}}));
+    QVERIFY(page.requestCode());
+    page.app.api.on(u"/login/get_verify_code_with_phone"_s, answer);
+
+    int calls = 0;
+    bool reported = false;
+    QString reportedBizId;
+    page.controller->getVerifyCode([&](bool success, const QString &id) {
+        ++calls;
+        reported = success;
+        reportedBizId = id;
+    });
+    QTRY_COMPARE(calls, 1);
+    QCOMPARE(reported, ok);
+    QCOMPARE(reportedBizId, ok ? bizId : QString());
+    QCOMPARE(page.controller->bizId(), bizId);
+    // The number goes without its blanks.
+    QCOMPARE(page.app.api.last(u"/login/get_verify_code_with_phone"_s).param(u"mobile"_s), u"13812345678"_s);
+}
+
+void TstLogin::failedCodeRequestLeavesTheButtonReady()
+{
+    for (bool fails : {true, false}) {
+        LoginPage page;
+        page.fill();
+        if (fails)
+            page.app.api.fail(u"/login/get_verify_code_with_phone"_s, 1, u"发送失败"_s);
+        else
+            page.app.api.ok(u"/login/get_verify_code_with_phone"_s, {{u"bizId"_s, u"biz-1"_s}});
+
+        LoginFormCodeState button;
+        button.setManualTicks(true);
+        button.setAvailable(page.controller->isPhoneValid());
+        QObject::connect(&button, &LoginFormCodeState::tapCallback, page.controller.get(),
+                         &LoginController::requestCode);
+        button.tap();
+        QCOMPARE(button.text(), u"发送中..."_s);
+        QVERIFY(page.app.api.waitFor(u"/login/get_verify_code_with_phone"_s));
+        QTRY_COMPARE(button.counting(), !fails);
+        QTRY_COMPARE(button.sending(), !fails);
+        if (fails) {
+            QTRY_COMPARE(button.text(), u"获取验证码"_s);
+            QVERIFY(button.tappable());
+        } else {
+            QCOMPARE(button.text(), u"已发送60s"_s);
+            QVERIFY(!button.tappable());
+        }
+    }
+}
+
+void TstLogin::login_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("toasts");
+
+    const QStringList none;
+    QTest::newRow("status 0, station manager")
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, {}, false)}}) << u"MainTabView"_s << true << none;
+    QTest::newRow("status 0, vehicle manager")
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 7)}}) << u"ThirdVehicleListView"_s << true << none;
+    QTest::newRow("status 0, under review")
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, true)}}) << u"InreviewPageView"_s << true << none;
+    QTest::newRow("status 0, review ended")
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, false)}}) << u"MainTabView"_s << true << none;
+    QTest::newRow("1003, under review") << ApiAnswer::code(1003, u"账号审核中"_s) << u"InreviewPageView"_s << false
+                                        << QStringList{u"账号审核中"_s, u"账号审核中"_s};
+    QTest::newRow("another code") << ApiAnswer::code(1005, u"验证码错误"_s) << u"LoginView"_s << false
+                                  << QStringList{u"验证码错误"_s, u"验证码错误"_s};
+    QTest::newRow("no answer") << ApiAnswer::dropped() << u"LoginView"_s << false << QStringList{u"未知错误"_s};
+    QTest::newRow("status 0 without userInfo") << ApiAnswer::ok() << u"LoginView"_s << false
+                                               << QStringList{u"服务器错误"_s};
+    QVariantMap noToken = userInfo(7, 4);
+    noToken.remove(u"token"_s);
+    QTest::newRow("status 0 without token") << ApiAnswer::ok({{u"userInfo"_s, noToken}}) << u"LoginView"_s << false
+                                            << QStringList{u"服务器错误"_s};
+}
+
+void TstLogin::login()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(QString, page);
+    QFETCH(bool, stored);
+    QFETCH(QStringList, toasts);
+
+    LoginPage login;
+    login.app.env.setVehicleEnabled(false);
+    login.app.api.ok(u"/login/get_verify_code_with_phone"_s, {{u"bizId"_s, u"biz-9"_s}});
+    login.fill();
+    QVERIFY(login.requestCode());
+    login.app.api.on(u"/login/login_with_verify_code"_s, answer);
+
+    login.controller->doLoginWithVerifyCode();
+    QTRY_VERIFY(!login.controller->isLoggingIn());
+
+    const RecordedRequest sent = login.app.api.last(u"/login/login_with_verify_code"_s);
+    QCOMPARE(sent.param(u"mobile"_s), u"13812345678"_s);
+    QCOMPARE(sent.param(u"bizId"_s), u"biz-9"_s);
+    QCOMPARE(sent.param(u"code"_s), u"1234"_s);
+
+    QCOMPARE(login.app.navigator.pages(), QStringList{page});
+    QCOMPARE(login.app.toasts, toasts);
+
+    const std::optional<UserModel> user = login.app.userService->currentUser();
+    QCOMPARE(bool(user && user->token), stored);
+    const ChannelProbe channel = ChannelProbe::of(login.app.socketIoService);
+    QCOMPARE(channel.opened, stored);
+    QCOMPARE(login.statusBar.style(), stored ? StatusBar::Style::Dark : StatusBar::Style::Light);
+    if (stored) {
+        QCOMPARE(user->id, 7);
+        QCOMPARE(channel.uid, u"7"_s);
+        QCOMPARE(channel.token, u"tok-login"_s);
+        QVERIFY(login.app.env.isVehicleEnabled());
+        // The review state is not stored by the login.
+        QVERIFY(!login.app.userService->isInReview());
+    }
+    if (page == u"InreviewPageView"_s && !stored) {
+        QCOMPARE(login.controller->phoneNum(), QString());
+        QCOMPARE(login.controller->verifyCode(), QString());
+    }
+
+    // The next request carries the session headers only when one was stored.
+    login.app.api.ok(u"/login/get_review_status"_s);
+    login.app.api.clearRequests();
+    HttpUtil(&login.app.context).post(u"/login/get_review_status"_s, {}, login.controller.get(), {});
+    QVERIFY(login.app.api.waitFor(u"/login/get_review_status"_s));
+    const RecordedRequest next = login.app.api.last(u"/login/get_review_status"_s);
+    QCOMPARE(next.hasHeader("token"), stored);
+    QCOMPARE(next.header("uid"), stored ? u"7"_s : QString());
+}
+
+void TstLogin::loginIgnoresTapsWhileInFlight()
+{
+    LoginPage page;
+    page.fill();
+    page.app.api.on(u"/login/login_with_verify_code"_s,
+                    ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4)}}).after(100));
+    page.controller->doLoginWithVerifyCode();
+    QVERIFY(page.controller->isLoggingIn());
+    page.controller->doLoginWithVerifyCode();
+    page.controller->doLoginWithVerifyCode();
+    QTRY_COMPARE(page.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
+
+    // Once answered, a tap sends again (a pale button reacts too).
+    page.app.navigator.offAll(u"LoginView"_s);
+    page.controller->setVerifyCode(u"123"_s);
+    QVERIFY(!page.controller->canLogin());
+    page.controller->doLoginWithVerifyCode();
+    QVERIFY(page.app.api.waitFor(u"/login/login_with_verify_code"_s, 2));
+}
+
+void TstLogin::links()
+{
+    LoginPage page;
+    QList<QUrl> opened;
+    page.app.launcher.setOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    QCOMPARE(LoginController::privacyUrl().scheme(), u"https"_s);
+    QCOMPARE(LoginController::privacyUrl().path(), u"/static/app/web/privacy.html"_s);
+    QCOMPARE(LoginController::agreementUrl().path(), u"/static/app/web/greement.html"_s);
+    QCOMPARE(LoginController::agreementUrl().host(), LoginController::privacyUrl().host());
+
+    page.controller->launchUrl(LoginController::privacyUrl());
+    QCOMPARE(opened, QList<QUrl>{LoginController::privacyUrl()});
+
+    // A link nothing can open opens nothing and is reported.
+    QTest::ignoreMessage(QtWarningMsg, "Could not launch nope://x");
+    page.controller->launchUrl(QUrl(u"nope://x"_s));
+    QCOMPARE(opened.size(), 1);
+}
+
+void TstLogin::shakeOpensTheEnvironmentPage()
+{
+    LoginPage page;
+    page.app.userService->setPackageInfo({u"com.station.master.dev"_s, u"1.2.3"_s, u"45"_s});
+    bool ready = false;
+    page.app.userService->init([&] { ready = true; });
+    QTRY_VERIFY(ready);
+    page.app.env.setApiHost(page.app.api.origin());
+
+    page.controller->configEnv();
+    page.controller->configEnv(); // after a second login page's first frame
+    QVERIFY(page.shake.isListening());
+    page.shakeOnce();
+    QCOMPARE(page.app.navigator.pages(), (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s}));
+
+    // Over the environment page shakes do nothing.
+    QVERIFY(!page.shake.isListening());
+    page.shakeOnce();
+    QCOMPARE(page.app.navigator.depth(), 2);
+
+    // Its back arrow puts a login page on top: shakes work again, once each.
+    page.app.navigator.to(u"LoginView"_s);
+    page.shakeOnce();
+    QCOMPARE(page.app.navigator.pages(),
+             (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s, u"DevEnvConfigView"_s}));
+
+    // The stack replacement after a login ends listening for good.
+    page.app.navigator.offAll(u"MainTabView"_s);
+    page.controller.reset();
+    QVERIFY(!page.shake.isListening());
+    page.shakeOnce();
+    QCOMPARE(page.app.navigator.pages(), QStringList{u"MainTabView"_s});
+}
+
+void TstLogin::productionBuildIgnoresShakes()
+{
+    LoginPage page; // the test app is a production build
+    QVERIFY(!page.app.userService->isDev());
+    page.controller->configEnv();
+    QVERIFY(!page.shake.isListening());
+    page.shakeOnce();
+    QCOMPARE(page.app.navigator.pages(), QStringList{u"LoginView"_s});
+    // The login page's status bar is white.
+    QCOMPARE(page.statusBar.style(), StatusBar::Style::Light);
+}
+
+STATION_TEST_MAIN(TstLogin)
+#include "tst_login.moc"
