@@ -7,6 +7,9 @@
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
+#include "app/modules/inreview_page/bindings/inreview_page_binding.h"
+#include "app/modules/login/bindings/login_binding.h"
+#include "app/modules/splash_view/bindings/splash_view_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -21,10 +24,14 @@ QList<AppPages::Route> buildRoutes()
 {
     return {
         {u"/home"_s, u"HomeView"_s, homeBinding},
+        {u"/login"_s, u"LoginView"_s, &LoginBinding::dependencies},
+        // The splash page registers a new controller of its own when it is built.
+        {u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
         {u"/main-tab"_s, u"MainTabView"_s, mainTabBinding},
         {u"/statistics"_s, u"StatisticsView"_s, statisticsBinding},
         {u"/ranking-data"_s, u"RankingDataView"_s, rankingDataBinding},
         {u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
+        {u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
     };
 }
 
