@@ -10,6 +10,11 @@ void CodeCountdownStarter::start()
     m_state->startTimer();
 }
 
+void CodeCountdownStarter::cancel()
+{
+    m_state->reset();
+}
+
 std::function<void()> CodeCountdownStarter::asFunction()
 {
     return [self = QPointer<CodeCountdownStarter>(this)] {
@@ -94,6 +99,17 @@ void LoginFormCodeState::cancelTimer()
     m_sending = false;
     m_counting = false;
     m_timer.stop();
+}
+
+void LoginFormCodeState::reset()
+{
+    if (m_counting)
+        return;
+    cancelTimer();
+    m_count = m_seconds;
+    m_styleAvailable = true;
+    m_text = u"获取验证码"_s;
+    Q_EMIT changed();
 }
 
 void LoginFormCodeState::tick()

@@ -24,6 +24,8 @@ public:
     explicit CodeCountdownStarter(LoginFormCodeState *state);
 
     Q_INVOKABLE void start();
+    // The request failed and sent no code: the button is ready again at once.
+    Q_INVOKABLE void cancel();
 
     // A callable for C++ callers; safe to run after the button is gone.
     [[nodiscard]] std::function<void()> asFunction();
@@ -73,6 +75,8 @@ public:
     // Starts the once-a-second countdown; ignored while one is running.
     Q_INVOKABLE void startTimer();
     void cancelTimer();
+    // Back to "获取验证码" after a tap whose request failed; a running countdown goes on.
+    Q_INVOKABLE void reset();
 
     // One second of the countdown. Driven by the button's own timer, or by a
     // test after setManualTicks(true).
