@@ -1,5 +1,6 @@
 #include "app/modules/dev_env_config/controllers/dev_env_config_controller.h"
 #include "app/routes/app_pages.h"
+#include "app/utils/http_util.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -11,6 +12,15 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// Types into the focused item of the window, one key at a time.
+void typeText(QWindow &window, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(&window, ch.toLatin1());
+}
+} // namespace
 
 class TstDevEnvConfig : public QObject
 {
@@ -114,7 +124,7 @@ void TstDevEnvConfig::viewFollowsTheChoice()
     QVERIFY(field);
     field->forceActiveFocus();
     QMetaObject::invokeMethod(field, "selectAll");
-    QTest::keyClicks(&window, u"19a2.168.b1.100123"_s);
+    typeText(window, u"19a2.168.b1.100123"_s);
     QCOMPARE(field->property("text").toString(), u"192.168.1.10012"_s);
     QCOMPARE(controller->proxyAddress(), u"192.168.1.10012"_s);
 }

@@ -4,6 +4,7 @@
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
 #include "support/channel_probe.h"
+#include "app/utils/http_util.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 

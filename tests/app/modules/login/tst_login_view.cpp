@@ -14,6 +14,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Types into the focused item of the window, one key at a time.
+void typeText(QWindow &window, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(&window, ch.toLatin1());
+}
+} // namespace
+
 class TstLoginView : public QObject
 {
     Q_OBJECT
@@ -65,10 +74,10 @@ void TstLoginView::typingAndLook()
     QTRY_VERIFY(phone->hasActiveFocus());
     QVERIFY(!codeState->property("tappable").toBool());
 
-    QTest::keyClicks(&window, u"1381234567"_s);
+    typeText(window, u"1381234567"_s);
     QCOMPARE(phone->property("text").toString(), u"138 1234 567"_s);
     QVERIFY(!controller->isPhoneValid());
-    QTest::keyClicks(&window, u"89"_s); // the twelfth digit is dropped
+    typeText(window, u"89"_s); // the twelfth digit is dropped
     QCOMPARE(phone->property("text").toString(), u"138 1234 5678"_s);
     QCOMPARE(phone->property("cursorPosition").toInt(), 13);
     QCOMPARE(controller->phoneNum(), u"138 1234 5678"_s);
@@ -76,11 +85,11 @@ void TstLoginView::typingAndLook()
     QVERIFY(codeState->property("tappable").toBool());
 
     code->forceActiveFocus();
-    QTest::keyClicks(&window, u"1a23"_s);
+    typeText(window, u"1a23"_s);
     QCOMPARE(code->property("text").toString(), u"123"_s);
     QVERIFY(!controller->canLogin());
     const QColor pale = loginButton->property("color").value<QColor>();
-    QTest::keyClicks(&window, u"45"_s); // a fifth digit is refused
+    typeText(window, u"45"_s); // a fifth digit is refused
     QCOMPARE(code->property("text").toString(), u"1234"_s);
     QVERIFY(controller->canLogin());
     QCOMPARE(loginButton->property("color").value<QColor>(), QColor(0xFF0855F2));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/page_controller.h"
+#include "app/widgets/count_down_widget.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class CodeCountdownStarter;
 class ShakeDetector;
 
 // Signs a user in with a mobile number and a verification code. A successful
