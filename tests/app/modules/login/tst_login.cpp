@@ -4,11 +4,14 @@
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
 #include "support/channel_probe.h"
+#include "support/standin_server.h"
 #include "app/utils/http_util.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <memory>
@@ -44,8 +47,6 @@ struct LoginPage
         app.context.setShakeDetector(&shake);
         shake.setUseSensor(false);
         shake.setClock([this] { return now; });
-        // The live channel would knock on the fixture; it has nothing to say.
-        app.api.on(u"/socket.io/"_s, ApiAnswer::dropped());
         app.navigator.offAll(u"LoginView"_s, {}, false);
         controller->setContext(&app.context);
         controller->setEntryId(app.navigator.topId());
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void links();
     void shakeOpensTheEnvironmentPage();
     void productionBuildIgnoresShakes();
+    void signsInAgainstTheStandin();
 };
 
 void TstLogin::flags_data()
@@ -203,6 +205,8 @@ void TstLogin::login_data()
     QTest::addColumn<QStringList>("toasts");
 
     const QStringList none;
+    // HttpUtil shows the envelope's message; the page's own toast reads "msg"
+    // from the answer's data, which these answers do not carry.
     QTest::newRow("status 0, station manager")
         << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, {}, false)}}) << u"MainTabView"_s << true << none;
     QTest::newRow("status 0, vehicle manager")
@@ -212,9 +216,9 @@ void TstLogin::login_data()
     QTest::newRow("status 0, review ended")
         << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, false)}}) << u"MainTabView"_s << true << none;
     QTest::newRow("1003, under review") << ApiAnswer::code(1003, u"账号审核中"_s) << u"InreviewPageView"_s << false
-                                        << QStringList{u"账号审核中"_s, u"账号审核中"_s};
+                                        << QStringList{u"账号审核中"_s};
     QTest::newRow("another code") << ApiAnswer::code(1005, u"验证码错误"_s) << u"LoginView"_s << false
-                                  << QStringList{u"验证码错误"_s, u"验证码错误"_s};
+                                  << QStringList{u"验证码错误"_s};
     QTest::newRow("no answer") << ApiAnswer::dropped() << u"LoginView"_s << false << QStringList{u"未知错误"_s};
     QTest::newRow("status 0 without userInfo") << ApiAnswer::ok() << u"LoginView"_s << false
                                                << QStringList{u"服务器错误"_s};
@@ -364,6 +368,39 @@ void TstLogin::productionBuildIgnoresShakes()
     QCOMPARE(page.app.navigator.pages(), QStringList{u"LoginView"_s});
     // The login page's status bar is white.
     QCOMPARE(page.statusBar.style(), StatusBar::Style::Light);
+}
+
+void TstLogin::signsInAgainstTheStandin()
+{
+    QFile file(QStringLiteral(STANDIN_DIR "/data/login.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+    const QString sampleCode = data.value(u"sampleCode"_s).toString();
+    QVERIFY(!sampleCode.isEmpty());
+
+    StandinServer standin;
+    QVERIFY2(standin.start(), qPrintable(standin.error()));
+    LoginPage page;
+    page.app.env.setApiHost(standin.baseUrl());
+    const auto signIn = [&](const QString &phone, const QString &code) {
+        page.fill(phone, code);
+        QVERIFY(page.requestCode());
+        QVERIFY(!page.controller->bizId().isEmpty());
+        page.controller->doLoginWithVerifyCode();
+        QTRY_VERIFY(!page.controller->isLoggingIn());
+    };
+
+    signIn(u"138 0000 0001"_s, u"0000"_s);
+    QCOMPARE(page.app.navigator.pages(), QStringList{u"LoginView"_s});
+    signIn(u"138 0000 0003"_s, sampleCode);
+    QCOMPARE(page.app.navigator.pages(), QStringList{u"InreviewPageView"_s});
+
+    page.app.navigator.offAll(u"LoginView"_s);
+    signIn(u"138 0000 0007"_s, sampleCode);
+    QCOMPARE(page.app.navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    // The stand-in admits the signed-in user to the live channel.
+    QVERIFY(page.app.socketIoService.socket());
+    QTRY_VERIFY_WITH_TIMEOUT(page.app.socketIoService.socket()->isConnected(), 10000);
 }
 
 STATION_TEST_MAIN(TstLogin)
