@@ -1,18 +1,13 @@
 #include "phone_formatter.h"
 
-#include <QRegularExpression>
-
-using namespace Qt::StringLiterals;
+#include "app/utils/num_util.h"
 
 namespace {
-
-// The blanks a grouped number holds; the same rule the server-bound number uses.
-QString withoutBlanks(QString text)
+// The blanks are removed by the same rule as for the number sent to the server.
+QString withoutBlanks(const QString &text)
 {
-    static const QRegularExpression blanks(u"\\s+\\b|\\b\\s"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return text.remove(blanks);
+    return NumDisplayUtil::getPhoneNum(text);
 }
-
 } // namespace
 
 namespace PhoneFormatter {
