@@ -46,6 +46,16 @@ bool UrlUtil::openStoreLink(const QString &url)
     return false;
 }
 
+void UrlUtil::navigateWith(MapType type, double latitude, double longitude)
+{
+    Launcher *platform = launcher();
+    const QUrl target(navUrl(type, latitude, longitude));
+    if (platform && platform->canLaunch(target) && platform->launch(target))
+        return;
+    // Both buttons only close the dialog.
+    DialogUtil::showDialog(u"提示"_s, {.content = u"未安装该地图"_s});
+}
+
 bool UrlUtil::makePhoneCall(const QString &url, QString *error)
 {
     Launcher *platform = launcher();

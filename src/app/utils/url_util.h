@@ -23,6 +23,10 @@ public:
     // false for any other scheme.
     Q_INVOKABLE static bool openStoreLink(const QString &url);
 
+    // What a pick of a map app does: opens its riding navigation to the point,
+    // or tells the user "未安装该地图" when the app is not on the phone.
+    static void navigateWith(MapType type, double latitude, double longitude);
+
     // Opens the URL when the platform can; otherwise false and the error text
     // "Could not launch <url>" (nothing is shown to the user).
     static bool makePhoneCall(const QString &url, QString *error = nullptr);

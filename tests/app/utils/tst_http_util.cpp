@@ -43,6 +43,8 @@ private Q_SLOTS:
     void ridOnceRegistered();
     void envelope_data();
     void envelope();
+    void formatError_data();
+    void formatError();
     void timeouts_data();
     void timeouts();
     void offlineSendsNothing_data();
@@ -220,6 +222,37 @@ void TstHttpUtil::envelope()
         QCOMPARE(*outcome.answer, expected.toMap());
     QCOMPARE(app.toasts, toasts);
     QVERIFY(!app.commonUtil.loadingVisible());
+}
+
+// Each kind of failure keeps its own toast, also the kinds the network cannot
+// produce here (a send time-out, a cancel) and the connect time-out where a
+// stalled listener cannot be made.
+void TstHttpUtil::formatError_data()
+{
+    QTest::addColumn<HttpUtil::ErrorKind>("kind");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("printed");
+    using Kind = HttpUtil::ErrorKind;
+    QTest::newRow("connect time-out") << Kind::ConnectTimeout << u"连接超时"_s << u"连接超时"_s;
+    QTest::newRow("send time-out") << Kind::SendTimeout << u"请求超时"_s << u"请求超时"_s;
+    QTest::newRow("receive time-out") << Kind::ReceiveTimeout << u"响应超时"_s << u"响应超时"_s;
+    QTest::newRow("bad status") << Kind::BadResponse << u"系统出现异常"_s << u"出现异常HTTP status 500"_s;
+    QTest::newRow("cancelled") << Kind::Cancel << u"请求已被取消"_s << u"请求取消"_s;
+    QTest::newRow("other") << Kind::Unknown << u"未知错误"_s << u"未知错误"_s;
+}
+
+void TstHttpUtil::formatError()
+{
+    QFETCH(HttpUtil::ErrorKind, kind);
+    QFETCH(QString, toast);
+    QFETCH(QString, printed);
+    TestApp app;
+    app.commonUtil.showLoading();
+    s_printed.clear();
+    HttpUtil::formatError(kind, u"HTTP status 500"_s);
+    QVERIFY(!app.commonUtil.loadingVisible());
+    QCOMPARE(app.toasts, QStringList{toast});
+    QCOMPARE(s_printed, QStringList{printed});
 }
 
 void TstHttpUtil::timeouts_data()

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void callWithoutDialler();
     void navUrls_data();
     void navUrls();
+    void navigateWith_data();
+    void navigateWith();
     void storeLinks_data();
     void storeLinks();
 
@@ -124,6 +126,52 @@ void TstUrlUtil::navUrls()
     QFETCH(double, lon);
     QFETCH(QString, expected);
     QCOMPARE(UrlUtil::navUrl(type, lat, lon), expected);
+}
+
+void TstUrlUtil::navigateWith_data()
+{
+    QTest::addColumn<MapType>("type");
+    QTest::addColumn<QString>("installed"); // the scheme of the app on the phone, if any
+    QTest::addColumn<QString>("button");    // pressed on the "未安装该地图" dialog
+    QTest::newRow("amap installed") << MapType::Amap << u"amapuri"_s << QString();
+    QTest::newRow("baidu installed") << MapType::Baidu << u"baidumap"_s << QString();
+    QTest::newRow("amap absent, confirm") << MapType::Amap << u"baidumap"_s << u"confirm"_s;
+    QTest::newRow("baidu absent, cancel") << MapType::Baidu << QString() << u"cancel"_s;
+}
+
+void TstUrlUtil::navigateWith()
+{
+    QFETCH(MapType, type);
+    QFETCH(QString, installed);
+    QFETCH(QString, button);
+    TestApp app;
+    app.launcher.setAvailableSchemes(installed.isEmpty() ? QSet<QString>{} : QSet<QString>{installed});
+    QList<QUrl> opened;
+    app.launcher.setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    app.navigator.offAll(u"OrderDetailView"_s);
+
+    UrlUtil::navigateWith(type, 39.909187, 116.397451);
+    if (button.isEmpty()) {
+        QCOMPARE(opened, QList<QUrl>{QUrl(UrlUtil::navUrl(type, 39.909187, 116.397451))});
+        QCOMPARE(app.navigator.pages(), QStringList{u"OrderDetailView"_s});
+        return;
+    }
+    QVERIFY(opened.isEmpty());
+    ConfirmDialogState *dialog = topDialog(app);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->title(), u"提示"_s);
+    QCOMPARE(dialog->content(), u"未安装该地图"_s);
+    QCOMPARE(dialog->cancelBtnTitle(), u"取消"_s);
+    QCOMPARE(dialog->confirmBtnTitle(), u"确认"_s);
+    if (button == u"confirm"_s)
+        dialog->confirm();
+    else
+        dialog->cancel();
+    QCOMPARE(app.navigator.pages(), QStringList{u"OrderDetailView"_s});
+    QVERIFY(opened.isEmpty());
 }
 
 void TstUrlUtil::storeLinks_data()
