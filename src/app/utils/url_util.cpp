@@ -46,6 +46,11 @@ bool UrlUtil::openStoreLink(const QString &url)
     return false;
 }
 
+void UrlUtil::openNav(double latitude, double longitude)
+{
+    DialogUtil::showMapSheetWith([latitude, longitude](MapType type) { navigateWith(type, latitude, longitude); });
+}
+
 void UrlUtil::navigateWith(MapType type, double latitude, double longitude)
 {
     Launcher *platform = launcher();

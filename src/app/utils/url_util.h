@@ -23,6 +23,9 @@ public:
     // false for any other scheme.
     Q_INVOKABLE static bool openStoreLink(const QString &url);
 
+    // Offers the map apps for riding navigation to the point; the sheet stays
+    // open under whatever a pick does.
+    Q_INVOKABLE static void openNav(double latitude, double longitude);
     // What a pick of a map app does: opens its riding navigation to the point,
     // or tells the user "未安装该地图" when the app is not on the phone.
     static void navigateWith(MapType type, double latitude, double longitude);

@@ -1,5 +1,6 @@
 #include "app/utils/url_util.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "app/widgets/dialogs/map_sheet_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void navUrls();
     void navigateWith_data();
     void navigateWith();
+    void openNavOffersTheMapApps();
     void storeLinks_data();
     void storeLinks();
 
@@ -172,6 +174,34 @@ void TstUrlUtil::navigateWith()
         dialog->cancel();
     QCOMPARE(app.navigator.pages(), QStringList{u"OrderDetailView"_s});
     QVERIFY(opened.isEmpty());
+}
+
+void TstUrlUtil::openNavOffersTheMapApps()
+{
+    TestApp app;
+    app.launcher.setAvailableSchemes({u"baidumap"_s});
+    QList<QUrl> opened;
+    app.launcher.setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    app.navigator.offAll(u"OrderDetailView"_s);
+
+    UrlUtil::openNav(30.5, 114.25);
+    const Navigator::Entry *top = app.navigator.top();
+    QVERIFY(top && top->kind == Navigator::Kind::Sheet);
+    auto *sheet = qobject_cast<MapSheetState *>(top->arguments.value(u"handle"_s).value<QObject *>());
+    QVERIFY(sheet);
+    const int sheetId = top->id;
+
+    sheet->choose(int(MapType::Baidu));
+    QCOMPARE(opened, QList<QUrl>{QUrl(UrlUtil::navUrl(MapType::Baidu, 30.5, 114.25))});
+    // The sheet stays; the absent app's dialog opens above it.
+    sheet->choose(int(MapType::Amap));
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(app.navigator.contains(sheetId));
+    QVERIFY(topDialog(app));
+    QCOMPARE(topDialog(app)->content(), u"未安装该地图"_s);
 }
 
 void TstUrlUtil::storeLinks_data()
