@@ -2,14 +2,18 @@
 
 #include "container.h"
 
+#include "app/modules/butler/bindings/butler_binding.h"
+#include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
+#include "app/modules/inreview_page/bindings/inreview_page_binding.h"
+#include "app/modules/loader/bindings/loader_binding.h"
+#include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
-#include "app/modules/statistics/bindings/statistics_binding.h"
-#include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
-#include "app/modules/inreview_page/bindings/inreview_page_binding.h"
-#include "app/modules/login/bindings/login_binding.h"
+#include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
+#include "app/modules/statistics/bindings/statistics_binding.h"
+#include "app/modules/vehicle/bindings/vehicle_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -29,6 +33,10 @@ QList<AppPages::Route> buildRoutes()
         {u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
         {u"/main-tab"_s, u"MainTabView"_s, mainTabBinding},
         {u"/statistics"_s, u"StatisticsView"_s, statisticsBinding},
+        {u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
+        {u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
+        {u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
+        {u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {u"/ranking-data"_s, u"RankingDataView"_s, rankingDataBinding},
         {u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
         {u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},

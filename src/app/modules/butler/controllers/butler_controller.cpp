@@ -1,0 +1,15 @@
+#include "butler_controller.h"
+
+using namespace Qt::StringLiterals;
+
+ButlerController::ButlerController(QObject *parent) : RecordListController<RiderModel>(parent) {}
+
+StatusListController::Member ButlerController::member() const
+{
+    Member m;
+    m.path = u"/shop/butlers"_s;
+    m.listKey = u"butlers"_s;
+    m.detailView = u"ButlerDetailView"_s;
+    m.detailArgument = u"butler"_s;
+    return m;
+}

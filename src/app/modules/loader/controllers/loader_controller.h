@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/data/models/rider_model.h"
+#include "app/modules/status_list/status_list_controller.h"
+
+class LoaderController : public RecordListController<RiderModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit LoaderController(QObject *parent = nullptr);
+
+    Q_INVOKABLE void goLoaderDetail(int row) { openDetail(row); }
+    // Asks to confirm, then calls the loader of `row`.
+    Q_INVOKABLE void callLoader(int row);
+
+protected:
+    [[nodiscard]] Member member() const override;
+    [[nodiscard]] bool grouped() const override { return false; }
+};

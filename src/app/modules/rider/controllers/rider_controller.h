@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/data/models/rider_model.h"
+#include "app/modules/status_list/status_list_controller.h"
+
+class RiderController : public RecordListController<RiderModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit RiderController(QObject *parent = nullptr);
+
+    Q_INVOKABLE void fetchRiders(bool isPullRefresh = true) { fetchData(isPullRefresh); }
+    Q_INVOKABLE void goRiderDetail(int row) { openDetail(row); }
+
+protected:
+    [[nodiscard]] Member member() const override;
+};

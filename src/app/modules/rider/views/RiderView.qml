@@ -1,0 +1,24 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The riders of the station, working and resting.
+StationPage {
+    id: root
+
+    RiderController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property RiderController controller: Container.put(own) as RiderController
+    Component.onCompleted: controller.start(root.arguments)
+
+    StatusListPage {
+        anchors.fill: parent
+        listController: root.controller
+        row: Component {
+            RiderItemWidget {
+                property int index
+                objectName: "row" + index
+                onTapped: root.controller.openDetail(index)
+            }
+        }
+    }
+}

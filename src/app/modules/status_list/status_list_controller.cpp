@@ -1,0 +1,101 @@
+#include "status_list_controller.h"
+
+#include "app/app_context.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/services/user_service.h"
+#include "app/utils/http_util.h"
+
+using namespace Qt::StringLiterals;
+
+StatusListController::StatusListController(QObject *parent)
+    : PageController(parent),
+      m_working(new StatusListModel([this](const QVariant &handle) { return view(handle); }, this)),
+      m_resting(new StatusListModel([this](const QVariant &handle) { return view(handle); }, this))
+{
+}
+
+QString StatusListController::shopName() const
+{
+    const UserService *users = context() ? context()->userService() : nullptr;
+    const auto user = users ? users->currentUser() : std::nullopt;
+    return user && user->shopName ? *user->shopName : u" "_s;
+}
+
+void StatusListController::onInit(const QVariantMap &)
+{
+    fetchData(false);
+}
+
+void StatusListController::fetchData(bool isPullRefresh)
+{
+    if (!isPullRefresh)
+        setLoadState(LoadState::Loading);
+    const int requested = m_status;
+    const quint64 request = ++m_latestRequest[requested];
+    HttpUtil(context()).post(member().path, {{u"status"_s, requested}}, this,
+                             [this, requested, request](const HttpUtil::Answer &answer) {
+        // A later load of the same filter has been asked for: its answer decides.
+        if (request != m_latestRequest[requested])
+            return;
+        const bool shown = requested == m_status;
+        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+            if (shown)
+                setLoadState(LoadState::Error);
+            return;
+        }
+        const int online = answer->value(u"onlineCount"_s).toInt();
+        const int offline = answer->value(u"offlineCount"_s).toInt();
+        if (online != m_onlineCount || offline != m_offlineCount) {
+            m_onlineCount = online;
+            m_offlineCount = offline;
+            Q_EMIT countsChanged();
+        }
+        list(requested)->replace(rows(answer->value(member().listKey).toList()));
+        if (shown)
+            setLoadState(LoadState::Success);
+    });
+}
+
+void StatusListController::onPageChanged(int index)
+{
+    const int status = index == 0 ? Online : Offline;
+    if (status != m_status) {
+        m_status = status;
+        Q_EMIT statusChanged();
+    }
+    fetchData(false);
+}
+
+void StatusListController::openDetail(int row)
+{
+    const QVariant handle = currentList()->handle(row);
+    Navigator *navigator = context() ? context()->navigator() : nullptr;
+    if (!handle.isValid() || !navigator)
+        return;
+    const Member m = member();
+    if (!m.detailController.isEmpty() && context()->container())
+        context()->container()->remove(m.detailController);
+    Navigator::ResultHandler reload;
+    if (m.reloadOnTrue) {
+        reload = [self = QPointer(this)](const QVariant &result) {
+            if (self && result.typeId() == QMetaType::Bool && result.toBool())
+                self->fetchData(false);
+        };
+    }
+    navigator->to(m.detailView, {{m.detailArgument, handle}}, std::move(reload));
+}
+
+void StatusListController::openSettings()
+{
+    if (context() && context()->navigator())
+        context()->navigator()->to(u"SettingPageView"_s);
+}
+
+void StatusListController::setLoadState(LoadState::State state)
+{
+    if (m_loadState == state)
+        return;
+    m_loadState = state;
+    Q_EMIT loadStateChanged();
+}

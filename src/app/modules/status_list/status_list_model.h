@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+// The rows of a staff or vehicle list. Each row is a shared record: a detail
+// page receives the same record (as the "record" handle) and may change it in
+// place; refresh() then redraws the rows without a reload.
+class StatusListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role { RecordRole = Qt::UserRole + 1, HandleRole };
+
+    // Turns a row's handle into the map QML reads.
+    using View = std::function<QVariantMap(const QVariant &handle)>;
+
+    explicit StatusListModel(View view, QObject *parent = nullptr);
+
+    void replace(QList<QVariant> handles);
+    [[nodiscard]] QVariant handle(int row) const { return m_rows.value(row); }
+    [[nodiscard]] const QList<QVariant> &handles() const { return m_rows; }
+    // Redraws every row from its record.
+    Q_INVOKABLE void refresh();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    View m_view;
+    QList<QVariant> m_rows;
+};
+
+// A record shared between a list and the pages it opens.
+template<class R>
+using SharedRecord = std::shared_ptr<R>;
+
+template<class R>
+[[nodiscard]] SharedRecord<R> sharedRecord(const QVariant &handle)
+{
+    return handle.value<SharedRecord<R>>();
+}

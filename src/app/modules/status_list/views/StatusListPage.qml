@@ -1,0 +1,138 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Station
+
+// The working / resting list design of the staff and vehicle tabs: the top
+// bar with the shop name and the settings icon, the two counted tabs, and the
+// list of the current filter inside the state container.
+Item {
+    id: root
+
+    required property StatusListController listController
+    // Draws one row; it gets `record` (the row's map) and `index`.
+    required property Component row
+
+    Rectangle {
+        id: topBar
+        objectName: "topBar"
+        width: parent.width
+        height: 44
+        color: "#FFFFFFFF"
+
+        Image {
+            objectName: "settingsIcon"
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/settings.svg")
+            TapHandler { onTapped: root.listController.openSettings() }
+        }
+
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 112)
+            spacing: 8
+            clip: true
+
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18
+                height: 18
+                sourceSize: Qt.size(54, 54)
+                source: UIUtil.assetUrl("assets/svg/station_mark.svg")
+            }
+            Text {
+                objectName: "shopName"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.listController.shopName
+                color: "#FF333333"
+                font.pixelSize: 18
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Rectangle {
+        id: tabBar
+        anchors.top: topBar.bottom
+        width: parent.width
+        height: 44
+        color: "#FFFFFFFF"
+
+        Repeater {
+            model: 2
+            delegate: Item {
+                id: tab
+                required property int index
+                readonly property bool selected: swipe.currentIndex === index
+                x: index * tabBar.width / 2
+                width: tabBar.width / 2
+                height: tabBar.height
+
+                Text {
+                    objectName: "tabTitle" + tab.index
+                    anchors.centerIn: parent
+                    text: tab.index === 0 ? "工作中(" + root.listController.onlineCount + ")"
+                                          : "休息中(" + root.listController.offlineCount + ")"
+                    color: tab.selected ? "#FF0855F2" : "#DE000000"
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                }
+                Rectangle {
+                    visible: tab.selected
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: "#FF0855F2"
+                }
+                TapHandler { onTapped: swipe.currentIndex = tab.index }
+            }
+        }
+    }
+
+    SwipeView {
+        id: swipe
+        objectName: "tabPages"
+        anchors.top: tabBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        onCurrentIndexChanged: root.listController.onPageChanged(currentIndex)
+
+        Repeater {
+            model: 2
+            delegate: StateContainer {
+                id: page
+                required property int index
+                state: root.listController.loadState
+                onRetry: root.listController.fetchData()
+
+                PullToRefreshList {
+                    id: list
+                    objectName: "list" + page.index
+                    anchors.fill: parent
+                    model: root.listController.currentList
+                    emptyView: Component { EmptyWidget {} }
+                    onRefresh: {
+                        root.listController.fetchData()
+                        refreshController.finishRefresh()
+                    }
+                    delegate: Loader {
+                        id: rowLoader
+                        required property int index
+                        required property var record
+                        width: ListView.view.width
+                        sourceComponent: root.row
+                        onLoaded: {
+                            item.record = Qt.binding(() => rowLoader.record)
+                            item.index = rowLoader.index
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+
+namespace VehicleBinding {
+// Registers VehicleController lazily.
+void dependencies(Container &container);
+} // namespace VehicleBinding

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/data/models/vehicle_model.h"
+#include "app/modules/status_list/status_list_controller.h"
+
+class VehicleController : public RecordListController<VehicleModel>
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit VehicleController(QObject *parent = nullptr);
+
+    Q_INVOKABLE void jumpDetail(int row) { openDetail(row); }
+
+    // The part of the name after its last "-" (the whole name without one).
+    Q_INVOKABLE static QString shortName(const QVariant &name);
+    // The battery picture by floor(battery / 30): 0 low, 1 middle, anything else full.
+    Q_INVOKABLE static QString getBatteryVAssetImage(const QVariant &battery);
+    // The battery as "85.0%" / "29.9%"; absent reads as 0.
+    Q_INVOKABLE static QString batteryText(const QVariant &battery);
+
+protected:
+    [[nodiscard]] Member member() const override;
+};

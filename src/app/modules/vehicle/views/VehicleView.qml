@@ -1,0 +1,139 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The station's vehicles, working and resting.
+StationPage {
+    id: root
+
+    VehicleController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property VehicleController controller: Container.put(own) as VehicleController
+    Component.onCompleted: controller.start(root.arguments)
+
+    StatusListPage {
+        anchors.fill: parent
+        listController: root.controller
+        row: Component {
+            Item {
+                id: row
+                property var record: ({})
+                property int index
+                objectName: "row" + index
+                height: card.height + 1
+
+                Rectangle {
+                    id: card
+                    width: parent.width
+                    height: content.height + 30
+                    color: "#FFFFFFFF"
+
+                    TapHandler { onTapped: root.controller.jumpDetail(row.index) }
+
+                    Column {
+                        id: content
+                        x: 15
+                        y: 15
+                        width: parent.width - 30 - 24
+                        spacing: 8
+
+                        Item {
+                            width: parent.width
+                            height: 24
+                            Row {
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 5
+                                Image {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 22
+                                    height: 18
+                                    sourceSize: Qt.size(66, 54)
+                                    source: UIUtil.assetUrl("assets/images/vehicle_icon.svg")
+                                }
+                                Text {
+                                    objectName: "vehicleName"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: root.controller.shortName(row.record.name)
+                                    color: "#FF333333"
+                                    font.pixelSize: 17
+                                }
+                                Item { width: 3; height: 1 }
+                                WorkTagWithCount {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    workingState: row.record.workingState
+                                    workingStateTime: row.record.workingStateTime
+                                }
+                            }
+                            Row {
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 6.5
+                                Image {
+                                    objectName: "batteryIcon"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 21.5
+                                    height: 11.5
+                                    sourceSize: Qt.size(65, 35)
+                                    source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(row.record.battery))
+                                }
+                                Text {
+                                    objectName: "batteryText"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: root.controller.batteryText(row.record.battery)
+                                    color: "#FF0855F2"
+                                    font.pixelSize: 14
+                                }
+                            }
+                        }
+
+                        Rectangle {
+                            width: parent.width
+                            height: 36
+                            radius: 4
+                            border.width: 0.5
+                            border.color: "#FFDDDDDD"
+                            Row {
+                                anchors.fill: parent
+                                Repeater {
+                                    model: [["待装车 ", row.record.unloadOrderCount],
+                                            ["已装车 ", row.record.loadedOrderCount],
+                                            ["带单量", row.record.maxOrderCount]]
+                                    delegate: Item {
+                                        id: counter
+                                        required property var modelData
+                                        required property int index
+                                        width: parent.width / 3
+                                        height: parent.height
+                                        Rectangle {
+                                            visible: counter.index > 0
+                                            width: 0.5
+                                            height: parent.height - 16
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            color: "#FFDDDDDD"
+                                        }
+                                        Text {
+                                            anchors.centerIn: parent
+                                            textFormat: Text.StyledText
+                                            text: "<font color='#0855F2'>" + counter.modelData[0] + "</font> <font color='#FF8A00'>"
+                                                  + (counter.modelData[1] ?? 0) + "</font>"
+                                            font.pixelSize: 14
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Image {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        sourceSize: Qt.size(48, 48)
+                        source: UIUtil.assetUrl("assets/svg/arrow_forward_ios_rounded.svg")
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,270 @@
+#include "app/modules/butler/controllers/butler_controller.h"
+#include "app/modules/loader/controllers/loader_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
+#include "app/modules/vehicle/controllers/vehicle_controller.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantMap person(qint64 id, const QVariant &state)
+{
+    QVariantMap map{{u"id"_s, id}, {u"name"_s, u"P%1"_s.arg(id)}, {u"mobile"_s, u"138 0000 %1"_s.arg(id)}};
+    if (state.isValid())
+        map.insert(u"workingState"_s, state);
+    return map;
+}
+
+QList<qint64> ids(StatusListModel *model)
+{
+    QList<qint64> result;
+    for (int row = 0; row < model->rowCount(); ++row)
+        result.append(model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
+    return result;
+}
+
+template<class C>
+std::unique_ptr<C> started(TestApp &app)
+{
+    auto controller = std::make_unique<C>();
+    controller->setContext(&app.context);
+    controller->start();
+    return controller;
+}
+
+} // namespace
+
+class TstStatusLists : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupsByWorkState_data();
+    void groupsByWorkState();
+    void loadersKeepTheServerOrder();
+    void sendsTheFilterAndCounts();
+    void answerFillsTheListItWasAskedFor();
+    void failureShowsErrorAndKeepsContents();
+    void detailReloadsOnlyOnTrue();
+    void vehicleDetailRemovesTheOldController();
+    void changedRecordRedrawsInPlace();
+    void battery_data();
+    void battery();
+    void shortName_data();
+    void shortName();
+};
+
+void TstStatusLists::groupsByWorkState_data()
+{
+    QTest::addColumn<QVariantList>("people");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("interleaved 1 and 2")
+        << QVariantList{person(1, 1), person(2, 2), person(3, 1), person(4, 2)} << QList<qint64>{2, 4, 1, 3};
+    QTest::newRow("every state")
+        << QVariantList{person(1, 0), person(2, 1), person(3, 5), person(4, 4), person(5, 3), person(6, 6),
+                        person(7, 2)}
+        << QList<qint64>{7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("unknown, absent and wrong-typed states left out")
+        << QVariantList{person(1, 7), person(2, {}), person(3, -1), person(4, u"2"_s), person(5, 6)}
+        << QList<qint64>{5};
+    QTest::newRow("empty") << QVariantList{} << QList<qint64>{};
+}
+
+void TstStatusLists::groupsByWorkState()
+{
+    QFETCH(QVariantList, people);
+    QFETCH(QList<qint64>, expected);
+    TestApp app;
+    app.api.ok(u"/shop/riders"_s, {{u"onlineCount"_s, 9}, {u"offlineCount"_s, 1}, {u"riders"_s, people}});
+    auto riders = started<RiderController>(app);
+    QAbstractItemModelTester tester(riders->currentList());
+    QTRY_COMPARE(riders->loadState(), LoadState::Success);
+    QCOMPARE(ids(riders->list(1)), expected);
+    QCOMPARE(riders->onlineCount(), 9); // unlisted people still count
+}
+
+void TstStatusLists::loadersKeepTheServerOrder()
+{
+    TestApp app;
+    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{person(1, 1), person(2, 9), person(3, {})}}});
+    auto loaders = started<LoaderController>(app);
+    QTRY_COMPARE(loaders->loadState(), LoadState::Success);
+    QCOMPARE(ids(loaders->list(1)), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(loaders->onlineCount(), 0); // missing counts are 0
+}
+
+void TstStatusLists::sendsTheFilterAndCounts()
+{
+    TestApp app;
+    app.api.ok(u"/shop/butlers"_s, {{u"onlineCount"_s, 3}, {u"offlineCount"_s, 4}, {u"butlers"_s, QVariantList{}}});
+    auto butlers = started<ButlerController>(app);
+    QCOMPARE(butlers->loadState(), LoadState::Loading);
+    QTRY_COMPARE(butlers->loadState(), LoadState::Success);
+    QCOMPARE(app.api.last(u"/shop/butlers"_s).param(u"status"_s), u"1"_s);
+    QCOMPARE(butlers->offlineCount(), 4);
+
+    butlers->onPageChanged(1);
+    QCOMPARE(butlers->status(), 0);
+    QCOMPARE(butlers->loadState(), LoadState::Loading);
+    QVERIFY(app.api.waitFor(u"/shop/butlers"_s, 2));
+    QCOMPARE(app.api.last(u"/shop/butlers"_s).param(u"status"_s), u"0"_s);
+    QTRY_COMPARE(butlers->loadState(), LoadState::Success);
+
+    // Pull-to-refresh keeps what is shown while it loads.
+    butlers->fetchData();
+    QCOMPARE(butlers->loadState(), LoadState::Success);
+    QVERIFY(app.api.waitFor(u"/shop/butlers"_s, 3));
+}
+
+void TstStatusLists::answerFillsTheListItWasAskedFor()
+{
+    TestApp app;
+    // The working list's answer is slow; the user switches to the resting tab meanwhile.
+    app.api.once(u"/shop/riders"_s,
+                 ApiAnswer::ok({{u"riders"_s, QVariantList{person(1, 1), person(2, 4)}}}).after(300));
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(3, 0)}}});
+    auto riders = started<RiderController>(app);
+    riders->onPageChanged(1);
+    QTRY_COMPARE(ids(riders->list(0)), QList<qint64>{3});
+    QTRY_COMPARE(ids(riders->list(1)), (QList<qint64>{2, 1}));
+    QCOMPARE(ids(riders->list(0)), QList<qint64>{3});
+    QCOMPARE(riders->currentList(), riders->list(0));
+    QCOMPARE(riders->loadState(), LoadState::Success);
+
+    // An older answer of the same filter never overwrites a newer one.
+    app.api.once(u"/shop/riders"_s, ApiAnswer::ok({{u"riders"_s, QVariantList{person(8, 0)}}}).after(300));
+    app.api.once(u"/shop/riders"_s, ApiAnswer::ok({{u"riders"_s, QVariantList{person(9, 0)}}}));
+    riders->fetchData();
+    riders->fetchData();
+    QTRY_COMPARE(ids(riders->list(0)), QList<qint64>{9});
+    QTRY_COMPARE(app.api.pendingAnswers(), 0);
+    QCOMPARE(ids(riders->list(0)), QList<qint64>{9});
+}
+
+void TstStatusLists::failureShowsErrorAndKeepsContents()
+{
+    TestApp app;
+    app.api.ok(u"/shop/vehicles"_s, {{u"onlineCount"_s, 1}, {u"vehicles"_s, QVariantList{person(5, 1)}}});
+    auto vehicles = started<VehicleController>(app);
+    QTRY_COMPARE(vehicles->loadState(), LoadState::Success);
+    app.api.fail(u"/shop/vehicles"_s, 500, u"出错了"_s);
+    vehicles->fetchData();
+    QTRY_COMPARE(vehicles->loadState(), LoadState::Error);
+    QCOMPARE(ids(vehicles->list(1)), QList<qint64>{5});
+    QCOMPARE(vehicles->onlineCount(), 1);
+    QCOMPARE(app.toasts.last(), u"出错了"_s);
+
+    app.api.on(u"/shop/vehicles"_s, ApiAnswer::dropped());
+    vehicles->fetchData(false);
+    QTRY_COMPARE(vehicles->loadState(), LoadState::Error);
+}
+
+void TstStatusLists::detailReloadsOnlyOnTrue()
+{
+    TestApp app;
+    app.navigator.offAll(u"MainTabView"_s);
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(1, 1)}}});
+    auto riders = started<RiderController>(app);
+    QTRY_COMPARE(riders->loadState(), LoadState::Success);
+
+    riders->goRiderDetail(0);
+    QCOMPARE(app.navigator.topPage(), u"RiderDetailWithMapView"_s);
+    const auto handed = sharedRecord<RiderModel>(app.navigator.top()->arguments.value(u"rider"_s));
+    QVERIFY(handed);
+    QCOMPARE(handed, sharedRecord<RiderModel>(riders->list(1)->handle(0))); // the list's own record
+
+    app.navigator.back(); // back arrow: no result, no reload
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/shop/riders"_s), 1);
+
+    riders->goRiderDetail(0);
+    app.navigator.back(true); // a role change
+    QCOMPARE(riders->loadState(), LoadState::Loading);
+    QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
+
+    riders->goRiderDetail(5); // no such row
+    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
+}
+
+void TstStatusLists::vehicleDetailRemovesTheOldController()
+{
+    TestApp app;
+    app.navigator.offAll(u"MainTabView"_s);
+    app.api.ok(u"/shop/vehicles"_s, {{u"vehicles"_s, QVariantList{person(1, 1)}}});
+    auto vehicles = started<VehicleController>(app);
+    QTRY_COMPARE(vehicles->loadState(), LoadState::Success);
+    QObject stale;
+    stale.setObjectName(u"VehicleDetailController"_s);
+    app.container.lazyPut(u"VehicleDetailController"_s, [] { return new QObject; });
+    vehicles->jumpDetail(0);
+    QVERIFY(!app.container.isRegistered(u"VehicleDetailController"_s));
+    QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
+    QVERIFY(sharedRecord<VehicleModel>(app.navigator.top()->arguments.value(u"vehicle"_s)));
+    app.navigator.back(true); // the vehicle list never reloads after its detail
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/shop/vehicles"_s), 1);
+}
+
+void TstStatusLists::changedRecordRedrawsInPlace()
+{
+    TestApp app;
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(1, 1)}}});
+    auto riders = started<RiderController>(app);
+    QTRY_COMPARE(riders->loadState(), LoadState::Success);
+    StatusListModel *list = riders->list(1);
+    QSignalSpy redrawn(list, &QAbstractItemModel::dataChanged);
+    sharedRecord<RiderModel>(list->handle(0))->maxOrderCount = 12;
+    list->refresh();
+    QCOMPARE(redrawn.count(), 1);
+    QCOMPARE(list->data(list->index(0), StatusListModel::RecordRole).toMap().value(u"maxOrderCount"_s).toInt(), 12);
+}
+
+void TstStatusLists::battery_data()
+{
+    QTest::addColumn<QVariant>("battery");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("29.9") << QVariant(29.9) << u"low"_s << u"29.9%"_s;
+    QTest::newRow("30") << QVariant(30) << u"middle"_s << u"30.0%"_s;
+    QTest::newRow("59.99") << QVariant(59.99) << u"middle"_s << u"59.99%"_s;
+    QTest::newRow("60") << QVariant(60.0) << u"full"_s << u"60.0%"_s;
+    QTest::newRow("85") << QVariant(85) << u"full"_s << u"85.0%"_s;
+    QTest::newRow("0") << QVariant(0) << u"low"_s << u"0.0%"_s;
+    QTest::newRow("absent") << QVariant() << u"low"_s << u"0.0%"_s;
+    QTest::newRow("negative") << QVariant(-5) << u"full"_s << u"-5.0%"_s;
+}
+
+void TstStatusLists::battery()
+{
+    QFETCH(QVariant, battery);
+    QFETCH(QString, picture);
+    QFETCH(QString, text);
+    QCOMPARE(VehicleController::getBatteryVAssetImage(battery), u"assets/images/battery_%1.svg"_s.arg(picture));
+    QCOMPARE(VehicleController::batteryText(battery), text);
+}
+
+void TstStatusLists::shortName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one dash") << u"A-12"_s << u"12"_s;
+    QTest::newRow("two dashes") << u"A-12-B"_s << u"B"_s;
+    QTest::newRow("no dash") << u"ZB03"_s << u"ZB03"_s;
+    QTest::newRow("trailing dash") << u"A-"_s << QString();
+}
+
+void TstStatusLists::shortName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(VehicleController::shortName(name), shown);
+}
+
+STATION_TEST_MAIN(TstStatusLists)
+#include "tst_status_lists.moc"
