@@ -2,6 +2,7 @@
 
 #include "container.h"
 
+#include "app/modules/account_deletion/bindings/account_deletion_binding.h"
 #include "app/modules/butler/bindings/butler_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
@@ -11,6 +12,9 @@
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
+#include "app/modules/setting_page/bindings/setting_page_binding.h"
+#include "app/modules/shop_switch/bindings/shop_switch_binding.h"
+#include "app/modules/slide_photo/bindings/slide_photo_binding.h"
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
@@ -36,10 +40,14 @@ QList<AppPages::Route> buildRoutes()
         {u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
         {u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
+        {u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {u"/ranking-data"_s, u"RankingDataView"_s, rankingDataBinding},
+        {u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
+        {u"/slide-photo"_s, u"SlidePhotoView"_s, &SlidePhotoBinding::dependencies},
         {u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
         {u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
+        {u"/account-deletion"_s, u"AccountDeletionView"_s, &AccountDeletionBinding::dependencies},
     };
 }
 

@@ -1,0 +1,51 @@
+#include "account_deletion_controller.h"
+
+#include "app/app_context.h"
+#include "app/modules/session_end.h"
+#include "app/services/user_service.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+
+using namespace Qt::StringLiterals;
+
+AccountDeletionController::AccountDeletionController(QObject *parent) : PageController(parent) {}
+
+QString AccountDeletionController::mobile() const
+{
+    const UserService *users = context() ? context()->userService() : nullptr;
+    const auto user = users ? users->currentUser() : std::nullopt;
+    return user && user->mobile ? *user->mobile : QString();
+}
+
+void AccountDeletionController::deleteAccount()
+{
+    if (m_busy)
+        return;
+    DialogUtil::showDialog(u"提示"_s, {.content = u"确认要注销账号吗? 注销一段时间内将不能重新注册"_s,
+                                      .onConfirm = [self = QPointer(this)] {
+                                          if (self)
+                                              self->sendDeletion();
+                                      }});
+}
+
+void AccountDeletionController::sendDeletion()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    HttpUtil(context()).post(u"/user/delete"_s, {}, this, [this](const HttpUtil::Answer &answer) {
+        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+            setBusy(false);
+            return;
+        }
+        SessionEnd::run(context(), u"操作成功"_s, SessionEnd::ToastFirst);
+    }, {.useLoading = true});
+}
+
+void AccountDeletionController::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class Container;
+
+namespace SettingPageBinding {
+// Registers SettingPageController lazily.
+void dependencies(Container &container);
+} // namespace SettingPageBinding

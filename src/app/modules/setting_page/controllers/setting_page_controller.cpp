@@ -1,0 +1,149 @@
+#include "setting_page_controller.h"
+
+#include "app/app_context.h"
+#include "app/modules/session_end.h"
+#include "app/routes/navigator.h"
+#include "app/services/user_service.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/version_util.h"
+#include "build_config.h"
+#include "env.h"
+#include "platform/launcher/launcher.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr qint64 vehicleManager = 7;
+}
+
+SettingPageController::SettingPageController(QObject *parent) : PageController(parent) {}
+
+std::optional<qint64> SettingPageController::userType() const
+{
+    const UserService *users = context() ? context()->userService() : nullptr;
+    const auto user = users ? users->currentUser() : std::nullopt;
+    return user ? user->userType : std::nullopt;
+}
+
+QString SettingPageController::shopText() const
+{
+    const UserService *users = context() ? context()->userService() : nullptr;
+    const auto user = users ? users->currentUser() : std::nullopt;
+    return u"当前门店  "_s + (user && user->shopName ? *user->shopName : u"暂无门店"_s);
+}
+
+bool SettingPageController::showsCommunityManage() const
+{
+    const bool vehicles = context() && context()->env() && context()->env()->isVehicleEnabled();
+    return vehicles && userType() != vehicleManager;
+}
+
+bool SettingPageController::showsArrangement() const
+{
+    return userType() != vehicleManager;
+}
+
+QString SettingPageController::updatePath() const
+{
+    return QString::fromUtf8(BuildConfig::updateServer) + u"/v/"_s + QString::fromUtf8(BuildConfig::bundleIdProd)
+           + u'-' + m_version + u'.' + m_buildNumber + u"-official-ios"_s;
+}
+
+void SettingPageController::ready()
+{
+    if (m_readied)
+        return;
+    m_readied = true;
+    getVersion();
+    checkUpdate();
+}
+
+void SettingPageController::getVersion()
+{
+    const UserService *users = context() ? context()->userService() : nullptr;
+    if (!users)
+        return;
+    m_version = users->appVersion();
+    m_buildNumber = users->buildNumber();
+    Q_EMIT versionChanged();
+}
+
+void SettingPageController::checkUpdate()
+{
+    if (m_version.isEmpty())
+        getVersion();
+    HttpUtil(context()).get(updatePath(), {}, this, [this](const HttpUtil::Answer &answer) {
+        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::updateSuccess)
+            return;
+        m_appInfo = AppInfoContent::fromJson(QJsonObject::fromVariantMap(*answer));
+        // Only a newer version is worth a mark; an older one on the server is not an update.
+        const bool newer = m_appInfo->version
+                           && VersionUtil::isNewer(*m_appInfo->version, m_version + u'.' + m_buildNumber);
+        if (newer != m_newVersion) {
+            m_newVersion = newer;
+            Q_EMIT newVersionChanged();
+        }
+    });
+}
+
+void SettingPageController::goSwitchShop()
+{
+    if (context() && context()->navigator())
+        context()->navigator()->to(u"ShopSwitchView"_s);
+}
+
+void SettingPageController::goCommunityManage()
+{
+    if (context() && context()->navigator())
+        context()->navigator()->to(u"CommunityManageView"_s);
+}
+
+void SettingPageController::goArrangement()
+{
+    if (context() && context()->navigator())
+        context()->navigator()->to(u"ArrangementListView"_s);
+}
+
+void SettingPageController::goAccountDeletion()
+{
+    if (context() && context()->navigator())
+        context()->navigator()->to(u"AccountDeletionView"_s);
+}
+
+void SettingPageController::openStore()
+{
+    if (!m_appInfo || !m_appInfo->appStoreUrl || !context() || !context()->launcher())
+        return;
+    const QUrl link(*m_appInfo->appStoreUrl);
+    // Only the store's own scheme or https: an update answer must not open anything else.
+    if (link.scheme() == u"https"_s || link.scheme() == u"itms-apps"_s)
+        context()->launcher()->launch(link);
+}
+
+void SettingPageController::logout()
+{
+    if (m_loggingOut)
+        return;
+    DialogUtil::showDialog(u"提示"_s, {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
+                                          if (self)
+                                              self->sendLogout();
+                                      }});
+}
+
+void SettingPageController::sendLogout()
+{
+    if (m_loggingOut)
+        return;
+    m_loggingOut = true;
+    HttpUtil(context()).post(u"/user/logout"_s, {}, this, [this](const HttpUtil::Answer &answer) {
+        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+            m_loggingOut = false;
+            return;
+        }
+        SessionEnd::run(context(), u"退出登录"_s, SessionEnd::ToastLast);
+    }, {.useLoading = true});
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/data/models/app_info_content.h"
+#include "app/modules/page_controller.h"
+
+#include <optional>
+
+// The settings page: the shop and the rows that depend on the user, the app's
+// version with its update mark, and the logout.
+class SettingPageController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(QString buildNumber READ buildNumber NOTIFY versionChanged)
+    Q_PROPERTY(bool newVersion READ newVersion NOTIFY newVersionChanged)
+    Q_PROPERTY(QString shopText READ shopText CONSTANT)
+    Q_PROPERTY(bool showsCommunityManage READ showsCommunityManage CONSTANT)
+    Q_PROPERTY(bool showsArrangement READ showsArrangement CONSTANT)
+
+public:
+    explicit SettingPageController(QObject *parent = nullptr);
+
+    [[nodiscard]] QString version() const { return m_version; }
+    [[nodiscard]] QString buildNumber() const { return m_buildNumber; }
+    [[nodiscard]] bool newVersion() const { return m_newVersion; }
+    [[nodiscard]] const std::optional<AppInfoContent> &appInfo() const { return m_appInfo; }
+
+    // "当前门店  " and the shop name, or "暂无门店".
+    [[nodiscard]] QString shopText() const;
+    [[nodiscard]] bool showsCommunityManage() const;
+    [[nodiscard]] bool showsArrangement() const;
+
+    // The update server's path for this build.
+    [[nodiscard]] QString updatePath() const;
+
+    // Runs once after the page's first frame.
+    Q_INVOKABLE void ready();
+    Q_INVOKABLE void getVersion();
+    Q_INVOKABLE void checkUpdate();
+    Q_INVOKABLE void goSwitchShop();
+    Q_INVOKABLE void goCommunityManage();
+    Q_INVOKABLE void goArrangement();
+    Q_INVOKABLE void goAccountDeletion();
+    // Opens the store page of the last update answer, when it names an https one.
+    Q_INVOKABLE void openStore();
+    // Asks to confirm, then signs out. Ignored while a logout is under way.
+    Q_INVOKABLE void logout();
+
+Q_SIGNALS:
+    void versionChanged();
+    void newVersionChanged();
+
+private:
+    [[nodiscard]] std::optional<qint64> userType() const;
+    void sendLogout();
+
+    QString m_version;
+    QString m_buildNumber;
+    bool m_newVersion = false;
+    std::optional<AppInfoContent> m_appInfo;
+    bool m_readied = false;
+    bool m_loggingOut = false;
+};

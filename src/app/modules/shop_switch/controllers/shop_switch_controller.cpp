@@ -1,0 +1,92 @@
+#include "shop_switch_controller.h"
+
+#include "app/app_context.h"
+#include "app/data/models/inner_shop_model.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/container.h"
+#include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
+#include "app/utils/http_util.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+ShopSwitchController::ShopSwitchController(QObject *parent) : PageController(parent) {}
+
+void ShopSwitchController::onInit(const QVariantMap &)
+{
+    fetchShops();
+}
+
+void ShopSwitchController::fetchShops()
+{
+    HttpUtil(context()).post(u"/user/shops"_s, {}, this, [this](const HttpUtil::Answer &answer) {
+        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
+            return;
+        const UserService *users = context() ? context()->userService() : nullptr;
+        const auto user = users ? users->currentUser() : std::nullopt;
+        QVariantList shops;
+        for (const QVariant &entry : answer->value(u"innerShops"_s).toList()) {
+            if (!entry.canConvert<QVariantMap>())
+                continue;
+            const InnerShopModel shop = InnerShopModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+            // A row needs both an id and a name.
+            if (!shop.id || !shop.name)
+                continue;
+            if (user && user->shopName && *user->shopName == *shop.name)
+                selectedShop(*shop.id);
+            shops.append(Records::toVariant(shop));
+        }
+        m_innerShops = shops;
+        Q_EMIT innerShopsChanged();
+    }, {.useLoading = true});
+}
+
+void ShopSwitchController::selectedShop(qint64 id)
+{
+    if (m_selectedShopId == id)
+        return;
+    m_selectedShopId = id;
+    Q_EMIT selectedShopIdChanged();
+}
+
+void ShopSwitchController::switchShops(qint64 shopId)
+{
+    if (shopId == 0 || m_switching)
+        return;
+    setSwitching(true);
+    HttpUtil(context()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
+                             [this, shopId](const HttpUtil::Answer &answer) {
+        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+            setSwitching(false);
+            return;
+        }
+        AppContext *app = context();
+        if (SocketIoService *socket = app->socketIoService())
+            socket->reconnect();
+        UserService *users = app->userService();
+        std::optional<UserModel> user = users ? users->currentUser() : std::nullopt;
+        if (user) {
+            for (const QVariant &entry : std::as_const(m_innerShops)) {
+                const QVariantMap shop = entry.toMap();
+                if (shop.value(u"id"_s).toLongLong() == shopId) {
+                    user->shopName = shop.value(u"name"_s).toString();
+                    user->shopId = shopId;
+                }
+            }
+            users->setCurrentUser(user);
+        }
+        // The splash page connects the live channel again and opens the first page afresh.
+        if (app->navigator() && app->container())
+            AppPages::openInitialRoute(*app->navigator(), *app->container());
+    }, {.useLoading = true});
+}
+
+void ShopSwitchController::setSwitching(bool switching)
+{
+    if (m_switching == switching)
+        return;
+    m_switching = switching;
+    Q_EMIT switchingChanged();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/modules/page_controller.h"
+
+#include <QVariantList>
+
+// The shops the signed-in user may work for, and the switch to one of them:
+// the server is told, the live channel reconnects, the stored user takes the
+// new shop and the app starts again from the splash decision.
+class ShopSwitchController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Each shop as {"id", "name"}, in the server's order.
+    Q_PROPERTY(QVariantList innerShops READ innerShops NOTIFY innerShopsChanged)
+    Q_PROPERTY(qint64 selectedShopId READ selectedShopId NOTIFY selectedShopIdChanged)
+    Q_PROPERTY(bool switching READ isSwitching NOTIFY switchingChanged)
+
+public:
+    explicit ShopSwitchController(QObject *parent = nullptr);
+
+    [[nodiscard]] QVariantList innerShops() const { return m_innerShops; }
+    [[nodiscard]] qint64 selectedShopId() const { return m_selectedShopId; }
+    [[nodiscard]] bool isSwitching() const { return m_switching; }
+
+    Q_INVOKABLE void fetchShops();
+    Q_INVOKABLE void selectedShop(qint64 id);
+    // Ignored while no shop is chosen or a switch is under way.
+    Q_INVOKABLE void switchShops(qint64 shopId);
+
+Q_SIGNALS:
+    void innerShopsChanged();
+    void selectedShopIdChanged();
+    void switchingChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    void setSwitching(bool switching);
+
+    QVariantList m_innerShops;
+    qint64 m_selectedShopId = 0;
+    bool m_switching = false;
+};

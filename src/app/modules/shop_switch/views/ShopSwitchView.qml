@@ -1,0 +1,75 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The shops the user may switch to, the current one ticked.
+StationPage {
+    id: root
+
+    ShopSwitchController { id: own; context: AppContext; entryId: root.entryId }
+    readonly property ShopSwitchController controller: Container.put(own) as ShopSwitchController
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#FFF5F5F5"
+    }
+
+    StationTopBar {
+        id: bar
+        width: parent.width
+        title: "切换门店"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        onLeadingTapped: Navigator.pop()
+
+        Text {
+            objectName: "switchAction"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            text: "切换"
+            color: "#FF0855F2"
+            font.pixelSize: 16
+            TapHandler { onTapped: root.controller.switchShops(root.controller.selectedShopId) }
+        }
+    }
+
+    ListView {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        spacing: 1
+        clip: true
+        model: root.controller.innerShops
+        delegate: Rectangle {
+            id: shopRow
+            required property var modelData
+            required property int index
+            objectName: "shopRow" + index
+            width: ListView.view.width
+            height: 44
+            color: "white"
+
+            Row {
+                x: 15
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Image {
+                    objectName: "check"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 15
+                    height: 15
+                    source: UIUtil.assetUrl(shopRow.modelData.id === root.controller.selectedShopId
+                                            ? "assets/public/checked.png" : "assets/public/uncheck.png")
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: shopRow.modelData.name
+                    color: "#FF333333"
+                    font.pixelSize: 15
+                }
+            }
+            TapHandler { onTapped: root.controller.selectedShop(shopRow.modelData.id) }
+        }
+    }
+}
