@@ -70,6 +70,11 @@ const server = http.createServer((req, res) => {
       console.error(error);
       answer = { code: 500, msg: String(error.message || error), data: null };
     }
+    if (answer && answer.file !== undefined) {
+      res.writeHead(200, { 'Content-Type': answer.type || 'application/octet-stream' });
+      res.end(answer.file);
+      return;
+    }
     if (answer && answer.raw !== undefined) {
       res.writeHead(answer.status || 200, { 'Content-Type': 'application/json; charset=utf-8' });
       res.end(JSON.stringify(answer.raw));
