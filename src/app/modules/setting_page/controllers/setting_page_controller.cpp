@@ -20,7 +20,10 @@ namespace {
 constexpr qint64 vehicleManager = 7;
 }
 
-SettingPageController::SettingPageController(QObject *parent) : PageController(parent) {}
+SettingPageController::SettingPageController(QObject *parent)
+    : PageController(parent), m_updateServer(QString::fromUtf8(BuildConfig::updateServer))
+{
+}
 
 std::optional<qint64> SettingPageController::userType() const
 {
@@ -49,7 +52,7 @@ bool SettingPageController::showsArrangement() const
 
 QString SettingPageController::updatePath() const
 {
-    return QString::fromUtf8(BuildConfig::updateServer) + u"/v/"_s + QString::fromUtf8(BuildConfig::bundleIdProd)
+    return m_updateServer + u"/v/"_s + QString::fromUtf8(BuildConfig::bundleIdProd)
            + u'-' + m_version + u'.' + m_buildNumber + u"-official-ios"_s;
 }
 

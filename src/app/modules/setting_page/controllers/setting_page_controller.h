@@ -31,8 +31,10 @@ public:
     [[nodiscard]] bool showsCommunityManage() const;
     [[nodiscard]] bool showsArrangement() const;
 
-    // The update server's path for this build.
+    // The update server's address for this build's version check.
     [[nodiscard]] QString updatePath() const;
+    // The update server's base; the build setting unless a test points it elsewhere.
+    void setUpdateServer(const QString &base) { m_updateServer = base; }
 
     // Runs once after the page's first frame.
     Q_INVOKABLE void ready();
@@ -55,6 +57,7 @@ private:
     [[nodiscard]] std::optional<qint64> userType() const;
     void sendLogout();
 
+    QString m_updateServer;
     QString m_version;
     QString m_buildNumber;
     bool m_newVersion = false;

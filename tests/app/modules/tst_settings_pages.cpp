@@ -1,0 +1,319 @@
+#include "app/modules/account_deletion/controllers/account_deletion_controller.h"
+#include "app/modules/setting_page/controllers/setting_page_controller.h"
+#include "app/modules/shop_switch/controllers/shop_switch_controller.h"
+#include "app/modules/slide_photo/controllers/slide_photo_controller.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<class C>
+std::unique_ptr<C> started(TestApp &app, const QVariantMap &arguments = {})
+{
+    auto controller = std::make_unique<C>();
+    controller->setContext(&app.context);
+    controller->start(arguments);
+    return controller;
+}
+
+// Answers the confirm dialog on top of the stack.
+void answerDialog(TestApp &app, bool confirm)
+{
+    QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+    auto *state = qobject_cast<ConfirmDialogState *>(
+        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    QVERIFY(state);
+    confirm ? state->confirm() : state->cancel();
+}
+
+void signInAs(TestApp &app, qint64 userType, std::optional<QString> shopName = u"望京站"_s)
+{
+    UserModel user;
+    user.id = 7;
+    user.token = u"tok-7"_s;
+    user.userType = userType;
+    user.shopId = 11;
+    user.shopName = shopName;
+    app.userService->setCurrentUser(user);
+}
+
+} // namespace
+
+class TstSettingsPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsFollowTheUser_data();
+    void rowsFollowTheUser();
+    void updateMark_data();
+    void updateMark();
+    void storeLinkOnlyHttps();
+    void logout();
+    void logoutRefusedOrCancelled();
+    void accountDeletion();
+    void shopSwitch();
+    void shopSwitchNeedsAChoice();
+    void photoIndex_data();
+    void photoIndex();
+    void photoSave();
+};
+
+void TstSettingsPages::rowsFollowTheUser_data()
+{
+    QTest::addColumn<qint64>("userType");
+    QTest::addColumn<bool>("vehicles");
+    QTest::addColumn<bool>("community");
+    QTest::addColumn<bool>("arrangement");
+    QTest::newRow("vehicle manager") << qint64(7) << true << false << false;
+    QTest::newRow("limited rider") << qint64(1) << false << false << true;
+    QTest::newRow("rider with vehicles") << qint64(1) << true << true << true;
+}
+
+void TstSettingsPages::rowsFollowTheUser()
+{
+    QFETCH(qint64, userType);
+    QFETCH(bool, vehicles);
+    QFETCH(bool, community);
+    QFETCH(bool, arrangement);
+    TestApp app;
+    signInAs(app, userType);
+    app.env.setVehicleEnabled(vehicles);
+    auto settings = started<SettingPageController>(app);
+    QCOMPARE(settings->showsCommunityManage(), community);
+    QCOMPARE(settings->showsArrangement(), arrangement);
+    QCOMPARE(settings->shopText(), u"当前门店  望京站"_s);
+
+    signInAs(app, userType, std::nullopt);
+    QCOMPARE(started<SettingPageController>(app)->shopText(), u"当前门店  暂无门店"_s);
+}
+
+void TstSettingsPages::updateMark_data()
+{
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("newer") << QVariant(QVariantMap{{u"version"_s, u"1.2.4.1"_s}}) << true << true;
+    QTest::newRow("same") << QVariant(QVariantMap{{u"version"_s, u"1.2.3.45"_s}}) << false << true;
+    QTest::newRow("older") << QVariant(QVariantMap{{u"version"_s, u"1.2.3.9"_s}}) << false << true;
+    QTest::newRow("no version") << QVariant(QVariantMap{}) << false << true;
+    QTest::newRow("status 0 is not the update server's success") << QVariant() << false << false;
+}
+
+void TstSettingsPages::updateMark()
+{
+    QFETCH(QVariant, answer);
+    QFETCH(bool, mark);
+    QFETCH(bool, kept);
+    TestApp app;
+    signInAs(app, 1);
+    const QString path = u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
+    if (answer.isValid())
+        app.api.on(path, ApiAnswer::code(200, u"ok"_s, answer.toMap()));
+    else
+        app.api.ok(path, {{u"version"_s, u"9.9.9"_s}});
+    auto settings = started<SettingPageController>(app);
+    settings->setUpdateServer(app.api.url(u"/update"_s));
+    settings->ready();
+    QCOMPARE(settings->version(), u"1.2.3"_s);
+    QCOMPARE(settings->buildNumber(), u"45"_s);
+    QVERIFY(app.api.waitFor(path));
+    QTest::qWait(30);
+    QTRY_COMPARE(settings->appInfo().has_value(), kept);
+    QCOMPARE(settings->newVersion(), mark);
+}
+
+void TstSettingsPages::storeLinkOnlyHttps()
+{
+    TestApp app;
+    signInAs(app, 1);
+    const QString path = u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
+    auto settings = started<SettingPageController>(app);
+    settings->setUpdateServer(app.api.url(u"/update"_s));
+    for (const QString &link : {u"javascript:alert(1)"_s, u"http://store.example/app"_s, u"https://store.example/app"_s}) {
+        app.api.on(path, ApiAnswer::code(200, {}, {{u"version"_s, u"1.2.3.45"_s}, {u"appStoreUrl"_s, link}}));
+        app.api.clearRequests();
+        settings->checkUpdate();
+        QVERIFY(app.api.waitFor(path));
+        QTRY_COMPARE(settings->appInfo() ? settings->appInfo()->appStoreUrl.value_or(QString()) : QString(), link);
+        settings->openStore();
+    }
+    QCOMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"https://store.example/app"_s)});
+}
+
+void TstSettingsPages::logout()
+{
+    TestApp app;
+    signInAs(app, 1);
+    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.to(u"SettingPageView"_s);
+    app.api.ok(u"/user/logout"_s);
+    auto settings = started<SettingPageController>(app);
+    settings->logout();
+    answerDialog(app, true);
+    settings->logout(); // a second tap while the request runs
+    QCOMPARE(app.navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.api.count(u"/user/logout"_s), 1);
+    QVERIFY(!app.navigator.top()->animated);
+    QVERIFY(!app.userService->isSignedIn());
+    QCOMPARE(app.toasts.last(), u"退出登录"_s);
+    QVERIFY(app.settle());
+}
+
+void TstSettingsPages::logoutRefusedOrCancelled()
+{
+    TestApp app;
+    signInAs(app, 1);
+    app.navigator.offAll(u"SettingPageView"_s);
+    auto settings = started<SettingPageController>(app);
+    settings->logout();
+    answerDialog(app, false);
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/user/logout"_s), 0);
+
+    app.api.fail(u"/user/logout"_s, 500, u"稍后再试"_s);
+    settings->logout();
+    answerDialog(app, true);
+    QTRY_COMPARE(app.toasts.value(0), u"稍后再试"_s);
+    QCOMPARE(app.navigator.pages(), QStringList{u"SettingPageView"_s});
+    QVERIFY(app.userService->isSignedIn());
+    QVERIFY(!app.toasts.contains(u"退出登录"_s));
+
+    // The refusal did not leave the page stuck: a second try goes out.
+    settings->logout();
+    answerDialog(app, true);
+    QVERIFY(app.api.waitFor(u"/user/logout"_s, 2));
+}
+
+void TstSettingsPages::accountDeletion()
+{
+    TestApp app;
+    signInAs(app, 1);
+    app.navigator.offAll(u"AccountDeletionView"_s);
+    auto deletion = started<AccountDeletionController>(app);
+
+    deletion->deleteAccount();
+    answerDialog(app, false);
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/user/delete"_s), 0);
+
+    app.api.fail(u"/user/delete"_s, 4001, u"存在待处理订单"_s);
+    deletion->deleteAccount();
+    answerDialog(app, true);
+    QTRY_COMPARE(app.toasts.value(0), u"存在待处理订单"_s);
+    QVERIFY(app.userService->isSignedIn());
+    QTRY_VERIFY(!deletion->isBusy());
+
+    app.api.ok(u"/user/delete"_s);
+    deletion->deleteAccount();
+    answerDialog(app, true);
+    deletion->deleteAccount(); // ignored while the request runs
+    QCOMPARE(app.navigator.topPage(), u"AccountDeletionView"_s);
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.api.count(u"/user/delete"_s), 2);
+    QVERIFY(!app.userService->isSignedIn());
+    QCOMPARE(app.toasts.last(), u"操作成功"_s);
+    QVERIFY(app.settle());
+}
+
+void TstSettingsPages::shopSwitch()
+{
+    TestApp app;
+    signInAs(app, 1);
+    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.to(u"ShopSwitchView"_s);
+    app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{
+        QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}},
+        QVariantMap{{u"id"_s, 12}, {u"name"_s, u"酒仙桥站"_s}},
+        QVariantMap{{u"id"_s, 13}, {u"name"_s, u"望京站"_s}},
+        QVariantMap{{u"name"_s, u"无编号"_s}}}}});
+    app.api.ok(u"/user/switch_shop"_s);
+    auto shops = started<ShopSwitchController>(app);
+    QTRY_COMPARE(shops->innerShops().size(), 3);
+    QCOMPARE(shops->selectedShopId(), 13); // the last shop of the user's name
+
+    shops->selectedShop(12);
+    shops->switchShops(shops->selectedShopId());
+    shops->switchShops(shops->selectedShopId()); // ignored while the first runs
+    QTRY_VERIFY(app.navigator.topPage() != u"ShopSwitchView"_s);
+    QCOMPARE(app.api.count(u"/user/switch_shop"_s), 1);
+    QCOMPARE(app.api.last(u"/user/switch_shop"_s).param(u"shopId"_s), u"12"_s);
+    QCOMPARE(app.navigator.depth(), 1);
+    QCOMPARE(app.navigator.topPage(), u"SplashViewView"_s);
+    const auto user = app.userService->currentUser();
+    QVERIFY(user);
+    QCOMPARE(user->shopId, 12);
+    QCOMPARE(user->shopName, u"酒仙桥站"_s);
+    QCOMPARE(user->token, u"tok-7"_s);
+    QVERIFY(app.settle());
+}
+
+void TstSettingsPages::shopSwitchNeedsAChoice()
+{
+    TestApp app;
+    signInAs(app, 1, u"别处"_s);
+    app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
+    auto shops = started<ShopSwitchController>(app);
+    QTRY_COMPARE(shops->innerShops().size(), 1);
+    QCOMPARE(shops->selectedShopId(), 0);
+    shops->switchShops(shops->selectedShopId());
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/user/switch_shop"_s), 0);
+
+    app.api.fail(u"/user/switch_shop"_s, 500, u"失败"_s);
+    shops->switchShops(11);
+    QTRY_VERIFY(!shops->isSwitching());
+    QCOMPARE(app.userService->currentUser()->shopId, 11);
+}
+
+void TstSettingsPages::photoIndex_data()
+{
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<int>("index");
+    const QVariantList three{u"https://a/1.jpg"_s, u"https://a/2.jpg"_s, u"https://a/3.jpg"_s};
+    QTest::newRow("index absent") << QVariantMap{{u"images"_s, three}} << 0;
+    QTest::newRow("third") << QVariantMap{{u"images"_s, three}, {u"index"_s, 2}} << 2;
+    QTest::newRow("past the end") << QVariantMap{{u"images"_s, three}, {u"index"_s, 9}} << 2;
+    QTest::newRow("negative") << QVariantMap{{u"images"_s, three}, {u"index"_s, -1}} << 0;
+    QTest::newRow("no images") << QVariantMap{{u"index"_s, 3}} << 0;
+}
+
+void TstSettingsPages::photoIndex()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(int, index);
+    TestApp app;
+    auto photos = started<SlidePhotoController>(app, arguments);
+    QCOMPARE(photos->initialIndex(), index);
+    QCOMPARE(photos->canSave(), !photos->images().isEmpty());
+    if (photos->images().isEmpty())
+        QVERIFY(!photos->save());
+}
+
+void TstSettingsPages::photoSave()
+{
+    TestApp app;
+    app.api.on(u"/photos/2.png"_s, ApiAnswer::raw(QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="), "image/png"));
+    auto photos = started<SlidePhotoController>(app, {{u"images"_s, QVariantList{u"file:///etc/passwd"_s,
+                                                                              app.api.url(u"/photos/2.png"_s)}}});
+    QVERIFY(!photos->canSave());
+    QVERIFY(!photos->save());
+    photos->setIndex(1); // swiped to the second photo
+    QVERIFY(photos->save());
+    QTRY_COMPARE(app.toasts.value(0), u"保存成功"_s);
+    const QStringList saved = QDir(app.dir.filePath(u"album"_s)).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(!saved.first().contains(u"2.png"_s)); // the app names the file, not the URL
+}
+
+STATION_TEST_MAIN(TstSettingsPages)
+#include "tst_settings_pages.moc"
