@@ -135,6 +135,8 @@ void TstSettingsPages::storeLinkOnlyHttps()
     TestApp app;
     signInAs(app, 1);
     const QString path = u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
+    app.launcher.setOpener([](const QUrl &) { return true; });
+    app.launcher.setAvailableSchemes({u"https"_s, u"http"_s, u"javascript"_s});
     auto settings = started<SettingPageController>(app);
     settings->setUpdateServer(app.api.url(u"/update"_s));
     for (const QString &link : {u"javascript:alert(1)"_s, u"http://store.example/app"_s, u"https://store.example/app"_s}) {

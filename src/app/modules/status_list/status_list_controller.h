@@ -2,8 +2,10 @@
 
 #include "app/modules/page_controller.h"
 #include "app/modules/status_list/status_list_model.h"
+#include "app/data/models/record.h"
 #include "app/widgets/load_state.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QVariantList>
 

@@ -1,5 +1,7 @@
 #include "loader_controller.h"
 
+#include "app/utils/url_util.h"
+
 using namespace Qt::StringLiterals;
 
 LoaderController::LoaderController(QObject *parent) : RecordListController<RiderModel>(parent) {}
@@ -12,4 +14,11 @@ StatusListController::Member LoaderController::member() const
     m.detailView = u"LoaderDetailView"_s;
     m.detailArgument = u"loader"_s;
     return m;
+}
+
+void LoaderController::callLoader(int row)
+{
+    const auto loader = sharedRecord<RiderModel>(currentList()->handle(row));
+    if (loader && loader->mobile)
+        UrlUtil::callWithNum(loader->name.value_or(QString()), *loader->mobile);
 }
