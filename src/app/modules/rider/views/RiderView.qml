@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Station
 
@@ -15,9 +14,13 @@ StationPage {
         listController: root.controller
         row: Component {
             RiderItemWidget {
+                id: item
+                property var record: ({})
                 property int index
                 objectName: "row" + index
-                onTapped: root.controller.openDetail(index)
+                rider: record
+                showCounts: true
+                TapHandler { onTapped: root.controller.openDetail(item.index) }
             }
         }
     }

@@ -1,0 +1,95 @@
+#include "app/widgets/load_state.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+#include "../widgets/widget_test_host.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The list tabs and the settings pages load offscreen against the fixture,
+// draw their rows and complain about nothing.
+class TstListViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listTabs_data();
+    void listTabs();
+    void settingsPages_data();
+    void settingsPages();
+};
+
+void TstListViews::listTabs_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("riders") << u"RiderView"_s << u"/shop/riders"_s << u"riders"_s;
+    QTest::newRow("loaders") << u"LoaderView"_s << u"/shop/loaders"_s << u"loaders"_s;
+    QTest::newRow("butlers") << u"ButlerView"_s << u"/shop/butlers"_s << u"butlers"_s;
+    QTest::newRow("vehicles") << u"VehicleView"_s << u"/shop/vehicles"_s << u"vehicles"_s;
+}
+
+void TstListViews::listTabs()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, path);
+    QFETCH(QString, key);
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    const QVariantList entries{
+        QVariantMap{{u"id"_s, 1}, {u"name"_s, u"ZB-01-A7"_s}, {u"workingState"_s, 4}, {u"battery"_s, 29.9}},
+        QVariantMap{{u"id"_s, 2}, {u"name"_s, u"李强"_s}, {u"workingState"_s, 2}, {u"mobile"_s, u"13800000002"_s}}};
+    app.api.ok(path, {{u"onlineCount"_s, 12}, {u"offlineCount"_s, 3}, {key, entries}});
+    WidgetTestHost host;
+    QVERIFY(host.load(view.toUtf8() + " { objectName: \"page\"; width: 390; height: 700 }", {390, 700}));
+    QTRY_VERIFY(host.find(u"row0"_s));
+    QVERIFY(host.find(u"row1"_s));
+    QCOMPARE(host.find(u"tabTitle0"_s)->property("text").toString(), u"工作中(12)"_s);
+    QCOMPARE(host.find(u"tabTitle1"_s)->property("text").toString(), u"休息中(3)"_s);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+    if (view == u"VehicleView"_s) {
+        QCOMPARE(host.find(u"row0"_s)->findChild<QQuickItem *>(u"vehicleName"_s)->property("text").toString(),
+                 u"A7"_s);
+        QCOMPARE(host.find(u"row0"_s)->findChild<QQuickItem *>(u"batteryText"_s)->property("text").toString(),
+                 u"29.9%"_s);
+    }
+    host.window().grabWindow().save(QDir::temp().filePath(view + u".png"_s));
+}
+
+void TstListViews::settingsPages_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("probe");
+    QTest::newRow("settings") << u"SettingPageView"_s << u"logoutButton"_s;
+    QTest::newRow("account deletion") << u"AccountDeletionView"_s << u"deleteButton"_s;
+    QTest::newRow("shop switch") << u"ShopSwitchView"_s << u"shopRow0"_s;
+    QTest::newRow("photo viewer") << u"SlidePhotoView"_s << u"saveButton"_s;
+}
+
+void TstListViews::settingsPages()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, probe);
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
+    app.api.ok(u"/update/v/com.station.master-1.2.3.45-official-ios"_s);
+    WidgetTestHost host;
+    const QByteArray arguments = view == u"SlidePhotoView"_s
+                                     ? "; arguments: ({ images: [\"" + app.api.url(u"/photo.png"_s).toUtf8() + "\"] })"
+                                     : QByteArray();
+    app.api.on(u"/photo.png"_s, ApiAnswer::raw(QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="), "image/png"));
+    QVERIFY(host.load(view.toUtf8() + " { objectName: \"page\"; width: 390; height: 700" + arguments + " }",
+                      {390, 700}));
+    QTRY_VERIFY(host.find(probe));
+    QTest::qWait(100);
+    const QStringList warnings = host.warnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+STATION_TEST_MAIN(TstListViews)
+#include "tst_list_views.moc"
