@@ -314,7 +314,7 @@ void TstSettingsPages::photoSave()
     QTRY_COMPARE(app.toasts.value(0), u"保存成功"_s);
     const QStringList saved = QDir(app.dir.filePath(u"album"_s)).entryList(QDir::Files);
     QCOMPARE(saved.size(), 1);
-    QVERIFY(!saved.first().contains(u"2.png"_s)); // the app names the file, not the URL
+    QVERIFY(saved.first().startsWith(u"IMG_"_s)); // the app names the file, not the URL
 }
 
 STATION_TEST_MAIN(TstSettingsPages)
