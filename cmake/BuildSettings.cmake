@@ -22,8 +22,6 @@ set(STATION_MAP_KEY_ANDROID_DEV "" CACHE STRING "Second map SDK key of developme
 set(STATION_MAP_KEY_IOS_PROD "" CACHE STRING "Map SDK key of production builds")
 set(STATION_MAP_KEY_ANDROID_PROD "" CACHE STRING "Second map SDK key of production builds")
 
-set(STATION_BUNDLE_ID_PROD "com.station.master" CACHE STRING
-    "Bundle identifier of the production build, used by the settings page's update check")
 set(STATION_UPDATE_SERVER "http://127.0.0.1:3000/update" CACHE STRING "Base URL of the update server")
 set(STATION_BUNDLE_ID "com.station.master" CACHE STRING "Production bundle identifier the settings page asks the update server about")
 set(STATION_MQTT_HOST "127.0.0.1" CACHE STRING "MQTT broker host")

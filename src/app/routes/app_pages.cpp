@@ -31,18 +31,18 @@ namespace {
 QList<AppPages::Route> buildRoutes()
 {
     return {
-        {u"/home"_s, u"HomeView"_s, homeBinding},
+        {u"/home"_s, u"HomeView"_s, &HomeBinding::dependencies},
         {u"/login"_s, u"LoginView"_s, &LoginBinding::dependencies},
         // The splash page registers a new controller of its own when it is built.
         {u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
-        {u"/main-tab"_s, u"MainTabView"_s, mainTabBinding},
-        {u"/statistics"_s, u"StatisticsView"_s, statisticsBinding},
+        {u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
+        {u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
         {u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
         {u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
         {u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
-        {u"/ranking-data"_s, u"RankingDataView"_s, rankingDataBinding},
+        {u"/ranking-data"_s, u"RankingDataView"_s, &RankingDataBinding::dependencies},
         {u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
         {u"/slide-photo"_s, u"SlidePhotoView"_s, &SlidePhotoBinding::dependencies},
         {u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},

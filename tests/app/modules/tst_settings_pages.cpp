@@ -120,13 +120,13 @@ void TstSettingsPages::updateMark()
     else
         app.api.ok(path, {{u"version"_s, u"9.9.9"_s}});
     auto settings = started<SettingPageController>(app);
-    settings->setUpdateServer(app.api.url(u"/update"_s));
+    UpdateCheck::setServer(app.api.url(u"/update"_s));
     settings->ready();
     QCOMPARE(settings->version(), u"1.2.3"_s);
     QCOMPARE(settings->buildNumber(), u"45"_s);
     QVERIFY(app.api.waitFor(path));
     QTest::qWait(30);
-    QTRY_COMPARE(settings->appInfo().has_value(), kept);
+    QTRY_COMPARE(settings->updateInfo().has_value(), kept);
     QCOMPARE(settings->newVersion(), mark);
 }
 
@@ -138,13 +138,13 @@ void TstSettingsPages::storeLinkOnlyHttps()
     app.launcher.setOpener([](const QUrl &) { return true; });
     app.launcher.setAvailableSchemes({u"https"_s, u"http"_s, u"javascript"_s});
     auto settings = started<SettingPageController>(app);
-    settings->setUpdateServer(app.api.url(u"/update"_s));
+    UpdateCheck::setServer(app.api.url(u"/update"_s));
     for (const QString &link : {u"javascript:alert(1)"_s, u"http://store.example/app"_s, u"https://store.example/app"_s}) {
         app.api.on(path, ApiAnswer::code(200, {}, {{u"version"_s, u"1.2.3.45"_s}, {u"appStoreUrl"_s, link}}));
         app.api.clearRequests();
         settings->checkUpdate();
         QVERIFY(app.api.waitFor(path));
-        QTRY_COMPARE(settings->appInfo() ? settings->appInfo()->appStoreUrl.value_or(QString()) : QString(), link);
+        QTRY_COMPARE(settings->updateInfo() ? settings->updateInfo()->appStoreUrl.value_or(QString()) : QString(), link);
         settings->openStore();
     }
     QCOMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"https://store.example/app"_s)});

@@ -1,9 +1,9 @@
 #include "account_deletion_binding.h"
 
 #include "app/modules/account_deletion/controllers/account_deletion_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
 void AccountDeletionBinding::dependencies(Container &container)
 {
-    container.lazyPut<AccountDeletionController>([] { return new AccountDeletionController; });
+    lazyPutPage<AccountDeletionController>(container);
 }

@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace AccountDeletionBinding {
 // Registers AccountDeletionController lazily.
-void dependencies(Container &container);
-} // namespace AccountDeletionBinding
+struct AccountDeletionBinding
+{
+    static void dependencies(Container &container);
+};

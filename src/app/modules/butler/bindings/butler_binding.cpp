@@ -1,9 +1,9 @@
 #include "butler_binding.h"
 
 #include "app/modules/butler/controllers/butler_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
 void ButlerBinding::dependencies(Container &container)
 {
-    container.lazyPut<ButlerController>([] { return new ButlerController; });
+    lazyPutPage<ButlerController>(container);
 }

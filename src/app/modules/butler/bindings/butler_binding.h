@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace ButlerBinding {
 // Registers ButlerController lazily.
-void dependencies(Container &container);
-} // namespace ButlerBinding
+struct ButlerBinding
+{
+    static void dependencies(Container &container);
+};

@@ -2,6 +2,7 @@
 
 class Container;
 
+// Registers DevEnvConfigController lazily.
 struct DevEnvConfigBinding
 {
     static void dependencies(Container &container);

@@ -1,14 +1,9 @@
-#include "app/modules/home/bindings/home_binding.h"
+#include "home_binding.h"
 
-#include "app/app_context.h"
 #include "app/modules/home/controllers/home_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
-void homeBinding(Container &container)
+void HomeBinding::dependencies(Container &container)
 {
-    container.lazyPut<HomeController>([] {
-        auto *controller = new HomeController;
-        controller->setContext(AppContext::current());
-        return controller;
-    });
+    lazyPutPage<HomeController>(container);
 }

@@ -2,4 +2,8 @@
 
 class Container;
 
-void homeBinding(Container &container);
+// Registers HomeController lazily.
+struct HomeBinding
+{
+    static void dependencies(Container &container);
+};

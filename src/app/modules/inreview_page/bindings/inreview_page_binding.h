@@ -2,6 +2,7 @@
 
 class Container;
 
+// Registers InreviewPageController lazily.
 struct InreviewPageBinding
 {
     static void dependencies(Container &container);

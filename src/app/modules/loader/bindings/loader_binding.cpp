@@ -1,9 +1,9 @@
 #include "loader_binding.h"
 
 #include "app/modules/loader/controllers/loader_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
 void LoaderBinding::dependencies(Container &container)
 {
-    container.lazyPut<LoaderController>([] { return new LoaderController; });
+    lazyPutPage<LoaderController>(container);
 }

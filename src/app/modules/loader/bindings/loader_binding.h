@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace LoaderBinding {
 // Registers LoaderController lazily.
-void dependencies(Container &container);
-} // namespace LoaderBinding
+struct LoaderBinding
+{
+    static void dependencies(Container &container);
+};

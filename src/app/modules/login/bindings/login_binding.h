@@ -2,6 +2,7 @@
 
 class Container;
 
+// Registers LoginController lazily.
 struct LoginBinding
 {
     static void dependencies(Container &container);

@@ -2,4 +2,8 @@
 
 class Container;
 
-void mainTabBinding(Container &container);
+// Registers MainTabController lazily.
+struct MainTabBinding
+{
+    static void dependencies(Container &container);
+};

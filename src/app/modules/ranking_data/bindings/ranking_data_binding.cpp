@@ -1,14 +1,9 @@
-#include "app/modules/ranking_data/bindings/ranking_data_binding.h"
+#include "ranking_data_binding.h"
 
-#include "app/app_context.h"
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
-void rankingDataBinding(Container &container)
+void RankingDataBinding::dependencies(Container &container)
 {
-    container.lazyPut<RankingDataController>([] {
-        auto *controller = new RankingDataController;
-        controller->setContext(AppContext::current());
-        return controller;
-    });
+    lazyPutPage<RankingDataController>(container);
 }

@@ -2,4 +2,8 @@
 
 class Container;
 
-void rankingDataBinding(Container &container);
+// Registers RankingDataController lazily.
+struct RankingDataBinding
+{
+    static void dependencies(Container &container);
+};

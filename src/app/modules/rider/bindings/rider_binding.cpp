@@ -1,9 +1,9 @@
 #include "rider_binding.h"
 
 #include "app/modules/rider/controllers/rider_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
 void RiderBinding::dependencies(Container &container)
 {
-    container.lazyPut<RiderController>([] { return new RiderController; });
+    lazyPutPage<RiderController>(container);
 }

@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace RiderBinding {
 // Registers RiderController lazily.
-void dependencies(Container &container);
-} // namespace RiderBinding
+struct RiderBinding
+{
+    static void dependencies(Container &container);
+};

@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace SettingPageBinding {
 // Registers SettingPageController lazily.
-void dependencies(Container &container);
-} // namespace SettingPageBinding
+struct SettingPageBinding
+{
+    static void dependencies(Container &container);
+};

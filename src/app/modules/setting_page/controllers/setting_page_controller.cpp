@@ -6,12 +6,9 @@
 #include "app/services/user_service.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
-#include "app/utils/version_util.h"
-#include "build_config.h"
 #include "env.h"
 #include "platform/launcher/launcher.h"
 
-#include <QJsonObject>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +18,7 @@ constexpr qint64 vehicleManager = 7;
 }
 
 SettingPageController::SettingPageController(QObject *parent)
-    : PageController(parent), m_updateServer(QString::fromUtf8(BuildConfig::updateServer))
+    : PageController(parent)
 {
 }
 
@@ -50,12 +47,6 @@ bool SettingPageController::showsArrangement() const
     return userType() != vehicleManager;
 }
 
-QString SettingPageController::updatePath() const
-{
-    return m_updateServer + u"/v/"_s + QString::fromUtf8(BuildConfig::bundleIdProd)
-           + u'-' + m_version + u'.' + m_buildNumber + u"-official-ios"_s;
-}
-
 void SettingPageController::ready()
 {
     if (m_readied)
@@ -77,20 +68,23 @@ void SettingPageController::getVersion()
 
 void SettingPageController::checkUpdate()
 {
+    const UserService *users = context() ? context()->userService() : nullptr;
+    if (!users)
+        return;
     if (m_version.isEmpty())
         getVersion();
-    HttpUtil(context()).get(updatePath(), {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::updateSuccess)
-            return;
-        m_appInfo = AppInfoContent::fromJson(QJsonObject::fromVariantMap(*answer));
-        // Only a newer version is worth a mark; an older one on the server is not an update.
-        const bool newer = m_appInfo->version
-                           && VersionUtil::isNewer(*m_appInfo->version, m_version + u'.' + m_buildNumber);
-        if (newer != m_newVersion) {
-            m_newVersion = newer;
-            Q_EMIT newVersionChanged();
-        }
-    });
+    const PackageInfo package = users->packageInfo();
+    UpdateCheck::fetch(context(), UpdateCheck::settingsPath(package, UpdateCheck::bundleId()), this,
+                       [this, package](const std::optional<UpdateInfo> &info) {
+                           if (!info)
+                               return;
+                           m_updateInfo = info;
+                           const bool newer = UpdateCheck::isNewer(*info, package);
+                           if (newer != m_newVersion) {
+                               m_newVersion = newer;
+                               Q_EMIT newVersionChanged();
+                           }
+                       });
 }
 
 void SettingPageController::goSwitchShop()
@@ -119,11 +113,10 @@ void SettingPageController::goAccountDeletion()
 
 void SettingPageController::openStore()
 {
-    if (!m_appInfo || !m_appInfo->appStoreUrl || !context() || !context()->launcher())
+    if (!m_updateInfo || !m_updateInfo->appStoreUrl || !context() || !context()->launcher())
         return;
-    const QUrl link(*m_appInfo->appStoreUrl);
-    // Only the store's own scheme or https: an update answer must not open anything else.
-    if (link.scheme() == u"https"_s || link.scheme() == u"itms-apps"_s)
+    const QUrl link(*m_updateInfo->appStoreUrl);
+    if (UpdateCheck::isOpenableStoreUrl(link))
         context()->launcher()->launch(link);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data/models/app_info_content.h"
 #include "app/modules/page_controller.h"
+#include "app/utils/update_check.h"
 
 #include <optional>
 
@@ -24,17 +24,12 @@ public:
     [[nodiscard]] QString version() const { return m_version; }
     [[nodiscard]] QString buildNumber() const { return m_buildNumber; }
     [[nodiscard]] bool newVersion() const { return m_newVersion; }
-    [[nodiscard]] const std::optional<AppInfoContent> &appInfo() const { return m_appInfo; }
+    [[nodiscard]] const std::optional<UpdateInfo> &updateInfo() const { return m_updateInfo; }
 
     // "当前门店  " and the shop name, or "暂无门店".
     [[nodiscard]] QString shopText() const;
     [[nodiscard]] bool showsCommunityManage() const;
     [[nodiscard]] bool showsArrangement() const;
-
-    // The update server's address for this build's version check.
-    [[nodiscard]] QString updatePath() const;
-    // The update server's base; the build setting unless a test points it elsewhere.
-    void setUpdateServer(const QString &base) { m_updateServer = base; }
 
     // Runs once after the page's first frame.
     Q_INVOKABLE void ready();
@@ -57,11 +52,10 @@ private:
     [[nodiscard]] std::optional<qint64> userType() const;
     void sendLogout();
 
-    QString m_updateServer;
     QString m_version;
     QString m_buildNumber;
     bool m_newVersion = false;
-    std::optional<AppInfoContent> m_appInfo;
+    std::optional<UpdateInfo> m_updateInfo;
     bool m_readied = false;
     bool m_loggingOut = false;
 };

@@ -1,9 +1,9 @@
 #include "shop_switch_binding.h"
 
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
 void ShopSwitchBinding::dependencies(Container &container)
 {
-    container.lazyPut<ShopSwitchController>([] { return new ShopSwitchController; });
+    lazyPutPage<ShopSwitchController>(container);
 }

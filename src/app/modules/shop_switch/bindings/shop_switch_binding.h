@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace ShopSwitchBinding {
 // Registers ShopSwitchController lazily.
-void dependencies(Container &container);
-} // namespace ShopSwitchBinding
+struct ShopSwitchBinding
+{
+    static void dependencies(Container &container);
+};

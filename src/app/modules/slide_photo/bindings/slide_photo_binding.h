@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace SlidePhotoBinding {
 // Registers SlidePhotoController lazily.
-void dependencies(Container &container);
-} // namespace SlidePhotoBinding
+struct SlidePhotoBinding
+{
+    static void dependencies(Container &container);
+};

@@ -2,6 +2,7 @@
 
 class Container;
 
+// Registers SplashViewController lazily.
 struct SplashViewBinding
 {
     static void dependencies(Container &container);

@@ -1,14 +1,9 @@
-#include "app/modules/statistics/bindings/statistics_binding.h"
+#include "statistics_binding.h"
 
-#include "app/app_context.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
-void statisticsBinding(Container &container)
+void StatisticsBinding::dependencies(Container &container)
 {
-    container.lazyPut<StatisticsController>([] {
-        auto *controller = new StatisticsController;
-        controller->setContext(AppContext::current());
-        return controller;
-    });
+    lazyPutPage<StatisticsController>(container);
 }

@@ -2,4 +2,8 @@
 
 class Container;
 
-void statisticsBinding(Container &container);
+// Registers StatisticsController lazily.
+struct StatisticsBinding
+{
+    static void dependencies(Container &container);
+};

@@ -1,9 +1,9 @@
 #include "vehicle_binding.h"
 
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
-#include "app/routes/container.h"
+#include "app/modules/page_binding.h"
 
 void VehicleBinding::dependencies(Container &container)
 {
-    container.lazyPut<VehicleController>([] { return new VehicleController; });
+    lazyPutPage<VehicleController>(container);
 }

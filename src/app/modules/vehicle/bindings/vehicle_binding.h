@@ -2,7 +2,8 @@
 
 class Container;
 
-namespace VehicleBinding {
 // Registers VehicleController lazily.
-void dependencies(Container &container);
-} // namespace VehicleBinding
+struct VehicleBinding
+{
+    static void dependencies(Container &container);
+};
