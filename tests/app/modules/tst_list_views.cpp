@@ -1,3 +1,4 @@
+#include "app/services/time_center_service.h"
 #include "app/widgets/load_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -7,6 +8,17 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The opacity the item is drawn with, its own and its ancestors' together.
+qreal containerOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1.0;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+} // namespace
 
 // The list tabs and the settings pages load offscreen against the fixture,
 // draw their rows and complain about nothing.
@@ -38,6 +50,8 @@ void TstListViews::listTabs()
     QFETCH(QString, path);
     QFETCH(QString, key);
     TestApp app;
+    TimeCenterService clock(app.context);
+    app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     const QVariantList entries{
         QVariantMap{{u"id"_s, 1}, {u"name"_s, u"ZB-01-A7"_s}, {u"workingState"_s, 4}, {u"battery"_s, 29.9}},
@@ -51,11 +65,14 @@ void TstListViews::listTabs()
     QCOMPARE(host.find(u"tabTitle1"_s)->property("text").toString(), u"休息中(3)"_s);
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
     if (view == u"VehicleView"_s) {
-        QCOMPARE(host.find(u"row0"_s)->findChild<QQuickItem *>(u"vehicleName"_s)->property("text").toString(),
+        // Working state 2 is listed first, so the vehicle in state 4 is the second row.
+        QCOMPARE(host.find(u"row1"_s)->findChild<QQuickItem *>(u"vehicleName"_s)->property("text").toString(),
                  u"A7"_s);
-        QCOMPARE(host.find(u"row0"_s)->findChild<QQuickItem *>(u"batteryText"_s)->property("text").toString(),
+        QCOMPARE(host.find(u"row1"_s)->findChild<QQuickItem *>(u"batteryText"_s)->property("text").toString(),
                  u"29.9%"_s);
     }
+    // The state container fades its content in once; grab it drawn whole.
+    QTRY_VERIFY(containerOpacity(host.find(u"row0"_s)) == 1.0);
     host.window().grabWindow().save(QDir::temp().filePath(view + u".png"_s));
 }
 
@@ -74,6 +91,8 @@ void TstListViews::settingsPages()
     QFETCH(QString, view);
     QFETCH(QString, probe);
     TestApp app;
+    TimeCenterService clock(app.context);
+    app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
     app.api.ok(u"/update/v/com.station.master-1.2.3.45-official-ios"_s);

@@ -2,7 +2,10 @@
 #include "app/modules/setting_page/controllers/setting_page_controller.h"
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
 #include "app/modules/slide_photo/controllers/slide_photo_controller.h"
+#include "app/modules/splash_view/controllers/splash_view_controller.h"
+#include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void accountDeletion();
     void shopSwitch();
     void shopSwitchNeedsAChoice();
+    void shopSwitchKeepsOneLiveSocket();
     void photoIndex_data();
     void photoIndex();
     void photoSave();
@@ -274,6 +278,40 @@ void TstSettingsPages::shopSwitchNeedsAChoice()
     shops->switchShops(11);
     QTRY_VERIFY(!shops->isSwitching());
     QCOMPARE(app.userService->currentUser()->shopId, 11);
+}
+
+void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
+{
+    StandinServer standin({u"--uid"_s, u"7"_s, u"--token"_s, u"tok-7"_s});
+    QVERIFY2(standin.start(), qPrintable(standin.error()));
+    const auto live = [&standin](const char *key) { return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt(); };
+    TestApp app;
+    app.env.setApiHost(standin.baseUrl());
+    signInAs(app, 1);
+
+    // What the splash page does each time it is built.
+    const auto splash = [&app] {
+        SplashViewController controller;
+        controller.setContext(&app.context);
+        controller.decide();
+    };
+    splash();
+    QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
+
+    auto shops = started<ShopSwitchController>(app);
+    QTRY_COMPARE(shops->innerShops().size(), 3);
+    shops->switchShops(13);
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+    splash();
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    // The switch reconnects the channel and the splash page then starts it
+    // afresh: three sessions over the test, one of them alive.
+    QTRY_COMPARE_WITH_TIMEOUT(live("connections"), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
+    QCOMPARE(app.userService->currentUser()->token, u"tok-7"_s);
+    QCOMPARE(started<StatisticsController>(app)->shopName(), u"三元桥站"_s);
+    app.socketIoService.disconnect();
+    QVERIFY(app.settle());
 }
 
 void TstSettingsPages::photoIndex_data()

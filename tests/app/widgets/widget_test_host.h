@@ -38,11 +38,30 @@ public:
         return QTest::qWaitForWindowExposed(&m_window);
     }
 
+    // Looks through the QObject tree, then the item tree: list rows are
+    // items of the list's content but not its QObject children.
     template<typename T = QQuickItem> T *find(const QString &name) const
     {
-        if (m_root && m_root->objectName() == name)
+        if (!m_root)
+            return nullptr;
+        if (m_root->objectName() == name)
             return qobject_cast<T *>(m_root.get());
-        return m_root ? m_root->findChild<T *>(name) : nullptr;
+        if (T *found = m_root->findChild<T *>(name))
+            return found;
+        return qobject_cast<T *>(findItem(m_root.get(), name));
+    }
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     QPoint centreOf(const QQuickItem *item) const

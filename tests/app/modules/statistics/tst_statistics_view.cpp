@@ -12,18 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // List rows are not QObject children of the list, so walk the item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+constexpr auto findItem = &WidgetTestHost::findItem;
 
 void collect(QQuickItem *item, QList<QQuickItem *> &into)
 {
