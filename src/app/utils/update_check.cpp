@@ -80,15 +80,6 @@ bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package)
     return isNewer(info, package) && info.description;
 }
 
-bool isOpenableStoreUrl(const QUrl &url)
-{
-    if (!url.isValid())
-        return false;
-    if (url.scheme() == u"itms-apps"_s)
-        return true;
-    return url.scheme() == u"https"_s && !url.host().isEmpty();
-}
-
 void fetch(AppContext *context, const QString &path, QObject *owner,
            std::function<void(const std::optional<UpdateInfo> &)> done)
 {

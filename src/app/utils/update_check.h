@@ -44,8 +44,6 @@ void setServer(const QString &baseUrl);
 [[nodiscard]] bool isNewer(const UpdateInfo &info, const PackageInfo &package);
 // Whether the dialog opens for this answer: a newer version with a description.
 [[nodiscard]] bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package);
-// The store link is opened only over https or the store's own scheme.
-[[nodiscard]] bool isOpenableStoreUrl(const QUrl &url);
 
 // GETs `path` on the update server (no overlay); `done` receives the answer
 // when the server said 200, nullopt otherwise. Bound to `owner`'s lifetime.

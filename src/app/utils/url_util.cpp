@@ -32,11 +32,20 @@ void UrlUtil::callWithNum(const QString &name, const QString &number)
                                        }});
 }
 
+bool UrlUtil::isStoreLink(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"itms-apps"_s || scheme == u"itms-appss"_s)
+        return true;
+    return scheme == u"https"_s && !url.host().isEmpty();
+}
+
 bool UrlUtil::openStoreLink(const QString &url)
 {
-    const QString scheme = QUrl(url).scheme().toLower();
-    if (scheme != u"https"_s && scheme != u"itms-apps"_s && scheme != u"itms-appss"_s) {
-        qCWarning(lcUrl).noquote() << "not opening a store link that is not https:" << scheme;
+    if (!isStoreLink(QUrl(url))) {
+        qCWarning(lcUrl).noquote() << "not opening a store link that is not https:" << QUrl(url).scheme();
         return false;
     }
     QString error;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // Phone calls, store links and the hand-off to a map app for riding
@@ -19,6 +20,9 @@ public:
 
     // Asks "拨打电话给<name>" first; on "确认" calls the number.
     Q_INVOKABLE static void callWithNum(const QString &name, const QString &number);
+    // An update answer may name any link: only https ones and the store's own
+    // scheme are opened.
+    [[nodiscard]] static bool isStoreLink(const QUrl &url);
     // Opens an https (or app-store) link, such as the store link of an update;
     // false for any other scheme.
     Q_INVOKABLE static bool openStoreLink(const QString &url);

@@ -4,6 +4,7 @@
 #include "app/routes/app_pages.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
+#include "app/utils/url_util.h"
 #include "platform/device/status_bar.h"
 #include "platform/launcher/launcher.h"
 
@@ -106,7 +107,7 @@ bool MainTabController::openStore(const QString &url)
 {
     const QUrl target(url);
     Launcher *launcher = app() ? app()->launcher() : nullptr;
-    if (!UpdateCheck::isOpenableStoreUrl(target) || !launcher || !launcher->launch(target)) {
+    if (!UrlUtil::isStoreLink(target) || !launcher || !launcher->launch(target)) {
         // Uncaught in the app: the crash reporter picks critical messages up.
         qCCritical(lcShell).noquote() << u"Could not launch "_s + url;
         return false;

@@ -6,8 +6,8 @@
 #include "app/services/user_service.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/url_util.h"
 #include "env.h"
-#include "platform/launcher/launcher.h"
 
 #include <QUrl>
 
@@ -113,11 +113,8 @@ void SettingPageController::goAccountDeletion()
 
 void SettingPageController::openStore()
 {
-    if (!m_updateInfo || !m_updateInfo->appStoreUrl || !context() || !context()->launcher())
-        return;
-    const QUrl link(*m_updateInfo->appStoreUrl);
-    if (UpdateCheck::isOpenableStoreUrl(link))
-        context()->launcher()->launch(link);
+    if (m_updateInfo && m_updateInfo->appStoreUrl)
+        UrlUtil::openStoreLink(*m_updateInfo->appStoreUrl);
 }
 
 void SettingPageController::logout()
