@@ -2,6 +2,7 @@
 #include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void sendsTheFilterAndCounts();
     void answerFillsTheListItWasAskedFor();
     void failureShowsErrorAndKeepsContents();
+    void emptyListAndRetry();
+    void loaderCallIsConfirmedAndSanitised();
     void detailReloadsOnlyOnTrue();
     void vehicleDetailRemovesTheOldController();
     void changedRecordRedrawsInPlace();
@@ -163,6 +166,56 @@ void TstStatusLists::failureShowsErrorAndKeepsContents()
     app.api.on(u"/shop/vehicles"_s, ApiAnswer::dropped());
     vehicles->fetchData(false);
     QTRY_COMPARE(vehicles->loadState(), LoadState::Error);
+}
+
+void TstStatusLists::emptyListAndRetry()
+{
+    TestApp app;
+    app.api.fail(u"/shop/butlers"_s, 500, u"出错了"_s);
+    auto butlers = started<ButlerController>(app);
+    QTRY_COMPARE(butlers->loadState(), LoadState::Error);
+
+    // The state container's retry button asks again. An empty answer is a
+    // success: the list itself shows "暂无数据", the tab its server count.
+    app.api.ok(u"/shop/butlers"_s, {{u"onlineCount"_s, 5}, {u"butlers"_s, QVariantList{}}});
+    butlers->fetchData();
+    QTRY_COMPARE(butlers->loadState(), LoadState::Success);
+    QCOMPARE(butlers->currentList()->rowCount(), 0);
+    QCOMPARE(butlers->onlineCount(), 5);
+
+    // A pull keeps what is shown until the answer replaces it.
+    app.api.ok(u"/shop/butlers"_s, {{u"onlineCount"_s, 1}, {u"butlers"_s, QVariantList{person(4, 2)}}});
+    butlers->fetchData();
+    QCOMPARE(butlers->loadState(), LoadState::Success);
+    QTRY_COMPARE(ids(butlers->currentList()), QList<qint64>{4});
+}
+
+void TstStatusLists::loaderCallIsConfirmedAndSanitised()
+{
+    TestApp app;
+    app.navigator.offAll(u"MainTabView"_s);
+    app.launcher.setOpener([](const QUrl &) { return true; });
+    app.launcher.setAvailableSchemes({u"tel"_s});
+    QVariantMap loader = person(3, 2);
+    loader.insert(u"mobile"_s, u"+86 138-0000;0003?x"_s);
+    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{loader}}});
+    auto loaders = started<LoaderController>(app);
+    QTRY_COMPARE(loaders->loadState(), LoadState::Success);
+
+    const auto confirmTop = [&app](bool yes) {
+        QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+        auto *state = qobject_cast<ConfirmDialogState *>(
+            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        QVERIFY(state);
+        yes ? state->confirm() : state->cancel();
+    };
+    loaders->callLoader(0);
+    confirmTop(false);
+    QCOMPARE(app.launcher.launched(), QList<QUrl>{});
+    loaders->callLoader(0);
+    confirmTop(true);
+    QTRY_COMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+8613800000003"_s)});
+    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
 }
 
 void TstStatusLists::detailReloadsOnlyOnTrue()
