@@ -14,10 +14,10 @@ StationPage {
 
     // Read once: the bar does not change while the shell lives.
     property var shownTabs: []
-    readonly property var allTabs: MainTabController.allTabs()
+    readonly property var allTabs: own.allTabs()
 
     Component.onCompleted: {
-        shownTabs = MainTabController.shownTabs(Env.isVehicleEnabled)
+        shownTabs = own.shownTabs(Env.isVehicleEnabled)
         controller.start(root.arguments)
         Qt.callLater(root.waitForFirstFrame)
     }
@@ -50,7 +50,7 @@ StationPage {
                 anchors.fill: parent
                 visible: index === root.controller.tabIndex
                 Component.onCompleted: {
-                    const url = MainTabController.pageUrl(modelData.page)
+                    const url = root.controller.pageUrl(page.modelData.page)
                     if (url.toString() !== "")
                         setSource(url, { arguments: ({}), entryId: root.entryId })
                 }

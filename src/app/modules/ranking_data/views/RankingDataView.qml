@@ -126,6 +126,7 @@ StationPage {
                 delegate: RankingItem {
                     required property var modelData
                     width: content.width
+                    controller: root.controller
                     row: modelData
                     isVehicle: root.controller.rankIndex === 3
                 }
@@ -241,6 +242,7 @@ StationPage {
 
     component RankingItem: Rectangle {
         id: rowItem
+        property RankingDataController controller
         property var row: ({})
         property bool isVehicle: false
         readonly property var place: row.ranking
@@ -267,7 +269,7 @@ StationPage {
                 objectName: "rankName"
                 width: 90
                 anchors.verticalCenter: parent.verticalCenter
-                text: RankingDataController.displayName(rowItem.row.name, rowItem.isVehicle)
+                text: rowItem.controller ? rowItem.controller.displayName(rowItem.row.name, rowItem.isVehicle) : ""
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -279,7 +281,7 @@ StationPage {
             Column {
                 width: 105
                 Text { anchors.right: parent.right; text: "准时率 "; color: "#FF666666" }
-                Text { anchors.right: parent.right; text: RankingDataController.rateText(rowItem.row.onTimeRate) + "%" }
+                Text { anchors.right: parent.right; text: (rowItem.controller ? rowItem.controller.rateText(rowItem.row.onTimeRate) : "") + "%" }
             }
         }
     }

@@ -1,0 +1,117 @@
+#include "app/services/time_center_service.h"
+#include "app/utils/update_check.h"
+#include "app/widgets/widget_test_host.h"
+#include "support/standin_server.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The shell and the rankings page drawn offscreen against the stand-in
+// server: every tab page built, switched by the bar, and not one QML warning.
+class TstShellViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void barSwitchesTabPages_data();
+    void barSwitchesTabPages();
+    void rankingsPage();
+
+private:
+    void prepare(TestApp &app, bool vehicles);
+    std::unique_ptr<StandinServer> m_standin;
+};
+
+void TstShellViews::initTestCase()
+{
+    m_standin = std::make_unique<StandinServer>(
+        QStringList{u"--uid"_s, u"7"_s, u"--token"_s, u"tok-7"_s, u"--no-ticker"_s});
+    QVERIFY2(m_standin->start(), qPrintable(m_standin->error()));
+}
+
+void TstShellViews::cleanupTestCase()
+{
+    m_standin.reset();
+}
+
+void TstShellViews::prepare(TestApp &app, bool vehicles)
+{
+    app.env.setApiHost(m_standin->baseUrl());
+    app.env.setVehicleEnabled(vehicles);
+    UpdateCheck::setServer(m_standin->baseUrl() + u"/update"_s);
+    app.signIn(7, u"tok-7"_s);
+}
+
+void TstShellViews::barSwitchesTabPages_data()
+{
+    QTest::addColumn<bool>("vehicles");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("with vehicles") << true
+                                   << QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s,
+                                                  u"ButlerView"_s, u"VehicleView"_s};
+    QTest::newRow("without vehicles") << false << QStringList{u"StatisticsView"_s, u"RiderView"_s};
+}
+
+void TstShellViews::barSwitchesTabPages()
+{
+    QFETCH(bool, vehicles);
+    QFETCH(QStringList, pages);
+    TestApp app;
+    TimeCenterService clock(app.context);
+    app.context.setTimeCenterService(&clock);
+    prepare(app, vehicles);
+    app.navigator.offAll(u"MainTabView"_s, {}, false);
+
+    WidgetTestHost host;
+    QVERIFY(host.load("MainTabView { width: 390; height: 760 }", {390, 760}));
+    QCOMPARE(host.find(u"tab-%1"_s.arg(pages.size() - 1)) != nullptr, true);
+    QVERIFY(!host.find(u"tab-%1"_s.arg(pages.size())));
+
+    for (int i = pages.size() - 1; i >= 0; --i) {
+        QQuickItem *tab = host.find(u"tab-%1"_s.arg(i));
+        QVERIFY(tab);
+        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(tab));
+        QTRY_VERIFY(host.find(u"tabPage-"_s + pages[i])->isVisible());
+        for (const QString &other : pages) {
+            if (other != pages[i])
+                QVERIFY(!host.find(u"tabPage-"_s + other)->isVisible());
+        }
+        // Each tab page has asked the stand-in for its contents.
+        QTRY_VERIFY(host.find(u"tabPage-"_s + pages[i])->property("item").value<QQuickItem *>());
+    }
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+    host.window().grabWindow().save(QDir::temp().filePath(u"MainTabView-%1.png"_s.arg(pages.size())));
+}
+
+void TstShellViews::rankingsPage()
+{
+    TestApp app;
+    prepare(app, true);
+    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    app.navigator.to(u"RankingDataView"_s);
+
+    WidgetTestHost host;
+    QVERIFY(host.load("RankingDataView { width: 390; height: 1200 }", {390, 1200}));
+    const auto textOf = [&host](const QString &name) {
+        const QQuickItem *item = host.find(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    // The stand-in's first ranking row, and its history counts.
+    QTRY_VERIFY(!textOf(u"rankName"_s).isEmpty());
+    QTRY_VERIFY(host.find(u"count"_s) && host.find(u"count"_s)->property("text").toString() != u"0"_s);
+
+    QQuickItem *vehicles = host.find(u"rank-3"_s);
+    QVERIFY(vehicles);
+    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(vehicles));
+    QTRY_VERIFY(textOf(u"rankName"_s).contains(u"001"_s));
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+    host.window().grabWindow().save(QDir::temp().filePath(u"RankingDataView.png"_s));
+}
+
+STATION_TEST_MAIN(TstShellViews)
+#include "tst_shell_views.moc"
