@@ -38,31 +38,32 @@ public:
         return QTest::qWaitForWindowExposed(&m_window);
     }
 
-    // Looks through the QObject tree, then the item tree: list rows are
-    // items of the list's content but not its QObject children.
+    // Looks through the QObject tree and the item tree: list rows and pages
+    // of the stack are items of their parent's content but not its QObject
+    // children.
     template<typename T = QQuickItem> T *find(const QString &name) const
     {
-        if (!m_root)
-            return nullptr;
-        if (m_root->objectName() == name)
-            return qobject_cast<T *>(m_root.get());
-        if (T *found = m_root->findChild<T *>(name))
-            return found;
-        return qobject_cast<T *>(findItem(m_root.get(), name));
+        return m_root ? findIn<T>(m_root.get(), name) : nullptr;
     }
 
-    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    template<typename T = QQuickItem> static T *findIn(QQuickItem *item, const QString &name)
     {
         if (!item)
             return nullptr;
-        if (item->objectName() == name)
-            return item;
+        if (item->objectName() == name) {
+            if (T *found = qobject_cast<T *>(item))
+                return found;
+        }
+        if (T *found = item->findChild<T *>(name))
+            return found;
         for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
+            if (T *found = findIn<T>(child, name))
                 return found;
         }
         return nullptr;
     }
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &name) { return findIn<QQuickItem>(item, name); }
 
     QPoint centreOf(const QQuickItem *item) const
     {

@@ -14,6 +14,7 @@ Item {
     property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
 
     Repeater {
+        id: entries
         model: Navigator
 
         delegate: Item {
@@ -88,6 +89,8 @@ Item {
                     id: loader
                     objectName: "entry-" + entry.entryId
                     anchors.fill: parent
+                    // Keys go to the top entry: the field a page focuses gets them.
+                    focus: entry.index === entries.count - 1
                     Component.onCompleted: {
                         if (entry.url.toString() !== "")
                             setSource(entry.url, { arguments: entry.arguments, entryId: entry.entryId })

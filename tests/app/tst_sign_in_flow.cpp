@@ -1,0 +1,106 @@
+#include "app/services/time_center_service.h"
+#include "app/utils/update_check.h"
+#include "app/widgets/widget_test_host.h"
+#include "platform/device/shake_detector.h"
+#include "platform/device/status_bar.h"
+#include "support/standin_server.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// A station manager's day in the whole page stack against the stand-in server:
+// signing in by taps and keys, the riders' tab, the settings page and the
+// logout, with the live channel following along and no QML warning anywhere.
+class TstSignInFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void signInBrowseAndSignOut();
+};
+
+namespace {
+
+void typeText(QWindow &window, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(&window, ch.toLatin1());
+}
+
+} // namespace
+
+void TstSignInFlow::signInBrowseAndSignOut()
+{
+    StandinServer standin({u"--no-ticker"_s});
+    QVERIFY2(standin.start(), qPrintable(standin.error()));
+    const auto live = [&standin] { return standin.get(u"/standin/live"_s)[u"live"_s].toInt(); };
+
+    TestApp app;
+    TimeCenterService clock(app.context);
+    app.context.setTimeCenterService(&clock);
+    StatusBar statusBar;
+    app.context.setStatusBar(&statusBar);
+    ShakeDetector shake;
+    shake.setUseSensor(false);
+    app.context.setShakeDetector(&shake);
+    app.env.setApiHost(standin.baseUrl());
+    UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
+    app.navigator.offAll(u"LoginView"_s, {}, false);
+
+    WidgetTestHost host;
+    QVERIFY(host.load("PageStack { width: 390; height: 844 }", {390, 844}));
+    const auto tap = [&host](const QString &name) {
+        QQuickItem *item = host.find(name);
+        QVERIFY2(item, qPrintable(name));
+        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(item));
+    };
+    // A pushed page slides in from the right; taps wait until it rests.
+    const auto settled = [&host, &app] {
+        const QQuickItem *top = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
+        return top && qFuzzyIsNull(top->mapToScene(QPointF(0, 0)).x());
+    };
+
+    QTRY_VERIFY(host.find(u"phoneField"_s) && host.find(u"phoneField"_s)->hasActiveFocus());
+    typeText(host.window(), u"13800000001"_s);
+    tap(u"codeButton"_s);
+    // The stand-in sent a code: the button counts down.
+    QTRY_VERIFY(host.find<QObject>(u"codeState"_s)->property("counting").toBool());
+    host.find(u"codeField"_s)->forceActiveFocus();
+    typeText(host.window(), u"1234"_s);
+    tap(u"loginButton"_s);
+
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.userService->currentUser()->token, u"standin-token-1001"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(live(), 1, 10000);
+
+    // The riders' tab lists the stand-in's working riders.
+    QTRY_VERIFY(host.find(u"tab-1"_s));
+    tap(u"tab-1"_s);
+    QTRY_VERIFY(host.find(u"tabPage-RiderView"_s)->isVisible());
+    QTRY_VERIFY(host.find(u"row0"_s));
+
+    // Its settings icon, then the logout with its confirmation.
+    QQuickItem *riders = host.find(u"tabPage-RiderView"_s);
+    QQuickItem *settings = WidgetTestHost::findItem(riders, u"settingsIcon"_s);
+    QVERIFY(settings);
+    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(settings));
+    QTRY_COMPARE(app.navigator.topPage(), u"SettingPageView"_s);
+    QTRY_VERIFY(settled());
+    QTRY_VERIFY(host.find(u"logoutButton"_s) && host.find(u"logoutButton"_s)->isVisible());
+    tap(u"logoutButton"_s);
+    QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+    QTRY_VERIFY(host.find(u"confirmDialogConfirm"_s));
+    tap(u"confirmDialogConfirm"_s);
+
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QVERIFY(!app.userService->currentUser());
+    QTRY_COMPARE_WITH_TIMEOUT(live(), 0, 10000);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+    QVERIFY(app.settle());
+}
+
+STATION_TEST_MAIN(TstSignInFlow)
+#include "tst_sign_in_flow.moc"
