@@ -20,6 +20,7 @@ class TstSignInFlow : public QObject
 
 private Q_SLOTS:
     void signInBrowseAndSignOut();
+    void switchShopThenPickARange();
 };
 
 namespace {
@@ -99,6 +100,91 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QVERIFY(!app.userService->currentUser());
     QTRY_COMPARE_WITH_TIMEOUT(live(), 0, 10000);
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+    QVERIFY(app.settle());
+}
+
+void TstSignInFlow::switchShopThenPickARange()
+{
+    StandinServer standin({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s, u"--no-ticker"_s});
+    QVERIFY2(standin.start(), qPrintable(standin.error()));
+    const auto live = [&standin](const char *key) { return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt(); };
+
+    TestApp app;
+    TimeCenterService clock(app.context);
+    app.context.setTimeCenterService(&clock);
+    app.env.setApiHost(standin.baseUrl());
+    UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
+    UserModel user;
+    user.id = 1001;
+    user.token = u"standin-token-1001"_s;
+    user.userType = 4;
+    user.shopId = 11;
+    user.shopName = u"望京站"_s;
+    app.userService->setCurrentUser(user);
+    app.navigator.offAll(u"SplashViewView"_s, {}, false);
+
+    WidgetTestHost host;
+    QVERIFY(host.load("PageStack { width: 390; height: 844 }", {390, 844}));
+    const auto settled = [&host, &app] {
+        const QQuickItem *top = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
+        return top && qFuzzyIsNull(top->mapToScene(QPointF(0, 0)).x());
+    };
+    // Taps an item of the top entry once that entry rests.
+    const auto tap = [&](const QString &name) {
+        QTRY_VERIFY(settled());
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY((item = WidgetTestHost::findItem(host.find(u"entry-%1"_s.arg(app.navigator.topId())), name)));
+        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(item));
+    };
+    const auto textOf = [&host](const QString &name) {
+        const QQuickItem *item = host.find(name);
+        return item ? item->property("text").toString() : QString();
+    };
+
+    // The splash page decides after its first frame.
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(textOf(u"shopTitle"_s), u"望京站"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
+
+    tap(u"settingsIcon"_s);
+    QTRY_COMPARE(app.navigator.topPage(), u"SettingPageView"_s);
+    tap(u"shopRow"_s);
+    QTRY_COMPARE(app.navigator.topPage(), u"ShopSwitchView"_s);
+    tap(u"shopRow1"_s);
+    tap(u"switchAction"_s);
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(textOf(u"shopTitle"_s), u"酒仙桥站"_s);
+    QCOMPARE(app.userService->currentUser()->shopId, 12);
+    QTRY_VERIFY_WITH_TIMEOUT(live("connections") >= 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
+
+    // The rankings page's own range: the calendar opens on today and its
+    // confirmation applies the range.
+    tap(u"moreLink"_s);
+    QTRY_COMPARE(app.navigator.topPage(), u"RankingDataView"_s);
+    tap(u"period-3"_s);
+    QTRY_VERIFY(host.find(u"rangeChip"_s) && host.find(u"rangeChip"_s)->isVisible());
+    QTRY_VERIFY(host.find(u"customNotice"_s)->isVisible());
+    QQuickItem *chip = host.find(u"rangeChip"_s);
+    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(chip));
+    QTRY_COMPARE(app.navigator.topPage(), u"DatePickerView"_s);
+    QTRY_VERIFY(host.find(u"datePickerConfirm"_s));
+    // It opens on the page's current range.
+    QTRY_VERIFY(!host.find(u"datePickerStart"_s)->property("value").toString().isEmpty());
+    // The sheet rises from the bottom; its button is tapped once it rests.
+    const auto sheetRests = [&host, &app] {
+        const QQuickItem *loader = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
+        const QQuickItem *entry = loader ? loader->parentItem()->parentItem() : nullptr;
+        return entry && entry->property("rise").toReal() == 1.0;
+    };
+    QTRY_VERIFY(sheetRests());
+    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(host.find(u"datePickerConfirm"_s)));
+    QTRY_COMPARE(app.navigator.topPage(), u"RankingDataView"_s);
+    const QString today = QDate::currentDate().toString(u"MM-dd"_s);
+    QCOMPARE(host.find(u"rangeChip"_s)->findChild<QQuickItem *>()->property("text").toString(),
+             today + u" - "_s + today);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+    app.socketIoService.disconnect();
     QVERIFY(app.settle());
 }
 

@@ -305,8 +305,9 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     splash();
     QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     // The switch reconnects the channel and the splash page then starts it
-    // afresh: three sessions over the test, one of them alive.
-    QTRY_COMPARE_WITH_TIMEOUT(live("connections"), 3, 10000);
+    // afresh (the reconnection may not get through before it is replaced):
+    // a new session, and only one alive.
+    QTRY_VERIFY_WITH_TIMEOUT(live("connections") >= 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
     QCOMPARE(app.userService->currentUser()->token, u"tok-7"_s);
     QCOMPARE(started<StatisticsController>(app)->shopName(), u"三元桥站"_s);
