@@ -11,9 +11,98 @@
 
 using namespace Qt::StringLiterals;
 
-// A station manager's day in the whole page stack against the stand-in server:
-// signing in by taps and keys, the riders' tab, the settings page and the
-// logout, with the live channel following along and no QML warning anywhere.
+namespace {
+
+// The app's whole page stack in a phone-sized window, against the stand-in
+// server, driven by taps and keys as a user would.
+class Flow
+{
+public:
+    explicit Flow(QStringList standinArgs = {})
+        : standin(standinArgs << u"--no-ticker"_s), clock(app.context)
+    {
+        app.context.setTimeCenterService(&clock);
+        app.context.setStatusBar(&statusBar);
+        shake.setUseSensor(false);
+        app.context.setShakeDetector(&shake);
+    }
+
+    // Starts the stand-in and draws the stack, opened on `firstPage`.
+    bool open(const QString &firstPage)
+    {
+        if (!standin.start()) {
+            qWarning().noquote() << standin.error();
+            return false;
+        }
+        app.env.setApiHost(standin.baseUrl());
+        UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
+        app.navigator.offAll(firstPage, {}, false);
+        return host.load("PageStack { width: 390; height: 844 }", {390, 844});
+    }
+
+    // The top entry of the stack, once it has slid in and come to rest.
+    QQuickItem *restingTop()
+    {
+        QQuickItem *loader = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
+        QQuickItem *entry = loader ? loader->parentItem()->parentItem() : nullptr;
+        if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()))
+            return nullptr;
+        return entry->property("rise").toReal() == 1.0 ? loader : nullptr;
+    }
+
+    // Taps the item named `name` on the top entry once that entry rests.
+    bool tap(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        const bool found = QTest::qWaitFor([&] { return (item = WidgetTestHost::findItem(restingTop(), name)); });
+        if (!found)
+            return false;
+        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(item));
+        return true;
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(&host.window(), ch.toLatin1());
+    }
+
+    QString textOf(const QString &name) const
+    {
+        const QQuickItem *item = host.find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    int live(const char *key) { return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt(); }
+
+    // Signs in on the login page with the stand-in's sample code.
+    bool signIn(const QString &mobile)
+    {
+        if (!QTest::qWaitFor([this] { return host.find(u"phoneField"_s) && host.find(u"phoneField"_s)->hasActiveFocus(); }))
+            return false;
+        type(mobile);
+        if (!tap(u"codeButton"_s))
+            return false;
+        // The stand-in sent a code: the button counts down.
+        if (!QTest::qWaitFor([this] { return host.find<QObject>(u"codeState"_s)->property("counting").toBool(); }))
+            return false;
+        host.find(u"codeField"_s)->forceActiveFocus();
+        type(u"1234"_s);
+        return tap(u"loginButton"_s);
+    }
+
+    StandinServer standin;
+    TestApp app;
+    TimeCenterService clock;
+    StatusBar statusBar;
+    ShakeDetector shake;
+    WidgetTestHost host;
+};
+
+} // namespace
+
+// A station manager's day in the whole page stack against the stand-in: every
+// step by taps and keys, the live channel following along, and no QML warning.
 class TstSignInFlow : public QObject
 {
     Q_OBJECT
@@ -21,171 +110,106 @@ class TstSignInFlow : public QObject
 private Q_SLOTS:
     void signInBrowseAndSignOut();
     void switchShopThenPickARange();
+    void accountUnderReview();
 };
-
-namespace {
-
-void typeText(QWindow &window, const QString &text)
-{
-    for (const QChar ch : text)
-        QTest::keyClick(&window, ch.toLatin1());
-}
-
-} // namespace
 
 void TstSignInFlow::signInBrowseAndSignOut()
 {
-    StandinServer standin({u"--no-ticker"_s});
-    QVERIFY2(standin.start(), qPrintable(standin.error()));
-    const auto live = [&standin] { return standin.get(u"/standin/live"_s)[u"live"_s].toInt(); };
-
-    TestApp app;
-    TimeCenterService clock(app.context);
-    app.context.setTimeCenterService(&clock);
-    StatusBar statusBar;
-    app.context.setStatusBar(&statusBar);
-    ShakeDetector shake;
-    shake.setUseSensor(false);
-    app.context.setShakeDetector(&shake);
-    app.env.setApiHost(standin.baseUrl());
-    UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
-    app.navigator.offAll(u"LoginView"_s, {}, false);
-
-    WidgetTestHost host;
-    QVERIFY(host.load("PageStack { width: 390; height: 844 }", {390, 844}));
-    const auto tap = [&host](const QString &name) {
-        QQuickItem *item = host.find(name);
-        QVERIFY2(item, qPrintable(name));
-        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(item));
-    };
-    // A pushed page slides in from the right; taps wait until it rests.
-    const auto settled = [&host, &app] {
-        const QQuickItem *top = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
-        return top && qFuzzyIsNull(top->mapToScene(QPointF(0, 0)).x());
-    };
-
-    QTRY_VERIFY(host.find(u"phoneField"_s) && host.find(u"phoneField"_s)->hasActiveFocus());
-    typeText(host.window(), u"13800000001"_s);
-    tap(u"codeButton"_s);
-    // The stand-in sent a code: the button counts down.
-    QTRY_VERIFY(host.find<QObject>(u"codeState"_s)->property("counting").toBool());
-    host.find(u"codeField"_s)->forceActiveFocus();
-    typeText(host.window(), u"1234"_s);
-    tap(u"loginButton"_s);
-
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
-    QCOMPARE(app.userService->currentUser()->token, u"standin-token-1001"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(live(), 1, 10000);
+    Flow flow;
+    QVERIFY(flow.open(u"LoginView"_s));
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(flow.app.userService->currentUser()->token, u"standin-token-1001"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
     // The riders' tab lists the stand-in's working riders.
-    QTRY_VERIFY(host.find(u"tab-1"_s));
-    tap(u"tab-1"_s);
-    QTRY_VERIFY(host.find(u"tabPage-RiderView"_s)->isVisible());
-    QTRY_VERIFY(host.find(u"row0"_s));
+    QVERIFY(flow.tap(u"tab-1"_s));
+    QQuickItem *riders = flow.host.find(u"tabPage-RiderView"_s);
+    QTRY_VERIFY(riders->isVisible());
+    QTRY_VERIFY(WidgetTestHost::findItem(riders, u"row0"_s));
 
     // Its settings icon, then the logout with its confirmation.
-    QQuickItem *riders = host.find(u"tabPage-RiderView"_s);
     QQuickItem *settings = WidgetTestHost::findItem(riders, u"settingsIcon"_s);
     QVERIFY(settings);
-    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(settings));
-    QTRY_COMPARE(app.navigator.topPage(), u"SettingPageView"_s);
-    QTRY_VERIFY(settled());
-    QTRY_VERIFY(host.find(u"logoutButton"_s) && host.find(u"logoutButton"_s)->isVisible());
-    tap(u"logoutButton"_s);
-    QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    QTRY_VERIFY(host.find(u"confirmDialogConfirm"_s));
-    tap(u"confirmDialogConfirm"_s);
+    QTest::mouseClick(&flow.host.window(), Qt::LeftButton, {}, flow.host.centreOf(settings));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"SettingPageView"_s);
+    QVERIFY(flow.tap(u"logoutButton"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"ConfirmDialog"_s);
+    QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
 
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
-    QVERIFY(!app.userService->currentUser());
-    QTRY_COMPARE_WITH_TIMEOUT(live(), 0, 10000);
-    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
-    QVERIFY(app.settle());
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"LoginView"_s});
+    QVERIFY(!flow.app.userService->currentUser());
+    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 0, 10000);
+    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
+    QVERIFY(flow.app.settle());
 }
 
 void TstSignInFlow::switchShopThenPickARange()
 {
-    StandinServer standin({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s, u"--no-ticker"_s});
-    QVERIFY2(standin.start(), qPrintable(standin.error()));
-    const auto live = [&standin](const char *key) { return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt(); };
-
-    TestApp app;
-    TimeCenterService clock(app.context);
-    app.context.setTimeCenterService(&clock);
-    app.env.setApiHost(standin.baseUrl());
-    UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
+    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     UserModel user;
     user.id = 1001;
     user.token = u"standin-token-1001"_s;
     user.userType = 4;
     user.shopId = 11;
     user.shopName = u"望京站"_s;
-    app.userService->setCurrentUser(user);
-    app.navigator.offAll(u"SplashViewView"_s, {}, false);
-
-    WidgetTestHost host;
-    QVERIFY(host.load("PageStack { width: 390; height: 844 }", {390, 844}));
-    const auto settled = [&host, &app] {
-        const QQuickItem *top = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
-        return top && qFuzzyIsNull(top->mapToScene(QPointF(0, 0)).x());
-    };
-    // Taps an item of the top entry once that entry rests.
-    const auto tap = [&](const QString &name) {
-        QTRY_VERIFY(settled());
-        QQuickItem *item = nullptr;
-        QTRY_VERIFY((item = WidgetTestHost::findItem(host.find(u"entry-%1"_s.arg(app.navigator.topId())), name)));
-        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(item));
-    };
-    const auto textOf = [&host](const QString &name) {
-        const QQuickItem *item = host.find(name);
-        return item ? item->property("text").toString() : QString();
-    };
+    flow.app.userService->setCurrentUser(user);
+    QVERIFY(flow.open(u"SplashViewView"_s));
 
     // The splash page decides after its first frame.
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
-    QTRY_COMPARE(textOf(u"shopTitle"_s), u"望京站"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.textOf(u"shopTitle"_s), u"望京站"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
-    tap(u"settingsIcon"_s);
-    QTRY_COMPARE(app.navigator.topPage(), u"SettingPageView"_s);
-    tap(u"shopRow"_s);
-    QTRY_COMPARE(app.navigator.topPage(), u"ShopSwitchView"_s);
-    tap(u"shopRow1"_s);
-    tap(u"switchAction"_s);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
-    QTRY_COMPARE(textOf(u"shopTitle"_s), u"酒仙桥站"_s);
-    QCOMPARE(app.userService->currentUser()->shopId, 12);
-    QTRY_VERIFY_WITH_TIMEOUT(live("connections") >= 2, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
+    QVERIFY(flow.tap(u"settingsIcon"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"SettingPageView"_s);
+    QVERIFY(flow.tap(u"shopRow"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"ShopSwitchView"_s);
+    QVERIFY(flow.tap(u"shopRow1"_s));
+    QVERIFY(flow.tap(u"switchAction"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.textOf(u"shopTitle"_s), u"酒仙桥站"_s);
+    QCOMPARE(flow.app.userService->currentUser()->shopId, 12);
+    // The switch reconnects the channel and the splash page then starts it
+    // afresh (the reconnection may not get through before it is replaced):
+    // a new session, and only one alive.
+    QTRY_VERIFY_WITH_TIMEOUT(flow.live("connections") >= 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
-    // The rankings page's own range: the calendar opens on today and its
-    // confirmation applies the range.
-    tap(u"moreLink"_s);
-    QTRY_COMPARE(app.navigator.topPage(), u"RankingDataView"_s);
-    tap(u"period-3"_s);
-    QTRY_VERIFY(host.find(u"rangeChip"_s) && host.find(u"rangeChip"_s)->isVisible());
-    QTRY_VERIFY(host.find(u"customNotice"_s)->isVisible());
-    QQuickItem *chip = host.find(u"rangeChip"_s);
-    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(chip));
-    QTRY_COMPARE(app.navigator.topPage(), u"DatePickerView"_s);
-    QTRY_VERIFY(host.find(u"datePickerConfirm"_s));
-    // It opens on the page's current range.
-    QTRY_VERIFY(!host.find(u"datePickerStart"_s)->property("value").toString().isEmpty());
-    // The sheet rises from the bottom; its button is tapped once it rests.
-    const auto sheetRests = [&host, &app] {
-        const QQuickItem *loader = host.find(u"entry-%1"_s.arg(app.navigator.topId()));
-        const QQuickItem *entry = loader ? loader->parentItem()->parentItem() : nullptr;
-        return entry && entry->property("rise").toReal() == 1.0;
-    };
-    QTRY_VERIFY(sheetRests());
-    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(host.find(u"datePickerConfirm"_s)));
-    QTRY_COMPARE(app.navigator.topPage(), u"RankingDataView"_s);
+    // The rankings page's own range: the calendar opens on the page's range
+    // and its confirmation applies it.
+    QVERIFY(flow.tap(u"moreLink"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"RankingDataView"_s);
+    QVERIFY(flow.tap(u"period-3"_s));
+    QTRY_VERIFY(flow.host.find(u"customNotice"_s)->isVisible());
+    QVERIFY(flow.tap(u"rangeChip"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"DatePickerView"_s);
+    QTRY_VERIFY(!flow.host.find(u"datePickerStart"_s)->property("value").toString().isEmpty());
+    QVERIFY(flow.tap(u"datePickerConfirm"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"RankingDataView"_s);
     const QString today = QDate::currentDate().toString(u"MM-dd"_s);
-    QCOMPARE(host.find(u"rangeChip"_s)->findChild<QQuickItem *>()->property("text").toString(),
+    QCOMPARE(flow.host.find(u"rangeChip"_s)->findChild<QQuickItem *>()->property("text").toString(),
              today + u" - "_s + today);
-    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
-    app.socketIoService.disconnect();
-    QVERIFY(app.settle());
+    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
+    flow.app.socketIoService.disconnect();
+    QVERIFY(flow.app.settle());
+}
+
+void TstSignInFlow::accountUnderReview()
+{
+    Flow flow;
+    QVERIFY(flow.open(u"LoginView"_s));
+    QVERIFY(flow.signIn(u"13800000003"_s));
+    // 1003: the review page, nothing stored.
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QVERIFY(!flow.app.userService->currentUser());
+    QVERIFY(flow.app.toasts.contains(u"账号审核中"_s));
+
+    // The stand-in says the review has ended: with nobody signed in, back to the login.
+    QVERIFY(flow.tap(u"refreshButton"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(flow.live("connections"), 0);
+    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
 }
 
 STATION_TEST_MAIN(TstSignInFlow)

@@ -38,6 +38,8 @@ protected:
     virtual void onInit(const QVariantMap &arguments) { Q_UNUSED(arguments) }
 
 private:
+    void forgetWhenPageCloses();
+
     AppContext *m_context = nullptr;
     int m_entryId = 0;
     bool m_started = false;

@@ -59,6 +59,16 @@ bool Container::remove(const QString &type)
     return known;
 }
 
+void Container::forget(const QObject *instance)
+{
+    for (auto it = m_instances.begin(); it != m_instances.end();) {
+        if (it.value() == instance)
+            it = m_instances.erase(it);
+        else
+            ++it;
+    }
+}
+
 void Container::track(const QString &type, QObject *instance)
 {
     m_instances.insert(type, instance);

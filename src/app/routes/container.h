@@ -35,6 +35,9 @@ public:
     Q_INVOKABLE bool isRegistered(const QString &type) const;
     // Forgets the instance and factory of `type`; the instance itself lives on with its owner.
     Q_INVOKABLE bool remove(const QString &type);
+    // Stops handing `instance` out under any type, without deleting it (its
+    // owner still does); a later put registers a new one.
+    void forget(const QObject *instance);
 
     template<typename T>
     void lazyPut(std::function<T *()> factory)

@@ -1,3 +1,5 @@
+#include "app/app_context.h"
+#include "app/modules/page_controller.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "support/test_base.h"
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void containerKeepsTheExistingInstance();
     void containerForgetsDestroyedAndRemoved();
     void containerBuildsLazily();
+    void closedPageLendsNoController();
 };
 
 void TstNavigator::pushDeliversResultToOpener()
@@ -140,6 +143,37 @@ void TstNavigator::containerBuildsLazily()
     QCOMPARE(built, 1);
     QVERIFY(container.remove<QObject>());
     QVERIFY(!container.isRegistered(u"QObject"_s));
+}
+
+void TstNavigator::closedPageLendsNoController()
+{
+    AppContext context;
+    Navigator navigator;
+    Container container;
+    context.setNavigator(&navigator);
+    context.setContainer(&container);
+    const auto pageController = [&](PageController &controller) {
+        controller.setContext(&context);
+        controller.setEntryId(navigator.topId());
+        auto *kept = qobject_cast<PageController *>(container.put(&controller));
+        kept->start();
+        return kept;
+    };
+
+    navigator.offAll(u"A"_s);
+    PageController first;
+    QCOMPARE(pageController(first), &first);
+    // A second page of the kind while the first is on the stack shares its controller.
+    navigator.to(u"A"_s);
+    PageController second;
+    QCOMPARE(pageController(second), &first);
+
+    // The stack replaced while the old view (and its controller) still lives:
+    // the new page gets a controller of its own.
+    navigator.offAll(u"A"_s);
+    PageController third;
+    QCOMPARE(pageController(third), &third);
+    QCOMPARE(container.find<PageController>(), &third);
 }
 
 STATION_TEST_MAIN(TstNavigator)
