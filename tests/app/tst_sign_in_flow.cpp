@@ -55,10 +55,22 @@ public:
     {
         QQuickItem *item = nullptr;
         const bool found = QTest::qWaitFor([&] { return (item = WidgetTestHost::findItem(restingTop(), name)); });
-        if (!found)
+        if (!found || !nextFrame())
             return false;
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(item));
         return true;
+    }
+
+    // Waits for a frame, so that items built since the last one are laid out.
+    bool nextFrame()
+    {
+        bool swapped = false;
+        const auto connection =
+            QObject::connect(&host.window(), &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+        host.window().update();
+        const bool done = QTest::qWaitFor([&swapped] { return swapped; });
+        QObject::disconnect(connection);
+        return done;
     }
 
     void type(const QString &text)
@@ -91,6 +103,20 @@ public:
         return tap(u"loginButton"_s);
     }
 
+    // A stored station manager of shop 11 (the stand-in's sample), as the
+    // splash page finds them.
+    void storeManager()
+    {
+        UserModel user;
+        user.id = 1001;
+        user.token = u"standin-token-1001"_s;
+        user.userType = 4;
+        user.shopId = 11;
+        user.shopName = u"望京站"_s;
+        user.isLimited = false;
+        app.userService->setCurrentUser(user);
+    }
+
     StandinServer standin;
     TestApp app;
     TimeCenterService clock;
@@ -111,6 +137,8 @@ private Q_SLOTS:
     void signInBrowseAndSignOut();
     void switchShopThenPickARange();
     void accountUnderReview();
+    void callALoaderThenDeleteTheAccount();
+    void savePhotoFromTheViewer();
 };
 
 void TstSignInFlow::signInBrowseAndSignOut()
@@ -147,13 +175,7 @@ void TstSignInFlow::signInBrowseAndSignOut()
 void TstSignInFlow::switchShopThenPickARange()
 {
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
-    UserModel user;
-    user.id = 1001;
-    user.token = u"standin-token-1001"_s;
-    user.userType = 4;
-    user.shopId = 11;
-    user.shopName = u"望京站"_s;
-    flow.app.userService->setCurrentUser(user);
+    flow.storeManager();
     QVERIFY(flow.open(u"SplashViewView"_s));
 
     // The splash page decides after its first frame.
@@ -209,6 +231,67 @@ void TstSignInFlow::accountUnderReview()
     QVERIFY(flow.tap(u"refreshButton"_s));
     QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"LoginView"_s});
     QCOMPARE(flow.live("connections"), 0);
+    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
+}
+
+void TstSignInFlow::callALoaderThenDeleteTheAccount()
+{
+    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
+    flow.app.launcher.setOpener([](const QUrl &) { return true; });
+    flow.app.launcher.setAvailableSchemes({u"tel"_s});
+    flow.storeManager();
+    QVERIFY(flow.open(u"SplashViewView"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
+
+    // The loaders' tab: the second working loader's number is written with
+    // blanks and dashes; the call is confirmed and dials only its digits.
+    QVERIFY(flow.tap(u"tab-2"_s));
+    QQuickItem *loaders = flow.host.find(u"tabPage-LoaderView"_s);
+    QTRY_VERIFY(loaders->isVisible());
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = WidgetTestHost::findItem(loaders, u"row1"_s)));
+    QCOMPARE(WidgetTestHost::findItem(row, u"loaderName"_s)->property("text").toString(), u"吴敏"_s);
+    QTest::mouseClick(&flow.host.window(), Qt::LeftButton, {},
+                      flow.host.centreOf(WidgetTestHost::findItem(row, u"phoneButton"_s)));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"ConfirmDialog"_s);
+    QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"拨打电话给吴敏"_s);
+    QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
+    QTRY_COMPARE(flow.app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+8613800000202"_s)});
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"MainTabView"_s);
+
+    // The statistics tab's settings icon, the deletion page and its confirmation.
+    QVERIFY(flow.tap(u"tab-0"_s));
+    QVERIFY(flow.tap(u"settingsIcon"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"SettingPageView"_s);
+    QVERIFY(flow.tap(u"deletionRow"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"AccountDeletionView"_s);
+    QVERIFY(flow.tap(u"deleteButton"_s));
+    QTRY_COMPARE(flow.app.navigator.topPage(), u"ConfirmDialog"_s);
+    QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"LoginView"_s});
+    QVERIFY(!flow.app.userService->currentUser());
+    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 0, 10000);
+    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
+    QVERIFY(flow.app.settle());
+}
+
+void TstSignInFlow::savePhotoFromTheViewer()
+{
+    Flow flow;
+    flow.storeManager();
+    QVERIFY(flow.open(u"MainTabView"_s));
+    const QString base = flow.standin.baseUrl();
+    flow.app.navigator.to(u"SlidePhotoView"_s,
+                          {{u"images"_s, QVariantList{base + u"/photos/1.svg"_s, base + u"/photos/2.svg"_s,
+                                                     base + u"/photos/3.svg"_s}},
+                           {u"index"_s, 1}});
+    QVERIFY(flow.tap(u"saveButton"_s));
+    // The album gets the second photo under a name of the app's own.
+    const QDir album(flow.app.photoAlbum.folder());
+    QTRY_COMPARE(album.entryList(QDir::Files).size(), 1);
+    QVERIFY(album.entryList(QDir::Files).constFirst().startsWith(u"IMG_"_s));
+    QVERIFY(flow.tap(u"closeButton"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
     QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
 }
 

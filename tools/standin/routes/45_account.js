@@ -13,7 +13,7 @@ module.exports = (api) => {
   });
   for (const n of [1, 2, 3]) {
     api.get(`/photos/${n}.svg`, () => ({
-      file: fs.readFileSync(path.join(__dirname, 'data', 'photos', `${n}.svg`)),
+      file: fs.readFileSync(path.join(__dirname, '..', 'data', 'photos', `${n}.svg`)),
       type: 'image/svg+xml',
     }));
   }

@@ -61,7 +61,11 @@ StationPage {
                             sourceSize: Qt.size(66, 66)
                             source: UIUtil.assetUrl("assets/svg/phone_round.svg")
                         }
-                        TapHandler { onTapped: root.controller.callLoader(row.index) }
+                        // Takes the touch, so the row underneath does not open the detail too.
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.controller.callLoader(row.index)
+                        }
                     }
                 }
             }
