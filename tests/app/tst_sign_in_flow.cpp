@@ -155,6 +155,19 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QQuickItem *riders = flow.host.find(u"tabPage-RiderView"_s);
     QTRY_VERIFY(riders->isVisible());
     QTRY_VERIFY(WidgetTestHost::findItem(riders, u"row0"_s));
+    // The resting tab lists only the two resting riders.
+    const auto riderNames = [riders] {
+        QStringList names;
+        for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(riders, u"row%1"_s.arg(i)); ++i) {
+            if (row->isVisible())
+                names << WidgetTestHost::findItem(row, u"riderName"_s)->property("text").toString();
+        }
+        names.sort();
+        return names;
+    };
+    QTest::mouseClick(&flow.host.window(), Qt::LeftButton, {},
+                      flow.host.centreOf(WidgetTestHost::findItem(riders, u"tabTitle1"_s)));
+    QTRY_COMPARE(riderNames(), (QStringList{u"孙丽"_s, u"赵磊"_s}));
 
     // Its settings icon, then the logout with its confirmation.
     QQuickItem *settings = WidgetTestHost::findItem(riders, u"settingsIcon"_s);
