@@ -85,6 +85,18 @@ public:
         return item ? item->property("text").toString() : QString();
     }
 
+    // The session has ended: the login page alone, nobody stored, no live
+    // socket, and not one QML warning on the way.
+    bool sessionEnded()
+    {
+        const bool ended =
+            QTest::qWaitFor([this] { return app.navigator.pages() == QStringList{u"LoginView"_s}; })
+            && !app.userService->currentUser() && QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
+        if (!host.warnings().isEmpty())
+            qWarning().noquote() << host.warnings().join(u'\n');
+        return ended && host.warnings().isEmpty() && app.settle();
+    }
+
     int live(const char *key) { return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt(); }
 
     // Signs in on the login page with the stand-in's sample code.
@@ -177,12 +189,7 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QVERIFY(flow.tap(u"logoutButton"_s));
     QTRY_COMPARE(flow.app.navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-
-    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"LoginView"_s});
-    QVERIFY(!flow.app.userService->currentUser());
-    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 0, 10000);
-    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
-    QVERIFY(flow.app.settle());
+    QVERIFY(flow.sessionEnded());
 }
 
 void TstSignInFlow::switchShopThenPickARange()
@@ -281,11 +288,7 @@ void TstSignInFlow::callALoaderThenDeleteTheAccount()
     QVERIFY(flow.tap(u"deleteButton"_s));
     QTRY_COMPARE(flow.app.navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"LoginView"_s});
-    QVERIFY(!flow.app.userService->currentUser());
-    QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 0, 10000);
-    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
-    QVERIFY(flow.app.settle());
+    QVERIFY(flow.sessionEnded());
 }
 
 void TstSignInFlow::savePhotoFromTheViewer()
