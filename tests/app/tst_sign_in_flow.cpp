@@ -151,6 +151,7 @@ private Q_SLOTS:
     void accountUnderReview();
     void callALoaderThenDeleteTheAccount();
     void savePhotoFromTheViewer();
+    void updateOfferedOverTheShell();
 };
 
 void TstSignInFlow::signInBrowseAndSignOut()
@@ -309,6 +310,25 @@ void TstSignInFlow::savePhotoFromTheViewer()
     QVERIFY(flow.tap(u"closeButton"_s));
     QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
     QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
+}
+
+void TstSignInFlow::updateOfferedOverTheShell()
+{
+    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
+    flow.app.launcher.setOpener([](const QUrl &) { return true; });
+    flow.app.launcher.setAvailableSchemes({u"https"_s});
+    // An older build than the stand-in's 1.1.0.1.
+    flow.app.userService->setPackageInfo({u"com.station.master"_s, u"1.0.0"_s, u"7"_s});
+    flow.storeManager();
+    QVERIFY(flow.open(u"SplashViewView"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), (QStringList{u"MainTabView"_s, u"UpdateDialogView"_s}));
+    QTRY_COMPARE(flow.textOf(u"updateDescription"_s), u"修复已知问题，提升稳定性"_s);
+    QVERIFY(flow.tap(u"updateButton"_s));
+    QTRY_COMPARE(flow.app.launcher.launched(), QList<QUrl>{QUrl(u"https://apps.example.invalid/station"_s)});
+    QVERIFY(flow.tap(u"updateCloseButton"_s));
+    QTRY_COMPARE(flow.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY2(flow.host.warnings().isEmpty(), qPrintable(flow.host.warnings().join(u'\n')));
+    flow.app.socketIoService.disconnect();
 }
 
 STATION_TEST_MAIN(TstSignInFlow)
