@@ -14,6 +14,11 @@ void PageController::setContext(AppContext *context)
     Q_EMIT contextChanged();
 }
 
+AppContext *PageController::app() const
+{
+    return m_context ? m_context : AppContext::current();
+}
+
 void PageController::setEntryId(int id)
 {
     if (m_entryId == id)

@@ -35,6 +35,9 @@ Q_SIGNALS:
     void entryIdChanged();
 
 protected:
+    // The page's context, or the app's when the view has not handed one in.
+    [[nodiscard]] AppContext *app() const;
+
     virtual void onInit(const QVariantMap &arguments) { Q_UNUSED(arguments) }
 
 private:

@@ -45,7 +45,7 @@ struct HttpOptions
 //
 //     HttpUtil().post(u"/order/assignment"_s, {{u"orderId"_s, id}}, this,
 //                     [this](const HttpUtil::Answer &answer) {
-//                         if (answer && answer->value(u"status"_s).toInt() == ResultCode::success) ...
+//                         if (HttpUtil::succeeded(answer)) ...
 //                     }, {.useLoading = true});
 //
 // The request belongs to `context`: when it is destroyed first, the request is
@@ -55,6 +55,12 @@ class HttpUtil
 public:
     using Answer = std::optional<QVariantMap>;
     using Callback = std::function<void(const Answer &answer)>;
+
+    // An answer came and its "status" is 0.
+    [[nodiscard]] static bool succeeded(const Answer &answer)
+    {
+        return answer && answer->value(QStringLiteral("status")).toInt() == ResultCode::success;
+    }
 
     static constexpr auto formContentType = "application/x-www-form-urlencoded;charset=utf-8";
     static constexpr auto jsonContentType = "application/json; charset=utf-8";

@@ -95,7 +95,7 @@ void JpushUtil::onOpenNotification(const QVariantMap &notification)
     HttpUtil().post(
         u"/order/detail"_s, {{u"orderId"_s, *orderId}}, client,
         [](const HttpUtil::Answer &answer) {
-            if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
+            if (!HttpUtil::succeeded(answer))
                 return;
             AppContext *context = AppContext::current();
             if (!context || !context->navigator())

@@ -39,7 +39,7 @@ void StatusListController::fetchData(bool isPullRefresh)
         if (request != m_latestRequest[requested])
             return;
         const bool shown = requested == m_status;
-        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+        if (!HttpUtil::succeeded(answer)) {
             if (shown)
                 setLoadState(LoadState::Error);
             return;

@@ -34,7 +34,7 @@ void AccountDeletionController::sendDeletion()
         return;
     setBusy(true);
     HttpUtil(context()).post(u"/user/delete"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+        if (!HttpUtil::succeeded(answer)) {
             setBusy(false);
             return;
         }

@@ -16,7 +16,7 @@ void InreviewPageController::refreshStatus()
         u"/login/get_review_status"_s, {}, this,
         [this](const HttpUtil::Answer &answer) {
             AppContext *c = context();
-            if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success || !c)
+            if (!HttpUtil::succeeded(answer) || !c)
                 return;
             const QVariant flag = answer->value(u"isInReview"_s);
             const bool inReview = flag.typeId() == QMetaType::Bool && flag.toBool();

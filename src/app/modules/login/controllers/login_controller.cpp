@@ -116,7 +116,7 @@ void LoginController::getVerifyCode(CodeCallback done)
     HttpUtil(context()).post(
         u"/login/get_verify_code_with_phone"_s, {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
         [this, done = std::move(done)](const HttpUtil::Answer &answer) {
-            if (answer && answer->value(u"status"_s).toInt() == ResultCode::success) {
+            if (HttpUtil::succeeded(answer)) {
                 m_bizId = answer->value(u"bizId"_s).toString();
                 if (done)
                     done(true, m_bizId);

@@ -12,11 +12,6 @@ Q_LOGGING_CATEGORY(lcShell, "station.shell")
 
 using namespace Qt::StringLiterals;
 
-AppContext *MainTabController::app() const
-{
-    return context() ? context() : AppContext::current();
-}
-
 MainTabController::MainTabController(QObject *parent)
     : PageController(parent)
 {

@@ -51,8 +51,6 @@ Q_SIGNALS:
     void tabIndexChanged();
 
 private:
-    // The page's context, or the app's when the view has not handed one in.
-    [[nodiscard]] AppContext *app() const;
     int m_tabIndex = 0;
     bool m_checked = false;
 };

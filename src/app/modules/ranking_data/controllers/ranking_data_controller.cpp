@@ -16,30 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 intOf(const QVariantMap &answer, const QString &key, qint64 fallback)
-{
-    const QVariant value = answer.value(key);
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return value.isValid() && !value.isNull() && ok ? number : fallback;
-}
-
 QString dayText(const QDateTime &moment)
 {
     return moment.date().toString(u"yyyy-MM-dd"_s);
 }
 
-bool answeredOk(const HttpUtil::Answer &answer)
-{
-    return answer && answer->value(u"status"_s).toInt() == ResultCode::success;
-}
-
 } // namespace
-
-AppContext *RankingDataController::app() const
-{
-    return context() ? context() : AppContext::current();
-}
 
 RankingDataController::RankingDataController(QObject *parent)
     : PageController(parent)
@@ -114,7 +96,7 @@ void RankingDataController::postHistory(const QVariantMap &fields, bool useLoadi
         QString::fromLatin1(historyPath), fields, this,
         [this, choice](const HttpUtil::Answer &answer) {
             // A late answer for an earlier choice must not overwrite the one shown.
-            if (answeredOk(answer) && choice == historyChoice())
+            if (HttpUtil::succeeded(answer) && choice == historyChoice())
                 applyHistory(*answer);
         },
         {.useLoading = useLoading});
@@ -122,19 +104,13 @@ void RankingDataController::postHistory(const QVariantMap &fields, bool useLoadi
 
 void RankingDataController::applyHistory(const QVariantMap &answer)
 {
-    m_finishedCount = intOf(answer, u"finishedCount"_s, 0);
-    m_deliveredCount = intOf(answer, u"deliveredCount"_s, 0);
-    m_overtimeCount = intOf(answer, u"overtimeCount"_s, 0);
-    m_canceledCount = intOf(answer, u"canceledCount"_s, 0);
-    m_externalElemeCount = intOf(answer, u"externalElemeCount"_s, 0);
-    m_selfTakenCount = intOf(answer, u"selfTakenCount"_s, 0);
-    QVariantList rates;
-    for (const QVariant &entry : answer.value(u"onTimeRates"_s).toList()) {
-        const QVariantMap rate = entry.toMap();
-        rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
-                                 {u"rate"_s, rate.value(u"rate"_s).toString()}});
-    }
-    m_onTimeRates = rates;
+    m_finishedCount = HistoryAnswer::count(answer, u"finishedCount"_s, 0);
+    m_deliveredCount = HistoryAnswer::count(answer, u"deliveredCount"_s, 0);
+    m_overtimeCount = HistoryAnswer::count(answer, u"overtimeCount"_s, 0);
+    m_canceledCount = HistoryAnswer::count(answer, u"canceledCount"_s, 0);
+    m_externalElemeCount = HistoryAnswer::count(answer, u"externalElemeCount"_s, 0);
+    m_selfTakenCount = HistoryAnswer::count(answer, u"selfTakenCount"_s, 0);
+    m_onTimeRates = HistoryAnswer::onTimeRates(answer);
     Q_EMIT countsChanged();
 }
 
@@ -161,7 +137,7 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankInde
     HttpUtil(app()).post(
         QString::fromLatin1(rankingPath), {{u"period"_s, periodIndex + 1}, {u"type"_s, rankIndex + 1}}, this,
         [this, periodIndex, rankIndex](const HttpUtil::Answer &answer) {
-            if (!answeredOk(answer) || periodIndex != m_periodIndex || rankIndex != m_rankIndex)
+            if (!HttpUtil::succeeded(answer) || periodIndex != m_periodIndex || rankIndex != m_rankIndex)
                 return;
             QVariantList rows;
             for (const QVariant &entry : answer->value(u"rankings"_s).toList()) {

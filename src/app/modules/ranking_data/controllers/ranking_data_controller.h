@@ -95,8 +95,6 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
-    // The page's context, or the app's when the view has not handed one in.
-    [[nodiscard]] AppContext *app() const;
     void postHistory(const QVariantMap &fields, bool useLoading);
     void applyHistory(const QVariantMap &answer);
     [[nodiscard]] QString historyChoice() const;

@@ -133,7 +133,7 @@ void SettingPageController::sendLogout()
         return;
     m_loggingOut = true;
     HttpUtil(context()).post(u"/user/logout"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+        if (!HttpUtil::succeeded(answer)) {
             m_loggingOut = false;
             return;
         }

@@ -22,7 +22,7 @@ void ShopSwitchController::onInit(const QVariantMap &)
 void ShopSwitchController::fetchShops()
 {
     HttpUtil(context()).post(u"/user/shops"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
+        if (!HttpUtil::succeeded(answer))
             return;
         const UserService *users = context() ? context()->userService() : nullptr;
         const auto user = users ? users->currentUser() : std::nullopt;
@@ -58,7 +58,7 @@ void ShopSwitchController::switchShops(qint64 shopId)
     setSwitching(true);
     HttpUtil(context()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
                              [this, shopId](const HttpUtil::Answer &answer) {
-        if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success) {
+        if (!HttpUtil::succeeded(answer)) {
             setSwitching(false);
             return;
         }

@@ -30,15 +30,30 @@ bool isLow(qint64 finished, qint64 overtime)
 
 } // namespace OnTimeRateText
 
-namespace {
+namespace HistoryAnswer {
 
-qint64 intOf(const QVariantMap &answer, const QString &key, qint64 fallback)
+qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback)
 {
     const QVariant value = answer.value(key);
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
     return value.isValid() && !value.isNull() && ok ? number : fallback;
 }
+
+QVariantList onTimeRates(const QVariantMap &answer)
+{
+    QVariantList rates;
+    for (const QVariant &entry : answer.value(u"onTimeRates"_s).toList()) {
+        const QVariantMap rate = entry.toMap();
+        rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
+                                 {u"rate"_s, rate.value(u"rate"_s).toString()}});
+    }
+    return rates;
+}
+
+} // namespace HistoryAnswer
+
+namespace {
 
 struct Cell
 {
@@ -83,11 +98,6 @@ const QList<Block> &blocks()
 }
 
 } // namespace
-
-AppContext *StatisticsController::app() const
-{
-    return context() ? context() : AppContext::current();
-}
 
 StatisticsController::StatisticsController(QObject *parent)
     : PageController(parent)
@@ -146,23 +156,17 @@ void StatisticsController::loadOrdersWithPeriod(int index)
     HttpUtil(app()).post(
         QString::fromLatin1(historyPath), {{u"period"_s, index + 1}}, this,
         [this, index](const HttpUtil::Answer &answer) {
-            if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
+            if (!HttpUtil::succeeded(answer))
                 return;
             // An answer for a period that is no longer shown is dropped.
             if (index != m_periodIndex)
                 return;
-            m_finishedCount = intOf(*answer, u"finishedCount"_s, m_finishedCount);
-            m_deliveredCount = intOf(*answer, u"deliveredCount"_s, 0);
-            m_overtimeCount = intOf(*answer, u"overtimeCount"_s, m_overtimeCount);
-            m_unfinishCount = intOf(*answer, u"unfinishCount"_s, m_unfinishCount);
-            m_canceledCount = intOf(*answer, u"canceledCount"_s, m_canceledCount);
-            QVariantList rates;
-            for (const QVariant &entry : answer->value(u"onTimeRates"_s).toList()) {
-                const QVariantMap rate = entry.toMap();
-                rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
-                                         {u"rate"_s, rate.value(u"rate"_s).toString()}});
-            }
-            m_onTimeRates = rates;
+            m_finishedCount = HistoryAnswer::count(*answer, u"finishedCount"_s, m_finishedCount);
+            m_deliveredCount = HistoryAnswer::count(*answer, u"deliveredCount"_s, 0);
+            m_overtimeCount = HistoryAnswer::count(*answer, u"overtimeCount"_s, m_overtimeCount);
+            m_unfinishCount = HistoryAnswer::count(*answer, u"unfinishCount"_s, m_unfinishCount);
+            m_canceledCount = HistoryAnswer::count(*answer, u"canceledCount"_s, m_canceledCount);
+            m_onTimeRates = HistoryAnswer::onTimeRates(*answer);
             Q_EMIT countsChanged();
         },
         {.useLoading = true});
@@ -173,7 +177,7 @@ void StatisticsController::loadRealTime()
     HttpUtil(app()).post(
         QString::fromLatin1(countPath), {}, this,
         [this](const HttpUtil::Answer &answer) {
-            if (!answer || answer->value(u"status"_s).toInt() != ResultCode::success)
+            if (!HttpUtil::succeeded(answer))
                 return;
             if (app() && app()->socketIoService()) {
                 app()->socketIoService()->setRealTimeCount(

@@ -20,6 +20,14 @@ namespace OnTimeRateText {
 [[nodiscard]] bool isLow(qint64 finished, qint64 overtime);
 } // namespace OnTimeRateText
 
+// Reading "/shop/order/history" answers, shared by the statistics tab and the rankings page.
+namespace HistoryAnswer {
+// The count under `key`, `fallback` when it is absent or not a whole number.
+[[nodiscard]] qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback);
+// "onTimeRates" as {"originName", "rate"} entries for the views.
+[[nodiscard]] QVariantList onTimeRates(const QVariantMap &answer);
+} // namespace HistoryAnswer
+
 // The statistics tab: today's history counts with the on-time rates, and the
 // doors into the order lists; the live counters come from the socket service.
 class StatisticsController : public PageController
@@ -79,8 +87,6 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
-    // The page's context, or the app's when the view has not handed one in.
-    [[nodiscard]] AppContext *app() const;
     QString m_shopName;
     int m_periodIndex = 0;
     qint64 m_finishedCount = 0;
