@@ -1,5 +1,6 @@
 // The composition root: builds the shared objects, runs the start-up sequence
 // and opens the window.
+#include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/container.h"
@@ -30,17 +31,17 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(StationPlugin)
+STATION_IMPORT_QML_MODULE()
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    QmlModule::ensureLoaded();
     QGuiApplication::setApplicationName(u"station_master"_s);
     QGuiApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::appVersion));
     QGuiApplication::setApplicationDisplayName(u"岚犇站长"_s);

@@ -2,6 +2,7 @@
 // clock, against the same window with 200 static texts, ten seconds each. The
 // labels follow the clock's once-a-second value, so the ratio stays low (target
 // below 1.5) although the clock itself ticks every millisecond in both runs.
+#include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/services/time_center_service.h"
 
@@ -12,13 +13,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(StationPlugin)
+STATION_IMPORT_QML_MODULE()
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QmlModule::ensureLoaded();
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
 
     AppContext context;

@@ -4,6 +4,7 @@
 // of the rows that come into view is inside the frame. A frame's time is the
 // CPU time of the one thread that does all of it. Reports the mean and worst
 // frame of each and their ratio (target below 3).
+#include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/data/models/task_model.h"
 #include "app/services/time_center_service.h"
@@ -18,7 +19,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +26,7 @@
 #include <memory>
 #include <numeric>
 
-Q_IMPORT_QML_PLUGIN(StationPlugin)
+STATION_IMPORT_QML_MODULE()
 
 using namespace Qt::StringLiterals;
 
@@ -167,6 +167,7 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    QmlModule::ensureLoaded();
     // Enough frames to scroll the whole card list (about 130 points a card) once;
     // BENCH_FRAMES sets fewer, for a profiler.
     const int frames = qEnvironmentVariableIntValue("BENCH_FRAMES") > 0 ? qEnvironmentVariableIntValue("BENCH_FRAMES")

@@ -1,11 +1,11 @@
+#include "app/qml_module.h"
 #include "support/test_base.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(StationPlugin)
+STATION_IMPORT_QML_MODULE()
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +13,7 @@ void TestBase::prepare()
 {
     QCoreApplication::setApplicationName(u"station_master_test"_s);
     QStandardPaths::setTestModeEnabled(true);
+    QmlModule::ensureLoaded();
     for (auto location : {QStandardPaths::AppDataLocation, QStandardPaths::DocumentsLocation,
                           QStandardPaths::CacheLocation, QStandardPaths::AppConfigLocation}) {
         const QString path = QStandardPaths::writableLocation(location);

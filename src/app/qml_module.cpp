@@ -1,0 +1,3 @@
+#include "app/qml_module.h"
+
+void QmlModule::ensureLoaded() {}
