@@ -31,3 +31,5 @@ struct AppInfoContent
     }
     bool operator==(const AppInfoContent &) const = default;
 };
+
+STATION_RECORD_EXTERN(AppInfoContent);

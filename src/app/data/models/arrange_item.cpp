@@ -15,3 +15,6 @@ std::optional<qint64> readWholeSeconds(const QJsonValue &seconds, const QJsonObj
         return std::nullopt;
     return static_cast<qint64>(cut);
 }
+
+STATION_RECORD_INSTANTIATE(ArrangedUser);
+STATION_RECORD_INSTANTIATE(ArrangeItem);

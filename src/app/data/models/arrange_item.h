@@ -67,3 +67,6 @@ struct ArrangeItem
     }
     bool operator==(const ArrangeItem &) const = default;
 };
+
+STATION_RECORD_EXTERN(ArrangedUser);
+STATION_RECORD_EXTERN(ArrangeItem);

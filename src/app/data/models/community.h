@@ -89,3 +89,8 @@ struct CommunityGroupListItem
     }
     bool operator==(const CommunityGroupListItem &) const = default;
 };
+
+STATION_RECORD_EXTERN(Community);
+STATION_RECORD_EXTERN(Communities);
+STATION_RECORD_EXTERN(Butlers);
+STATION_RECORD_EXTERN(CommunityGroupListItem);

@@ -68,3 +68,6 @@ struct CurrentPlan
     }
     bool operator==(const CurrentPlan &) const = default;
 };
+
+STATION_RECORD_EXTERN(CurrentTarget);
+STATION_RECORD_EXTERN(CurrentPlan);

@@ -49,3 +49,5 @@ struct DeliveryLog
     }
     bool operator==(const DeliveryLog &) const = default;
 };
+
+STATION_RECORD_EXTERN(DeliveryLog);

@@ -22,3 +22,5 @@ struct InnerShopModel
     }
     bool operator==(const InnerShopModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(InnerShopModel);

@@ -19,3 +19,5 @@ struct Location
     [[nodiscard]] static Location fromJson(const QJsonObject &json) { return Records::read<Location>(json); }
     bool operator==(const Location &) const = default;
 };
+
+STATION_RECORD_EXTERN(Location);

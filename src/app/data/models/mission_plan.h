@@ -43,3 +43,5 @@ struct MissionPlan
     }
     bool operator==(const MissionPlan &) const = default;
 };
+
+STATION_RECORD_EXTERN(MissionPlan);

@@ -17,3 +17,7 @@ std::optional<QString> readSignedTypeText(const QJsonValue &signedType, const QJ
         return std::nullopt;
     }
 }
+
+STATION_RECORD_INSTANTIATE(Goods);
+STATION_RECORD_INSTANTIATE(AbnormalModel);
+STATION_RECORD_INSTANTIATE(OrderDetail);

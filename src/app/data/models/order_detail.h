@@ -173,3 +173,7 @@ struct OrderDetail
     }
     bool operator==(const OrderDetail &) const = default;
 };
+
+STATION_RECORD_EXTERN(Goods);
+STATION_RECORD_EXTERN(AbnormalModel);
+STATION_RECORD_EXTERN(OrderDetail);

@@ -52,3 +52,6 @@ struct OnTimeRate
     }
     bool operator==(const OnTimeRate &) const = default;
 };
+
+STATION_RECORD_EXTERN(RankingModel);
+STATION_RECORD_EXTERN(OnTimeRate);

@@ -45,3 +45,5 @@ std::optional<qint64> RealTimeCountModel::count(OrderStatus status) const
     }
     return std::nullopt;
 }
+
+STATION_RECORD_INSTANTIATE(RealTimeCountModel);

@@ -61,3 +61,5 @@ struct RealTimeCountModel
 
     bool operator==(const RealTimeCountModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(RealTimeCountModel);

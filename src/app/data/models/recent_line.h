@@ -23,3 +23,5 @@ struct RecentLine
     }
     bool operator==(const RecentLine &) const = default;
 };
+
+STATION_RECORD_EXTERN(RecentLine);

@@ -362,3 +362,15 @@ template<Record R> void collectKeys(QStringList &keys)
 }
 
 } // namespace Records
+
+// A record's reading and its QML view are compiled once, in the library, not
+// again in every file that reads or shows the record: its header ends with
+// STATION_RECORD_EXTERN(R) and its family's .cpp has STATION_RECORD_INSTANTIATE(R).
+#define STATION_RECORD_TEMPLATES(prefix, R)                                                                  \
+    prefix template std::optional<R> Records::parseChecked<R>(const QJsonObject &, bool, QString *);         \
+    prefix template std::optional<R> Records::parse<R>(const QJsonObject &);                                 \
+    prefix template R Records::read<R>(const QJsonObject &);                                                 \
+    prefix template QList<R> Records::listFrom<R>(const QJsonValue &);                                       \
+    prefix template QVariantMap Records::toVariant<R>(const R &)
+#define STATION_RECORD_EXTERN(R) STATION_RECORD_TEMPLATES(extern, R)
+#define STATION_RECORD_INSTANTIATE(R) STATION_RECORD_TEMPLATES(, R)

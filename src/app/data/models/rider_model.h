@@ -63,3 +63,5 @@ struct RiderModel
     }
     bool operator==(const RiderModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(RiderModel);

@@ -13,3 +13,8 @@ std::optional<OrderExtension> readOrderExtension(const QJsonValue &extension, co
         return std::nullopt;
     return OrderExtension::fromJson(entry.toObject());
 }
+
+STATION_RECORD_INSTANTIATE(PickLocation);
+STATION_RECORD_INSTANTIATE(DeliveryLocation);
+STATION_RECORD_INSTANTIATE(OrderExtension);
+STATION_RECORD_INSTANTIATE(TaskModel);

@@ -180,3 +180,8 @@ struct TaskModel
     }
     bool operator==(const TaskModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(PickLocation);
+STATION_RECORD_EXTERN(DeliveryLocation);
+STATION_RECORD_EXTERN(OrderExtension);
+STATION_RECORD_EXTERN(TaskModel);

@@ -25,3 +25,5 @@ struct TransferObject
     }
     bool operator==(const TransferObject &) const = default;
 };
+
+STATION_RECORD_EXTERN(TransferObject);

@@ -84,3 +84,7 @@ struct TravelPlanResult
     }
     bool operator==(const TravelPlanResult &) const = default;
 };
+
+STATION_RECORD_EXTERN(Orders);
+STATION_RECORD_EXTERN(Stations);
+STATION_RECORD_EXTERN(TravelPlanResult);

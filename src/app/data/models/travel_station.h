@@ -41,3 +41,5 @@ struct TravelStation
     }
     bool operator==(const TravelStation &) const = default;
 };
+
+STATION_RECORD_EXTERN(TravelStation);

@@ -104,3 +104,7 @@ struct UserDetail
     }
     bool operator==(const UserDetail &) const = default;
 };
+
+STATION_RECORD_EXTERN(InnerShop);
+STATION_RECORD_EXTERN(Station);
+STATION_RECORD_EXTERN(UserDetail);

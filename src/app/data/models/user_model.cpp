@@ -10,3 +10,5 @@ std::optional<UserModel> UserModel::fromJson(const QJsonObject &json, QString *e
         *error = u"\"%1\" has the wrong type"_s.arg(badKey);
     return user;
 }
+
+STATION_RECORD_INSTANTIATE(UserModel);

@@ -50,3 +50,5 @@ struct UserModel
 
     friend bool operator==(const UserModel &, const UserModel &) = default;
 };
+
+STATION_RECORD_EXTERN(UserModel);

@@ -75,3 +75,6 @@ struct VehicleDetailModel
     }
     bool operator==(const VehicleDetailModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(Cabinet);
+STATION_RECORD_EXTERN(VehicleDetailModel);

@@ -34,3 +34,5 @@ std::optional<QString> defaultCabinetPassword()
         return std::nullopt;
     return value;
 }
+
+STATION_RECORD_INSTANTIATE(VehicleModel);

@@ -77,3 +77,5 @@ struct VehicleModel
     }
     bool operator==(const VehicleModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(VehicleModel);

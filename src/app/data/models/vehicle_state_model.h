@@ -96,3 +96,7 @@ struct VehicleStateModel
     }
     bool operator==(const VehicleStateModel &) const = default;
 };
+
+STATION_RECORD_EXTERN(TransferTask);
+STATION_RECORD_EXTERN(ExtraData);
+STATION_RECORD_EXTERN(VehicleStateModel);

@@ -13,3 +13,5 @@ std::optional<QString> readStatusText(const QJsonValue &status, const QJsonObjec
         return std::nullopt;
     }
 }
+
+STATION_RECORD_INSTANTIATE(WorkStatusLog);

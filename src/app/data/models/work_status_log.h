@@ -28,3 +28,5 @@ struct WorkStatusLog
     }
     bool operator==(const WorkStatusLog &) const = default;
 };
+
+STATION_RECORD_EXTERN(WorkStatusLog);

@@ -1,0 +1,3 @@
+#include "app/data/models/app_info_content.h"
+
+STATION_RECORD_INSTANTIATE(AppInfoContent);

@@ -1,0 +1,3 @@
+#include "app/data/models/delivery_log.h"
+
+STATION_RECORD_INSTANTIATE(DeliveryLog);

@@ -1,0 +1,3 @@
+#include "app/data/models/location.h"
+
+STATION_RECORD_INSTANTIATE(Location);

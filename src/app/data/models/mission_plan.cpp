@@ -1,0 +1,3 @@
+#include "app/data/models/mission_plan.h"
+
+STATION_RECORD_INSTANTIATE(MissionPlan);

@@ -1,0 +1,3 @@
+#include "app/data/models/rider_model.h"
+
+STATION_RECORD_INSTANTIATE(RiderModel);
