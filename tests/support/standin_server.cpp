@@ -44,20 +44,27 @@ bool StandinServer::start(quint16 port)
         m_error = u"node is not on PATH"_s;
         return false;
     }
-    m_port = port ? port : freePort();
-    m_output.clear();
-    m_process.setWorkingDirectory(dir);
-    m_process.start(node, QStringList{u"server.js"_s, u"--port"_s, QString::number(m_port)} + m_extraArgs);
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (m_process.state() == QProcess::NotRunning)
+    // Another program on the machine can take a free port before node listens
+    // on it: a port chosen here is chosen again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_port = port ? port : freePort();
+        m_output.clear();
+        m_process.setWorkingDirectory(dir);
+        m_process.start(node,
+                        QStringList{u"server.js"_s, u"--port"_s, QString::number(m_port)} + m_extraArgs);
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (m_process.state() == QProcess::NotRunning)
+                break;
+            m_process.waitForReadyRead(100);
+            if (output().contains(u"stand-in station server on"_s))
+                return true;
+        }
+        m_error = u"stand-in did not start: "_s + output();
+        stop();
+        if (port || !m_error.contains(u"EADDRINUSE"_s))
             break;
-        m_process.waitForReadyRead(100);
-        if (output().contains(u"stand-in station server on"_s))
-            return true;
     }
-    m_error = u"stand-in did not start: "_s + output();
-    stop();
     return false;
 }
 
