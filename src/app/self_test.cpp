@@ -82,7 +82,8 @@ SelfTest::SelfTest(AppRoot &root, const Options &options, QObject *parent)
 
 void SelfTest::addSignInSteps()
 {
-    auto top = [this](const char *view) { return [this, view] { return topPage() == QLatin1StringView(view); }; };
+    auto top = [this](Page page) { return [this, page] { return topPage() == m_root.navigator.viewOf(page); }; };
+    auto onlyPage = [this](Page page) { return m_root.navigator.pages() == QStringList{m_root.navigator.viewOf(page)}; };
     auto tapWhenReady = [this](const QString &name) {
         return Step{u"tap "_s + name, [this, name] { return canTap(name); }, [this, name] { tap(name); }};
     };
@@ -96,7 +97,7 @@ void SelfTest::addSignInSteps()
         {u"the login page"_s,
          [this] {
              QQuickItem *phone = topItem(u"phoneField"_s);
-             return topPage() == u"LoginView"_s && phone && phone->hasActiveFocus();
+             return topPage() == m_root.navigator.viewOf(Page::Login) && phone && phone->hasActiveFocus();
          },
          [this] { type(m_options.mobile); }},
         tapWhenReady(u"codeButton"_s),
@@ -112,31 +113,31 @@ void SelfTest::addSignInSteps()
              type(u"1234"_s);
          }},
         tapWhenReady(u"loginButton"_s),
-        {u"the dashboard"_s, top("MainTabView"), markCounts},
+        {u"the dashboard"_s, top(Page::MainTab), markCounts},
         // The stand-in offers a newer build: the offer is closed as a user would.
         {u"the update offer"_s, [this] { return topPage() == u"UpdateDialogView"_s && canTap(u"updateCloseButton"_s); },
          [this] { tap(u"updateCloseButton"_s); }, 5000, true},
-        {u"the dashboard again"_s, top("MainTabView"), {}},
+        {u"the dashboard again"_s, top(Page::MainTab), {}},
         countsArrive(3),
         tapWhenReady(u"settingsIcon"_s),
-        {u"the settings page"_s, top("SettingPageView"), {}},
+        {u"the settings page"_s, top(Page::SettingPage), {}},
         tapWhenReady(u"shopRow"_s),
-        {u"the shop list"_s, top("ShopSwitchView"), {}},
+        {u"the shop list"_s, top(Page::ShopSwitch), {}},
         tapWhenReady(u"shopRow1"_s),
         tapWhenReady(u"switchAction"_s),
         {u"the dashboard of the other shop"_s,
-         [this] { return m_root.navigator.pages() == QStringList{u"MainTabView"_s}; }, markCounts},
+         [onlyPage] { return onlyPage(Page::MainTab); }, markCounts},
         {u"the update offer"_s, [this] { return topPage() == u"UpdateDialogView"_s && canTap(u"updateCloseButton"_s); },
          [this] { tap(u"updateCloseButton"_s); }, 5000, true},
-        {u"the dashboard again"_s, top("MainTabView"), {}},
+        {u"the dashboard again"_s, top(Page::MainTab), {}},
         countsArrive(2),
         tapWhenReady(u"settingsIcon"_s),
-        {u"the settings page"_s, top("SettingPageView"), {}},
+        {u"the settings page"_s, top(Page::SettingPage), {}},
         tapWhenReady(u"logoutButton"_s),
-        {u"the logout question"_s, top("ConfirmDialog"), {}},
+        {u"the logout question"_s, [this] { return topPage() == u"ConfirmDialog"_s; }, {}},
         tapWhenReady(u"confirmDialogConfirm"_s),
         {u"the login page after the logout"_s,
-         [this] { return m_root.navigator.pages() == QStringList{u"LoginView"_s} && !m_root.userService.isSignedIn(); },
+         [this, onlyPage] { return onlyPage(Page::Login) && !m_root.userService.isSignedIn(); },
          {}},
     };
 }

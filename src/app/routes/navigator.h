@@ -15,7 +15,7 @@
 // One stack of pages, dialogs and sheets. Controllers navigate through it; the
 // QML shell draws whatever it holds, and tests read the stack directly.
 // A page is opened by its id in the page table (Page); a dialog or sheet by
-// its view's QML type. An entry is listed by its view's name ("LoginView").
+// its view's QML type. An entry is listed by its view's name, as the page table writes it.
 // The resolver turns a view name into the component's URL; a page the
 // resolver cannot place is refused: the stack stays as it was, and the
 // refusal is logged and reported.
