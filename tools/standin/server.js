@@ -25,6 +25,9 @@ const api = {
   fail: (code, msg) => ({ code, msg, data: null }),
   data: (name) => JSON.parse(fs.readFileSync(path.join(dataDir, `${name}.json`), 'utf8')),
   io: null,
+  // Requests per "METHOD /path" since start-up or the last reset (control
+  // paths under /standin/ left out).
+  requests: new Map(),
 };
 
 for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
@@ -61,6 +64,10 @@ const server = http.createServer((req, res) => {
       body: parseBody(req, raw),
     };
     console.log(`${request.method} ${request.path}`, JSON.stringify(mask({ ...request.query, ...request.body })));
+    if (!url.pathname.startsWith('/standin/')) {
+      const key = `${request.method} ${request.path}`;
+      api.requests.set(key, (api.requests.get(key) || 0) + 1);
+    }
     const prefixed = req.method === 'GET' ? prefixes.find(({ p }) => url.pathname.startsWith(p)) : undefined;
     const handler = routes.get(`${req.method} ${url.pathname}`) || (prefixed && prefixed.handler);
     let answer;
