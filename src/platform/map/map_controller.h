@@ -23,8 +23,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcMap)
 // Reports: cameraMoved for every change of the camera (each step of an
 // animation, each gesture event, each call), cameraMoveEnded once when a move
 // stops (an animation finishes or is cut short by another move or a touch, a
-// gesture ends, a jump is made). Every call to moveCamera gives at least one
-// cameraMoved and exactly one cameraMoveEnded.
+// gesture ends, a jump is made). Every call to moveCamera gives exactly one
+// cameraMoveEnded: a jump after its one cameraMoved, an animation after its
+// steps (none when it is cut short before the first frame).
 class MapController : public QObject
 {
     Q_OBJECT
