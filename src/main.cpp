@@ -14,6 +14,7 @@
 #include "env.h"
 #include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
 #include "platform/device/orientation.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
@@ -30,6 +31,7 @@
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
@@ -103,6 +105,8 @@ int main(int argc, char *argv[])
     context.setTimeCenterService(&timeCenterService);
     TextSettings textSettings;
     context.setTextSettings(&textSettings);
+    AppLifecycle appLifecycle;
+    context.setAppLifecycle(&appLifecycle);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
@@ -124,6 +128,7 @@ int main(int argc, char *argv[])
                 QCoreApplication::exit(1);
             return;
         }
+        appLifecycle.watchWindow(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
         AppPages::openInitialRoute(navigator, container);
     });
 

@@ -27,6 +27,7 @@ class ShakeDetector;
 class CommonUtil;
 class Reachability;
 class TextSettings;
+class AppLifecycle;
 
 // The objects the composition root builds once and every page shares. main()
 // (or a test) fills one context and makes it current; QML singletons hand out
@@ -87,6 +88,7 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(CommonUtil, commonUtil, setCommonUtil)
     STATION_CONTEXT_MEMBER(Reachability, reachability, setReachability)
     STATION_CONTEXT_MEMBER(TextSettings, textSettings, setTextSettings)
+    STATION_CONTEXT_MEMBER(AppLifecycle, appLifecycle, setAppLifecycle)
 
 #undef STATION_CONTEXT_MEMBER
 };

@@ -5,6 +5,7 @@ module.exports = (api) => {
   for (const key of Object.keys(lists)) {
     for (const entry of lists[key]) entry.workingStateTime = now - 600 - (entry.id % 7) * 300;
   }
+  for (const vehicle of lists.vehicles) api.remoteVehicleIds.add(vehicle.id);
   for (const key of ['riders', 'loaders', 'butlers', 'vehicles']) {
     api.post(`/shop/${key}`, (req) => {
       const online = String(req.body.status) === '1';
