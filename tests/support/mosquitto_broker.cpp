@@ -30,6 +30,12 @@ MosquittoBroker::~MosquittoBroker()
     stop();
 }
 
+void MosquittoBroker::setTls(const QString &certFile, const QString &keyFile)
+{
+    m_certFile = certFile;
+    m_keyFile = keyFile;
+}
+
 bool MosquittoBroker::start()
 {
     if (isRunning())
@@ -48,11 +54,17 @@ bool MosquittoBroker::start()
         return false;
     }
     file.write(u"listener %1 127.0.0.1\nallow_anonymous true\nset_tcp_nodelay true\npersistence false\n"
-               "log_dest stdout\nlog_type error\nlog_type warning\nlog_type notice\nlog_type information\n"_s
+               "log_dest stderr\nlog_timestamp false\nlog_type error\nlog_type warning\nlog_type notice\nlog_type information\n"_s
                    .arg(m_port)
                    .toUtf8());
+    if (!m_certFile.isEmpty())
+        file.write(u"certfile %1\nkeyfile %2\n"_s.arg(m_certFile, m_keyFile).toUtf8());
     file.close();
     m_process.start(broker, {u"-c"_s, config});
+    if (!m_process.waitForStarted(5000)) {
+        m_error = u"mosquitto did not start: "_s + m_process.errorString();
+        return false;
+    }
     const QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
         if (m_process.state() == QProcess::NotRunning)

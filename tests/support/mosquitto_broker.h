@@ -13,12 +13,15 @@ public:
     MosquittoBroker();
     ~MosquittoBroker();
 
+    // Serves TLS with this certificate and key (PEM) from the next start() on.
+    void setTls(const QString &certFile, const QString &keyFile);
+
     // Starts and waits until the port answers; false with error() set otherwise.
     bool start();
     // Terminates the broker; its clients see the connection drop.
     void stop();
     bool restart();
-    [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
+    [[nodiscard]] bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString error() const { return m_error; }
@@ -31,4 +34,6 @@ private:
     quint16 m_port = 0;
     QString m_error;
     QString m_log;
+    QString m_certFile;
+    QString m_keyFile;
 };

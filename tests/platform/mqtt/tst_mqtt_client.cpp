@@ -4,6 +4,9 @@
 #include "support/test_base.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -44,6 +47,7 @@ private Q_SLOTS:
     void brokerRestartResubscribesWithoutReplay();
     void appDisconnectStopsReconnecting();
     void credentialsComeFromTheEnvironment();
+    void tlsVerifiesTheBroker();
 
 private:
     bool waitConnected(MqttClient &client);
@@ -239,6 +243,57 @@ void TstMqttClient::credentialsComeFromTheEnvironment()
     QVERIFY(waitConnected(client));
     QTRY_VERIFY(m_broker.log().contains(u"as with-user (p2, c1, k20, u'driver')"_s));
     QVERIFY(!m_broker.log().contains(u"s3cret"_s));
+}
+
+void TstMqttClient::tlsVerifiesTheBroker()
+{
+    QTemporaryDir dir;
+    const auto makeCertificate = [&](const QString &name) {
+        QProcess openssl;
+        openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
+                                     u"1"_s, u"-subj"_s, u"/CN=localhost"_s, u"-addext"_s,
+                                     u"subjectAltName=IP:127.0.0.1,DNS:localhost"_s, u"-keyout"_s,
+                                     dir.filePath(name + u".key"_s), u"-out"_s, dir.filePath(name + u".pem"_s)});
+        return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+    };
+    if (!makeCertificate(u"broker"_s) || !makeCertificate(u"stranger"_s))
+        QSKIP("openssl cannot make a test certificate here");
+    // Started as root, the broker reads its files as the user it drops to.
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    for (const QString &file : {u"broker.pem"_s, u"broker.key"_s})
+        QFile::setPermissions(dir.filePath(file), readable);
+
+    MosquittoBroker tlsBroker;
+    tlsBroker.setTls(dir.filePath(u"broker.pem"_s), dir.filePath(u"broker.key"_s));
+    QVERIFY2(tlsBroker.start(), qPrintable(tlsBroker.error()));
+
+    MqttLink link = linkTo(tlsBroker.port());
+    link.tls = true;
+    link.caFile = dir.filePath(u"broker.pem"_s);
+    MqttClient trusting(link, quickOptions(u"tls-ok"_s));
+    QSignalSpy received(&trusting, &MqttClient::messageReceived);
+    trusting.subscribe(u"tls/echo"_s, 1);
+    trusting.connectToBroker();
+    QVERIFY2(waitConnected(trusting), qPrintable(tlsBroker.log()));
+    // The broker takes our subscription before a later publish on the same connection.
+    QVERIFY(trusting.publish(u"tls/echo"_s, "over tls", 1));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("over tls"));
+
+    // A broker whose certificate we do not trust, or plain TCP to a TLS port: no connection.
+    link.caFile = dir.filePath(u"stranger.pem"_s);
+    MqttClient suspicious(link, quickOptions(u"tls-stranger"_s));
+    MqttLink plain = linkTo(tlsBroker.port());
+    MqttClient clear(plain, quickOptions(u"tls-plain"_s));
+    QSignalSpy refused(&suspicious, &MqttClient::disconnected);
+    suspicious.connectToBroker();
+    clear.connectToBroker();
+    QTRY_COMPARE(refused.size(), 1);
+    QTest::qWait(300);
+    QVERIFY(!suspicious.isConnected());
+    QVERIFY(!clear.isConnected());
 }
 
 STATION_TEST_MAIN(TstMqttClient)

@@ -163,8 +163,7 @@ void TstRemoteControlPanel::wheelTurnsReportsAndCentres()
     QTRY_VERIFY(numbers(host.root()->property("steers")).size() >= 3);
     QTRY_COMPARE(numbers(host.root()->property("steers")).last(), 30.0 / 90.0);
 
-    QTest::mouseMove(&host.window(), centre + QPoint(80, 0)); // 30 + 50 + 40 > 90
-    QTest::mouseMove(&host.window(), centre + QPoint(120, 0));
+    QTest::mouseMove(&host.window(), centre + QPoint(95, 0)); // 30 + 65 > 90
     QCOMPARE(state->angle(), 90.0);
     QTRY_COMPARE(numbers(host.root()->property("steers")).last(), 1.0);
     QTest::mouseMove(&host.window(), centre + QPoint(-100, 0));
