@@ -42,14 +42,7 @@ if(STATION_CABINET_VALUE AND NOT STATION_CABINET_VALUE MATCHES "^[0-9][0-9][0-9]
     message(FATAL_ERROR "STATION_CABINET_VALUE must be six digits")
 endif()
 
-# Whoever reaches a plain-TCP broker can drive the vehicles: plain TCP is for a
-# broker on this machine or a development build.
-string(REGEX MATCH "\\.dev$" station_is_dev "${STATION_PACKAGE_NAME}")
-if(NOT station_is_dev AND NOT STATION_MQTT_TLS
-   AND NOT STATION_MQTT_HOST MATCHES "^(127\\.[0-9.]+|localhost|::1|\\[::1\\])$")
-    message(FATAL_ERROR "A production build needs STATION_MQTT_TLS=ON for the MQTT broker "
-                        "\"${STATION_MQTT_HOST}\" (plain TCP only for a loopback broker)")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/MqttLinkCheck.cmake)
 if(STATION_MQTT_TLS)
     set(STATION_MQTT_TLS_VALUE true)
 else()

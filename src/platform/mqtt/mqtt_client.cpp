@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcMqtt, "station.mqtt")
+Q_LOGGING_CATEGORY(lcMqtt, "station.mqtt", QtInfoMsg)
 
 namespace {
 // The library's housekeeping: keep-alive pings and their time-out.

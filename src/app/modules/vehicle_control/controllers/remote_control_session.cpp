@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcRemote, "station.remote")
+// The per-tick "init" line is debug output, off unless asked for (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(lcRemote, "station.remote", QtInfoMsg)
 
 namespace {
 constexpr int commandQos = 1;
