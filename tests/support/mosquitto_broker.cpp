@@ -53,10 +53,13 @@ bool MosquittoBroker::start()
         m_error = u"cannot write "_s + config;
         return false;
     }
-    file.write(u"listener %1 127.0.0.1\nallow_anonymous true\nset_tcp_nodelay true\npersistence false\n"
-               "log_dest stderr\nlog_timestamp false\nlog_type error\nlog_type warning\nlog_type notice\nlog_type information\n"_s
-                   .arg(m_port)
-                   .toUtf8());
+    file.write(
+        u"listener %1 127.0.0.1\nallow_anonymous true\nset_tcp_nodelay true\npersistence false\n"
+        "log_dest stderr\nlog_timestamp false\nlog_type error\nlog_type warning\nlog_type notice\nlog_type information\n"_s
+            .arg(m_port)
+            .toUtf8());
+    if (m_verbose)
+        file.write("log_type all\n");
     if (!m_certFile.isEmpty())
         file.write(u"certfile %1\nkeyfile %2\n"_s.arg(m_certFile, m_keyFile).toUtf8());
     file.close();

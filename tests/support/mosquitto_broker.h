@@ -16,6 +16,10 @@ public:
     // Serves TLS with this certificate and key (PEM) from the next start() on.
     void setTls(const QString &certFile, const QString &keyFile);
 
+    // Logs every packet in and out (from the next start() on), so that a test
+    // can read the order in which the broker saw them.
+    void setVerbose(bool verbose) { m_verbose = verbose; }
+
     // Starts and waits until the port answers; false with error() set otherwise.
     bool start();
     // Terminates the broker; its clients see the connection drop.
@@ -36,4 +40,5 @@ private:
     QString m_log;
     QString m_certFile;
     QString m_keyFile;
+    bool m_verbose = false;
 };

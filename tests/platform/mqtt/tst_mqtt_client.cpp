@@ -250,18 +250,19 @@ void TstMqttClient::tlsVerifiesTheBroker()
     QTemporaryDir dir;
     const auto makeCertificate = [&](const QString &name) {
         QProcess openssl;
-        openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
-                                     u"1"_s, u"-subj"_s, u"/CN=localhost"_s, u"-addext"_s,
-                                     u"subjectAltName=IP:127.0.0.1,DNS:localhost"_s, u"-keyout"_s,
-                                     dir.filePath(name + u".key"_s), u"-out"_s, dir.filePath(name + u".pem"_s)});
+        openssl.start(u"openssl"_s,
+                      {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
+                       u"-subj"_s, u"/CN=localhost"_s, u"-addext"_s,
+                       u"subjectAltName=IP:127.0.0.1,DNS:localhost"_s, u"-keyout"_s,
+                       dir.filePath(name + u".key"_s), u"-out"_s, dir.filePath(name + u".pem"_s)});
         return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
     };
     if (!makeCertificate(u"broker"_s) || !makeCertificate(u"stranger"_s))
         QSKIP("openssl cannot make a test certificate here");
     // Started as root, the broker reads its files as the user it drops to.
     const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ExeGroup | QFileDevice::ExeOther);
     for (const QString &file : {u"broker.pem"_s, u"broker.key"_s})
         QFile::setPermissions(dir.filePath(file), readable);
 

@@ -8,7 +8,7 @@
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
-#include <QDateTime>
+#include <QRegularExpression>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -374,14 +374,14 @@ void TstRemoteControlSession::takeover()
 
 void TstRemoteControlSession::exitCountEndsWithDeliveredSafetyPair()
 {
-    Rig rig(m_broker.port(), 3);
-    QVERIFY(rig.peer.start(m_broker.port(), 3));
+    // A broker that logs every packet: its log tells whether the safety pair
+    // reached the vehicle before our client left.
+    MosquittoBroker broker;
+    broker.setVerbose(true);
+    QVERIFY2(broker.start(), qPrintable(broker.error()));
+    Rig rig(broker.port(), 3);
+    QVERIFY(rig.peer.start(broker.port(), 3));
     QVERIFY(rig.start());
-    qint64 leftAtMs = 0;
-    connect(&rig.client, &MqttClient::stateChanged, this, [&](MqttClient::State state) {
-        if (state == MqttClient::State::Disconnected && !leftAtMs)
-            leftAtMs = QDateTime::currentMSecsSinceEpoch();
-    });
     QVERIFY(rig.tick(39));
     rig.session.requestExit();
     QCOMPARE(text(rig.toasts), u"退出中..."_s);
@@ -390,16 +390,20 @@ void TstRemoteControlSession::exitCountEndsWithDeliveredSafetyPair()
     rig.now += 100;
     rig.ticks.fire(); // tick 44: the fifth counted
     QTRY_COMPARE(rig.closed.size(), 1);
-    QTRY_VERIFY(leftAtMs);
+    QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
 
     QVERIFY(rig.peer.waitFor(u"safety"_s, 4));
     const QList<QJsonObject> on = rig.safety(u"1"_s);
     QCOMPARE(on.size(), 2);
     QCOMPARE(on.at(0).value(u"cmd_type"_s).toInt(), 11);
     QCOMPARE(on.at(1).value(u"cmd_type"_s).toInt(), 2);
-    for (const QJsonObject &message : on)
-        QVERIFY2(message.value(u"recvMs"_s).toDouble() <= double(leftAtMs),
-                 "safety message after the client left");
+    // All four safety messages went out to the vehicle before our DISCONNECT came in.
+    const QString leaving = u"Received DISCONNECT from %1"_s.arg(rig.client.clientId());
+    QTRY_VERIFY(broker.log().contains(leaving));
+    const QString log = broker.log();
+    const QRegularExpression toVehicle(
+        u"Sending PUBLISH to vehicle_peer_3_\\d+ \\([^)]*'remote_safety_cmd_008'"_s);
+    QCOMPARE(log.left(log.indexOf(leaving)).count(toVehicle), 4);
 
     const QList<QJsonObject> commands = rig.peer.commands();
     QCOMPARE(commands.size(), 39); // ticks 6 to 44, no extra exit command
@@ -413,7 +417,7 @@ void TstRemoteControlSession::exitCountEndsWithDeliveredSafetyPair()
     }
     rig.ticks.fire(2);
     QCOMPARE(rig.closed.size(), 1);
-    QVERIFY(!m_broker.log().contains(u"%1 closed its connection"_s.arg(rig.client.clientId())));
+    QVERIFY(!broker.log().contains(u"%1 closed its connection"_s.arg(rig.client.clientId())));
 }
 
 void TstRemoteControlSession::exitWithoutConnectionClosesAtOnce()
