@@ -292,7 +292,18 @@ void MqttClient::afterLoop(int rc)
         qCDebug(lcMqtt) << "loop:" << describeError(rc);
     // Calls made inside callbacks are only queued by the library.
     updateWriteNotifier();
+    QPointer<MqttClient> self(this);
     dispatch();
+    if (!self)
+        return;
+    // A failed TLS handshake (an untrusted broker, say) is reported only by
+    // the return code: the library neither closes the socket nor calls back.
+    if (rc == MOSQ_ERR_TLS && m_mosq && (m_state == State::Connecting || m_state == State::Connected)) {
+        if (m_state == State::Connecting)
+            failAttempt(describeError(rc));
+        else
+            lose(false);
+    }
 }
 
 void MqttClient::updateWriteNotifier()
