@@ -94,7 +94,13 @@ int main(int argc, char *argv[])
     RemoteControlSession session(&client, &timer);
     session.setVehicleId(1);
     session.setUserId(7);
+    // When each tick's command left, to tell a late timer from a slow delivery.
+    QList<double> sent;
+    QElapsedTimer since;
+    since.start();
     QObject::connect(&timer, &TickSource::fired, [&] {
+        if (session.tickCount() >= firstCommandTick)
+            sent.append(double(since.nsecsElapsed()) / 1e6);
         if (session.tickCount() >= ticks)
             timer.stop();
     });
@@ -122,7 +128,9 @@ int main(int argc, char *argv[])
     std::printf("ticks %d (session closed early: %s)\n", session.tickCount(), closedEarly ? "yes" : "no");
     std::printf("commands received / ticks from tick %d: %.2f (%lld/%d)\n", firstCommandTick, share,
                 qlonglong(sequences.size()), expected);
-    std::printf("p99 |interval - 100 ms|: %.2f ms (bare 100 ms timer: %.2f ms; ratio %.2f)\n", p99, bareP99,
-                bareP99 > 0 ? p99 / bareP99 : 0.0);
+    std::printf(
+        "p99 |interval - 100 ms|: %.2f ms at the vehicle, %.2f ms at the send (bare 100 ms timer: %.2f ms; "
+        "ratio %.2f)\n",
+        p99, p99Deviation(sent), bareP99, bareP99 > 0 ? p99 / bareP99 : 0.0);
     return share >= 1.0 && p99 >= 0 && p99 <= 10.0 ? 0 : 2;
 }
