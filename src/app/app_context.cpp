@@ -13,6 +13,7 @@
 #include "env.h"
 #include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
 #include "platform/device/orientation.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
@@ -54,7 +55,7 @@ QObject *AppContext::memberOfType(const QMetaObject *type) const
         m_crashReporter, m_orientation, m_keyValueStore,    m_secureStore,       m_userService, m_socketIoService,
         m_timeCenterService, m_nativeBridge, m_pushClient,  m_jpushUtil,         m_audioSession, m_launcher,
         m_urlUtil,      m_statusBar,   m_photoAlbum,        m_shakeDetector,     m_commonUtil,  m_reachability,
-        m_textSettings,
+        m_textSettings, m_appLifecycle,
     };
     for (const QObject *member : members) {
         if (member && member->metaObject()->inherits(type))

@@ -25,6 +25,7 @@ class ShakeDetector;
 class SocketIoService;
 class StatusBar;
 class TextSettings;
+class AppLifecycle;
 class TimeCenterService;
 class UrlUtil;
 class UserService;
@@ -83,6 +84,7 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(CommonUtil, commonUtil, setCommonUtil)
     STATION_CONTEXT_MEMBER(Reachability, reachability, setReachability)
     STATION_CONTEXT_MEMBER(TextSettings, textSettings, setTextSettings)
+    STATION_CONTEXT_MEMBER(AppLifecycle, appLifecycle, setAppLifecycle)
 
 #undef STATION_CONTEXT_MEMBER
 

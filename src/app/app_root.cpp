@@ -70,6 +70,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     context.setCommonUtil(&commonUtil);
     context.setReachability(&reachability);
     context.setTextSettings(&textSettings);
+    context.setAppLifecycle(&appLifecycle);
 
     engine.addImportPath(u"qrc:/qt/qml"_s);
     AppContext::attach(engine, &context);
@@ -102,6 +103,7 @@ void AppRoot::loadShell()
         Q_EMIT shellLoaded(false);
         return;
     }
+    appLifecycle.watchWindow(window());
     AppPages::openInitialRoute(navigator, container, context);
     Q_EMIT shellLoaded(true);
 }

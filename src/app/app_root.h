@@ -15,6 +15,7 @@
 #include "env.h"
 #include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
 #include "platform/device/orientation.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
@@ -95,6 +96,7 @@ public:
     SecureStore secureStore;
     NativeBridge nativeBridge;
     TextSettings textSettings;
+    AppLifecycle appLifecycle;
     UserService userService;
     TimeCenterService timeCenterService;
     Session session;

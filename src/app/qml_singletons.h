@@ -18,6 +18,7 @@
 #include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
 #include "platform/device/orientation.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
@@ -73,5 +74,6 @@ STATION_CONTEXT_SINGLETON(Launcher, launcher)
 STATION_CONTEXT_SINGLETON(CrashReporter, crashReporter)
 STATION_CONTEXT_SINGLETON(ShakeDetector, shakeDetector)
 STATION_CONTEXT_SINGLETON(PhotoAlbum, photoAlbum)
+STATION_CONTEXT_SINGLETON(AppLifecycle, appLifecycle)
 
 #undef STATION_CONTEXT_SINGLETON

@@ -64,6 +64,7 @@ TestApp::TestApp()
     context.setCommonUtil(&commonUtil);
     context.setReachability(&reachability);
     context.setTextSettings(&textSettings);
+    context.setAppLifecycle(&appLifecycle);
     s_current = &context;
 
     QObject::connect(&commonUtil, &CommonUtil::toastShown, &commonUtil,

@@ -12,6 +12,7 @@
 #include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
@@ -77,6 +78,7 @@ public:
     StatusBar statusBar;
     ShakeDetector shakeDetector;
     TextSettings textSettings;
+    AppLifecycle appLifecycle;
     CrashReporter crashReporter;
     QTemporaryDir dir;
     KeyValueStore store;

@@ -11,6 +11,12 @@ const { URL } = require('url');
 const args = process.argv.slice(2);
 const portArg = args.indexOf('--port');
 const port = portArg >= 0 ? Number(args[portArg + 1]) : Number(process.env.PORT || 3000);
+// --mqtt-port N: also run a broker there with one vehicle stand-in per sample vehicle.
+const mqttPortArg = args.indexOf('--mqtt-port');
+const mqttPort = mqttPortArg >= 0 ? Number(args[mqttPortArg + 1]) : 0;
+const peerArg = args.indexOf('--vehicle-peer');
+const vehiclePeer = peerArg >= 0 ? args[peerArg + 1]
+  : process.env.VEHICLE_PEER || path.join(__dirname, '..', '..', 'build', 'tools', 'vehicle_peer', 'vehicle_peer');
 const dataDir = path.join(__dirname, 'data');
 
 const routes = new Map();
@@ -28,6 +34,8 @@ const api = {
   // Requests per "METHOD /path" since start-up or the last reset (control
   // paths under /standin/ left out).
   requests: new Map(),
+  // Ids of the sample vehicles that can be driven remotely; routes/ files add theirs.
+  remoteVehicleIds: new Set(),
 };
 
 for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
@@ -103,6 +111,19 @@ try {
   console.warn('live channel unavailable:', error.message);
 }
 
-server.listen(port, '127.0.0.1', () => {
+let stopMqtt = () => {};
+process.on('exit', () => stopMqtt());
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(0));
+
+server.listen(port, '127.0.0.1', async () => {
+  if (mqttPort) {
+    try {
+      const { startMqtt } = require('./mqtt');
+      stopMqtt = await startMqtt({ port: mqttPort, peerPath: vehiclePeer, vehicleIds: [...api.remoteVehicleIds] });
+    } catch (error) {
+      console.error('remote driving unavailable:', error.message);
+      process.exit(1);
+    }
+  }
   console.log(`stand-in station server on http://127.0.0.1:${port}`);
 });

@@ -7,6 +7,7 @@ module.exports = (api) => {
   api.onReset(() => {
     api.staff = freshStaff(api);
   });
+  for (const vehicle of api.data('staff').vehicles) api.remoteVehicleIds.add(vehicle.id);
   for (const key of ['riders', 'loaders', 'butlers', 'vehicles']) {
     api.post(`/shop/${key}`, (req) => {
       const online = String(req.body.status) === '1';

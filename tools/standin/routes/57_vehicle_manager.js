@@ -21,6 +21,7 @@ module.exports = (api) => {
   const known = new Map([data.shopStation, ...data.stations].map((s) => [s.id, s]));
   let vehicles;
   let nextPlanId;
+  for (const vehicle of data.vehicles) api.remoteVehicleIds.add(vehicle.id);
 
   const stationOf = (stop) => ({ ...clone(known.get(stop.id)), isFinish: Boolean(stop.isFinish), ...(stop.cnt === undefined ? {} : { cnt: stop.cnt }) });
   // Route legs: from the vehicle to its target, then on through the rest.
