@@ -26,6 +26,8 @@ set(STATION_UPDATE_SERVER "http://127.0.0.1:3000/update" CACHE STRING "Base URL 
 set(STATION_BUNDLE_ID "com.station.master" CACHE STRING "Production bundle identifier the settings page asks the update server about")
 set(STATION_MQTT_HOST "127.0.0.1" CACHE STRING "MQTT broker host")
 set(STATION_MQTT_PORT "1883" CACHE STRING "MQTT broker port")
+option(STATION_MQTT_TLS "Reach the MQTT broker over TLS" OFF)
+set(STATION_MQTT_CA_FILE "" CACHE STRING "CA certificates (PEM) the MQTT client trusts; empty trusts the system's")
 set(STATION_PRIVACY_HOST "privacy.example.invalid" CACHE STRING "Host serving the privacy policy and user agreement")
 
 # The cabinet value has no committed default: set it for a deployment.
@@ -38,6 +40,13 @@ set(STATION_DEV_PROXY "" CACHE STRING "HTTP proxy (host:port) offered by the dev
 
 if(STATION_CABINET_VALUE AND NOT STATION_CABINET_VALUE MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9]$")
     message(FATAL_ERROR "STATION_CABINET_VALUE must be six digits")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/MqttLinkCheck.cmake)
+if(STATION_MQTT_TLS)
+    set(STATION_MQTT_TLS_VALUE true)
+else()
+    set(STATION_MQTT_TLS_VALUE false)
 endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_config.h.in

@@ -15,13 +15,14 @@ ApplicationWindow {
     visible: true
     width: Orientation.landscape ? portraitHeight : portraitWidth
     height: Orientation.landscape ? portraitWidth : portraitHeight
-    color: "#FFEDEFF3"
+    color: Theme.background
 
     MaxScaleTextWidget {
         id: textScale
         objectName: "maxScaleTextWidget"
         anchors.fill: parent
         maxScale: 1.0
+        settings: TextSettings
 
         LoadingOverlayHost {
             id: overlayHost

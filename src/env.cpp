@@ -1,6 +1,5 @@
 #include "env.h"
 
-#include "app/app_context.h"
 #include "build_config.h"
 
 using namespace Qt::StringLiterals;
@@ -33,10 +32,6 @@ QString pushAppKeyFor(BuildKind kind)
 
 Env::Env(QObject *parent) : QObject(parent) {}
 
-Env *Env::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::env);
-}
 
 void Env::setEnv(const QString &host)
 {

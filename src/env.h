@@ -5,8 +5,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 
 enum class BuildKind { Development, Production };
 
@@ -27,8 +25,6 @@ class Env : public QObject
 public:
     explicit Env(QObject *parent = nullptr);
 
-    static Env *create(QQmlEngine *, QJSEngine *);
-
     // Sets the API host; without an argument, the production base URL.
     void setEnv(const QString &host = apiHostFor(BuildKind::Production));
 
@@ -46,17 +42,4 @@ private:
     QString m_apiHost = apiHostFor(BuildKind::Production);
     // Off until a signed-in user turns it on (splash decision or login).
     bool m_vehicleEnabled = false;
-};
-
-// QML's `Env` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct EnvQml
-{
-    Q_GADGET
-    QML_FOREIGN(Env)
-    QML_NAMED_ELEMENT(Env)
-    QML_SINGLETON
-
-public:
-    static Env *create(QQmlEngine *engine, QJSEngine *js) { return Env::create(engine, js); }
 };

@@ -97,13 +97,13 @@ int main(int argc, char *argv[])
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
 
     AppContext context;
-    AppContext::setCurrent(&context);
-    TimeCenterService clock(context);
+    TimeCenterService clock;
     context.setTimeCenterService(&clock);
     clock.runTimer();
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, &context);
 
     const double staticCpu = run(engine, texts, seconds, "200 static texts");
     const double labelCpu = run(engine, labels, seconds, "200 countdown labels");

@@ -110,14 +110,12 @@ struct App
         context.setEnv(&env);
         env.setVehicleEnabled(true);
         context.setTimeCenterService(&clock);
-        AppContext::setCurrent(&context);
         clock.init();
     }
-    ~App() { AppContext::setCurrent(nullptr); }
 
     AppContext context;
     Env env;
-    TimeCenterService clock{context};
+    TimeCenterService clock;
 };
 
 void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
@@ -127,6 +125,7 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
     model.setTasks(boardTasks());
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, &app.context);
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(u"qrc:/bench/List.qml"_s));
     std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(

@@ -1,36 +1,40 @@
 #pragma once
 
-#include <QJSEngine>
 #include <QObject>
-#include <QtQml/qqml.h>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
-class Env;
-class Navigator;
-class Container;
-class QNetworkAccessManager;
-class CrashReporter;
-class Orientation;
-class UserService;
-class SocketIoService;
-class TimeCenterService;
-class KeyValueStore;
-class SecureStore;
-class NativeBridge;
-class PushClient;
+class ApiClient;
 class AudioSession;
-class Launcher;
-class StatusBar;
-class PhotoAlbum;
-class ShakeDetector;
 class CommonUtil;
+class Container;
+class CrashReporter;
+class Env;
+class JpushUtil;
+class KeyValueStore;
+class Launcher;
+class NativeBridge;
+class Navigator;
+class Orientation;
+class PhotoAlbum;
+class PushClient;
+class QNetworkAccessManager;
 class Reachability;
+class SecureStore;
+class Session;
+class ShakeDetector;
+class SocketIoService;
+class StatusBar;
 class TextSettings;
+class AppLifecycle;
+class TimeCenterService;
+class UrlUtil;
+class UserService;
 
-// The objects the composition root builds once and every page shares. main()
-// (or a test) fills one context and makes it current; QML singletons hand out
-// its members. Nothing here creates anything on its own.
+// The objects the composition root builds once and every page shares. It
+// creates nothing itself: the root (or a test) fills it, attaches it to the QML
+// engine, whose singletons hand its members out, and asks it to wire the
+// controllers a page binding makes. Classes never read it: each takes the
+// services it uses as constructor arguments or properties.
 class AppContext : public QObject
 {
     Q_OBJECT
@@ -39,24 +43,13 @@ public:
     explicit AppContext(QObject *parent = nullptr);
     ~AppContext() override;
 
-    static AppContext *create(QQmlEngine *, QJSEngine *);
+    // Makes `context` the one the QML singletons of `engine` read.
+    static void attach(QQmlEngine &engine, AppContext *context);
+    [[nodiscard]] static AppContext *of(const QQmlEngine *engine);
 
-    // The context QML singletons read from; set by main() or a test.
-    [[nodiscard]] static AppContext *current();
-    static void setCurrent(AppContext *context);
-
-    // Hands a member to a QML singleton's create() without giving it to the engine.
-    // A default-constructible type needs a foreign wrapper to be created this way
-    // (see AppContextQml below); Qt 6.4 would build a copy of its own otherwise.
-    template<typename T>
-    static T *qmlInstance(T *(AppContext::*getter)() const)
-    {
-        AppContext *context = current();
-        T *instance = context ? (context->*getter)() : nullptr;
-        if (instance)
-            QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-        return instance;
-    }
+    // Sets every service property of `object` that is still unset (a
+    // writable QObject pointer property whose type is a member here).
+    void wire(QObject *object) const;
 
 #define STATION_CONTEXT_MEMBER(Type, name, setter)                                                           \
 public:                                                                                                      \
@@ -70,6 +63,8 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(Navigator, navigator, setNavigator)
     STATION_CONTEXT_MEMBER(Container, container, setContainer)
     STATION_CONTEXT_MEMBER(QNetworkAccessManager, network, setNetwork)
+    STATION_CONTEXT_MEMBER(ApiClient, apiClient, setApiClient)
+    STATION_CONTEXT_MEMBER(Session, session, setSession)
     STATION_CONTEXT_MEMBER(CrashReporter, crashReporter, setCrashReporter)
     STATION_CONTEXT_MEMBER(Orientation, orientation, setOrientation)
     STATION_CONTEXT_MEMBER(KeyValueStore, keyValueStore, setKeyValueStore)
@@ -79,27 +74,20 @@ private:                                                                        
     STATION_CONTEXT_MEMBER(TimeCenterService, timeCenterService, setTimeCenterService)
     STATION_CONTEXT_MEMBER(NativeBridge, nativeBridge, setNativeBridge)
     STATION_CONTEXT_MEMBER(PushClient, pushClient, setPushClient)
+    STATION_CONTEXT_MEMBER(JpushUtil, jpushUtil, setJpushUtil)
     STATION_CONTEXT_MEMBER(AudioSession, audioSession, setAudioSession)
     STATION_CONTEXT_MEMBER(Launcher, launcher, setLauncher)
+    STATION_CONTEXT_MEMBER(UrlUtil, urlUtil, setUrlUtil)
     STATION_CONTEXT_MEMBER(StatusBar, statusBar, setStatusBar)
     STATION_CONTEXT_MEMBER(PhotoAlbum, photoAlbum, setPhotoAlbum)
     STATION_CONTEXT_MEMBER(ShakeDetector, shakeDetector, setShakeDetector)
     STATION_CONTEXT_MEMBER(CommonUtil, commonUtil, setCommonUtil)
     STATION_CONTEXT_MEMBER(Reachability, reachability, setReachability)
     STATION_CONTEXT_MEMBER(TextSettings, textSettings, setTextSettings)
+    STATION_CONTEXT_MEMBER(AppLifecycle, appLifecycle, setAppLifecycle)
 
 #undef STATION_CONTEXT_MEMBER
-};
 
-// QML's `AppContext` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct AppContextQml
-{
-    Q_GADGET
-    QML_FOREIGN(AppContext)
-    QML_NAMED_ELEMENT(AppContext)
-    QML_SINGLETON
-
-public:
-    static AppContext *create(QQmlEngine *engine, QJSEngine *js) { return AppContext::create(engine, js); }
+private:
+    [[nodiscard]] QObject *memberOfType(const QMetaObject *type) const;
 };

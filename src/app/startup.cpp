@@ -78,9 +78,10 @@ void StartUp::run(std::function<void()> startShell)
         done();
     });
     // The audio session and push start here without being awaited.
-    addStep(u"audioAndPush"_s, [](Done done) {
-        NotifyUtil::init();
-        JpushUtil::init();
+    addStep(u"audioAndPush"_s, [&c](Done done) {
+        NotifyUtil::init(c.audioSession());
+        if (c.jpushUtil())
+            c.jpushUtil()->init();
         done();
     });
     addStep(u"refreshTexts"_s, [](Done done) {

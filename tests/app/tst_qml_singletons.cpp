@@ -1,8 +1,5 @@
-#include "app/app_context.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
-#include "app/utils/common_util.h"
-#include "env.h"
+#include "app/modules/setting_page/controllers/setting_page_controller.h"
+#include "support/test_app.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -12,45 +9,67 @@
 
 using namespace Qt::StringLiterals;
 
-// QML must see the objects the composition root built, not copies of its own.
+// QML must see the objects the composition root built, not copies of its
+// own, and a page binding's controller gets the same services.
 class TstQmlSingletons : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void singletonsAreTheContextsObjects();
+    void wireSetsOnlyUnsetServices();
 };
 
 void TstQmlSingletons::singletonsAreTheContextsObjects()
 {
-    AppContext context;
-    Env env;
-    Navigator navigator;
-    Container container;
-    CommonUtil commonUtil;
-    context.setCommonUtil(&commonUtil);
-    context.setEnv(&env);
-    context.setNavigator(&navigator);
-    context.setContainer(&container);
-    AppContext::setCurrent(&context);
+    TestApp app;
+    const QList<std::pair<const char *, QObject *>> expected{
+        {"Env", &app.env},
+        {"Navigator", &app.navigator},
+        {"Container", &app.container},
+        {"ApiClient", app.apiClient.get()},
+        {"Session", app.session.get()},
+        {"CommonUtil", &app.commonUtil},
+        {"UserService", app.userService.get()},
+        {"SocketIoService", &app.socketIoService},
+        {"JpushUtil", app.jpushUtil.get()},
+        {"UrlUtil", app.urlUtil.get()},
+        {"StatusBar", &app.statusBar},
+        {"TextSettings", &app.textSettings},
+        {"Launcher", &app.launcher},
+        {"CrashReporter", &app.crashReporter},
+        {"ShakeDetector", &app.shakeDetector},
+        {"PhotoAlbum", &app.photoAlbum},
+    };
+    QByteArray qml = "import QtQuick\nimport Station\nQtObject {\n";
+    for (const auto &[name, object] : expected)
+        qml += "    property var s" + QByteArray(name) + ": " + name + "\n";
+    qml += "}\n";
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, &app.context);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Station\n"
-                      "QtObject { property var context: AppContext; property var env: Env;"
-                      " property var navigator: Navigator; property var container: Container;"
-                      " property var commonUtil: CommonUtil }",
-                      QUrl(u"qrc:/singletons.qml"_s));
+    component.setData(qml, QUrl(u"qrc:/singletons.qml"_s));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
-    QCOMPARE(object->property("context").value<QObject *>(), &context);
-    QCOMPARE(object->property("env").value<QObject *>(), &env);
-    QCOMPARE(object->property("navigator").value<QObject *>(), &navigator);
-    QCOMPARE(object->property("container").value<QObject *>(), &container);
-    QCOMPARE(object->property("commonUtil").value<QObject *>(), &commonUtil);
-    object.reset();
-    AppContext::setCurrent(nullptr);
+    for (const auto &[name, expectedObject] : expected)
+        QCOMPARE(object->property(QByteArray("s") + name).value<QObject *>(), expectedObject);
+}
+
+void TstQmlSingletons::wireSetsOnlyUnsetServices()
+{
+    TestApp app;
+    Navigator own;
+    SettingPageController controller;
+    controller.setNavigator(&own);
+    app.wire(controller);
+    QCOMPARE(controller.navigator(), &own);
+    QCOMPARE(controller.container(), &app.container);
+    QCOMPARE(controller.api(), app.apiClient.get());
+    QCOMPARE(controller.userService(), app.userService.get());
+    QCOMPARE(controller.session(), app.session.get());
+    QCOMPARE(controller.urlUtil(), app.urlUtil.get());
 }
 
 STATION_TEST_MAIN(TstQmlSingletons)

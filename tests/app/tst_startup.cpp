@@ -114,9 +114,9 @@ void TstStartUp::servicesAreAwaitedAndRegisteredInOrder()
     context.setSecureStore(&secure);
     context.setNativeBridge(&bridge);
     context.setCrashReporter(&crash);
-    UserService user(context);
+    UserService user({&store, &secure, &bridge, &env, &crash});
     user.setPackageInfo({u"com.station.master.dev"_s, u"1.0.0"_s, u"1"_s});
-    TimeCenterService clock(context);
+    TimeCenterService clock;
     context.setUserService(&user);
     context.setTimeCenterService(&clock);
 
@@ -159,7 +159,7 @@ void TstStartUp::routeNamesAreUnique()
     QHash<QString, int> seen;
     for (const AppPages::Route &route : AppPages::routes()) {
         ++seen[route.name];
-        QVERIFY2(AppPages::urlFor(route.view).isValid(), qPrintable(route.view));
+        QVERIFY2(AppPages::resolve(route.page).url.isValid(), qPrintable(route.view));
     }
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         QVERIFY2(it.value() == 1 || it.key() == u"/order-list-page"_s, qPrintable(it.key()));

@@ -1,6 +1,7 @@
 #include "support/stack_window.h"
 
 #include "app/routes/app_pages.h"
+#include "support/test_app.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -11,13 +12,34 @@ using namespace Qt::StringLiterals;
 
 StackWindow::StackWindow(int width, int height)
 {
-    navigator.setResolver(AppPages::resolver());
+    AppPages::install(navigator);
+    // The services of a TestApp that lives, with this window's own stack.
+    if (const AppContext *app = TestApp::current()) {
+        context.setEnv(app->env());
+        context.setNetwork(app->network());
+        context.setApiClient(app->apiClient());
+        context.setSession(app->session());
+        context.setCrashReporter(app->crashReporter());
+        context.setUserService(app->userService());
+        context.setSocketIoService(app->socketIoService());
+        context.setTimeCenterService(app->timeCenterService());
+        context.setPushClient(app->pushClient());
+        context.setJpushUtil(app->jpushUtil());
+        context.setLauncher(app->launcher());
+        context.setUrlUtil(app->urlUtil());
+        context.setStatusBar(app->statusBar());
+        context.setPhotoAlbum(app->photoAlbum());
+        context.setShakeDetector(app->shakeDetector());
+        context.setCommonUtil(app->commonUtil());
+        context.setReachability(app->reachability());
+        context.setTextSettings(app->textSettings());
+    }
     context.setNavigator(&navigator);
     context.setContainer(&container);
-    AppContext::setCurrent(&context);
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(*m_engine, &context);
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
             m_warnings << warning.toString();
@@ -42,8 +64,6 @@ StackWindow::~StackWindow()
 {
     delete m_window.data();
     m_engine.reset();
-    if (AppContext::current() == &context)
-        AppContext::setCurrent(nullptr);
 }
 
 QQuickItem *StackWindow::pageStack() const

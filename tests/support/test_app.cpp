@@ -9,29 +9,63 @@
 
 using namespace Qt::StringLiterals;
 
-TestApp::TestApp()
-    : store(dir.path()), secureStore(u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+namespace {
+AppContext *s_current = nullptr;
+}
+
+AppContext *TestApp::current()
 {
+    return s_current;
+}
+
+void TestApp::setCurrent(AppContext *context)
+{
+    s_current = context;
+}
+
+TestApp::TestApp()
+    : crashReporter(&network), store(dir.path()),
+      secureStore(u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    AppPages::install(navigator);
+    commonUtil.setNetwork(&network);
+    commonUtil.setPhotoAlbum(&photoAlbum);
+    photoAlbum.setFolder(dir.filePath(u"album"_s));
+    shakeDetector.setUseSensor(false);
+    socketIoService.setEnv(&env);
+    userService = std::make_unique<UserService>(
+        UserService::Storage{&store, &secureStore, &nativeBridge, &env, &crashReporter});
+    userService->setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
+    session = std::make_unique<Session>(userService.get(), &socketIoService, &env, &navigator, &commonUtil);
+    apiClient = std::make_unique<ApiClient>(ApiClient::Services{&network, &env, userService.get(), &reachability,
+                                                                &commonUtil, &pushClient, session.get()});
+    jpushUtil = std::make_unique<JpushUtil>(&pushClient, apiClient.get(), &navigator, userService.get());
+    urlUtil = std::make_unique<UrlUtil>(&navigator, &launcher);
+
     context.setEnv(&env);
-    navigator.setResolver(AppPages::resolver());
     context.setNavigator(&navigator);
     context.setContainer(&container);
     context.setNetwork(&network);
-    context.setReachability(&reachability);
-    context.setCommonUtil(&commonUtil);
-    context.setLauncher(&launcher);
-    context.setPhotoAlbum(&photoAlbum);
-    photoAlbum.setFolder(dir.filePath(u"album"_s));
+    context.setApiClient(apiClient.get());
+    context.setSession(session.get());
+    context.setCrashReporter(&crashReporter);
     context.setKeyValueStore(&store);
     context.setSecureStore(&secureStore);
+    context.setUserService(userService.get());
+    context.setSocketIoService(&socketIoService);
     context.setNativeBridge(&nativeBridge);
     context.setPushClient(&pushClient);
-    socketIoService.setEnv(&env);
-    context.setSocketIoService(&socketIoService);
-    userService = std::make_unique<UserService>(context);
-    userService->setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
-    context.setUserService(userService.get());
-    AppContext::setCurrent(&context);
+    context.setJpushUtil(jpushUtil.get());
+    context.setLauncher(&launcher);
+    context.setUrlUtil(urlUtil.get());
+    context.setStatusBar(&statusBar);
+    context.setPhotoAlbum(&photoAlbum);
+    context.setShakeDetector(&shakeDetector);
+    context.setCommonUtil(&commonUtil);
+    context.setReachability(&reachability);
+    context.setTextSettings(&textSettings);
+    context.setAppLifecycle(&appLifecycle);
+    s_current = &context;
 
     QObject::connect(&commonUtil, &CommonUtil::toastShown, &commonUtil,
                      [this](const QString &text) { toasts.append(text); });
@@ -54,8 +88,8 @@ TestApp::TestApp()
 TestApp::~TestApp()
 {
     settle();
-    if (AppContext::current() == &context)
-        AppContext::setCurrent(nullptr);
+    if (s_current == &context)
+        s_current = nullptr;
 }
 
 void TestApp::signIn(qint64 id, const QString &token)

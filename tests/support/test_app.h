@@ -3,11 +3,20 @@
 #include "app/app_context.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
+#include "app/services/session.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/user_service.h"
+#include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
+#include "app/utils/jpush_util.h"
+#include "app/utils/url_util.h"
 #include "env.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
 #include "platform/device/photo_album.h"
+#include "platform/device/shake_detector.h"
+#include "platform/device/status_bar.h"
+#include "platform/device/text_settings.h"
 #include "platform/launcher/launcher.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
@@ -22,13 +31,16 @@
 
 #include <memory>
 
-// The objects main() builds, pointed at an in-process API fixture, made the
-// current AppContext for the test's lifetime. For tests of controllers and
-// helpers that send requests, show toasts or navigate:
+// The objects main() builds, pointed at an in-process API fixture, for tests
+// of controllers and helpers that send requests, show toasts or navigate.
+// Its context is the one QML hosts made while it lives attach to their engines
+// (TestApp::current()), and wire() hands its services to a controller:
 //
 //     TestApp app;
 //     app.signIn(7, u"tok"_s);
 //     app.api.ok(u"/shop/info"_s, {{u"shopName"_s, u"A"_s}});
+//     SomeController controller;
+//     app.wire(controller);
 //     ...
 //     QCOMPARE(app.toasts, QStringList{u"服务器错误"_s});
 //     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
@@ -39,6 +51,14 @@ public:
     ~TestApp();
     TestApp(const TestApp &) = delete;
     TestApp &operator=(const TestApp &) = delete;
+
+    // The context QML hosts attach: the TestApp that lives now, or one a
+    // test of a few services set itself; null when there is none.
+    [[nodiscard]] static AppContext *current();
+    static void setCurrent(AppContext *context);
+
+    // Sets every service property of `object` that is still unset.
+    void wire(QObject &object) { context.wire(&object); }
 
     // Signs a user in through UserService (as the login page does).
     void signIn(qint64 id, const QString &token);
@@ -55,6 +75,11 @@ public:
     CommonUtil commonUtil;
     Launcher launcher;
     PhotoAlbum photoAlbum;
+    StatusBar statusBar;
+    ShakeDetector shakeDetector;
+    TextSettings textSettings;
+    AppLifecycle appLifecycle;
+    CrashReporter crashReporter;
     QTemporaryDir dir;
     KeyValueStore store;
     SecureStore secureStore;
@@ -62,6 +87,10 @@ public:
     PushClient pushClient;
     SocketIoService socketIoService;
     std::unique_ptr<UserService> userService;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<ApiClient> apiClient;
+    std::unique_ptr<JpushUtil> jpushUtil;
+    std::unique_ptr<UrlUtil> urlUtil;
 
     // Every toast shown, in order.
     QStringList toasts;

@@ -11,6 +11,12 @@ const { URL } = require('url');
 const args = process.argv.slice(2);
 const portArg = args.indexOf('--port');
 const port = portArg >= 0 ? Number(args[portArg + 1]) : Number(process.env.PORT || 3000);
+// --mqtt-port N: also run a broker there with one vehicle stand-in per sample vehicle.
+const mqttPortArg = args.indexOf('--mqtt-port');
+const mqttPort = mqttPortArg >= 0 ? Number(args[mqttPortArg + 1]) : 0;
+const peerArg = args.indexOf('--vehicle-peer');
+const vehiclePeer = peerArg >= 0 ? args[peerArg + 1]
+  : process.env.VEHICLE_PEER || path.join(__dirname, '..', '..', 'build', 'tools', 'vehicle_peer', 'vehicle_peer');
 const dataDir = path.join(__dirname, 'data');
 
 const routes = new Map();
@@ -25,6 +31,11 @@ const api = {
   fail: (code, msg) => ({ code, msg, data: null }),
   data: (name) => JSON.parse(fs.readFileSync(path.join(dataDir, `${name}.json`), 'utf8')),
   io: null,
+  // Requests per "METHOD /path" since start-up or the last reset (control
+  // paths under /standin/ left out).
+  requests: new Map(),
+  // Ids of the sample vehicles that can be driven remotely; routes/ files add theirs.
+  remoteVehicleIds: new Set(),
 };
 
 for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
@@ -61,6 +72,10 @@ const server = http.createServer((req, res) => {
       body: parseBody(req, raw),
     };
     console.log(`${request.method} ${request.path}`, JSON.stringify(mask({ ...request.query, ...request.body })));
+    if (!url.pathname.startsWith('/standin/')) {
+      const key = `${request.method} ${request.path}`;
+      api.requests.set(key, (api.requests.get(key) || 0) + 1);
+    }
     const prefixed = req.method === 'GET' ? prefixes.find(({ p }) => url.pathname.startsWith(p)) : undefined;
     const handler = routes.get(`${req.method} ${url.pathname}`) || (prefixed && prefixed.handler);
     let answer;
@@ -96,6 +111,19 @@ try {
   console.warn('live channel unavailable:', error.message);
 }
 
-server.listen(port, '127.0.0.1', () => {
+let stopMqtt = () => {};
+process.on('exit', () => stopMqtt());
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(0));
+
+server.listen(port, '127.0.0.1', async () => {
+  if (mqttPort) {
+    try {
+      const { startMqtt } = require('./mqtt');
+      stopMqtt = await startMqtt({ port: mqttPort, peerPath: vehiclePeer, vehicleIds: [...api.remoteVehicleIds] });
+    } catch (error) {
+      console.error('remote driving unavailable:', error.message);
+      process.exit(1);
+    }
+  }
   console.log(`stand-in station server on http://127.0.0.1:${port}`);
 });

@@ -4,13 +4,13 @@
 #include "app/routes/container.h"
 
 // What every page's binding does: registers the page's controller, made on
-// first use and given the app's context.
-template <typename Controller>
-void lazyPutPage(Container &container)
+// first use with the app's services wired into its properties.
+template<typename Controller>
+void lazyPutPage(Container &container, AppContext &app)
 {
-    container.lazyPut<Controller>([] {
+    container.lazyPut<Controller>([&app] {
         auto *controller = new Controller;
-        controller->setContext(AppContext::current());
+        app.wire(controller);
         return controller;
     });
 }

@@ -1,23 +1,11 @@
 #include "page_controller.h"
 
-#include "app/app_context.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
+#include "app/utils/api_client.h"
+#include "app/utils/common_util.h"
 
 PageController::PageController(QObject *parent) : QObject(parent) {}
-
-void PageController::setContext(AppContext *context)
-{
-    if (m_context == context)
-        return;
-    m_context = context;
-    Q_EMIT contextChanged();
-}
-
-AppContext *PageController::app() const
-{
-    return m_context ? m_context : AppContext::current();
-}
 
 void PageController::setEntryId(int id)
 {
@@ -36,18 +24,29 @@ void PageController::start(const QVariantMap &arguments)
     onInit(arguments);
 }
 
+void PageController::close(const QVariant &result)
+{
+    if (m_navigator && m_entryId)
+        m_navigator->remove(m_entryId, result);
+}
+
+void PageController::toast(const QString &text) const
+{
+    if (m_commonUtil)
+        m_commonUtil->showToast(text);
+}
+
 void PageController::forgetWhenPageCloses()
 {
-    Navigator *navigator = m_context ? m_context->navigator() : nullptr;
-    if (!navigator || !m_context->container() || !navigator->contains(m_entryId))
+    if (!m_navigator || !m_container || !m_navigator->contains(m_entryId))
         return;
     // A page leaves the stack before its view is destroyed; a page of the
     // same kind built meanwhile (the stack replaced) must get a controller of
     // its own, not this one, which goes with the old view.
-    connect(navigator, &Navigator::stackChanged, this, [this, navigator] {
-        if (navigator->contains(m_entryId) || !m_context || !m_context->container())
+    connect(m_navigator, &Navigator::stackChanged, this, [this] {
+        if (!m_navigator || m_navigator->contains(m_entryId) || !m_container)
             return;
-        m_context->container()->forget(this);
-        disconnect(navigator, &Navigator::stackChanged, this, nullptr);
+        m_container->forget(this);
+        disconnect(m_navigator, &Navigator::stackChanged, this, nullptr);
     });
 }

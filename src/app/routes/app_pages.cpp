@@ -22,32 +22,65 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaEnum>
 
 using namespace Qt::StringLiterals;
 
-// Each page adds its entry here, in the table's order.
 namespace {
 
+// One entry per Page, in its order. A page that is built names its binding;
+// nullptr until then.
 QList<AppPages::Route> buildRoutes()
 {
     return {
-        {u"/home"_s, u"HomeView"_s, &HomeBinding::dependencies},
-        {u"/login"_s, u"LoginView"_s, &LoginBinding::dependencies},
-        // The splash page registers a new controller of its own when it is built.
-        {u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
-        {u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
-        {u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
-        {u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
-        {u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
-        {u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
-        {u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
-        {u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
-        {u"/ranking-data"_s, u"RankingDataView"_s, &RankingDataBinding::dependencies},
-        {u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
-        {u"/slide-photo"_s, u"SlidePhotoView"_s, &SlidePhotoBinding::dependencies},
-        {u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
-        {u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
-        {u"/account-deletion"_s, u"AccountDeletionView"_s, &AccountDeletionBinding::dependencies},
+        {Page::Home, u"/home"_s, u"HomeView"_s, &HomeBinding::dependencies},
+        {Page::Login, u"/login"_s, u"LoginView"_s, &LoginBinding::dependencies},
+        {Page::SplashView, u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
+        {Page::MainTab, u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
+        {Page::Statistics, u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
+        {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s, nullptr},
+        {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s, nullptr},
+        {Page::Vehicle, u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
+        {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
+        {Page::Rider, u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
+        {Page::OrderListPage, u"/order-list-page"_s, u"OrderListPageView"_s, nullptr},
+        {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, nullptr},
+        {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
+        {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s, nullptr},
+        {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
+        {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, nullptr},
+        {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s, nullptr},
+        {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, nullptr},
+        {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
+        {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
+        {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, nullptr},
+        {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s, nullptr},
+        {Page::RankingData, u"/ranking-data"_s, u"RankingDataView"_s, &RankingDataBinding::dependencies},
+        {Page::ShopSwitch, u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
+        {Page::SlidePhoto, u"/slide-photo"_s, u"SlidePhotoView"_s, &SlidePhotoBinding::dependencies},
+        {Page::SearchPage, u"/search-page"_s, u"SearchPageView"_s, nullptr},
+        {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s, nullptr},
+        {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s, nullptr},
+        {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
+        {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, nullptr},
+        {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s, nullptr},
+        {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
+        {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, nullptr},
+        {Page::CodeTake, u"/code-take"_s, u"CodeTakeView"_s, nullptr},
+        {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s, nullptr},
+        {Page::TransferTaskModify, u"/transfer-task-modify"_s, u"TransferTaskModifyView"_s, nullptr},
+        {Page::DispatcherSelect, u"/dispatcher-select"_s, u"DispatcherSelectView"_s, nullptr},
+        {Page::ArrangementList, u"/arrangement-list"_s, u"ArrangementListView"_s, nullptr},
+        {Page::AttendanceRecord, u"/attendance-record"_s, u"AttendanceRecordView"_s, nullptr},
+        {Page::InreviewPage, u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
+        {Page::AccountDeletion, u"/account-deletion"_s, u"AccountDeletionView"_s,
+         &AccountDeletionBinding::dependencies},
+        {Page::ThirdVehicleList, u"/third-vehicle-list"_s, u"ThirdVehicleListView"_s, nullptr},
+        {Page::ThirdVehicleInfo, u"/third-vehicle-info"_s, u"ThirdVehicleInfoView"_s, nullptr},
+        {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s, nullptr},
+        {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s, nullptr},
+        {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s, nullptr},
+        {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s, nullptr},
     };
 }
 
@@ -72,11 +105,16 @@ const QList<Route> &routes()
     return table;
 }
 
+const Route &route(Page page)
+{
+    return routes().at(int(page));
+}
+
 const Route *find(const QString &name)
 {
-    for (const Route &route : routes()) {
-        if (route.name == name)
-            return &route;
+    for (const Route &entry : routes()) {
+        if (entry.name == name)
+            return &entry;
     }
     return nullptr;
 }
@@ -87,19 +125,32 @@ QUrl urlFor(const QString &view)
     return components.value(view);
 }
 
-Navigator::Resolver resolver()
+bool isBuilt(Page page)
 {
-    return [](const QString &page) { return urlFor(page); };
+    return !urlFor(route(page).view).isEmpty();
 }
 
-void openInitialRoute(Navigator &navigator, Container &container)
+Navigator::Resolved resolve(Page page)
 {
-    const Route *route = find(QString::fromLatin1(initialRoute));
-    if (!route)
+    const Route &entry = route(page);
+    const QUrl own = urlFor(entry.view);
+    return {entry.view, own.isEmpty() ? urlFor(QString::fromLatin1(pendingView)) : own};
+}
+
+void install(Navigator &navigator)
+{
+    navigator.setPageResolver(&resolve);
+    navigator.setViewResolver(&urlFor);
+}
+
+void openInitialRoute(Navigator &navigator, Container &container, AppContext &app)
+{
+    const Route *entry = find(QString::fromLatin1(initialRoute));
+    if (!entry)
         return;
-    if (route->binding)
-        route->binding(container);
-    navigator.offAll(route->view, {}, false);
+    if (entry->binding)
+        entry->binding(container, app);
+    navigator.offAll(entry->page, {}, false);
 }
 
 } // namespace AppPages

@@ -1,37 +1,51 @@
 #pragma once
 
-#include "navigator.h"
+#include "app/routes/navigator.h"
+#include "app/routes/page.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
+class AppContext;
 class Container;
 
-// The page table. Only the initial route is ever resolved by name; every other
-// page is opened by its view name, and the table's names are labels.
+// The page table: every page once, with its route name, its view and its
+// binding. Only the initial route is ever resolved by name; every other page
+// is opened by its id (Page), and the route names are labels.
 namespace AppPages {
+
+// Registers a page's controller lazily; most views register their own.
+using Binding = void (*)(Container &container, AppContext &app);
 
 struct Route
 {
+    Page page;
     QString name;
     QString view;
-    // Registers the page's controller lazily; most views register their own.
-    std::function<void(Container &)> binding;
+    Binding binding = nullptr;
 };
 
 inline constexpr auto initialRoute = "/splash-view";
+// The page drawn for an entry whose view is not built yet.
+inline constexpr auto pendingView = "PendingPageView";
 
+// All entries, in Page order.
 [[nodiscard]] const QList<Route> &routes();
+[[nodiscard]] const Route &route(Page page);
+// The first entry with that route name.
 [[nodiscard]] const Route *find(const QString &name);
 
-// The URL of a QML component of the module, found by its type name.
+// The URL of a QML component of the module, found by its type name; empty when there is none.
 [[nodiscard]] QUrl urlFor(const QString &view);
-[[nodiscard]] Navigator::Resolver resolver();
+// Whether the page's own view exists in the module.
+[[nodiscard]] bool isBuilt(Page page);
+// A page's view name and the URL drawn for it (the pending page while its view is not built).
+[[nodiscard]] Navigator::Resolved resolve(Page page);
+// Points a navigator at the table and the module's views.
+void install(Navigator &navigator);
 
 // Runs the initial route's binding and makes its page the whole stack.
-void openInitialRoute(Navigator &navigator, Container &container);
+void openInitialRoute(Navigator &navigator, Container &container, AppContext &app);
 
 } // namespace AppPages

@@ -1,13 +1,6 @@
 #include "container.h"
 
-#include "app/app_context.h"
-
 Container::Container(QObject *parent) : QObject(parent) {}
-
-Container *Container::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::container);
-}
 
 QObject *Container::put(QObject *instance)
 {

@@ -8,9 +8,6 @@
 
 #include <functional>
 
-class QQmlEngine;
-class QJSEngine;
-
 // The dependency container: one instance per type, looked up by class name.
 // A page's view registers the controller it made; registering a type that is
 // still registered keeps the instance already there. Instances are not owned:
@@ -23,8 +20,6 @@ public:
     using Factory = std::function<QObject *()>;
 
     explicit Container(QObject *parent = nullptr);
-
-    static Container *create(QQmlEngine *, QJSEngine *);
 
     // Registers `instance` unless its type is registered; returns the registered one.
     Q_INVOKABLE QObject *put(QObject *instance);
@@ -60,17 +55,4 @@ private:
 
     QHash<QString, QPointer<QObject>> m_instances;
     QHash<QString, Factory> m_factories;
-};
-
-// QML's `Container` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct ContainerQml
-{
-    Q_GADGET
-    QML_FOREIGN(Container)
-    QML_NAMED_ELEMENT(Container)
-    QML_SINGLETON
-
-public:
-    static Container *create(QQmlEngine *engine, QJSEngine *js) { return Container::create(engine, js); }
 };

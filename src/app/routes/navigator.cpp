@@ -1,22 +1,53 @@
 #include "navigator.h"
 
-#include "app/app_context.h"
+#include <QLoggingCategory>
+#include <QMetaEnum>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcNavigator, "station.navigator")
 
 Navigator::Navigator(QObject *parent) : QAbstractListModel(parent) {}
 
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+void Navigator::refuse(const QString &message)
 {
-    return AppContext::qmlInstance(&AppContext::navigator);
+    qCWarning(lcNavigator).noquote() << message;
+    if (m_refusalReporter)
+        m_refusalReporter(message);
 }
 
-int Navigator::to(const QString &page, const QVariantMap &arguments, ResultHandler onResult)
+std::optional<Navigator::Resolved> Navigator::resolve(Page page)
 {
-    return add(Kind::Page, page, arguments, std::move(onResult), true);
+    const Resolved resolved = m_pageResolver ? m_pageResolver(page) : Resolved{};
+    if (resolved.view.isEmpty() || !resolved.url.isValid()) {
+        refuse(u"no view for page %1; nothing opened"_s.arg(
+            QString::fromLatin1(QMetaEnum::fromType<Page>().valueToKey(int(page)))));
+        return std::nullopt;
+    }
+    return resolved;
 }
 
-int Navigator::open(Kind kind, const QString &page, const QVariantMap &arguments, ResultHandler onResult)
+QString Navigator::viewOf(Page page) const
 {
-    return add(kind, page, arguments, std::move(onResult), true);
+    return m_pageResolver ? m_pageResolver(page).view : QString();
+}
+
+int Navigator::to(Page page, const QVariantMap &arguments, ResultHandler onResult)
+{
+    const std::optional<Resolved> resolved = resolve(page);
+    if (!resolved)
+        return 0;
+    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true);
+}
+
+int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments, ResultHandler onResult)
+{
+    const QUrl url = m_viewResolver ? m_viewResolver(view) : QUrl();
+    if (!url.isValid()) {
+        refuse(u"no view %1; nothing opened"_s.arg(view));
+        return 0;
+    }
+    return add(kind, view, url, arguments, std::move(onResult), true);
 }
 
 bool Navigator::back(const QVariant &result)
@@ -26,11 +57,14 @@ bool Navigator::back(const QVariant &result)
     return remove(m_entries.constLast().id, result);
 }
 
-int Navigator::offAll(const QString &page, const QVariantMap &arguments, bool animated)
+int Navigator::offAll(Page page, const QVariantMap &arguments, bool animated)
 {
+    const std::optional<Resolved> resolved = resolve(page);
+    if (!resolved)
+        return 0;
     beginResetModel();
     m_entries.clear();
-    Entry entry{m_nextId++, Kind::Page, page, m_resolver ? m_resolver(page) : QUrl(), arguments, {}, animated};
+    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated};
     m_entries.append(entry);
     endResetModel();
     stackUpdated();
@@ -53,19 +87,20 @@ bool Navigator::remove(int id, const QVariant &result)
     return true;
 }
 
-int Navigator::push(const QString &page, const QVariantMap &arguments)
+int Navigator::push(const QVariant &page, const QVariantMap &arguments)
 {
-    return to(page, arguments);
-}
-
-int Navigator::openDialog(const QString &page, const QVariantMap &arguments)
-{
-    return open(Kind::Dialog, page, arguments);
-}
-
-int Navigator::openSheet(const QString &page, const QVariantMap &arguments)
-{
-    return open(Kind::Sheet, page, arguments);
+    const QMetaEnum pages = QMetaEnum::fromType<Page>();
+    bool isNumber = false;
+    const int value = page.toInt(&isNumber);
+    const bool whole = page.typeId() == QMetaType::Int
+                       || (page.typeId() == QMetaType::Double && page.toDouble() == double(value));
+    const bool known = isNumber && whole && pages.valueToKey(value);
+    if (!known) {
+        refuse(u"no page %1 in the page table; nothing opened"_s.arg(page.isValid() ? page.toString()
+                                                                                    : u"undefined"_s));
+        return 0;
+    }
+    return to(Page(value), arguments);
 }
 
 QString Navigator::topPage() const
@@ -134,13 +169,12 @@ QHash<int, QByteArray> Navigator::roleNames() const
             {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"}, {CoveredRole, "covered"}};
 }
 
-int Navigator::add(Kind kind, const QString &page, const QVariantMap &arguments, ResultHandler onResult,
-                   bool animated)
+int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
+                   ResultHandler onResult, bool animated)
 {
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
-    Entry entry{m_nextId++, kind, page, m_resolver ? m_resolver(page) : QUrl(), arguments, std::move(onResult),
-                animated};
+    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated};
     m_entries.append(entry);
     endInsertRows();
     stackUpdated();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/routes/page.h"
+
 #include <QAbstractListModel>
 #include <QUrl>
 #include <QVariantMap>
@@ -7,14 +9,16 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
-class QQmlEngine;
-class QJSEngine;
 
 // One stack of pages, dialogs and sheets. Controllers navigate through it; the
 // QML shell draws whatever it holds, and tests read the stack directly.
-// Pages are named by their view's QML type ("LoginView"); the resolver turns a
-// name into the component's URL.
+// A page is opened by its id in the page table (Page); a dialog or sheet by
+// its view's QML type. An entry is listed by its view's name, as the page table writes it.
+// The resolver turns a view name into the component's URL; a page the
+// resolver cannot place is refused: the stack stays as it was, and the
+// refusal is logged and reported.
 class Navigator : public QAbstractListModel
 {
     Q_OBJECT
@@ -29,12 +33,21 @@ public:
     enum Role { EntryIdRole = Qt::UserRole + 1, KindRole, PageRole, UrlRole, ArgumentsRole, AnimatedRole, CoveredRole };
 
     using ResultHandler = std::function<void(const QVariant &result)>;
-    using Resolver = std::function<QUrl(const QString &page)>;
+    // The view name and URL of a page.
+    struct Resolved
+    {
+        QString view;
+        QUrl url;
+    };
+    using PageResolver = std::function<Resolved(Page page)>;
+    using ViewResolver = std::function<QUrl(const QString &view)>;
+    using RefusalReporter = std::function<void(const QString &message)>;
 
     struct Entry
     {
         int id = 0;
         Kind kind = Kind::Page;
+        // The view's name.
         QString page;
         QUrl url;
         QVariantMap arguments;
@@ -44,30 +57,35 @@ public:
 
     explicit Navigator(QObject *parent = nullptr);
 
-    static Navigator *create(QQmlEngine *, QJSEngine *);
+    void setPageResolver(PageResolver resolver) { m_pageResolver = std::move(resolver); }
+    void setViewResolver(ViewResolver resolver) { m_viewResolver = std::move(resolver); }
+    // Hears every refusal (the crash reporter, in the app).
+    void setRefusalReporter(RefusalReporter reporter) { m_refusalReporter = std::move(reporter); }
 
-    void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
-
-    // Pushes a page; `onResult` receives what it closes with (null when closed without one).
-    int to(const QString &page, const QVariantMap &arguments = {}, ResultHandler onResult = {});
+    // Pushes a page; `onResult` receives what it closes with (null when closed
+    // without one). 0 when the page was refused.
+    int to(Page page, const QVariantMap &arguments = {}, ResultHandler onResult = {});
     // Pushes a dialog or a sheet over the current page.
-    int open(Kind kind, const QString &page, const QVariantMap &arguments = {}, ResultHandler onResult = {});
+    int open(Kind kind, const QString &view, const QVariantMap &arguments = {}, ResultHandler onResult = {});
     // Closes the top entry with `result`; false when the stack has one entry or none.
     bool back(const QVariant &result = {});
-    // Replaces the whole stack with one page. Entries removed this way deliver no result.
-    int offAll(const QString &page, const QVariantMap &arguments = {}, bool animated = true);
+    // Replaces the whole stack with one page. Entries removed this way deliver
+    // no result. A refused page leaves the stack as it was.
+    int offAll(Page page, const QVariantMap &arguments = {}, bool animated = true);
     // Closes the entry `id` wherever it is; false when it is gone already.
     bool remove(int id, const QVariant &result = {});
 
-    Q_INVOKABLE int push(const QString &page, const QVariantMap &arguments = {});
-    Q_INVOKABLE int openDialog(const QString &page, const QVariantMap &arguments = {});
-    Q_INVOKABLE int openSheet(const QString &page, const QVariantMap &arguments = {});
+    // QML's way to a page: `page` is a Page value (Page.SettingPage); anything
+    // else (a misspelt name reads as undefined) is refused.
+    Q_INVOKABLE int push(const QVariant &page, const QVariantMap &arguments = {});
     Q_INVOKABLE bool pop(const QVariant &result = {}) { return back(result); }
     Q_INVOKABLE bool close(int id, const QVariant &result = {}) { return remove(id, result); }
     Q_INVOKABLE bool contains(int id) const { return indexOf(id) >= 0; }
 
     [[nodiscard]] int depth() const { return int(m_entries.size()); }
     [[nodiscard]] QString topPage() const;
+    // The view name of a page, as entries list it.
+    [[nodiscard]] QString viewOf(Page page) const;
     [[nodiscard]] int topId() const;
     [[nodiscard]] QStringList pages() const;
     [[nodiscard]] const Entry *entry(int id) const;
@@ -84,25 +102,17 @@ Q_SIGNALS:
     void closed(int id, const QVariant &result);
 
 private:
-    int add(Kind kind, const QString &page, const QVariantMap &arguments, ResultHandler onResult, bool animated);
+    int add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments, ResultHandler onResult,
+            bool animated);
+    [[nodiscard]] std::optional<Resolved> resolve(Page page);
+    void refuse(const QString &message);
     [[nodiscard]] int indexOf(int id) const;
     [[nodiscard]] bool isCovered(int row) const;
     void stackUpdated();
 
     QList<Entry> m_entries;
-    Resolver m_resolver;
+    PageResolver m_pageResolver;
+    ViewResolver m_viewResolver;
+    RefusalReporter m_refusalReporter;
     int m_nextId = 1;
-};
-
-// QML's `Navigator` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct NavigatorQml
-{
-    Q_GADGET
-    QML_FOREIGN(Navigator)
-    QML_NAMED_ELEMENT(Navigator)
-    QML_SINGLETON
-
-public:
-    static Navigator *create(QQmlEngine *engine, QJSEngine *js) { return Navigator::create(engine, js); }
 };

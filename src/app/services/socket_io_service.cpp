@@ -1,6 +1,5 @@
 #include "app/services/socket_io_service.h"
 
-#include "app/app_context.h"
 #include "env.h"
 
 #include <QJsonDocument>
@@ -15,10 +14,6 @@ SocketIoService::~SocketIoService()
     dropSocket();
 }
 
-SocketIoService *SocketIoService::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::socketIoService);
-}
 
 void SocketIoService::init()
 {

@@ -10,8 +10,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 class Env;
 
 // The live order counters: one Socket.IO connection to the API server's
@@ -26,8 +24,6 @@ class SocketIoService : public QObject
 public:
     explicit SocketIoService(QObject *parent = nullptr);
     ~SocketIoService() override;
-
-    static SocketIoService *create(QQmlEngine *, QJSEngine *);
 
     // The API host is read from here at every startCon.
     void setEnv(Env *env) { m_env = env; }
@@ -64,17 +60,4 @@ private:
     SocketIoClient::ReconnectOptions m_reconnectOptions;
     QPointer<SocketIoClient> m_socket;
     RealTimeCountModel m_realTimeCount = RealTimeCountModel::zero();
-};
-
-// QML's `SocketIoService` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct SocketIoServiceQml
-{
-    Q_GADGET
-    QML_FOREIGN(SocketIoService)
-    QML_NAMED_ELEMENT(SocketIoService)
-    QML_SINGLETON
-
-public:
-    static SocketIoService *create(QQmlEngine *engine, QJSEngine *js) { return SocketIoService::create(engine, js); }
 };

@@ -1,6 +1,5 @@
 #include "app/services/time_center_service.h"
 
-#include "app/app_context.h"
 #include "app/utils/timer_util.h"
 #include "platform/push/push_client.h"
 
@@ -19,8 +18,8 @@ qint64 deviceNowMs()
 }
 } // namespace
 
-TimeCenterService::TimeCenterService(AppContext &context, QObject *parent)
-    : QObject(parent), m_context(context), m_clock(deviceNowMs)
+TimeCenterService::TimeCenterService(PushClient *push, QObject *parent)
+    : QObject(parent), m_push(push), m_clock(deviceNowMs)
 {}
 
 TimeCenterService::~TimeCenterService()
@@ -28,10 +27,6 @@ TimeCenterService::~TimeCenterService()
     cancelTimer();
 }
 
-TimeCenterService *TimeCenterService::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::timeCenterService);
-}
 
 void TimeCenterService::init(std::function<void()> done)
 {
@@ -93,8 +88,8 @@ void TimeCenterService::didChangeAppLifecycleState(Qt::ApplicationState state)
     case Qt::ApplicationActive:
         qCInfo(lcClock).noquote() << "-------resumed---------";
         runTimer();
-        if (PushClient *push = m_context.pushClient())
-            push->setBadge(0);
+        if (m_push)
+            m_push->setBadge(0);
         break;
     case Qt::ApplicationHidden:
     case Qt::ApplicationInactive:

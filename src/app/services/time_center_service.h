@@ -9,9 +9,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcClock)
 
-class AppContext;
-class QQmlEngine;
-class QJSEngine;
+class PushClient;
 class TimerUtil;
 
 // The app's one clock: the device time in epoch milliseconds, refreshed every
@@ -21,8 +19,6 @@ class TimerUtil;
 class TimeCenterService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(qint64 currentTimeMs READ currentTimeMs NOTIFY currentTimeMsChanged)
     Q_PROPERTY(qint64 currentSecondMs READ currentSecondMs NOTIFY currentSecondMsChanged)
     Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
@@ -30,10 +26,9 @@ class TimeCenterService : public QObject
 public:
     using Clock = std::function<qint64()>;
 
-    explicit TimeCenterService(AppContext &context, QObject *parent = nullptr);
+    // `push` has its badge cleared when the app comes back to the foreground.
+    explicit TimeCenterService(PushClient *push = nullptr, QObject *parent = nullptr);
     ~TimeCenterService() override;
-
-    static TimeCenterService *create(QQmlEngine *, QJSEngine *);
 
     // Epoch milliseconds of the device clock; replaceable for tests.
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -63,7 +58,7 @@ private:
     void tick();
     void cancelTimer();
 
-    AppContext &m_context;
+    QPointer<PushClient> m_push;
     Clock m_clock;
     QPointer<TimerUtil> m_timerUtil;
     qint64 m_currentTimeMs = 0;

@@ -1,6 +1,5 @@
 #include "app/services/user_service.h"
 
-#include "app/app_context.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/storage/key_value_store.h"
@@ -34,7 +33,9 @@ QString uidText(const UserModel &user)
 }
 } // namespace
 
-UserService::UserService(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
+UserService::UserService(const Storage &storage, QObject *parent)
+    : QObject(parent), m_store(storage.keyValueStore), m_secure(storage.secureStore), m_bridge(storage.nativeBridge),
+      m_env(storage.env), m_reporter(storage.crashReporter)
 {
     // The shell's crash-report tags follow whoever is signed in.
     connect(this, &UserService::currentUserChanged, this, &UserService::setSentryScope);
@@ -42,24 +43,19 @@ UserService::UserService(AppContext &context, QObject *parent) : QObject(parent)
 
 UserService::~UserService() = default;
 
-UserService *UserService::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::userService);
-}
-
 void UserService::init(std::function<void()> done)
 {
     m_deviceModel = ::deviceModel();
     m_buildKind = buildKindFor(m_package.packageName);
     Q_EMIT infoChanged();
-    if (Env *env = m_context.env())
+    if (Env *env = m_env.data())
         env->setApiHost(apiHostFor(m_buildKind));
 
-    if (KeyValueStore *store = m_context.keyValueStore()) {
+    if (KeyValueStore *store = m_store.data()) {
         // The store lost its user along with the rest: a token left behind
         // would belong to nobody, so the session ends here too.
-        if (store->open(kContainer) == KeyValueStore::OpenResult::Recovered && m_context.secureStore())
-            m_context.secureStore()->remove(kTokenKey);
+        if (store->open(kContainer) == KeyValueStore::OpenResult::Recovered && m_secure.data())
+            m_secure.data()->remove(kTokenKey);
     }
 
     restoreUser([this, done = std::move(done)] {
@@ -73,8 +69,8 @@ void UserService::init(std::function<void()> done)
 
 void UserService::restoreUser(std::function<void()> next)
 {
-    KeyValueStore *store = m_context.keyValueStore();
-    SecureStore *secure = m_context.secureStore();
+    KeyValueStore *store = m_store.data();
+    SecureStore *secure = m_secure.data();
     if (!store || !store->contains(kContainer, kUserKey))
         return next();
 
@@ -101,9 +97,9 @@ void UserService::restoreUser(std::function<void()> next)
         secure->write(
             kTokenKey, *user->token, this, [this, user = *user, next](const SecureStore::Result &result) {
                 if (result.persisted) {
-                    QJsonObject json = m_context.keyValueStore()->value(kContainer, kUserKey).toObject();
+                    QJsonObject json = m_store.data()->value(kContainer, kUserKey).toObject();
                     json.remove(u"token"_s);
-                    m_context.keyValueStore()->setValue(kContainer, kUserKey, json);
+                    m_store.data()->setValue(kContainer, kUserKey, json);
                 } else {
                     qCWarning(lcSession) << "token left in the store until protected storage works";
                 }
@@ -113,6 +109,8 @@ void UserService::restoreUser(std::function<void()> next)
         return;
     }
     secure->read(kTokenKey, this, [this, user = *user, next](const SecureStore::Result &result) mutable {
+        if (!result.ok)
+            qCWarning(lcSession).noquote() << "the stored token could not be read:" << result.error;
         user.token = result.ok ? result.value : std::nullopt;
         restored(user);
         next();
@@ -131,18 +129,18 @@ void UserService::discardStoredUser(const QString &reason)
 {
     // A record of the wrong shape must not keep the app from starting: keep a
     // copy of the file for later, start signed out.
-    KeyValueStore *store = m_context.keyValueStore();
+    KeyValueStore *store = m_store.data();
     const QString copy = store->keepCopyAside(kContainer);
     qCWarning(lcSession).noquote() << "stored user unreadable (" << reason << "); starting signed out"
                                    << (copy.isEmpty() ? u""_s : u"; the store was copied to "_s + copy);
     store->remove(kContainer, kUserKey);
-    if (SecureStore *secure = m_context.secureStore())
+    if (SecureStore *secure = m_secure.data())
         secure->remove(kTokenKey);
 }
 
 void UserService::restoreFlags()
 {
-    KeyValueStore *store = m_context.keyValueStore();
+    KeyValueStore *store = m_store.data();
     if (!store)
         return;
     const QJsonValue working = store->value(kContainer, kWorkingKey);
@@ -165,8 +163,8 @@ void UserService::setCurrentUser(const std::optional<UserModel> &user)
     if (changed)
         Q_EMIT currentUserChanged();
 
-    KeyValueStore *store = m_context.keyValueStore();
-    SecureStore *secure = m_context.secureStore();
+    KeyValueStore *store = m_store.data();
+    SecureStore *secure = m_secure.data();
     if (!user) {
         if (store)
             store->remove(kContainer, kUserKey);
@@ -181,9 +179,9 @@ void UserService::setCurrentUser(const std::optional<UserModel> &user)
 
 void UserService::storeUser(const UserModel &user)
 {
-    if (KeyValueStore *store = m_context.keyValueStore())
+    if (KeyValueStore *store = m_store.data())
         store->setValue(kContainer, kUserKey, storedForm(user));
-    if (SecureStore *secure = m_context.secureStore()) {
+    if (SecureStore *secure = m_secure.data()) {
         if (user.token)
             secure->write(kTokenKey, *user.token);
         else
@@ -193,7 +191,7 @@ void UserService::storeUser(const UserModel &user)
 
 void UserService::tellBridge(const UserModel &user)
 {
-    if (NativeBridge *bridge = m_context.nativeBridge())
+    if (NativeBridge *bridge = m_bridge.data())
         bridge->setLoginInfo(uidText(user), user.token.value_or(QString()));
 }
 
@@ -203,12 +201,12 @@ void UserService::clearLoginStorage(const std::function<void()> &done)
         m_currentUser.reset();
         Q_EMIT currentUserChanged();
     }
-    if (KeyValueStore *store = m_context.keyValueStore()) {
+    if (KeyValueStore *store = m_store.data()) {
         store->remove(kContainer, kUserKey);
         store->remove(kContainer, kWorkingKey);
         store->remove(kContainer, kInReviewKey);
     }
-    if (SecureStore *secure = m_context.secureStore())
+    if (SecureStore *secure = m_secure.data())
         secure->remove(kTokenKey);
     setWorking(false);
     if (done)
@@ -225,7 +223,7 @@ void UserService::setWorking(bool working)
 
 void UserService::setInReview(bool inReview)
 {
-    if (KeyValueStore *store = m_context.keyValueStore())
+    if (KeyValueStore *store = m_store.data())
         store->setValue(kContainer, kInReviewKey, inReview);
     if (m_isInReview == inReview)
         return;
@@ -235,7 +233,7 @@ void UserService::setInReview(bool inReview)
 
 void UserService::setSentryScope()
 {
-    CrashReporter *reporter = m_context.crashReporter();
+    CrashReporter *reporter = m_reporter.data();
     if (!reporter)
         return;
     if (!isSignedIn()) {

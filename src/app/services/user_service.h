@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,9 +15,10 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcSession)
 
-class AppContext;
-class QQmlEngine;
-class QJSEngine;
+class CrashReporter;
+class KeyValueStore;
+class NativeBridge;
+class SecureStore;
 
 // The session: which build this is, and who is signed in. The user record is
 // kept in the local store (without its token) and the token in protected
@@ -24,8 +26,6 @@ class QJSEngine;
 class UserService : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY currentUserChanged)
     Q_PROPERTY(bool isWorking READ isWorking WRITE setWorking NOTIFY isWorkingChanged)
     Q_PROPERTY(bool isInReview READ isInReview WRITE setInReview NOTIFY isInReviewChanged)
@@ -41,12 +41,18 @@ public:
     static constexpr auto isInReviewKey = "IS_INREVIEW";
     static constexpr auto tokenKey = "USER_TOKEN_KEY";
 
-    // Reads the store, protected storage, native bridge, env and crash
-    // reporter from `context` (each may be missing in a test).
-    explicit UserService(AppContext &context, QObject *parent = nullptr);
-    ~UserService() override;
+    // Where the session is kept and told; each may be missing in a test.
+    struct Storage
+    {
+        KeyValueStore *keyValueStore = nullptr;
+        SecureStore *secureStore = nullptr;
+        NativeBridge *nativeBridge = nullptr;
+        Env *env = nullptr;
+        CrashReporter *crashReporter = nullptr;
+    };
 
-    static UserService *create(QQmlEngine *, QJSEngine *);
+    explicit UserService(const Storage &storage, QObject *parent = nullptr);
+    ~UserService() override;
 
     // Replaces the package information init() reads; for tests, before init().
     void setPackageInfo(const PackageInfo &info) { m_package = info; }
@@ -98,7 +104,11 @@ private:
     void tellBridge(const UserModel &user);
     void storeUser(const UserModel &user);
 
-    AppContext &m_context;
+    QPointer<KeyValueStore> m_store;
+    QPointer<SecureStore> m_secure;
+    QPointer<NativeBridge> m_bridge;
+    QPointer<Env> m_env;
+    QPointer<CrashReporter> m_reporter;
     PackageInfo m_package = PackageInfo::current();
     QString m_deviceModel;
     BuildKind m_buildKind = BuildKind::Production;

@@ -1,6 +1,5 @@
 #include "app/utils/common_util.h"
 
-#include "app/app_context.h"
 #include "platform/device/photo_album.h"
 
 #include <QCoreApplication>
@@ -22,28 +21,6 @@ CommonUtil::CommonUtil(QObject *parent) : QObject(parent)
         m_toastVisible = false;
         Q_EMIT toastChanged();
     });
-}
-
-CommonUtil *CommonUtil::instance()
-{
-    AppContext *context = AppContext::current();
-    if (context) {
-        if (!context->commonUtil())
-            context->setCommonUtil(new CommonUtil(context));
-        return context->commonUtil();
-    }
-    // No composition root (a bare helper test): one instance for the process.
-    static QPointer<CommonUtil> fallback;
-    if (!fallback)
-        fallback = new CommonUtil(QCoreApplication::instance());
-    return fallback;
-}
-
-CommonUtil *CommonUtil::create(QQmlEngine *, QJSEngine *)
-{
-    CommonUtil *util = instance();
-    QJSEngine::setObjectOwnership(util, QJSEngine::CppOwnership);
-    return util;
 }
 
 QString CommonUtil::loadingAnimation() const
@@ -88,9 +65,8 @@ QString CommonUtil::generateMd5(const QString &text)
 
 void CommonUtil::saveNetworkImage(const QString &url, QObject *context, SaveDone done)
 {
-    AppContext *app = AppContext::current();
-    QNetworkAccessManager *network = app ? app->network() : nullptr;
-    QPointer<PhotoAlbum> album = app ? app->photoAlbum() : nullptr;
+    QNetworkAccessManager *network = m_network;
+    QPointer<PhotoAlbum> album = m_photoAlbum;
     QPointer<QObject> owner = context ? context : this;
     auto finish = [owner, done](bool saved, const QString &error) {
         if (!saved)

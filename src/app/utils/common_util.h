@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqml.h>
@@ -8,11 +9,12 @@
 
 #include <functional>
 
-class QQmlEngine;
-class QJSEngine;
+class PhotoAlbum;
+class QNetworkAccessManager;
 
 // Toasts, the loading overlay, MD5 text and saving a picture. One shared
-// instance (instance()); the overlay host in the shell draws its state.
+// instance, built by the composition root; the overlay host in the shell
+// draws its state.
 class CommonUtil : public QObject
 {
     Q_OBJECT
@@ -33,9 +35,9 @@ public:
 
     explicit CommonUtil(QObject *parent = nullptr);
 
-    // The shared instance: the current AppContext's, created there on first use.
-    [[nodiscard]] static CommonUtil *instance();
-    static CommonUtil *create(QQmlEngine *, QJSEngine *);
+    // Where saveNetworkImage downloads and saves pictures.
+    void setNetwork(QNetworkAccessManager *network) { m_network = network; }
+    void setPhotoAlbum(PhotoAlbum *album) { m_photoAlbum = album; }
 
     // Shows `text` for a second; a null or empty text shows nothing. A new toast replaces the shown one.
     Q_INVOKABLE void showToast(const QString &text, CommonUtil::Gravity gravity = Gravity::Center);
@@ -75,18 +77,6 @@ private:
     QString m_toastText;
     Gravity m_toastGravity = Gravity::Center;
     QTimer m_toastTimer;
-};
-
-// QML's `CommonUtil` singleton is the shared instance. Qt 6.4 default-constructs
-// a singleton type that has a default constructor and ignores its create(); a
-// foreign wrapper's factory wins.
-struct CommonUtilQml
-{
-    Q_GADGET
-    QML_FOREIGN(CommonUtil)
-    QML_NAMED_ELEMENT(CommonUtil)
-    QML_SINGLETON
-
-public:
-    static CommonUtil *create(QQmlEngine *engine, QJSEngine *js) { return CommonUtil::create(engine, js); }
+    QNetworkAccessManager *m_network = nullptr;
+    PhotoAlbum *m_photoAlbum = nullptr;
 };

@@ -1,13 +1,9 @@
 #include "app/utils/http_util.h"
 
-#include "app/app_context.h"
-#include "app/routes/navigator.h"
-#include "app/services/socket_io_service.h"
+#include "app/services/session.h"
 #include "app/services/user_service.h"
+#include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
-#include "app/utils/jpush_util.h"
-#include "env.h"
-#include "platform/network/reachability.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,14 +18,6 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcHttp, "station.http")
 
 namespace {
-
-bool hasNetwork(AppContext *context)
-{
-    if (context && context->reachability())
-        return context->reachability()->hasNetwork();
-    const QNetworkInformation *info = QNetworkInformation::instance();
-    return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
-}
 
 QString fieldText(const QVariant &value)
 {
@@ -99,8 +87,9 @@ public:
         int receiveTimeoutMs = 0;
     };
 
-    HttpCall(AppContext *app, Setup setup, HttpUtil::Callback done, QObject *owner)
-        : QObject(owner), m_app(app), m_setup(std::move(setup)), m_done(std::move(done))
+    HttpCall(ApiClient *api, Setup setup, HttpUtil::Callback done, QObject *owner)
+        : QObject(owner), m_api(api), m_common(api ? api->commonUtil() : nullptr), m_setup(std::move(setup)),
+          m_done(std::move(done))
     {
         m_connectTimer.setSingleShot(true);
         m_receiveTimer.setSingleShot(true);
@@ -116,18 +105,20 @@ public:
             m_reply->abort();
             m_reply->deleteLater();
             // The overlay it showed would otherwise stay up for good.
-            if (m_setup.useLoading)
-                CommonUtil::instance()->dismissLoading();
+            if (m_setup.useLoading && m_common)
+                m_common->dismissLoading();
         }
     }
 
     void start(QNetworkAccessManager *network)
     {
-        if (m_setup.useLoading)
-            CommonUtil::instance()->showLoading();
-        if (!hasNetwork(m_app)) {
-            CommonUtil::instance()->dismissLoading();
-            CommonUtil::instance()->showToast(u"网络故障,请检查手机网络状况"_s);
+        if (m_setup.useLoading && m_common)
+            m_common->showLoading();
+        if (m_api && !m_api->hasNetwork()) {
+            if (m_common) {
+                m_common->dismissLoading();
+                m_common->showToast(u"网络故障,请检查手机网络状况"_s);
+            }
             // Answer from the event loop, as a sent request would.
             QTimer::singleShot(0, this, [this] { deliver(std::nullopt); });
             return;
@@ -219,13 +210,15 @@ private:
         if (!envelopeCode || (*envelopeCode != ResultCode::success && *envelopeCode != ResultCode::updateSuccess
                               && *envelopeCode != ResultCode::noToast)) {
             const QJsonValue msg = envelope.value(u"msg"_s);
-            CommonUtil::instance()->showToast(msg.isString() && !msg.toString().isEmpty() ? msg.toString()
+            if (m_common)
+                m_common->showToast(msg.isString() && !msg.toString().isEmpty() ? msg.toString()
                                                                                         : u"服务器错误"_s);
         }
         if (envelopeCode == ResultCode::sessionExpired) {
             if (m_setup.fromApiHost) {
                 QPointer<HttpCall> guard(this);
-                HttpUtil::endSession(m_app);
+                if (Session *session = m_api ? m_api->session() : nullptr)
+                    session->expire();
                 if (!guard)
                     return; // the caller's page went with the stack
             } else {
@@ -243,22 +236,24 @@ private:
                                             + m_setup.printedFields + " \n---response------"
                                             + HttpUtil::masked(*answer);
         }
-        if (m_setup.useLoading)
-            CommonUtil::instance()->dismissLoading();
+        if (m_setup.useLoading && m_common)
+            m_common->dismissLoading();
         deliver(answer);
     }
 
     // The error step, then the caller's handling of a transport failure.
     void fail(HttpUtil::ErrorKind kind, const QString &text)
     {
-        CommonUtil::instance()->dismissLoading();
+        if (m_common)
+            m_common->dismissLoading();
         if (m_setup.isGet) {
             qCInfo(lcHttp).noquote() << "get error---------" + text;
-            CommonUtil::instance()->showToast(u"ServerError"_s);
+            if (m_common)
+                m_common->showToast(u"ServerError"_s);
         } else {
             qCInfo(lcHttp).noquote() << "post error---------" + text;
         }
-        HttpUtil::formatError(kind, text);
+        HttpUtil::formatError(m_common, kind, text);
         deliver(std::nullopt);
     }
 
@@ -277,7 +272,8 @@ private:
         return text.replace(url.toString(), m_setup.printedUrl).replace(url.toDisplayString(), m_setup.printedUrl);
     }
 
-    AppContext *m_app = nullptr;
+    QPointer<ApiClient> m_api;
+    QPointer<CommonUtil> m_common;
     Setup m_setup;
     HttpUtil::Callback m_done;
     QPointer<QNetworkReply> m_reply;
@@ -288,11 +284,9 @@ private:
 
 } // namespace
 
-HttpUtil::HttpUtil() : HttpUtil(AppContext::current()) {}
-
-HttpUtil::HttpUtil(AppContext *context) : m_context(context)
+HttpUtil::HttpUtil(ApiClient *api) : m_api(api)
 {
-    m_baseUrl = context && context->env() ? context->env()->apiHost() : apiHostFor(BuildKind::Production);
+    m_baseUrl = api ? api->apiHost() : apiHostFor(BuildKind::Production);
 }
 
 void HttpUtil::post(const QString &url, const QVariantMap &data, QObject *context, Callback done,
@@ -348,13 +342,13 @@ void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields
     setHeader("app_name", u"zembra_station_master"_s);
     setHeader("platform", u"ios"_s);
     QString version = u"1.0.0"_s;
-    UserService *user = m_context ? m_context->userService() : nullptr;
+    UserService *user = m_api ? m_api->userService() : nullptr;
     if (user) {
         version = user->appVersion() + u'.' + user->buildNumber();
         setHeader("device", user->deviceModel());
     }
     setHeader("version", version);
-    if (const std::optional<QString> rid = JpushUtil::pushRegistrationId())
+    if (const std::optional<QString> rid = m_api ? m_api->pushRegistrationId() : std::nullopt)
         setHeader("rid", *rid);
     // The session goes to the API host only, never to another server.
     if (user && setup.fromApiHost) {
@@ -369,9 +363,9 @@ void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields
     request.setRawHeader("Content-Type",
                          (setup.isGet ? QString::fromLatin1(formContentType) : options.contentType).toUtf8());
 
-    QObject *owner = context ? context : static_cast<QObject *>(m_context);
-    auto *call = new HttpCall(m_context, std::move(setup), std::move(done), owner);
-    call->start(m_context ? m_context->network() : nullptr);
+    QObject *owner = context ? context : static_cast<QObject *>(m_api);
+    auto *call = new HttpCall(m_api, std::move(setup), std::move(done), owner);
+    call->start(m_api ? m_api->network() : nullptr);
 }
 
 QString HttpUtil::toastFor(ErrorKind kind)
@@ -393,9 +387,10 @@ QString HttpUtil::toastFor(ErrorKind kind)
     return u"未知错误"_s;
 }
 
-void HttpUtil::formatError(ErrorKind kind, const QString &message)
+void HttpUtil::formatError(CommonUtil *common, ErrorKind kind, const QString &message)
 {
-    CommonUtil::instance()->dismissLoading();
+    if (common)
+        common->dismissLoading();
     switch (kind) {
     case ErrorKind::BadResponse:
         qCInfo(lcHttp).noquote() << "出现异常" + message;
@@ -408,7 +403,8 @@ void HttpUtil::formatError(ErrorKind kind, const QString &message)
                                      : kind == ErrorKind::Unknown   ? u"未知错误"_s
                                                                     : toastFor(kind));
     }
-    CommonUtil::instance()->showToast(toastFor(kind));
+    if (common)
+        common->showToast(toastFor(kind));
 }
 
 QUrl HttpUtil::resolve(const QString &url, const QString &baseUrl)
@@ -460,22 +456,4 @@ QString HttpUtil::masked(const QVariant &value)
     if (json.isArray())
         return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
     return json.toVariant().toString();
-}
-
-void HttpUtil::endSession(AppContext *context)
-{
-    QPointer<AppContext> app(context);
-    auto signedOut = [app] {
-        if (!app)
-            return;
-        if (SocketIoService *socket = app->socketIoService())
-            socket->disconnect();
-        if (Navigator *navigator = app->navigator())
-            navigator->offAll(u"LoginView"_s, {}, false);
-        CommonUtil::instance()->showToast(u"登录已过期"_s);
-    };
-    if (UserService *user = app ? app->userService() : nullptr)
-        user->clearLoginStorage(signedOut);
-    else
-        signedOut();
 }

@@ -14,7 +14,8 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)
 
-class AppContext;
+class ApiClient;
+class CommonUtil;
 class QObject;
 
 // What the envelope's code (the flat answer's "status") means.
@@ -43,7 +44,7 @@ struct HttpOptions
 // answer (the envelope's data plus "status") or nullopt when the request
 // failed. Failures are never thrown: HttpUtil shows their toast itself.
 //
-//     HttpUtil().post(u"/order/assignment"_s, {{u"orderId"_s, id}}, this,
+//     HttpUtil(api()).post(u"/order/assignment"_s, {{u"orderId"_s, id}}, this,
 //                     [this](const HttpUtil::Answer &answer) {
 //                         if (HttpUtil::succeeded(answer)) ...
 //                     }, {.useLoading = true});
@@ -72,9 +73,8 @@ public:
     // Kinds of transport failure, each with its own toast.
     enum class ErrorKind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, Cancel, Unknown };
 
-    // Reads the API host and the shared objects from the current AppContext.
-    HttpUtil();
-    explicit HttpUtil(AppContext *context);
+    // Takes the API host as it is now; `api` may be null in a test of the pure helpers.
+    explicit HttpUtil(ApiClient *api);
 
     void post(const QString &url, const QVariantMap &data, QObject *context, Callback done,
               const Options &options = {});
@@ -92,7 +92,7 @@ public:
     void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
 
     // Hides the overlay and shows the toast of the failure's kind.
-    static void formatError(ErrorKind kind, const QString &message = {});
+    static void formatError(CommonUtil *common, ErrorKind kind, const QString &message = {});
     [[nodiscard]] static QString toastFor(ErrorKind kind);
 
     // The URL a request goes to: a full URL unchanged, a path under `baseUrl`.
@@ -108,17 +108,12 @@ public:
     [[nodiscard]] static QString masked(const QVariant &value);
     static constexpr auto mask = "******";
 
-    // Ends the session after a 1001 from the API host: clears the stored
-    // login, disconnects the live channel, replaces the stack with the login
-    // page and shows "登录已过期".
-    static void endSession(AppContext *context);
-
 private:
     enum class Method { Get, Post };
     void send(Method method, const QString &url, const QVariantMap &fields, const QByteArray &body,
               const QString &printedFields, QObject *context, Callback done, const Options &options);
 
-    AppContext *m_context = nullptr;
+    ApiClient *m_api = nullptr;
     QString m_baseUrl;
     int m_connectTimeoutMs = defaultConnectTimeoutMs;
     int m_receiveTimeoutMs = defaultReceiveTimeoutMs;

@@ -1,11 +1,10 @@
 #include "app/utils/jpush_util.h"
 
-#include "app/app_context.h"
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
-#include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
+#include "app/utils/api_client.h"
 #include "app/utils/http_util.h"
 #include "build_config.h"
 #include "env.h"
@@ -13,43 +12,39 @@
 
 #include <QDebug>
 #include <QJsonObject>
-#include <QMetaObject>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-PushClient *currentClient()
-{
-    AppContext *context = AppContext::current();
-    return context ? context->pushClient() : nullptr;
-}
-
-} // namespace
+JpushUtil::JpushUtil(PushClient *client, ApiClient *api, Navigator *navigator, UserService *users,
+                     QObject *parent)
+    : QObject(parent), m_client(client), m_api(api), m_navigator(navigator), m_users(users)
+{}
 
 void JpushUtil::init()
 {
-    PushClient *client = currentClient();
+    PushClient *client = m_client;
     if (!client) {
         qCWarning(lcPush) << "no push client; notifications are off";
         return;
     }
     // The handlers hang off one object, so that a second init replaces them.
-    delete client->findChild<QObject *>(u"jpushHandlers"_s, Qt::FindDirectChildrenOnly);
-    auto *handlers = new QObject(client);
-    handlers->setObjectName(u"jpushHandlers"_s);
-    QObject::connect(client, &PushClient::notificationOpened, handlers, &JpushUtil::onOpenNotification);
-    QObject::connect(client, &PushClient::messageReceived, handlers, &JpushUtil::onReceiveMessage);
-    QObject::connect(client, &PushClient::notificationReceived, handlers, &JpushUtil::onReceiveNotification);
-    QObject::connect(client, &PushClient::registrationIdReceived, handlers,
-                     [](const QString &id) { qCInfo(lcPush).noquote() << "push registration id:" << id; });
+    delete m_handlers;
+    auto *handlers = new QObject(this);
+    m_handlers = handlers;
+    connect(client, &PushClient::notificationOpened, handlers,
+            [this](const QVariantMap &n) { onOpenNotification(n); });
+    connect(client, &PushClient::messageReceived, handlers,
+            [this](const QVariantMap &m) { onReceiveMessage(m); });
+    connect(client, &PushClient::notificationReceived, handlers,
+            [this](const QVariantMap &n) { onReceiveNotification(n); });
+    connect(client, &PushClient::registrationIdReceived, handlers,
+            [](const QString &id) { qCInfo(lcPush).noquote() << "push registration id:" << id; });
 
     // The session service has read the package name by now (it starts first).
-    AppContext *context = AppContext::current();
-    const BuildKind kind = context->userService() ? context->userService()->buildKind()
-                                                  : buildKindFor(QString::fromUtf8(BuildConfig::packageName));
+    const BuildKind kind =
+        m_users ? m_users->buildKind() : buildKindFor(QString::fromUtf8(BuildConfig::packageName));
     client->setup({pushAppKeyFor(kind), QString::fromLatin1(channel), true, false});
     client->requestPermission(PushClient::Alert | PushClient::Sound | PushClient::Badge);
     client->requestRegistrationId();
@@ -57,26 +52,19 @@ void JpushUtil::init()
 
 void JpushUtil::clearBadge()
 {
-    if (PushClient *client = currentClient())
-        client->setBadge(0);
+    if (m_client)
+        m_client->setBadge(0);
 }
 
-std::optional<QString> JpushUtil::pushRegistrationId()
+std::optional<QString> JpushUtil::pushRegistrationId() const
 {
-    PushClient *client = currentClient();
-    return client ? client->registrationId() : std::nullopt;
+    return m_client ? m_client->registrationId() : std::nullopt;
 }
 
 void JpushUtil::onReceiveNotification(const QVariantMap &)
 {
-    // Only the dashboard cares, and only while it exists: reload today's counts.
-    AppContext *context = AppContext::current();
-    Container *container = context ? context->container() : nullptr;
-    if (!container || !container->isRegistered(u"StatisticsController"_s))
-        return;
-    QObject *statistics = container->find(u"StatisticsController"_s);
-    if (statistics && !QMetaObject::invokeMethod(statistics, "loadOrdersWithPeriod", Q_ARG(int, 0)))
-        qCWarning(lcPush) << "the dashboard cannot reload its counts";
+    // Only the dashboard listens, and only while it exists.
+    Q_EMIT notificationReceived();
 }
 
 void JpushUtil::onReceiveMessage(const QVariantMap &message)
@@ -88,24 +76,19 @@ void JpushUtil::onOpenNotification(const QVariantMap &notification)
 {
     qCInfo(lcPush).noquote() << "push opened:" << notification;
     const std::optional<QString> orderId = orderIdOf(notification);
-    PushClient *client = currentClient();
-    if (!orderId || !client)
+    if (!orderId)
         return;
-    // The push client lives as long as the process: the answer always finds its handler.
-    HttpUtil().post(
-        u"/order/detail"_s, {{u"orderId"_s, *orderId}}, client,
-        [](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer))
-                return;
-            AppContext *context = AppContext::current();
-            if (!context || !context->navigator())
-                return;
-            const QJsonObject json = QJsonObject::fromVariantMap(*answer);
-            context->navigator()->to(u"OrderDetailView"_s,
-                                     {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
-                                      {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
-        },
-        {.useLoading = true});
+    HttpUtil(m_api).post(u"/order/detail"_s, {{u"orderId"_s, *orderId}}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer) || !m_navigator)
+                                 return;
+                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+                             m_navigator->to(
+                                 Page::OrderDetail,
+                                 {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
+                                  {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
+                         },
+                         {.useLoading = true});
 }
 
 std::optional<QString> JpushUtil::orderIdOf(const QVariantMap &notification)
@@ -118,7 +101,8 @@ std::optional<QString> JpushUtil::orderIdOf(const QVariantMap &notification)
         return std::nullopt;
     const QString first = ids.toString().section(u',', 0, 0).trimmed();
     // Order ids are plain decimal numbers; anything else would only fetch an error.
-    if (first.isEmpty() || !std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (first.isEmpty() ||
+        !std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return first;
 }

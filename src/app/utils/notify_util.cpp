@@ -1,12 +1,9 @@
 #include "app/utils/notify_util.h"
 
-#include "app/app_context.h"
 #include "platform/audio/audio_session.h"
 
-void NotifyUtil::init()
+void NotifyUtil::init(AudioSession *player)
 {
-    AppContext *context = AppContext::current();
-    AudioSession *player = context ? context->audioSession() : nullptr;
     if (!player || player->isOpen())
         return;
     player->open(AudioSession::Category::PlayAndRecord,

@@ -80,10 +80,10 @@ bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package)
     return isNewer(info, package) && info.description;
 }
 
-void fetch(AppContext *context, const QString &path, QObject *owner,
+void fetch(ApiClient *api, const QString &path, QObject *owner,
            std::function<void(const std::optional<UpdateInfo> &)> done)
 {
-    HttpUtil(context).get(server() + path, {}, owner, [done = std::move(done)](const HttpUtil::Answer &answer) {
+    HttpUtil(api).get(server() + path, {}, owner, [done = std::move(done)](const HttpUtil::Answer &answer) {
         if (!answer || answer->value(u"status"_s).toInt() != ResultCode::updateSuccess) {
             done(std::nullopt);
             return;

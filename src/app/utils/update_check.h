@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class AppContext;
+class ApiClient;
 
 // The fields of the update server's answer the check reads.
 struct UpdateInfo
@@ -47,7 +47,7 @@ void setServer(const QString &baseUrl);
 
 // GETs `path` on the update server (no overlay); `done` receives the answer
 // when the server said 200, nullopt otherwise. Bound to `owner`'s lifetime.
-void fetch(AppContext *context, const QString &path, QObject *owner,
+void fetch(ApiClient *api, const QString &path, QObject *owner,
            std::function<void(const std::optional<UpdateInfo> &)> done);
 
 } // namespace UpdateCheck

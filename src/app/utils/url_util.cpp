@@ -1,6 +1,6 @@
 #include "app/utils/url_util.h"
 
-#include "app/app_context.h"
+#include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/num_util.h"
 #include "platform/launcher/launcher.h"
@@ -13,23 +13,20 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcUrl, "station.url")
 
-namespace {
-
-Launcher *launcher()
+UrlUtil::UrlUtil(Navigator *navigator, Launcher *launcher, QObject *parent)
+    : QObject(parent), m_navigator(navigator), m_launcher(launcher)
 {
-    AppContext *context = AppContext::current();
-    return context ? context->launcher() : nullptr;
 }
-
-} // namespace
 
 void UrlUtil::callWithNum(const QString &name, const QString &number)
 {
-    DialogUtil::showDialog(u"提示"_s, {.content = u"拨打电话给"_s + name, .onConfirm = [number] {
-                                           QString error;
-                                           if (!makePhoneCall(telUrl(number), &error))
-                                               qCInfo(lcUrl).noquote() << error;
-                                       }});
+    QPointer<UrlUtil> self(this);
+    DialogUtil::showDialog(m_navigator, u"提示"_s,
+                           {.content = u"拨打电话给"_s + name, .onConfirm = [self, number] {
+                                QString error;
+                                if (self && !self->makePhoneCall(telUrl(number), &error))
+                                    qCInfo(lcUrl).noquote() << error;
+                            }});
 }
 
 bool UrlUtil::isStoreLink(const QUrl &url)
@@ -57,22 +54,26 @@ bool UrlUtil::openStoreLink(const QString &url)
 
 void UrlUtil::openNav(double latitude, double longitude)
 {
-    DialogUtil::showMapSheetWith([latitude, longitude](MapType type) { navigateWith(type, latitude, longitude); });
+    QPointer<UrlUtil> self(this);
+    DialogUtil::showMapSheetWith(m_navigator, [self, latitude, longitude](MapType type) {
+        if (self)
+            self->navigateWith(type, latitude, longitude);
+    });
 }
 
 void UrlUtil::navigateWith(MapType type, double latitude, double longitude)
 {
-    Launcher *platform = launcher();
+    Launcher *platform = m_launcher;
     const QUrl target(navUrl(type, latitude, longitude));
     if (platform && platform->canLaunch(target) && platform->launch(target))
         return;
     // Both buttons only close the dialog.
-    DialogUtil::showDialog(u"提示"_s, {.content = u"未安装该地图"_s});
+    DialogUtil::showDialog(m_navigator, u"提示"_s, {.content = u"未安装该地图"_s});
 }
 
 bool UrlUtil::makePhoneCall(const QString &url, QString *error)
 {
-    Launcher *platform = launcher();
+    Launcher *platform = m_launcher;
     const QUrl target(url);
     if (!url.isEmpty() && platform && platform->canLaunch(target) && platform->launch(target))
         return true;

@@ -12,8 +12,8 @@ Text {
     property string overtimePrefix
     property string suffix
     property string overtimeSuffix
-    property color remainingColor: "#FF0855F2"
-    property color overtimeColor: "#FFF44336"
+    property color remainingColor: Theme.primary
+    property color overtimeColor: Theme.red
     readonly property bool overdue: countdown.overdue
 
     signal finish()

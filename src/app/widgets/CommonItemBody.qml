@@ -29,7 +29,7 @@ Item {
         elide: Text.ElideRight
 
         TapHandler {
-            onLongPressed: OrderCard.copyAddress(root.task.deliveryAddress ?? "")
+            onLongPressed: OrderCard.copyAddress(root.task.deliveryAddress ?? "", CommonUtil)
         }
     }
 
@@ -53,7 +53,7 @@ Item {
             objectName: "distance"
             anchors.verticalCenter: parent.verticalCenter
             text: OrderCard.getDistance(root.task.distance ?? 0)
-            color: "#DD000000"
+            color: Theme.black87
             font.pixelSize: 14 * root.textScale
         }
 

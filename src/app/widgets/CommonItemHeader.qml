@@ -29,7 +29,7 @@ Item {
         bottomPadding: 10
         text: root.task.title ?? ""
         elide: Text.ElideRight
-        color: "#DD000000"
+        color: Theme.black87
         font.pixelSize: 16 * root.textScale
         font.weight: Font.Bold
     }
@@ -82,7 +82,7 @@ Item {
             objectName: "finishTime"
             visible: root.finished
             text: root.displayTime.text ?? ""
-            color: root.displayTime.late ? "#FFF44336" : "#DD000000"
+            color: root.displayTime.late ? Theme.red : Theme.black87
             font.pixelSize: 14 * root.textScale
         }
 

@@ -9,7 +9,7 @@ StationSheet {
     id: root
 
     readonly property DatePickerState picker: root.arguments.handle as DatePickerState
-    readonly property color primary: "#FF0855F2"
+    readonly property color primary: Theme.primary
     // The primary colour at alpha 51, as it shows on the white panel (opaque, so
     // that the square corner patches of a cell do not darken where they overlap).
     readonly property color primaryLight: "#FFCEDDFC"
@@ -37,7 +37,7 @@ StationSheet {
             visible: label.value !== ""
             text: label.value
             font.pixelSize: 17
-            color: "#FF333333"
+            color: Theme.text
         }
     }
 
@@ -60,7 +60,7 @@ StationSheet {
             text: "日期选择"
             font.pixelSize: 16
             font.bold: true
-            color: "#FF333333"
+            color: Theme.text
         }
         CloseIcon {
             objectName: "datePickerClose"

@@ -1,4 +1,5 @@
 import QtQuick
+import Station
 
 // A month's title band in the calendar sheet: "五月 2024", centred.
 Rectangle {
@@ -13,6 +14,6 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        color: "#FF333333"
+        color: Theme.text
     }
 }

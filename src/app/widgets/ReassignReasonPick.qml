@@ -10,7 +10,7 @@ StationSheet {
     id: root
 
     readonly property ReassignReasonPickState pick: root.arguments.handle as ReassignReasonPickState
-    readonly property color primary: "#FF0855F2"
+    readonly property color primary: Theme.primary
     readonly property real cellWidth: (root.width - 30) / 2
     readonly property real buttonGap: (root.width - 30 - 2 * 150) / 3
 
@@ -81,7 +81,7 @@ StationSheet {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "请选择改派原因"
                     font.pixelSize: 16
-                    color: "#FF333333"
+                    color: Theme.text
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom
@@ -122,7 +122,7 @@ StationSheet {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: reason.modelData.name
                                 font.pixelSize: 16
-                                color: "#FF333333"
+                                color: Theme.text
                             }
                         }
                         MouseArea {

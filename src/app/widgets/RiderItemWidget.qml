@@ -68,7 +68,7 @@ Item {
                     objectName: "riderName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.rider?.name ?? ""
-                    color: "#FF333333"
+                    color: Theme.text
                     font.pixelSize: 17
                 }
                 WorkTypeTag {
@@ -116,7 +116,7 @@ Item {
             height: 14
             width: implicitWidth
             source: "assets/svg/arrow_forward_ios_rounded.svg"
-            color: "#FF333333"
+            color: Theme.text
         }
     }
 }

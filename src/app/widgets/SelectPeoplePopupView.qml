@@ -7,7 +7,7 @@ StationSheet {
     id: root
 
     readonly property SelectPeoplePopupViewState people: root.arguments.handle as SelectPeoplePopupViewState
-    readonly property color primary: "#FF0855F2"
+    readonly property color primary: Theme.primary
     readonly property real buttonWidth: (root.width - 30 - 15) / 2
 
     implicitHeight: Window.height * 0.4
@@ -26,7 +26,7 @@ StationSheet {
         verticalAlignment: Text.AlignVCenter
         text: "可选管家（可多选）"
         font.pixelSize: 16
-        color: "#FF333333"
+        color: Theme.text
     }
 
     ListView {

@@ -38,7 +38,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.model ? root.model.labelText : ""
             font.pixelSize: 14
-            color: "#FF333333"
+            color: Theme.text
         }
     }
 }

@@ -153,13 +153,13 @@ Item {
                 radius: 20
                 color: retryTap.pressed ? "#FFE2ECFE" : "#FFFFFFFF"
                 border.width: 1
-                border.color: "#FF0855F2"
+                border.color: Theme.primary
 
                 Text {
                     id: retryText
                     anchors.centerIn: parent
                     text: "点击重试"
-                    color: "#FF0855F2"
+                    color: Theme.primary
                     font.pixelSize: 14 * root.textScale
                 }
                 TapHandler {

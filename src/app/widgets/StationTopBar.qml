@@ -8,7 +8,7 @@ Rectangle {
     id: root
 
     property string title: ""
-    property color titleColor: "#FF333333"
+    property color titleColor: Theme.text
     // An asset path ("assets/svg/settings.svg"); empty for no icon.
     property string leadingIcon: ""
 

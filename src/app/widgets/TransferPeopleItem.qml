@@ -29,7 +29,7 @@ Item {
             // A butler without a name shows an empty name.
             text: root.person.name ?? ""
             font.pixelSize: 15
-            color: "#FF333333"
+            color: Theme.text
         }
         StatusTag {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,6 +1,5 @@
 #include "max_scale_text_widget.h"
 
-#include "app/app_context.h"
 #include "platform/device/text_settings.h"
 
 #include <algorithm>
@@ -55,8 +54,6 @@ void MaxScaleTextAttached::resolve()
 MaxScaleTextWidget::MaxScaleTextWidget(QQuickItem *parent) : QQuickItem(parent)
 {
     s_widgets.append(this);
-    if (AppContext *context = AppContext::current())
-        setSettings(context->textSettings());
     recompute();
 }
 

@@ -44,7 +44,7 @@ class MaxScaleTextWidget : public QQuickItem
     QML_ELEMENT
     QML_ATTACHED(MaxScaleTextAttached)
     Q_PROPERTY(qreal maxScale READ maxScale WRITE setMaxScale NOTIFY maxScaleChanged)
-    // The platform's settings; the app context's unless set.
+    // The platform's text settings; without them the system's size applies unchanged.
     Q_PROPERTY(TextSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(qreal textScaleFactor READ textScaleFactor NOTIFY textScaleFactorChanged)
     Q_PROPERTY(bool boldText READ boldText CONSTANT)

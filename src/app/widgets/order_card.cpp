@@ -244,10 +244,10 @@ bool OrderCard::canNavigate(const QVariant &deliveryLocation)
     return isNumber(point.value(u"lat"_s)) && isNumber(point.value(u"lng"_s));
 }
 
-void OrderCard::copyAddress(const QString &address)
+void OrderCard::copyAddress(const QString &address, CommonUtil *toasts)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(address);
-    if (CommonUtil *common = CommonUtil::instance())
-        common->showToast(u"拷贝成功"_s, CommonUtil::Gravity::Bottom);
+    if (toasts)
+        toasts->showToast(u"拷贝成功"_s, CommonUtil::Gravity::Bottom);
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class CommonUtil;
 class QQmlEngine;
 class QJSEngine;
 
@@ -91,5 +92,5 @@ public:
     Q_INVOKABLE static bool canNavigate(const QVariant &deliveryLocation);
 
     // Copies the address to the clipboard and confirms it at the bottom of the screen.
-    Q_INVOKABLE static void copyAddress(const QString &address);
+    Q_INVOKABLE static void copyAddress(const QString &address, CommonUtil *toasts);
 };

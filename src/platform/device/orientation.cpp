@@ -1,13 +1,8 @@
 #include "orientation.h"
 
-#include "app/app_context.h"
 
 Orientation::Orientation(QObject *parent) : QObject(parent) {}
 
-Orientation *Orientation::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::orientation);
-}
 
 void Orientation::setAllowed(AllowedSet allowed, Allowed preferred)
 {

@@ -4,8 +4,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 
 // The orientations the app allows. A phone rotates within them; on the desktop
 // the window takes the shape of the preferred (first allowed) orientation.
@@ -19,7 +17,6 @@ public:
     Q_DECLARE_FLAGS(AllowedSet, Allowed)
 
     explicit Orientation(QObject *parent = nullptr);
-    static Orientation *create(QQmlEngine *, QJSEngine *);
 
     // `preferred` must be one of `allowed`; it decides the desktop window's shape.
     void setAllowed(AllowedSet allowed, Allowed preferred = PortraitUp);
@@ -35,16 +32,3 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Orientation::AllowedSet)
-
-// QML's `Orientation` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct OrientationQml
-{
-    Q_GADGET
-    QML_FOREIGN(Orientation)
-    QML_NAMED_ELEMENT(Orientation)
-    QML_SINGLETON
-
-public:
-    static Orientation *create(QQmlEngine *engine, QJSEngine *js) { return Orientation::create(engine, js); }
-};

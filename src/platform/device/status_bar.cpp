@@ -1,13 +1,8 @@
 #include "status_bar.h"
 
-#include "app/app_context.h"
 
 StatusBar::StatusBar(QObject *parent) : QObject(parent) {}
 
-StatusBar *StatusBar::create(QQmlEngine *, QJSEngine *)
-{
-    return AppContext::qmlInstance(&AppContext::statusBar);
-}
 
 void StatusBar::setStyle(Style style)
 {

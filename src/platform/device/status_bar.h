@@ -4,8 +4,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 
 // The style of the system status bar's content (clock, battery): light on
 // dark headers, dark on white pages. A phone applies it to its status bar; on
@@ -21,7 +19,6 @@ public:
     Q_ENUM(Style)
 
     explicit StatusBar(QObject *parent = nullptr);
-    static StatusBar *create(QQmlEngine *, QJSEngine *);
 
     [[nodiscard]] Style style() const { return m_style; }
     void setStyle(Style style);
@@ -31,17 +28,4 @@ Q_SIGNALS:
 
 private:
     Style m_style = Style::Dark;
-};
-
-// QML's `StatusBar` singleton. Qt 6.4 default-constructs a singleton type that has a
-// default constructor and ignores its create(); a foreign wrapper's factory wins.
-struct StatusBarQml
-{
-    Q_GADGET
-    QML_FOREIGN(StatusBar)
-    QML_NAMED_ELEMENT(StatusBar)
-    QML_SINGLETON
-
-public:
-    static StatusBar *create(QQmlEngine *engine, QJSEngine *js) { return StatusBar::create(engine, js); }
 };

@@ -50,7 +50,7 @@ void TstListViews::listTabs()
     QFETCH(QString, path);
     QFETCH(QString, key);
     TestApp app;
-    TimeCenterService clock(app.context);
+    TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     const QVariantList entries{
@@ -91,7 +91,7 @@ void TstListViews::settingsPages()
     QFETCH(QString, view);
     QFETCH(QString, probe);
     TestApp app;
-    TimeCenterService clock(app.context);
+    TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});

@@ -21,7 +21,7 @@ template<class C>
 std::unique_ptr<C> started(TestApp &app, const QVariantMap &arguments = {})
 {
     auto controller = std::make_unique<C>();
-    controller->setContext(&app.context);
+    app.context.wire(controller.get());
     controller->start(arguments);
     return controller;
 }
@@ -158,8 +158,8 @@ void TstSettingsPages::logout()
 {
     TestApp app;
     signInAs(app, 1);
-    app.navigator.offAll(u"MainTabView"_s);
-    app.navigator.to(u"SettingPageView"_s);
+    app.navigator.offAll(Page::MainTab);
+    app.navigator.to(Page::SettingPage);
     app.api.ok(u"/user/logout"_s);
     auto settings = started<SettingPageController>(app);
     settings->logout();
@@ -178,7 +178,7 @@ void TstSettingsPages::logoutRefusedOrCancelled()
 {
     TestApp app;
     signInAs(app, 1);
-    app.navigator.offAll(u"SettingPageView"_s);
+    app.navigator.offAll(Page::SettingPage);
     auto settings = started<SettingPageController>(app);
     settings->logout();
     answerDialog(app, false);
@@ -203,7 +203,7 @@ void TstSettingsPages::accountDeletion()
 {
     TestApp app;
     signInAs(app, 1);
-    app.navigator.offAll(u"AccountDeletionView"_s);
+    app.navigator.offAll(Page::AccountDeletion);
     auto deletion = started<AccountDeletionController>(app);
 
     deletion->deleteAccount();
@@ -234,8 +234,8 @@ void TstSettingsPages::shopSwitch()
 {
     TestApp app;
     signInAs(app, 1);
-    app.navigator.offAll(u"MainTabView"_s);
-    app.navigator.to(u"ShopSwitchView"_s);
+    app.navigator.offAll(Page::MainTab);
+    app.navigator.to(Page::ShopSwitch);
     app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{
         QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}},
         QVariantMap{{u"id"_s, 12}, {u"name"_s, u"酒仙桥站"_s}},
@@ -292,7 +292,7 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     // What the splash page does each time it is built.
     const auto splash = [&app] {
         SplashViewController controller;
-        controller.setContext(&app.context);
+        app.context.wire(&controller);
         controller.decide();
     };
     splash();

@@ -34,7 +34,7 @@ template<class C>
 std::unique_ptr<C> started(TestApp &app)
 {
     auto controller = std::make_unique<C>();
-    controller->setContext(&app.context);
+    app.context.wire(controller.get());
     controller->start();
     return controller;
 }
@@ -193,7 +193,7 @@ void TstStatusLists::emptyListAndRetry()
 void TstStatusLists::loaderCallIsConfirmedAndSanitised()
 {
     TestApp app;
-    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.offAll(Page::MainTab);
     app.launcher.setOpener([](const QUrl &) { return true; });
     app.launcher.setAvailableSchemes({u"tel"_s});
     QVariantMap loader = person(3, 2);
@@ -221,7 +221,7 @@ void TstStatusLists::loaderCallIsConfirmedAndSanitised()
 void TstStatusLists::detailReloadsOnlyOnTrue()
 {
     TestApp app;
-    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.offAll(Page::MainTab);
     app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(1, 1)}}});
     auto riders = started<RiderController>(app);
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
@@ -248,7 +248,7 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
 void TstStatusLists::vehicleDetailRemovesTheOldController()
 {
     TestApp app;
-    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.offAll(Page::MainTab);
     app.api.ok(u"/shop/vehicles"_s, {{u"vehicles"_s, QVariantList{person(1, 1)}}});
     auto vehicles = started<VehicleController>(app);
     QTRY_COMPARE(vehicles->loadState(), LoadState::Success);

@@ -10,10 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-// Every page of the route table that exists is built offscreen against the
-// stand-in server, as a signed-in station manager would open it, and draws
-// without a single QML warning (a warning is usually a binding that reads
-// nothing, so the page shows less than it should).
+// Every page of the route table is built offscreen against the stand-in
+// server, as a signed-in station manager would open it, and draws without a
+// single QML warning (a warning is usually a binding that reads nothing, so
+// the page shows less than it should). A page not built yet draws the
+// pending page in its place.
 class TstEveryPage : public QObject
 {
     Q_OBJECT
@@ -42,25 +43,24 @@ void TstEveryPage::cleanupTestCase()
 
 void TstEveryPage::loadsCleanly_data()
 {
-    QTest::addColumn<QString>("view");
-    for (const AppPages::Route &route : AppPages::routes()) {
-        if (!AppPages::urlFor(route.view).isEmpty())
-            QTest::newRow(qPrintable(route.name)) << route.view;
-    }
+    QTest::addColumn<Page>("page");
+    for (const AppPages::Route &route : AppPages::routes())
+        QTest::newRow(qPrintable(route.view)) << route.page;
 }
 
 void TstEveryPage::loadsCleanly()
 {
-    QFETCH(QString, view);
+    QFETCH(Page, page);
+    const QString view = AppPages::isBuilt(page) ? AppPages::route(page).view : QString::fromLatin1(AppPages::pendingView);
     TestApp app;
-    TimeCenterService clock(app.context);
+    TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
     app.env.setApiHost(m_standin->baseUrl());
     app.env.setVehicleEnabled(true);
     UpdateCheck::setServer(m_standin->baseUrl() + u"/update"_s);
     app.signIn(7, u"tok-7"_s);
-    app.navigator.offAll(u"MainTabView"_s, {}, false);
-    app.navigator.to(view);
+    app.navigator.offAll(Page::MainTab, {}, false);
+    app.navigator.to(page);
 
     WidgetTestHost host;
     QVERIFY(host.load(view.toUtf8() + " { width: 390; height: 760 }", {390, 760}));

@@ -1,5 +1,5 @@
-#include "app/app_context.h"
 #include "app/modules/page_controller.h"
+#include "app/routes/app_pages.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "support/test_base.h"
@@ -29,11 +29,12 @@ private Q_SLOTS:
 void TstNavigator::pushDeliversResultToOpener()
 {
     Navigator nav;
+    AppPages::install(nav);
     QAbstractItemModelTester tester(&nav);
-    nav.offAll(u"HomeView"_s);
+    nav.offAll(Page::Home);
     QVariant received = u"untouched"_s;
-    nav.to(u"DetailView"_s, {{u"id"_s, 7}}, [&](const QVariant &result) { received = result; });
-    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"DetailView"_s}));
+    nav.to(Page::OrderDetail, {{u"id"_s, 7}}, [&](const QVariant &result) { received = result; });
+    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"OrderDetailView"_s}));
     QCOMPARE(nav.top()->arguments.value(u"id"_s).toInt(), 7);
 
     QVERIFY(nav.back(true));
@@ -41,7 +42,7 @@ void TstNavigator::pushDeliversResultToOpener()
     QCOMPARE(nav.pages(), QStringList{u"HomeView"_s});
 
     // Closed without a result: the opener hears a null result.
-    nav.to(u"DetailView"_s, {}, [&](const QVariant &result) { received = result; });
+    nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
     QVERIFY(nav.back());
     QVERIFY(!received.isValid());
 }
@@ -49,8 +50,9 @@ void TstNavigator::pushDeliversResultToOpener()
 void TstNavigator::backKeepsTheLastEntry()
 {
     Navigator nav;
+    AppPages::install(nav);
     QVERIFY(!nav.back());
-    nav.offAll(u"LoginView"_s);
+    nav.offAll(Page::Login);
     QVERIFY(!nav.back());
     QCOMPARE(nav.depth(), 1);
 }
@@ -58,15 +60,16 @@ void TstNavigator::backKeepsTheLastEntry()
 void TstNavigator::removeByIdentityLeavesTheTop()
 {
     Navigator nav;
-    nav.offAll(u"HomeView"_s);
+    AppPages::install(nav);
+    nav.offAll(Page::Home);
     QVariant dialogResult;
     const int dialog = nav.open(Navigator::Kind::Dialog, u"ConfirmDialog"_s, {},
                                 [&](const QVariant &result) { dialogResult = result; });
     // The dialog's action opened a page at once; closing the dialog must not close that page.
-    nav.to(u"DetailView"_s);
+    nav.to(Page::OrderDetail);
     QVERIFY(nav.remove(dialog, false));
     QCOMPARE(dialogResult, QVariant(false));
-    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"DetailView"_s}));
+    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"OrderDetailView"_s}));
     QVERIFY(!nav.remove(dialog));
     QVERIFY(!nav.contains(dialog));
 }
@@ -74,12 +77,13 @@ void TstNavigator::removeByIdentityLeavesTheTop()
 void TstNavigator::offAllReplacesWithoutResults()
 {
     Navigator nav;
+    AppPages::install(nav);
     QAbstractItemModelTester tester(&nav);
-    nav.offAll(u"HomeView"_s);
+    nav.offAll(Page::Home);
     int calls = 0;
-    nav.to(u"DetailView"_s, {}, [&](const QVariant &) { ++calls; });
+    nav.to(Page::OrderDetail, {}, [&](const QVariant &) { ++calls; });
     QSignalSpy changed(&nav, &Navigator::stackChanged);
-    const int login = nav.offAll(u"LoginView"_s, {}, false);
+    const int login = nav.offAll(Page::Login, {}, false);
     QCOMPARE(nav.pages(), QStringList{u"LoginView"_s});
     QCOMPARE(nav.topId(), login);
     QVERIFY(!nav.top()->animated);
@@ -90,11 +94,12 @@ void TstNavigator::offAllReplacesWithoutResults()
 void TstNavigator::coveredFollowsThePagesAbove()
 {
     Navigator nav;
-    nav.offAll(u"HomeView"_s);
-    nav.open(Navigator::Kind::Sheet, u"ActionSheet"_s);
+    AppPages::install(nav);
+    nav.offAll(Page::Home);
+    nav.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
     auto covered = [&](int row) { return nav.data(nav.index(row), Navigator::CoveredRole).toBool(); };
     QVERIFY(!covered(0)); // a sheet shows the page beneath it
-    nav.to(u"DetailView"_s);
+    nav.to(Page::OrderDetail);
     QVERIFY(covered(0));
     QVERIFY(covered(1));
     QVERIFY(!covered(2));
@@ -147,30 +152,29 @@ void TstNavigator::containerBuildsLazily()
 
 void TstNavigator::closedPageLendsNoController()
 {
-    AppContext context;
     Navigator navigator;
+    AppPages::install(navigator);
     Container container;
-    context.setNavigator(&navigator);
-    context.setContainer(&container);
     const auto pageController = [&](PageController &controller) {
-        controller.setContext(&context);
+        controller.setNavigator(&navigator);
+        controller.setContainer(&container);
         controller.setEntryId(navigator.topId());
         auto *kept = qobject_cast<PageController *>(container.put(&controller));
         kept->start();
         return kept;
     };
 
-    navigator.offAll(u"A"_s);
+    navigator.offAll(Page::Home);
     PageController first;
     QCOMPARE(pageController(first), &first);
     // A second page of the kind while the first is on the stack shares its controller.
-    navigator.to(u"A"_s);
+    navigator.to(Page::Home);
     PageController second;
     QCOMPARE(pageController(second), &first);
 
     // The stack replaced while the old view (and its controller) still lives:
     // the new page gets a controller of its own.
-    navigator.offAll(u"A"_s);
+    navigator.offAll(Page::Home);
     PageController third;
     QCOMPARE(pageController(third), &third);
     QCOMPARE(container.find<PageController>(), &third);

@@ -317,9 +317,9 @@ void TstSocketIoService::qmlReadsCountersFromSingleton()
 {
     AppContext context;
     context.setSocketIoService(m_service.get());
-    AppContext::setCurrent(&context);
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, &context);
     QQmlComponent component(&engine);
     component.setData(R"(import QtQml
 import Station
@@ -339,7 +339,6 @@ QtObject {
     m_service->setRealTimeCount(counts);
     QCOMPARE(object->property("pending").toInt(), 4);
     QCOMPARE(object->property("abnormalShown").toBool(), false);
-    AppContext::setCurrent(nullptr);
 }
 
 STATION_TEST_MAIN(TstSocketIoService)

@@ -67,12 +67,12 @@ void TstTimeCenterService::init()
 {
     m_context.setPushClient(&m_push);
     m_clock = {};
-    m_service = std::make_unique<TimeCenterService>(m_context);
+    m_service = std::make_unique<TimeCenterService>(&m_push);
 }
 
 void TstTimeCenterService::startsAtTheDeviceTime()
 {
-    TimeCenterService real(m_context);
+    TimeCenterService real(&m_push);
     QCOMPARE(real.currentTimeMs(), 0);
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     bool done = false;
@@ -187,14 +187,13 @@ void TstTimeCenterService::qmlBindsToTheSecondValue()
     m_service->setClock(m_clock.function());
     m_service->init();
     m_context.setTimeCenterService(m_service.get());
-    UserService user(m_context);
+    UserService user(UserService::Storage{});
     user.setPackageInfo({u"com.station.master"_s, u"3.1.0"_s, u"9"_s});
     user.init();
     m_context.setUserService(&user);
-    AppContext::setCurrent(&m_context);
-
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, &m_context);
     QQmlComponent component(&engine);
     component.setData(
         "import QtQuick\nimport Station\nItem {\n"
@@ -217,7 +216,7 @@ void TstTimeCenterService::qmlBindsToTheSecondValue()
     QCOMPARE(label->property("renders").toInt(), renders);
     m_clock.now = 1'700'000'001'000;
     QTRY_COMPARE(label->property("text").toString(), u"1700000001000"_s);
-    AppContext::setCurrent(nullptr);
+    label.reset();
     m_context.setUserService(nullptr);
 }
 

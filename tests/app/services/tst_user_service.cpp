@@ -48,7 +48,7 @@ struct Start
         context.setSecureStore(&secure);
         context.setNativeBridge(&bridge);
         context.setCrashReporter(&crash);
-        user = std::make_unique<UserService>(context);
+        user = std::make_unique<UserService>(UserService::Storage{&store, &secure, &bridge, &env, &crash});
         user->setPackageInfo(package);
     }
 

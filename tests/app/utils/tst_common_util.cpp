@@ -47,12 +47,10 @@ void TstCommonUtil::init()
     m_context = std::make_unique<AppContext>();
     m_util = std::make_unique<CommonUtil>();
     m_context->setCommonUtil(m_util.get());
-    AppContext::setCurrent(m_context.get());
 }
 
 void TstCommonUtil::cleanup()
 {
-    AppContext::setCurrent(nullptr);
     m_util.reset();
     m_context.reset();
 }
@@ -78,7 +76,6 @@ void TstCommonUtil::md5()
 
 void TstCommonUtil::toastShowsForASecond()
 {
-    QCOMPARE(CommonUtil::instance(), m_util.get());
     QSignalSpy shown(m_util.get(), &CommonUtil::toastShown);
     m_util->showToast(u"拷贝成功"_s, CommonUtil::Gravity::Bottom);
     QVERIFY(m_util->toastVisible());
@@ -117,6 +114,7 @@ void TstCommonUtil::overlayLetsTouchesThrough()
 {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, m_context.get());
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQuick
@@ -198,8 +196,8 @@ void TstCommonUtil::saveNetworkImage()
     QTemporaryDir dir;
     PhotoAlbum album;
     album.setFolder(dir.filePath(u"album"_s));
-    m_context->setNetwork(&network);
-    m_context->setPhotoAlbum(&album);
+    m_util->setNetwork(&network);
+    m_util->setPhotoAlbum(&album);
     QSignalSpy toasts(m_util.get(), &CommonUtil::toastShown);
 
     std::optional<bool> result;

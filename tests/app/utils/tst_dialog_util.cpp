@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "app/routes/app_pages.h"
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
@@ -19,15 +19,12 @@ struct DispatchStack
 {
     DispatchStack()
     {
-        context.setNavigator(&navigator);
-        AppContext::setCurrent(&context);
-        navigator.offAll(u"HomeView"_s);
-        dispatchPage = navigator.to(u"DispatchOrderView"_s, {}, [this](const QVariant &r) { pageResult = r; });
+        AppPages::install(navigator);
+        navigator.offAll(Page::Home);
+        dispatchPage = navigator.to(Page::DispatchOrder, {}, [this](const QVariant &r) { pageResult = r; });
         reasonSheet = navigator.open(Navigator::Kind::Sheet, u"ReassignReasonPick"_s, {},
                                      [this](const QVariant &r) { sheetResult = r; });
     }
-    ~DispatchStack() { AppContext::setCurrent(nullptr); }
-
     template<typename T = DialogHandle>
     T *handleOf(int id) const
     {
@@ -35,7 +32,6 @@ struct DispatchStack
         return entry ? qobject_cast<T *>(entry->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
     }
 
-    AppContext context;
     Navigator navigator;
     int dispatchPage = 0;
     int reasonSheet = 0;
@@ -71,7 +67,7 @@ void TstDialogUtil::confirmClosesItsOwnEntry_data()
     const QStringList beneath{u"HomeView"_s, u"DispatchOrderView"_s, u"ReassignReasonPick"_s};
     QTest::newRow("no action") << u""_s << beneath;
     QTest::newRow("action does nothing (request failed)") << u"nothing"_s << beneath;
-    QTest::newRow("action opens a page at once") << u"push"_s << beneath + QStringList{u"DetailView"_s};
+    QTest::newRow("action opens a page at once") << u"push"_s << beneath + QStringList{u"OrderDetailView"_s};
     QTest::newRow("action closes with true at once") << u"back"_s
                                                      << QStringList{u"HomeView"_s, u"DispatchOrderView"_s};
     QTest::newRow("action replaces the stack") << u"offAll"_s << QStringList{u"MainTabView"_s};
@@ -89,15 +85,15 @@ void TstDialogUtil::confirmClosesItsOwnEntry()
     if (action == u"nothing")
         options.onConfirm = [] {};
     else if (action == u"push")
-        options.onConfirm = [&] { nav.to(u"DetailView"_s); };
+        options.onConfirm = [&] { nav.to(Page::OrderDetail); };
     else if (action == u"back")
         options.onConfirm = [&] { nav.back(true); };
     else if (action == u"offAll")
-        options.onConfirm = [&] { nav.offAll(u"MainTabView"_s); };
+        options.onConfirm = [&] { nav.offAll(Page::MainTab); };
     else if (action == u"dialog")
-        options.onConfirm = [] { DialogUtil::showDialog(u"未安装该地图"_s); };
+        options.onConfirm = [&stack] { DialogUtil::showDialog(&stack.navigator, u"未安装该地图"_s); };
 
-    const int dialog = DialogUtil::showDialog(u"提示"_s, std::move(options));
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, std::move(options));
     QVERIFY(dialog != 0);
     QCOMPARE(nav.topPage(), u"ConfirmDialog"_s);
     auto *state = stack.handleOf<ConfirmDialogState>(dialog);
@@ -117,7 +113,7 @@ void TstDialogUtil::confirmStartsTheActionWithoutWaiting()
     bool started = false;
     bool answered = false;
     QObject request;
-    const int dialog = DialogUtil::showDialog(u"提示"_s, {.content = u"确定要将订单派给张三"_s, .onConfirm = [&] {
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"确定要将订单派给张三"_s, .onConfirm = [&] {
                                                               started = true;
                                                               QTimer::singleShot(0, &request, [&] {
                                                                   answered = true;
@@ -142,7 +138,7 @@ void TstDialogUtil::eachButtonActsOnce()
     DispatchStack stack;
     int confirms = 0;
     int cancels = 0;
-    const int dialog = DialogUtil::showDialog(u"提示"_s, {.onConfirm = [&] { ++confirms; },
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.onConfirm = [&] { ++confirms; },
                                                           .onCancel = [&] { ++cancels; }});
     QPointer<ConfirmDialogState> state = stack.handleOf<ConfirmDialogState>(dialog);
     // Two taps on "确认" before the dialog's view is gone: one dispatch.
@@ -161,14 +157,14 @@ void TstDialogUtil::cancelRunsOnlyTheGivenAction()
 
     // Without onCancel, cancel closes the dialog and runs nothing.
     bool confirmed = false;
-    int plain = DialogUtil::showDialog(u"提示"_s, {.onConfirm = [&] { confirmed = true; }});
+    int plain = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.onConfirm = [&] { confirmed = true; }});
     stack.handleOf<ConfirmDialogState>(plain)->cancel();
     QVERIFY(!nav.contains(plain));
     QVERIFY(!confirmed);
 
     // An onCancel that does not close leaves the dialog open, and its confirm still works once.
     int cancels = 0;
-    int keepOpen = DialogUtil::showDialog(u"提示"_s, {.onConfirm = [&] { confirmed = true; },
+    int keepOpen = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.onConfirm = [&] { confirmed = true; },
                                                       .onCancel = [&] { ++cancels; }});
     auto *state = stack.handleOf<ConfirmDialogState>(keepOpen);
     state->cancel();
@@ -181,7 +177,7 @@ void TstDialogUtil::cancelRunsOnlyTheGivenAction()
 
     // An onCancel that closes the dialog by its id ("继续扫码").
     int scanOn = 0;
-    scanOn = DialogUtil::showDialog(u"提示"_s, {.content = u"取货成功"_s,
+    scanOn = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"取货成功"_s,
                                                 .onCancel = [&] { nav.remove(scanOn); },
                                                 .confirmBtnTitle = u"返回"_s,
                                                 .cancelBtnTitle = u"继续扫码"_s});
@@ -204,7 +200,7 @@ void TstDialogUtil::handleDiesWithItsEntry()
     DispatchStack stack;
     auto *tick = new SquareSelectWidgetState;
     QPointer<QObject> widgetState = tick;
-    const int dialog = DialogUtil::showDialog(
+    const int dialog = DialogUtil::showDialog(&stack.navigator, 
         u"确认要将 订单 派回台面？"_s,
         {.contentWidget = DialogUtil::ContentWidget{u"SquareSelectWidget"_s, {{u"model"_s, QVariant::fromValue(tick)}}}});
     QPointer<ConfirmDialogState> state = stack.handleOf<ConfirmDialogState>(dialog);
@@ -216,7 +212,7 @@ void TstDialogUtil::handleDiesWithItsEntry()
     else if (how == u"remove")
         QVERIFY(stack.navigator.remove(dialog));
     else
-        stack.navigator.offAll(u"LoginView"_s);
+        stack.navigator.offAll(Page::Login);
     QVERIFY(state); // deleted later: a button may still be running
     QVERIFY(!state->isOpen());
     QTRY_VERIFY(!state);
@@ -230,7 +226,7 @@ void TstDialogUtil::actionSheetClosesThenReports()
     QList<int> chosen;
     bool sheetGoneWhenCalled = false;
     int sheet = 0;
-    sheet = DialogUtil::showCommonSheet({u"骑手"_s, u"装货"_s, u"管家"_s}, [&](int index) {
+    sheet = DialogUtil::showCommonSheet(&stack.navigator, {u"骑手"_s, u"装货"_s, u"管家"_s}, [&](int index) {
         chosen.append(index);
         sheetGoneWhenCalled = !nav.contains(sheet);
     });
@@ -245,9 +241,9 @@ void TstDialogUtil::actionSheetClosesThenReports()
     QVERIFY(sheetGoneWhenCalled);
 
     // "取消" and a dismissal only close.
-    const int cancelled = DialogUtil::showCommonSheet({u"识别不到,手动输入"_s}, [&](int i) { chosen.append(i); });
+    const int cancelled = DialogUtil::showCommonSheet(&stack.navigator, {u"识别不到,手动输入"_s}, [&](int i) { chosen.append(i); });
     QVERIFY(stack.handleOf(cancelled)->close());
-    const int dismissed = DialogUtil::showCommonSheet({u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
+    const int dismissed = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
     QVERIFY(nav.remove(dismissed));
     QCOMPARE(chosen, QList<int>{2});
     QCOMPARE(nav.topPage(), u"ReassignReasonPick"_s);
@@ -258,7 +254,7 @@ void TstDialogUtil::squareSelectReportsEachToggle()
     DispatchStack stack;
     QList<bool> reported;
     bool notAutoDispatch = false;
-    const int dialog = DialogUtil::showDialog(
+    const int dialog = DialogUtil::showDialog(&stack.navigator, 
         u"确认要将 订单 派回台面？"_s,
         {.contentWidget = DialogUtil::squareSelect(u"不再自动派给车"_s, [&](bool ticked) {
              reported.append(ticked);
@@ -283,10 +279,10 @@ void TstDialogUtil::mapSheetStaysOpenAfterAPick()
     Navigator &nav = stack.navigator;
     QList<MapType> picked;
     int notInstalled = 0;
-    const int sheet = DialogUtil::showMapSheetWith([&](MapType type) {
+    const int sheet = DialogUtil::showMapSheetWith(&stack.navigator, [&](MapType type) {
         picked.append(type);
         // The hand-off finds no map app: its notice stacks over the sheet.
-        notInstalled = DialogUtil::showDialog(u"提示"_s, {.content = u"未安装该地图"_s});
+        notInstalled = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"未安装该地图"_s});
     });
     auto *state = stack.handleOf<MapSheetState>(sheet);
     state->choose(int(MapType::Baidu));
@@ -318,7 +314,7 @@ void TstDialogUtil::powerWaitingText()
     QFETCH(VehicleStatus, before);
     QFETCH(QString, text);
     DispatchStack stack;
-    const int sheet = DialogUtil::showPowerWaiting(before);
+    const int sheet = DialogUtil::showPowerWaiting(&stack.navigator, before);
     QCOMPARE(stack.navigator.top()->kind, Navigator::Kind::Sheet);
     QCOMPARE(stack.handleOf<PowerWaitingState>(sheet)->text(), text);
 }
@@ -327,9 +323,9 @@ void TstDialogUtil::powerWaitingClosedByItsOpener()
 {
     DispatchStack stack;
     Navigator &nav = stack.navigator;
-    const int sheet = DialogUtil::showPowerWaiting(VehicleStatus::Shutdown);
+    const int sheet = DialogUtil::showPowerWaiting(&stack.navigator, VehicleStatus::Shutdown);
     // A toast-like dialog over it does not make the opener close the wrong entry.
-    const int dialog = DialogUtil::showDialog(u"提示"_s);
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s);
     QVERIFY(nav.remove(sheet));
     QCOMPARE(nav.topId(), dialog);
     QVERIFY(!nav.remove(sheet));

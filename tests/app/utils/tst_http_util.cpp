@@ -75,7 +75,7 @@ Outcome TstHttpUtil::run(const QByteArray &method, const QString &url, const QVa
                          HttpUtil *http)
 {
     Outcome outcome;
-    HttpUtil own;
+    HttpUtil own(TestApp::current() ? TestApp::current()->apiClient() : nullptr);
     HttpUtil &util = http ? *http : own;
     QEventLoop loop;
     auto done = [&outcome, &loop](const HttpUtil::Answer &answer) {
@@ -144,7 +144,7 @@ void TstHttpUtil::ridOnceRegistered()
 
     app.pushClient.setServiceRegistrationId(u"rid-1"_s);
     QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
-    JpushUtil::init();
+    app.jpushUtil->init();
     QVERIFY(registered.wait());
     run("POST", u"/a"_s);
     QCOMPARE(app.api.last().header("rid"), u"rid-1"_s);
@@ -249,7 +249,7 @@ void TstHttpUtil::formatError()
     TestApp app;
     app.commonUtil.showLoading();
     s_printed.clear();
-    HttpUtil::formatError(kind, u"HTTP status 500"_s);
+    HttpUtil::formatError(&app.commonUtil, kind, u"HTTP status 500"_s);
     QVERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.toasts, QStringList{toast});
     QCOMPARE(s_printed, QStringList{printed});
@@ -275,7 +275,7 @@ void TstHttpUtil::timeouts()
     QFETCH(QString, kind);
     QFETCH(QStringList, toasts);
     TestApp app;
-    HttpUtil http;
+    HttpUtil http(app.apiClient.get());
     http.setConnectTimeout(150);
     http.setReceiveTimeout(150);
 
@@ -334,8 +334,8 @@ void TstHttpUtil::overlappingRequestsShareTheOverlay()
     QSignalSpy overlay(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
     int finished = 0;
     bool slowDone = false;
-    HttpUtil().post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { slowDone = true; }, {.useLoading = true});
-    HttpUtil().get(u"/fast"_s, {}, this, [&](const HttpUtil::Answer &) { ++finished; }, true);
+    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { slowDone = true; }, {.useLoading = true});
+    HttpUtil(app.apiClient.get()).get(u"/fast"_s, {}, this, [&](const HttpUtil::Answer &) { ++finished; }, true);
     QVERIFY(app.commonUtil.loadingVisible());
     QCOMPARE(overlay.count(), 1); // shown once, not stacked
     QTRY_COMPARE(finished, 1);
@@ -350,7 +350,7 @@ void TstHttpUtil::fullUrlGoesToItsOwnHost()
 {
     TestApp app;
     app.signIn(7, u"tok-7"_s);
-    app.navigator.offAll(u"MainTabView"_s);
+    app.navigator.offAll(Page::MainTab);
     ApiFixture updateServer;
     updateServer.fail(u"/version"_s, 1001, u"expired?"_s, {{u"v"_s, 2}});
 
@@ -373,8 +373,8 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
 {
     TestApp app;
     app.signIn(7, u"tok-7"_s);
-    app.navigator.offAll(u"MainTabView"_s);
-    app.navigator.to(u"OrderDetailView"_s);
+    app.navigator.offAll(Page::MainTab);
+    app.navigator.to(Page::OrderDetail);
     app.api.fail(u"/order/detail"_s, 1001, u"token失效"_s);
 
     // A live channel to a real socket.io server, signed in as the same user.
@@ -453,7 +453,7 @@ void TstHttpUtil::jsonBodyKeepsOrderAndNulls()
     body.insert(u"vehicleId", 5).insert(u"travelStations", QList<Records::OrderedJsonObject>{station});
     body.insert(u"id", QJsonValue::Null).insert(u"autoStart", true);
     bool done = false;
-    HttpUtil().postJson(u"/veh_manager/save_travel_plan"_s, body, this,
+    HttpUtil(app.apiClient.get()).postJson(u"/veh_manager/save_travel_plan"_s, body, this,
                         [&](const HttpUtil::Answer &answer) { done = answer.has_value(); });
     QTRY_VERIFY(done);
     const RecordedRequest sent = app.api.last();
@@ -493,7 +493,7 @@ void TstHttpUtil::closedContextDropsTheRequest()
     app.api.on(u"/slow"_s, ApiAnswer::ok().after(100));
     auto *page = new QObject;
     bool called = false;
-    HttpUtil().post(u"/slow"_s, {}, page, [&](const HttpUtil::Answer &) { called = true; }, {.useLoading = true});
+    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, page, [&](const HttpUtil::Answer &) { called = true; }, {.useLoading = true});
     QVERIFY(app.api.waitFor(u"/slow"_s));
     delete page;
     // The overlay it showed does not outlive it.

@@ -1,3 +1,4 @@
+#include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/data/models/task_model.h"
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
@@ -13,14 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Plays the dashboard's controller, which belongs to a later page.
-class DashboardProbe : public QObject
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE void loadOrdersWithPeriod(int period) { periods.append(period); }
-    QList<int> periods;
-};
-
 QVariantMap tapped(const QVariant &orderIds)
 {
     return {{u"title"_s, u"新订单"_s}, {u"extras"_s, QVariantMap{{u"orderIds"_s, orderIds}}}};
@@ -63,12 +56,12 @@ void TstJpushUtil::registersWithTheService()
     app.pushClient.setServiceRegistrationId(u"1a0018970a5b3c2d4e6"_s);
 
     app.api.ok(u"/ping"_s);
-    HttpUtil().post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
+    HttpUtil(app.apiClient.get()).post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
     QVERIFY(app.api.waitFor(u"/ping"_s));
     QVERIFY(!app.api.last().hasHeader("rid"));
 
     QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
-    JpushUtil::init();
+    app.jpushUtil->init();
     const std::optional<PushClient::Setup> setup = app.pushClient.currentSetup();
     QVERIFY(setup);
     QCOMPARE(setup->appKey, pushAppKeyFor(BuildKind(kind)));
@@ -78,10 +71,10 @@ void TstJpushUtil::registersWithTheService()
     QCOMPARE(app.pushClient.requestedPermissions(), PushClient::Alert | PushClient::Sound | PushClient::Badge);
 
     // The id arrives later; until then requests go without "rid".
-    QVERIFY(!JpushUtil::pushRegistrationId());
+    QVERIFY(!app.jpushUtil->pushRegistrationId());
     QVERIFY(registered.wait());
-    QCOMPARE(JpushUtil::pushRegistrationId(), u"1a0018970a5b3c2d4e6"_s);
-    HttpUtil().post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
+    QCOMPARE(app.jpushUtil->pushRegistrationId(), u"1a0018970a5b3c2d4e6"_s);
+    HttpUtil(app.apiClient.get()).post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
     QVERIFY(app.api.waitFor(u"/ping"_s, 2));
     QCOMPARE(app.api.last().header("rid"), u"1a0018970a5b3c2d4e6"_s);
 }
@@ -109,7 +102,7 @@ void TstJpushUtil::openedNotificationLoadsFirstOrder()
 
     TestApp app;
     app.signIn(7, u"tok"_s);
-    JpushUtil::init();
+    app.jpushUtil->init();
     app.api.fail(u"/order/detail"_s, 1, u"订单不存在"_s);
 
     app.pushClient.openNotification(notification);
@@ -145,8 +138,8 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
 
     TestApp app;
     app.signIn(7, u"tok"_s);
-    app.navigator.offAll(u"MainTabView"_s);
-    JpushUtil::init();
+    app.navigator.offAll(Page::MainTab);
+    app.jpushUtil->init();
     app.api.on(u"/order/detail"_s, answer);
 
     QSignalSpy loading(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
@@ -170,21 +163,33 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
 void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
 {
     TestApp app;
-    JpushUtil::init();
+    app.jpushUtil->init();
     const QVariantMap notification{{u"title"_s, u"新订单"_s}, {u"extras"_s, QVariantMap{{u"orderIds"_s, u"12"_s}}}};
 
     // The login page, the review page, a vehicle manager's pages: nothing happens.
     app.pushClient.deliverNotification(notification);
     app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(), 0);
 
-    auto *dashboard = new DashboardProbe;
-    app.container.lazyPut(u"StatisticsController"_s, [dashboard] { return dashboard; });
+    // While the dashboard lives, a notification reloads today's counts; a message does not.
+    auto dashboard = std::make_unique<StatisticsController>();
+    app.wire(*dashboard);
+    dashboard->start();
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    app.api.clearRequests();
     app.pushClient.deliverNotification(notification);
-    QCOMPARE(dashboard->periods, QList<int>{0});
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
     app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QCOMPARE(dashboard->periods, QList<int>{0});
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/shop/order/history"_s), 1);
 
-    // Neither kind of delivery loads anything or navigates.
+    // Once it is gone, nothing.
+    dashboard.reset();
+    app.api.clearRequests();
+    app.pushClient.deliverNotification(notification);
+    QTest::qWait(50);
     QCOMPARE(app.api.count(), 0);
     QCOMPARE(app.navigator.depth(), 0);
 }
@@ -193,10 +198,10 @@ void TstJpushUtil::clearBadgeSetsZeroEveryTime()
 {
     TestApp app;
     app.pushClient.setBadge(5);
-    JpushUtil::clearBadge();
+    app.jpushUtil->clearBadge();
     QCOMPARE(app.pushClient.badge(), 0);
     const int sets = app.pushClient.badgeSetCount();
-    JpushUtil::clearBadge(); // already 0: set again all the same
+    app.jpushUtil->clearBadge(); // already 0: set again all the same
     QCOMPARE(app.pushClient.badgeSetCount(), sets + 1);
     QCOMPARE(app.pushClient.badge(), 0);
 }

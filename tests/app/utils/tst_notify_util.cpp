@@ -16,13 +16,10 @@ private Q_SLOTS:
 
 void TstNotifyUtil::opensTheSessionOnce()
 {
-    AppContext context;
-    AppContext::setCurrent(&context);
-    NotifyUtil::init(); // no session layer: nothing to open, nothing breaks
+    NotifyUtil::init(nullptr); // no session layer: nothing to open, nothing breaks
 
     AudioSession session;
-    context.setAudioSession(&session);
-    NotifyUtil::init();
+    NotifyUtil::init(&session);
     QVERIFY(session.isOpen());
     QCOMPARE(session.category(), AudioSession::Category::PlayAndRecord);
     QCOMPARE(session.options(), AudioSession::DefaultToSpeaker | AudioSession::MixWithOthers);
@@ -31,7 +28,7 @@ void TstNotifyUtil::opensTheSessionOnce()
 
     // It stays as it is for the life of the process.
     session.open(AudioSession::Category::Playback, {});
-    NotifyUtil::init();
+    NotifyUtil::init(&session);
     QCOMPARE(session.category(), AudioSession::Category::Playback);
 }
 

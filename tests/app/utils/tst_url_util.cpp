@@ -73,9 +73,9 @@ void TstUrlUtil::callAsksFirst()
         opened.append(url);
         return true;
     });
-    app.navigator.offAll(u"RiderDetailView"_s);
+    app.navigator.offAll(Page::RiderDetail);
 
-    UrlUtil::callWithNum(u"张三"_s, u"138 0013 8000"_s);
+    app.urlUtil->callWithNum(u"张三"_s, u"138 0013 8000"_s);
     ConfirmDialogState *dialog = topDialog(app);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"提示"_s);
@@ -87,7 +87,7 @@ void TstUrlUtil::callAsksFirst()
     QCOMPARE(opened, QList<QUrl>{QUrl(u"tel:13800138000"_s)});
     QCOMPARE(app.navigator.pages(), QStringList{u"RiderDetailView"_s});
 
-    UrlUtil::callWithNum(u"李四"_s, u"13900139000"_s);
+    app.urlUtil->callWithNum(u"李四"_s, u"13900139000"_s);
     topDialog(app)->cancel();
     QCOMPARE(opened.size(), 1);
 }
@@ -98,7 +98,7 @@ void TstUrlUtil::callWithoutDialler()
     int opened = 0;
     app.launcher.setOpener([&opened](const QUrl &) { return ++opened, true; });
     QString error;
-    QVERIFY(!UrlUtil::makePhoneCall(u"tel:13800138000"_s, &error));
+    QVERIFY(!app.urlUtil->makePhoneCall(u"tel:13800138000"_s, &error));
     QCOMPARE(error, u"Could not launch tel:13800138000"_s);
     QCOMPARE(opened, 0);
     QVERIFY(app.toasts.isEmpty());
@@ -153,9 +153,9 @@ void TstUrlUtil::navigateWith()
         opened.append(url);
         return true;
     });
-    app.navigator.offAll(u"OrderDetailView"_s);
+    app.navigator.offAll(Page::OrderDetail);
 
-    UrlUtil::navigateWith(type, 39.909187, 116.397451);
+    app.urlUtil->navigateWith(type, 39.909187, 116.397451);
     if (button.isEmpty()) {
         QCOMPARE(opened, QList<QUrl>{QUrl(UrlUtil::navUrl(type, 39.909187, 116.397451))});
         QCOMPARE(app.navigator.pages(), QStringList{u"OrderDetailView"_s});
@@ -185,9 +185,9 @@ void TstUrlUtil::openNavOffersTheMapApps()
         opened.append(url);
         return true;
     });
-    app.navigator.offAll(u"OrderDetailView"_s);
+    app.navigator.offAll(Page::OrderDetail);
 
-    UrlUtil::openNav(30.5, 114.25);
+    app.urlUtil->openNav(30.5, 114.25);
     const Navigator::Entry *top = app.navigator.top();
     QVERIFY(top && top->kind == Navigator::Kind::Sheet);
     auto *sheet = qobject_cast<MapSheetState *>(top->arguments.value(u"handle"_s).value<QObject *>());
@@ -229,7 +229,7 @@ void TstUrlUtil::storeLinks()
     });
     if (!opens)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not opening a store link"_s));
-    QCOMPARE(UrlUtil::openStoreLink(url), opens);
+    QCOMPARE(app.urlUtil->openStoreLink(url), opens);
     QCOMPARE(opened.size(), opens ? 1 : 0);
 }
 

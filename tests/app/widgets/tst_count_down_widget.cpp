@@ -1,3 +1,4 @@
+#include "support/test_app.h"
 #include "app/widgets/count_down_widget.h"
 #include "support/test_base.h"
 
@@ -204,6 +205,8 @@ void TstCountDownWidget::viewTapsReachThePage()
 {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQuick

@@ -1,3 +1,4 @@
+#include "app/routes/app_pages.h"
 #include "app/app_context.h"
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
@@ -26,15 +27,12 @@ struct Opened
 {
     Opened(DatePickerState::Config config)
     {
-        context.setNavigator(&navigator);
-        AppContext::setCurrent(&context);
-        navigator.offAll(u"RankingDataView"_s);
+        AppPages::install(navigator);
+        navigator.offAll(Page::RankingData);
         state = new DatePickerState(std::move(config), now);
-        id = DialogUtil::open(Navigator::Kind::Sheet, u"DatePickerView"_s, state);
+        id = DialogUtil::open(&navigator, Navigator::Kind::Sheet, u"DatePickerView"_s, state);
     }
-    ~Opened() { AppContext::setCurrent(nullptr); }
 
-    AppContext context;
     Navigator navigator;
     DatePickerState *state = nullptr;
     int id = 0;

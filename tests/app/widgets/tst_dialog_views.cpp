@@ -9,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The page the dialogs and sheets open over; not a real page, so it draws nothing.
-const QString underneath = u"Underneath"_s;
 } // namespace
 
 class TstDialogViews : public QObject
@@ -50,7 +48,7 @@ void TstDialogViews::confirmDialogBlocks()
     QFETCH(bool, showCancel);
     StackWindow stack;
     QVERIFY(stack.isReady());
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
 
     DialogUtil::Options options;
     if (withContent)
@@ -58,7 +56,7 @@ void TstDialogViews::confirmDialogBlocks()
     if (withWidget)
         options.contentWidget = DialogUtil::squareSelect(u"未完成订单自动回台面"_s, {});
     options.showCancel = showCancel;
-    const int dialog = DialogUtil::showDialog(u"提示"_s, std::move(options));
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, std::move(options));
     QVERIFY(stack.entryItem(dialog));
 
     QQuickItem *card = stack.find(u"confirmDialogCard"_s);
@@ -85,9 +83,9 @@ void TstDialogViews::confirmDialogBlocks()
 void TstDialogViews::confirmDialogTapsAndDims()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     int confirms = 0;
-    const int dialog = DialogUtil::showDialog(u"提示"_s, {.content = u"确认要转移任务修改给张三"_s,
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"确认要转移任务修改给张三"_s,
                                                           .onConfirm = [&] { ++confirms; }});
     QQuickItem *scrim = stack.find(u"scrim-"_s + QString::number(dialog));
     QTRY_COMPARE(scrim->opacity(), 0.54);
@@ -104,16 +102,16 @@ void TstDialogViews::confirmDialogTapsAndDims()
     stack.tapAt(point);
     stack.tapAt(point);
     QCOMPARE(confirms, 1);
-    QCOMPARE(stack.navigator.pages(), QStringList{underneath});
+    QCOMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 void TstDialogViews::longTitleIsCutAfterTwoLines()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     const QString title = u"确认要将 "_s + QString(60, QChar(u'单')) + u" 派回台面？"_s;
-    DialogUtil::showDialog(title, {.content = QString(80, QChar(u'长'))});
+    DialogUtil::showDialog(&stack.navigator, title, {.content = QString(80, QChar(u'长'))});
     QQuickItem *titleItem = stack.find(u"confirmDialogTitle"_s);
     QCOMPARE(titleItem->property("lineCount").toInt(), 2);
     QVERIFY(titleItem->property("truncated").toBool());
@@ -124,9 +122,9 @@ void TstDialogViews::longTitleIsCutAfterTwoLines()
 void TstDialogViews::squareSelectTakesTapsOnItsBoxOnly()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     QList<bool> reported;
-    const int dialog = DialogUtil::showDialog(
+    const int dialog = DialogUtil::showDialog(&stack.navigator, 
         u"确认要将 订单 派回台面？"_s,
         {.contentWidget = DialogUtil::squareSelect(u"不再自动派给车"_s, [&](bool on) { reported.append(on); })});
     QQuickItem *box = stack.findIn(dialog, u"squareSelectBox"_s);
@@ -158,9 +156,9 @@ void TstDialogViews::actionSheetRows()
     QFETCH(QStringList, texts);
     QFETCH(int, tapped);
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     QList<int> chosen;
-    const int sheet = DialogUtil::showCommonSheet(texts, [&](int i) { chosen.append(i); });
+    const int sheet = DialogUtil::showCommonSheet(&stack.navigator, texts, [&](int i) { chosen.append(i); });
     QQuickItem *view = stack.entryItem(sheet);
     QVERIFY(view);
 
@@ -190,9 +188,9 @@ void TstDialogViews::actionSheetRows()
 void TstDialogViews::sheetDismissedByATapAbove()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     QList<int> chosen;
-    const int sheet = DialogUtil::showCommonSheet({u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
+    const int sheet = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
     QQuickItem *group = stack.find(u"commonSheetGroup"_s);
     QTRY_VERIFY(StackWindow::near(stack.find(u"commonSheetCancel"_s)->mapToScene({0, 50}).y(), 667.0 - 10));
     // A tap on the sheet's own panel, between its rows, keeps it open.
@@ -204,7 +202,7 @@ void TstDialogViews::sheetDismissedByATapAbove()
     QVERIFY(chosen.isEmpty());
 
     // "取消" closes without a callback too.
-    const int again = DialogUtil::showCommonSheet({u"全职"_s}, [&](int i) { chosen.append(i); });
+    const int again = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s}, [&](int i) { chosen.append(i); });
     QQuickItem *cancel = stack.findIn(again, u"commonSheetCancel"_s);
     QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, 50}).y(), 667.0 - 10));
     stack.tap(cancel);

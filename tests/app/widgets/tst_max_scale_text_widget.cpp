@@ -1,3 +1,4 @@
+#include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/widgets/max_scale_text_widget.h"
 #include "platform/device/text_settings.h"
@@ -22,7 +23,7 @@ private Q_SLOTS:
     void capsThePlatformFactor_data();
     void capsThePlatformFactor();
     void ignoresBoldText();
-    void readsTheAppContextsSettings();
+    void readsThePlatformSettings();
 };
 
 namespace {
@@ -73,6 +74,8 @@ void TstMaxScaleTextWidget::capsThePlatformFactor()
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     TextSettings settings;
     auto root = createClamp(engine, &settings);
     QVERIFY(root);
@@ -92,6 +95,8 @@ void TstMaxScaleTextWidget::ignoresBoldText()
 {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     TextSettings settings;
     settings.setBoldText(true);
     auto root = createClamp(engine, &settings);
@@ -101,21 +106,18 @@ void TstMaxScaleTextWidget::ignoresBoldText()
     QCOMPARE(label->property("font").value<QFont>().weight(), QFont::Normal);
 }
 
-void TstMaxScaleTextWidget::readsTheAppContextsSettings()
+void TstMaxScaleTextWidget::readsThePlatformSettings()
 {
     TextSettings settings;
     settings.setScaleFactor(0.9);
-    AppContext context;
-    context.setTextSettings(&settings);
-    AppContext::setCurrent(&context);
     {
         MaxScaleTextWidget widget;
+        widget.setSettings(&settings);
         QCOMPARE(widget.textScaleFactor(), 0.9);
         widget.setMaxScale(0.8);
         QCOMPARE(widget.textScaleFactor(), 0.8);
     }
-    AppContext::setCurrent(nullptr);
-    // Without platform settings (no context) texts stay at the design size.
+    // Without platform settings texts stay at the design size.
     MaxScaleTextWidget widget;
     QCOMPARE(widget.textScaleFactor(), 1.0);
 }

@@ -93,7 +93,7 @@ void TstOrderCards::init()
     m_app = std::make_unique<TestApp>();
     m_app->env.setVehicleEnabled(true);
     m_nowMs = clockMs;
-    m_clock = std::make_unique<TimeCenterService>(m_app->context);
+    m_clock = std::make_unique<TimeCenterService>(&m_app->pushClient);
     m_clock->setClock([this] { return m_nowMs; });
     m_app->context.setTimeCenterService(m_clock.get());
     m_clock->init();
@@ -114,6 +114,8 @@ QQuickItem *TstOrderCards::createCard(const QVariantMap &task)
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        if (AppContext *context = TestApp::current())
+            AppContext::attach(*m_engine, context);
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(390, 400);
     }
@@ -407,6 +409,8 @@ void TstOrderCards::listBuildsCardsLazily()
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(*m_engine, context);
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(390, 700);
     QQmlComponent component(m_engine.get());

@@ -12,13 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page the dialogs and sheets open over; not a real page, so it draws nothing.
-const QString underneath = u"Underneath"_s;
 
 // An iPhone keyboard with its suggestion bar, on a 667-point-tall screen.
 constexpr qreal keyboard = 260;
 
-int openPicker(bool range, std::optional<QDateTime> preselected, DatePickerState::RangeCallback onRange = {},
+int openPicker(Navigator *navigator, bool range, std::optional<QDateTime> preselected, DatePickerState::RangeCallback onRange = {},
                DatePickerState::DayCallback onDay = {})
 {
     const QDateTime now(QDate(2024, 5, 15), QTime(14, 30));
@@ -31,7 +29,7 @@ int openPicker(bool range, std::optional<QDateTime> preselected, DatePickerState
     config.startDay = preselected;
     config.onRangeConfirm = std::move(onRange);
     config.onDayConfirm = std::move(onDay);
-    return DialogUtil::open(Navigator::Kind::Sheet, u"DatePickerView"_s,
+    return DialogUtil::open(navigator, Navigator::Kind::Sheet, u"DatePickerView"_s,
                             new DatePickerState(std::move(config), now));
 }
 
@@ -61,10 +59,10 @@ private Q_SLOTS:
 void TstPickerViews::datePickerShowsTheLastMonthAndTheChoice()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     std::optional<QDateTime> start;
     std::optional<QDateTime> end = QDateTime();
-    const int id = openPicker(true, QDateTime(QDate(2024, 5, 1), QTime(9, 0)),
+    const int id = openPicker(&stack.navigator, true, QDateTime(QDate(2024, 5, 1), QTime(9, 0)),
                               [&](std::optional<QDateTime> s, std::optional<QDateTime> e) {
                                   start = s;
                                   end = e;
@@ -101,9 +99,9 @@ void TstPickerViews::datePickerShowsTheLastMonthAndTheChoice()
 void TstPickerViews::singleDayShowsTheDayTwice()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     int calls = 0;
-    const int id = openPicker(false, QDateTime(QDate(2024, 5, 15), QTime(8, 0)), {},
+    const int id = openPicker(&stack.navigator, false, QDateTime(QDate(2024, 5, 15), QTime(8, 0)), {},
                               [&](std::optional<QDateTime>) { ++calls; });
     QCOMPARE(footerValue(stack, id, u"datePickerStart"_s), u"2024-05-15"_s);
     QCOMPARE(footerValue(stack, id, u"datePickerEnd"_s), u"2024-05-15"_s);
@@ -118,11 +116,11 @@ void TstPickerViews::singleDayShowsTheDayTwice()
 void TstPickerViews::reasonSheetAboveTheKeyboard()
 {
     StackWindow stack(375, 667);
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     QList<std::pair<qint64, QString>> confirmed;
     TaskModel task;
     task.title = u"#12 幸福里 3 号楼 2 单元"_s;
-    const int id = DialogUtil::showReassign(
+    const int id = DialogUtil::showReassign(&stack.navigator, 
         [&](const AbnormalType &reason, const QString &remark) { confirmed.append({reason.value, remark}); }, task,
         u"张三"_s);
     QQuickItem *view = stack.entryItem(id);
@@ -170,11 +168,11 @@ void TstPickerViews::reasonSheetAboveTheKeyboard()
 void TstPickerViews::reasonSheetConfirmTurnsBlue()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     int calls = 0;
     TaskModel task;
     task.title = QString(60, QChar(u'长'));
-    const int id = DialogUtil::showReassign([&](const AbnormalType &, const QString &) { ++calls; }, task, u"车 A"_s);
+    const int id = DialogUtil::showReassign(&stack.navigator, [&](const AbnormalType &, const QString &) { ++calls; }, task, u"车 A"_s);
     QQuickItem *confirm = stack.findIn(id, u"reasonConfirm"_s);
     QTRY_VERIFY(StackWindow::near(stack.entryItem(id)->mapToScene({0, 0}).y(), 667.0 - 500));
     QCOMPARE(confirm->property("color").value<QColor>(), QColor(0xFF9E9E9E));
@@ -198,7 +196,7 @@ void TstPickerViews::reasonSheetConfirmTurnsBlue()
 void TstPickerViews::peopleSheetRowsAndButtons()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     QList<Butlers> candidates;
     for (qint64 i = 1; i <= 3; ++i) {
         Butlers b;
@@ -209,7 +207,7 @@ void TstPickerViews::peopleSheetRowsAndButtons()
     }
     candidates[2].name.reset(); // a butler without a name shows an empty name
     QList<QList<Butlers>> confirmed;
-    const int id = DialogUtil::showSelectPeople([&](const QList<Butlers> &chosen) { confirmed.append(chosen); },
+    const int id = DialogUtil::showSelectPeople(&stack.navigator, [&](const QList<Butlers> &chosen) { confirmed.append(chosen); },
                                                 candidates, {2});
     QQuickItem *view = stack.entryItem(id);
     QCOMPARE(view->height(), 667 * 0.4);
@@ -242,9 +240,9 @@ void TstPickerViews::peopleSheetRowsAndButtons()
 void TstPickerViews::mapSheetAndPowerSheet()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     QList<MapType> picked;
-    const int map = DialogUtil::showMapSheetWith([&](MapType type) { picked.append(type); });
+    const int map = DialogUtil::showMapSheetWith(&stack.navigator, [&](MapType type) { picked.append(type); });
     QQuickItem *cancel = stack.findIn(map, u"mapSheetCancel"_s);
     // The map sheet enters at once.
     QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, 50}).y(), 667.0 - 10));
@@ -255,7 +253,7 @@ void TstPickerViews::mapSheetAndPowerSheet()
     stack.tap(cancel);
     QVERIFY(!stack.navigator.contains(map));
 
-    const int power = DialogUtil::showPowerWaiting(VehicleStatus::Startup);
+    const int power = DialogUtil::showPowerWaiting(&stack.navigator, VehicleStatus::Startup);
     QQuickItem *view = stack.entryItem(power);
     QCOMPARE(view->height(), 390.0);
     QCOMPARE(stack.findIn(power, u"powerWaitingText"_s)->property("text").toString(), u"车辆关机中，请等待"_s);
@@ -271,12 +269,12 @@ void TstPickerViews::mapSheetAndPowerSheet()
 void TstPickerViews::sheetDismissedByADownwardDrag()
 {
     StackWindow stack;
-    stack.navigator.offAll(underneath);
+    stack.navigator.offAll(Page::Home);
     int calls = 0;
     Butlers one;
     one.id = 1;
     one.name = u"管家1"_s;
-    const int id = DialogUtil::showSelectPeople([&](const QList<Butlers> &) { ++calls; }, {one}, {1});
+    const int id = DialogUtil::showSelectPeople(&stack.navigator, [&](const QList<Butlers> &) { ++calls; }, {one}, {1});
     QQuickItem *view = stack.entryItem(id);
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667 * 0.6));
 

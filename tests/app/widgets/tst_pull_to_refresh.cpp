@@ -1,3 +1,4 @@
+#include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/startup.h"
 #include "app/utils/refresh_control_util.h"
@@ -237,6 +238,8 @@ void TstPullToRefresh::listAsksOncePerGesture()
 {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     QQuickWindow window;
     QQuickItem *list = createList(window, engine, 30);
     QVERIFY(list);
@@ -276,6 +279,8 @@ void TstPullToRefresh::emptyListShowsItsEmptyView()
 {
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     QQuickWindow window;
     QQuickItem *list = createList(window, engine, 0);
     QVERIFY(list);

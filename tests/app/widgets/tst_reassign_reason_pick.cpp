@@ -1,3 +1,5 @@
+#include "app/routes/app_pages.h"
+#include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/data/models/task_model.h"
 #include "app/routes/navigator.h"
@@ -23,18 +25,19 @@ struct ReasonSheet
 {
     ReasonSheet(const QString &title = u"#12 幸福里 3 号楼"_s)
     {
+        AppPages::install(navigator);
         context.setNavigator(&navigator);
-        AppContext::setCurrent(&context);
-        navigator.offAll(u"DispatchOrderView"_s);
+        TestApp::setCurrent(&context);
+        navigator.offAll(Page::DispatchOrder);
         TaskModel task;
         task.title = title;
-        id = DialogUtil::showReassign(
+        id = DialogUtil::showReassign(&navigator, 
             [this](const AbnormalType &reason, const QString &remark) { confirmed.append({reason, remark}); }, task,
             u"张三"_s);
         state = qobject_cast<ReassignReasonPickState *>(
             navigator.entry(id)->arguments.value(u"handle"_s).value<QObject *>());
     }
-    ~ReasonSheet() { AppContext::setCurrent(nullptr); }
+    ~ReasonSheet() { TestApp::setCurrent(nullptr); }
 
     AppContext context;
     Navigator navigator;

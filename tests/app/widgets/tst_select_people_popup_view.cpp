@@ -1,3 +1,5 @@
+#include "app/routes/app_pages.h"
+#include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
@@ -41,10 +43,11 @@ struct PeopleSheet
     explicit PeopleSheet(const QList<qint64> &selectedIds, QList<Butlers> candidates = {zhang, li, wang})
         : available(std::move(candidates))
     {
+        AppPages::install(navigator);
         context.setNavigator(&navigator);
-        AppContext::setCurrent(&context);
-        navigator.offAll(u"CommunityManageView"_s);
-        id = DialogUtil::showSelectPeople(
+        TestApp::setCurrent(&context);
+        navigator.offAll(Page::CommunityManage);
+        id = DialogUtil::showSelectPeople(&navigator, 
             [this](const QList<Butlers> &chosen) {
                 confirmed.append(chosen);
                 sheetOpenWhenCalled = navigator.contains(id);
@@ -57,7 +60,7 @@ struct PeopleSheet
     ~PeopleSheet()
     {
         tester.reset();
-        AppContext::setCurrent(nullptr);
+        TestApp::setCurrent(nullptr);
     }
 
     [[nodiscard]] QStringList chosen() const { return namesOf(state->selectedRiders()); }

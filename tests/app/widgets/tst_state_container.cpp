@@ -1,3 +1,4 @@
+#include "support/test_app.h"
 #include "app/widgets/load_state.h"
 #include "support/test_base.h"
 
@@ -50,6 +51,8 @@ void TstStateContainer::init()
     QTest::failOnWarning(QRegularExpression(u"."_s));
     m_engine = new QQmlEngine;
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(*m_engine, context);
     QObject::connect(m_engine, &QQmlEngine::warnings, m_engine, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
             QFAIL(qPrintable(warning.toString()));

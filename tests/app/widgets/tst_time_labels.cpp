@@ -1,3 +1,4 @@
+#include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/common_countdown_view.h"
@@ -62,17 +63,17 @@ private:
 void TstTimeLabels::init()
 {
     m_context = std::make_unique<AppContext>();
-    m_clock = std::make_unique<TimeCenterService>(*m_context);
+    m_clock = std::make_unique<TimeCenterService>();
     m_fakeNow = nowMs;
     m_clock->setClock([this] { return m_fakeNow; });
     m_context->setTimeCenterService(m_clock.get());
-    AppContext::setCurrent(m_context.get());
+    TestApp::setCurrent(m_context.get());
     m_clock->runTimer();
 }
 
 void TstTimeLabels::cleanup()
 {
-    AppContext::setCurrent(nullptr);
+    TestApp::setCurrent(nullptr);
     m_clock.reset();
     m_context.reset();
 }

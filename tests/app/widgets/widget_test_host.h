@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/test_app.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,6 +12,7 @@
 
 // Builds a QML snippet that imports the app's module into a shown offscreen
 // window; items are found by objectName. Fails the test on any QML warning.
+// The QML singletons are the services of the TestApp that lives at load().
 class WidgetTestHost
 {
 public:
@@ -24,6 +27,8 @@ public:
 
     bool load(const QByteArray &qml, QSize size = {390, 200})
     {
+        if (AppContext *context = TestApp::current())
+            AppContext::attach(m_engine, context);
         QQmlComponent component(&m_engine);
         component.setData("import QtQuick\nimport Station\n" + qml,
                           QUrl(QStringLiteral("qrc:/test/Host.qml")));

@@ -27,5 +27,14 @@ module.exports = (api) => {
     return api.ok({ userInfo: account.userInfo });
   });
 
-  api.post('/login/get_review_status', () => api.ok(api.data('login').reviewStatus));
+  // A signed-in account answers its own review state (...02 stays under
+  // review); without a user, as after a 1003 login, the review has ended.
+  api.post('/login/get_review_status', (req) => {
+    const data = api.data('login');
+    const { uid, token } = req.headers;
+    const account = Object.values(data.accounts).find(
+      (a) => a.userInfo && String(a.userInfo.id) === uid && a.userInfo.token === token,
+    );
+    return api.ok(account ? { isInReview: Boolean(account.userInfo.isInReview) } : data.reviewStatus);
+  });
 };

@@ -58,8 +58,11 @@ module.exports = (api) => {
   }));
 
   // Changing live counters every few seconds for whoever is connected
-  // (--no-ticker keeps them still, for tests that send their own).
+  // (--no-ticker keeps them still, for tests that send their own;
+  // --ticker-ms N sends them every N ms).
   if (process.argv.includes('--no-ticker')) return;
+  const tickerArg = process.argv.indexOf('--ticker-ms');
+  const tickerMs = tickerArg >= 0 ? Number(process.argv[tickerArg + 1]) || 5000 : 5000;
   api.onSocket = (api.onSocket || []).concat((io) => {
     const base = api.data('order_count');
     let tick = 0;
@@ -68,7 +71,7 @@ module.exports = (api) => {
       const counts = {};
       for (const [key, value] of Object.entries(base)) counts[key] = Math.max(0, value + ((tick * (key.length % 5)) % 4) - 1);
       io.of('/user').emit('order_count', counts);
-    }, 5000);
+    }, tickerMs);
     timer.unref();
   });
 };

@@ -1,18 +1,21 @@
 // The station's people and vehicles, split by the working / resting filter.
+// The lists are api.staff (lib/staff.js): role switches, forced offline and
+// vehicle switches elsewhere move people and vehicles between the tabs.
+const { freshStaff, view } = require('../lib/staff');
+
 module.exports = (api) => {
-  const lists = api.data('staff');
-  const now = Math.floor(Date.now() / 1000);
-  for (const key of Object.keys(lists)) {
-    for (const entry of lists[key]) entry.workingStateTime = now - 600 - (entry.id % 7) * 300;
-  }
+  api.onReset(() => {
+    api.staff = freshStaff(api);
+  });
+  for (const vehicle of api.data('staff').vehicles) api.remoteVehicleIds.add(vehicle.id);
   for (const key of ['riders', 'loaders', 'butlers', 'vehicles']) {
     api.post(`/shop/${key}`, (req) => {
       const online = String(req.body.status) === '1';
-      const all = lists[key];
+      const all = api.staff[key];
       return api.ok({
         onlineCount: all.filter((e) => e.online).length,
         offlineCount: all.filter((e) => !e.online).length,
-        [key]: all.filter((e) => e.online === online).map(({ online: _, ...rest }) => rest),
+        [key]: all.filter((e) => e.online === online).map(view),
       });
     });
   }

@@ -1,6 +1,5 @@
 #include "status_list_controller.h"
 
-#include "app/app_context.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
@@ -13,12 +12,19 @@ StatusListController::StatusListController(QObject *parent)
       m_working(new StatusListModel([this](const QVariant &handle) { return view(handle); }, this)),
       m_resting(new StatusListModel([this](const QVariant &handle) { return view(handle); }, this))
 {
+    // The name follows whoever is signed in.
+    connect(this, &PageController::servicesChanged, this, [this] {
+        disconnect(m_userConnection);
+        if (userService())
+            m_userConnection = connect(userService(), &UserService::currentUserChanged, this,
+                                       &StatusListController::shopNameChanged);
+        Q_EMIT shopNameChanged();
+    });
 }
 
 QString StatusListController::shopName() const
 {
-    const UserService *users = context() ? context()->userService() : nullptr;
-    const auto user = users ? users->currentUser() : std::nullopt;
+    const auto user = userService() ? userService()->currentUser() : std::nullopt;
     return user && user->shopName ? *user->shopName : u" "_s;
 }
 
@@ -33,7 +39,7 @@ void StatusListController::fetchData(bool isPullRefresh)
         setLoadState(LoadState::Loading);
     const int requested = m_status;
     const quint64 request = ++m_latestRequest[requested];
-    HttpUtil(context()).post(member().path, {{u"status"_s, requested}}, this,
+    HttpUtil(api()).post(member().path, {{u"status"_s, requested}}, this,
                              [this, requested, request](const HttpUtil::Answer &answer) {
         // A later load of the same filter has been asked for: its answer decides.
         if (request != m_latestRequest[requested])
@@ -70,12 +76,11 @@ void StatusListController::onPageChanged(int index)
 void StatusListController::openDetail(int row)
 {
     const QVariant handle = currentList()->handle(row);
-    Navigator *navigator = context() ? context()->navigator() : nullptr;
-    if (!handle.isValid() || !navigator)
+    if (!handle.isValid() || !navigator())
         return;
     const Member m = member();
-    if (!m.detailController.isEmpty() && context()->container())
-        context()->container()->remove(m.detailController);
+    if (!m.detailController.isEmpty() && container())
+        container()->remove(m.detailController);
     Navigator::ResultHandler reload;
     if (m.reloadOnTrue) {
         reload = [self = QPointer(this)](const QVariant &result) {
@@ -83,13 +88,13 @@ void StatusListController::openDetail(int row)
                 self->fetchData(false);
         };
     }
-    navigator->to(m.detailView, {{m.detailArgument, handle}}, std::move(reload));
+    navigator()->to(m.detailPage, {{m.detailArgument, handle}}, std::move(reload));
 }
 
 void StatusListController::openSettings()
 {
-    if (context() && context()->navigator())
-        context()->navigator()->to(u"SettingPageView"_s);
+    if (navigator())
+        navigator()->to(Page::SettingPage);
 }
 
 void StatusListController::setLoadState(LoadState::State state)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/data/models/record.h"
 #include "app/modules/page_controller.h"
 #include "app/modules/status_list/status_list_model.h"
-#include "app/data/models/record.h"
+#include "app/routes/page.h"
 #include "app/widgets/load_state.h"
 
 #include <QJsonObject>
@@ -10,6 +11,8 @@
 #include <QVariantList>
 
 #include <optional>
+
+class UserService;
 
 // The working / resting list design shared by the rider, loader, butler and
 // vehicle tabs: two filters with their counts, one list per filter, the load
@@ -24,7 +27,8 @@ class StatusListController : public PageController
     Q_PROPERTY(int offlineCount READ offlineCount NOTIFY countsChanged)
     Q_PROPERTY(LoadState::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(StatusListModel *currentList READ currentList NOTIFY statusChanged)
-    Q_PROPERTY(QString shopName READ shopName CONSTANT)
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    Q_PROPERTY(QString shopName READ shopName NOTIFY shopNameChanged)
 
 public:
     // The filter sent with every load.
@@ -39,7 +43,7 @@ public:
     // The list of a filter: 0 resting, 1 working.
     [[nodiscard]] StatusListModel *list(int status) const { return status == Online ? m_working : m_resting; }
     [[nodiscard]] StatusListModel *currentList() const { return list(m_status); }
-    // The signed-in user's shop, read once; a blank when there is none.
+    // The signed-in user's shop; a blank when there is none.
     [[nodiscard]] QString shopName() const;
 
     // Loads the current filter; a pull-to-refresh or retry keeps what is shown until the answer.
@@ -71,13 +75,14 @@ Q_SIGNALS:
     void statusChanged();
     void countsChanged();
     void loadStateChanged();
+    void shopNameChanged();
 
 protected:
     struct Member
     {
         QString path;           // the POST path of the list
         QString listKey;        // the answer's list
-        QString detailView;     // the page a row opens
+        Page detailPage = Page::Home; // the page a row opens
         QString detailArgument; // its argument key, holding the row's record
         QString detailController; // removed from the container before the detail opens
         bool reloadOnTrue = true;
@@ -101,6 +106,9 @@ private:
     LoadState::State m_loadState = LoadState::Success;
     // The latest request per filter; older answers are dropped.
     quint64 m_latestRequest[2] = {0, 0};
+    QMetaObject::Connection m_userConnection;
+
+    STATION_SERVICE(UserService, userService, setUserService)
 };
 
 // The parts of a list controller that depend on its record type.

@@ -62,7 +62,7 @@ StationSheet {
                         Text {
                             anchors.centerIn: parent
                             text: row.modelData
-                            color: "#FF333333"
+                            color: Theme.text
                             font.pixelSize: UIUtil.getRealSize(16)
                         }
                         MouseArea {

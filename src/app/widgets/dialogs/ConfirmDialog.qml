@@ -8,7 +8,7 @@ StationPage {
     id: root
 
     readonly property ConfirmDialogState dialog: root.arguments.handle as ConfirmDialogState
-    readonly property color primary: "#FF0855F2"
+    readonly property color primary: Theme.primary
 
     Rectangle {
         id: card

@@ -33,7 +33,7 @@ StationSheet {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.name
-                color: "#FF0855F2"
+                color: Theme.primary
                 font.pixelSize: UIUtil.getRealSize(16)
             }
         }

@@ -42,6 +42,6 @@ StationSheet {
         horizontalAlignment: Text.AlignHCenter
         text: root.sheet ? root.sheet.text : ""
         font.pixelSize: 18
-        color: "#FF333333"
+        color: Theme.text
     }
 }

@@ -49,7 +49,7 @@ void TstDevEnvConfig::openingSwitchesToTheDevelopmentHost()
 {
     TestApp app;
     DevEnvConfigController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     QCOMPARE(controller.hostList().size(), 3);
     QCOMPARE(controller.selectedHost(), apiHostFor(BuildKind::Development));
     QVERIFY(!controller.isProxy());
@@ -64,11 +64,11 @@ void TstDevEnvConfig::chosenHostTakesTheNextRequest()
     app.api.ok(u"/login/get_review_status"_s);
     other.ok(u"/login/get_review_status"_s);
     DevEnvConfigController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
 
     const auto send = [&] {
-        HttpUtil(&app.context).post(u"/login/get_review_status"_s, {}, &controller, {});
+        HttpUtil(app.apiClient.get()).post(u"/login/get_review_status"_s, {}, &controller, {});
     };
     controller.selectHost(other.origin());
     QCOMPARE(controller.selectedHost(), other.origin());
@@ -93,10 +93,10 @@ void TstDevEnvConfig::chosenHostTakesTheNextRequest()
 void TstDevEnvConfig::backArrowPushesALoginPage()
 {
     TestApp app;
-    app.navigator.offAll(u"LoginView"_s);
-    app.navigator.to(u"DevEnvConfigView"_s);
+    app.navigator.offAll(Page::Login);
+    app.navigator.to(Page::DevEnvConfig);
     DevEnvConfigController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.openLogin();
     QCOMPARE(app.navigator.pages(), (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s}));
 }
@@ -106,6 +106,8 @@ void TstDevEnvConfig::viewFollowsTheChoice()
     TestApp app;
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     QQuickWindow window;
     window.resize(390, 844);
     window.show();

@@ -55,11 +55,11 @@ void TstInreviewPage::refresh()
         app.userService->setCurrentUser(user);
     }
     app.userService->setInReview(true);
-    app.navigator.offAll(u"InreviewPageView"_s);
+    app.navigator.offAll(Page::InreviewPage);
     app.api.on(u"/login/get_review_status"_s, answer);
 
     InreviewPageController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     controller.refreshStatus();
     QVERIFY(app.api.waitFor(u"/login/get_review_status"_s));
@@ -82,9 +82,9 @@ void TstInreviewPage::refresh()
 void TstInreviewPage::settingsIcon()
 {
     TestApp app;
-    app.navigator.offAll(u"InreviewPageView"_s);
+    app.navigator.offAll(Page::InreviewPage);
     InreviewPageController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.openSettings();
     QCOMPARE(app.navigator.pages(), (QStringList{u"InreviewPageView"_s, u"SettingPageView"_s}));
 }

@@ -47,8 +47,8 @@ struct LoginPage
         app.context.setShakeDetector(&shake);
         shake.setUseSensor(false);
         shake.setClock([this] { return now; });
-        app.navigator.offAll(u"LoginView"_s, {}, false);
-        controller->setContext(&app.context);
+        app.navigator.offAll(Page::Login, {}, false);
+        app.context.wire(controller.get());
         controller->setEntryId(app.navigator.topId());
         controller->start();
     }
@@ -274,7 +274,7 @@ void TstLogin::login()
     // The next request carries the session headers only when one was stored.
     login.app.api.ok(u"/login/get_review_status"_s);
     login.app.api.clearRequests();
-    HttpUtil(&login.app.context).post(u"/login/get_review_status"_s, {}, login.controller.get(), {});
+    HttpUtil(login.app.apiClient.get()).post(u"/login/get_review_status"_s, {}, login.controller.get(), {});
     QVERIFY(login.app.api.waitFor(u"/login/get_review_status"_s));
     const RecordedRequest next = login.app.api.last(u"/login/get_review_status"_s);
     QCOMPARE(next.hasHeader("token"), stored);
@@ -295,7 +295,7 @@ void TstLogin::loginIgnoresTapsWhileInFlight()
     QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
 
     // Once answered, a tap sends again (a pale button reacts too).
-    page.app.navigator.offAll(u"LoginView"_s);
+    page.app.navigator.offAll(Page::Login);
     page.controller->setVerifyCode(u"123"_s);
     QVERIFY(!page.controller->canLogin());
     page.controller->doLoginWithVerifyCode();
@@ -345,13 +345,13 @@ void TstLogin::shakeOpensTheEnvironmentPage()
     QCOMPARE(page.app.navigator.depth(), 2);
 
     // Its back arrow puts a login page on top: shakes work again, once each.
-    page.app.navigator.to(u"LoginView"_s);
+    page.app.navigator.to(Page::Login);
     page.shakeOnce();
     QCOMPARE(page.app.navigator.pages(),
              (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s, u"DevEnvConfigView"_s}));
 
     // The stack replacement after a login ends listening for good.
-    page.app.navigator.offAll(u"MainTabView"_s);
+    page.app.navigator.offAll(Page::MainTab);
     page.controller.reset();
     QVERIFY(!page.shake.isListening());
     page.shakeOnce();
@@ -395,7 +395,7 @@ void TstLogin::signsInAgainstTheStandin()
     signIn(u"138 0000 0003"_s, sampleCode);
     QCOMPARE(page.app.navigator.pages(), QStringList{u"InreviewPageView"_s});
 
-    page.app.navigator.offAll(u"LoginView"_s);
+    page.app.navigator.offAll(Page::Login);
     signIn(u"138 0000 0007"_s, sampleCode);
     QCOMPARE(page.app.navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
     // The stand-in admits the signed-in user to the live channel.

@@ -47,10 +47,12 @@ void TstLoginView::typingAndLook()
     shake.setUseSensor(false);
     app.context.setStatusBar(&statusBar);
     app.context.setShakeDetector(&shake);
-    app.navigator.offAll(u"LoginView"_s, {}, false);
+    app.navigator.offAll(Page::Login, {}, false);
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     QQuickWindow window;
     window.resize(390, 844);
     window.show();

@@ -58,7 +58,7 @@ void TstMainTabController::init()
         m_opened.append(url);
         return true;
     });
-    m_app->navigator.offAll(u"MainTabView"_s, {}, false);
+    m_app->navigator.offAll(Page::MainTab, {}, false);
 }
 
 void TstMainTabController::cleanup()
@@ -103,7 +103,7 @@ void TstMainTabController::shellCheckDecision()
     m_update->on(shellPath, reply);
 
     MainTabController controller;
-    controller.setContext(&m_app->context);
+    m_app->context.wire(&controller);
     bool done = false;
     controller.checkUpdate([&done] { done = true; });
     QTRY_VERIFY(done);
@@ -142,7 +142,7 @@ void TstMainTabController::pathsOfBothForms()
     const QString nullPath = u"/update/v/com.station.master/1.2.3.45/official/ios/null"_s;
     m_update->on(nullPath, ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.45"_s, u"x"_s, 1)));
     MainTabController controller;
-    controller.setContext(&m_app->context);
+    m_app->context.wire(&controller);
     bool done = false;
     controller.checkUpdate([&done] { done = true; });
     QTRY_VERIFY(done);
@@ -158,7 +158,7 @@ void TstMainTabController::settingsFormMarksOnlyNewer()
         m_update->on(u"/update"_s + path, ApiAnswer::code(200, u"ok"_s, answer(version, u"d"_s, 1)));
         std::optional<UpdateInfo> got;
         bool done = false;
-        UpdateCheck::fetch(&m_app->context, path, &m_app->context, [&](const std::optional<UpdateInfo> &info) {
+        UpdateCheck::fetch(m_app->apiClient.get(), path, &m_app->context, [&](const std::optional<UpdateInfo> &info) {
             got = info;
             done = true;
         });
@@ -172,7 +172,7 @@ void TstMainTabController::settingsFormMarksOnlyNewer()
 void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
 {
     MainTabController controller;
-    controller.setContext(&m_app->context);
+    m_app->context.wire(&controller);
     QVERIFY(controller.openStore(u"https://store.example/app/1"_s));
     QVERIFY(controller.openStore(u"itms-apps://store.example/app/1"_s));
     QTest::ignoreMessage(QtCriticalMsg, "Could not launch http://store.example/app");

@@ -62,10 +62,10 @@ void TstShellViews::barSwitchesTabPages()
     QFETCH(bool, vehicles);
     QFETCH(QStringList, pages);
     TestApp app;
-    TimeCenterService clock(app.context);
+    TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
     prepare(app, vehicles);
-    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    app.navigator.offAll(Page::MainTab, {}, false);
 
     WidgetTestHost host;
     QVERIFY(host.load("MainTabView { width: 390; height: 760 }", {390, 760}));
@@ -92,8 +92,8 @@ void TstShellViews::rankingsPage()
 {
     TestApp app;
     prepare(app, true);
-    app.navigator.offAll(u"MainTabView"_s, {}, false);
-    app.navigator.to(u"RankingDataView"_s);
+    app.navigator.offAll(Page::MainTab, {}, false);
+    app.navigator.to(Page::RankingData);
 
     WidgetTestHost host;
     QVERIFY(host.load("RankingDataView { width: 390; height: 1200 }", {390, 1200}));

@@ -34,10 +34,14 @@ void TstRankingDataController::titlesFollowVehicleFeatures()
 {
     TestApp app;
     RankingDataController limited;
+    app.wire(limited);
+    limited.start();
     QCOMPARE(limited.periodTitles(), (QStringList{u"今日"_s, u"本月"_s}));
     QCOMPARE(limited.rankTitles(), QStringList{u"配送榜"_s});
     app.env.setVehicleEnabled(true);
     RankingDataController full;
+    app.wire(full);
+    full.start();
     QCOMPARE(full.periodTitles(), (QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}));
     QCOMPARE(full.rankTitles().size(), 4);
     QCOMPARE(full.getIndexWithTitle(u"上月"_s), 2);
@@ -53,7 +57,7 @@ void TstRankingDataController::staleRankingAnswerIsDropped()
     app.api.on(u"/shop/ranking"_s, ApiAnswer::ok(rankings(u"本月"_s)));
 
     RankingDataController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     QVERIFY(app.api.waitFor(u"/shop/ranking"_s));
     controller.onPeriodChanged(1);
@@ -73,7 +77,7 @@ void TstRankingDataController::staleHistoryAnswerIsDropped()
     app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 1}, {u"externalElemeCount"_s, 8}}).after(300));
     app.api.on(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 2}, {u"externalElemeCount"_s, 9}}));
     RankingDataController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
     controller.onTapRankTitle(2); // a ranking tab does not touch the history
@@ -92,7 +96,7 @@ void TstRankingDataController::customRange()
     app.api.ok(u"/shop/ranking"_s, rankings(u"x"_s));
     app.api.ok(u"/shop/order/history"_s, {{u"finishedCount"_s, 3}});
     RankingDataController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     QTRY_COMPARE(controller.rankings().size(), 1);
     QTRY_COMPARE(controller.finishedCount(), 3);
@@ -127,9 +131,9 @@ void TstRankingDataController::customRangeFromThePicker()
     TestApp app;
     app.env.setVehicleEnabled(true);
     app.api.ok(u"/shop/order/history"_s, {});
-    app.navigator.offAll(u"RankingDataView"_s, {}, false);
+    app.navigator.offAll(Page::RankingData, {}, false);
     RankingDataController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
 
     const auto openPicker = [&]() -> DatePickerState * {
         controller.selectDataPeriod();
@@ -175,9 +179,9 @@ void TstRankingDataController::customRangeFromThePicker()
 void TstRankingDataController::detailListCarriesTheRange()
 {
     TestApp app;
-    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    app.navigator.offAll(Page::MainTab, {}, false);
     RankingDataController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.gotoDetailList(1, 1);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);

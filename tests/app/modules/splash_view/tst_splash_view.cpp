@@ -72,10 +72,10 @@ void TstSplashView::decision()
         user.userType = userType.toInt();
     app.userService->setCurrentUser(user);
     app.env.setVehicleEnabled(enabledBefore);
-    app.navigator.offAll(u"SplashViewView"_s, {}, false);
+    app.navigator.offAll(Page::SplashView, {}, false);
 
     SplashViewController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     controller.decide();
 
@@ -95,7 +95,7 @@ void TstSplashView::decision()
     QCOMPARE(app.api.count(), 0);
 
     // A second call changes nothing.
-    app.navigator.offAll(u"SplashViewView"_s, {}, false);
+    app.navigator.offAll(Page::SplashView, {}, false);
     controller.decide();
     QCOMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
 }
@@ -105,12 +105,14 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
     TestApp app;
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    if (AppContext *context = TestApp::current())
+        AppContext::attach(engine, context);
     QQuickWindow window;
     window.resize(390, 844);
     window.show();
 
     // As at start-up: the route's binding first, then the page as the whole stack.
-    AppPages::openInitialRoute(app.navigator, app.container);
+    AppPages::openInitialRoute(app.navigator, app.container, app.context);
     QCOMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
 
     QQmlComponent component(&engine, AppPages::urlFor(u"SplashViewView"_s));
@@ -140,7 +142,7 @@ void TstSplashView::channelReallyConnects()
     app.userService->setCurrentUser(user);
 
     SplashViewController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.decide();
     QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     QVERIFY(app.socketIoService.socket());

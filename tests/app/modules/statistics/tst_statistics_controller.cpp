@@ -56,7 +56,7 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
     app.api.ok(u"/shop/order/count"_s, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
 
     StatisticsController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     QTRY_COMPARE(controller.finishedCount(), 19);
     QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
@@ -83,7 +83,7 @@ void TstStatisticsController::failedHistoryKeepsCounts()
     app.api.fail(u"/shop/order/history"_s, 500, u"坏了"_s);
     app.api.ok(u"/shop/order/count"_s, {});
     StatisticsController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.start();
     QTRY_COMPARE(controller.finishedCount(), 5);
     controller.onRefresh();
@@ -96,9 +96,9 @@ void TstStatisticsController::failedHistoryKeepsCounts()
 void TstStatisticsController::countersOpenTheirLists()
 {
     TestApp app;
-    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    app.navigator.offAll(Page::MainTab, {}, false);
     StatisticsController controller;
-    controller.setContext(&app.context);
+    app.context.wire(&controller);
     controller.gotoDetailList(0, 4);
     QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);
     QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 1}, {u"status"_s, 4}}));
@@ -114,15 +114,11 @@ void TstStatisticsController::cellTable()
     // Every status exactly once, each in its own block.
     QList<int> statuses;
     int cells = 0;
-    for (const QVariant &block : StatisticsController::realTimeBlocks()) {
-        for (const QVariant &row : block.toMap().value(u"rows"_s).toList()) {
-            for (const QVariant &cell : row.toList()) {
-                const int status = cell.toMap().value(u"status"_s).toInt();
-                statuses << status;
-                ++cells;
-                QCOMPARE(StatisticsController::blockTitleFor(*orderStatusFromCode(status)),
-                         block.toMap().value(u"title"_s).toString());
-            }
+    for (const LiveCounterModel::Block &block : StatisticsController::realTimeBlocks()) {
+        for (const LiveCellModel::Cell &cell : block.cells) {
+            statuses << cell.status;
+            ++cells;
+            QCOMPARE(StatisticsController::blockTitleFor(*orderStatusFromCode(cell.status)), block.title);
         }
     }
     QCOMPARE(cells, 16);

@@ -57,7 +57,7 @@ bool TstStatisticsView::loadView(WidgetTestHost &host, TestApp &app, bool vehicl
     app.env.setApiHost(m_standin->baseUrl());
     app.env.setVehicleEnabled(vehicles);
     app.signIn(7, u"tok-7"_s);
-    app.navigator.offAll(u"MainTabView"_s, {}, false);
+    app.navigator.offAll(Page::MainTab, {}, false);
     return host.load("StatisticsView { width: 390; height: 1300 }", {390, 1300});
 }
 

@@ -3,7 +3,7 @@
 #include "app/modules/account_deletion/controllers/account_deletion_controller.h"
 #include "app/modules/page_binding.h"
 
-void AccountDeletionBinding::dependencies(Container &container)
+void AccountDeletionBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<AccountDeletionController>(container);
+    lazyPutPage<AccountDeletionController>(container, app);
 }

@@ -1,7 +1,6 @@
 #include "account_deletion_controller.h"
 
-#include "app/app_context.h"
-#include "app/modules/session_end.h"
+#include "app/services/session.h"
 #include "app/services/user_service.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
@@ -12,8 +11,7 @@ AccountDeletionController::AccountDeletionController(QObject *parent) : PageCont
 
 QString AccountDeletionController::mobile() const
 {
-    const UserService *users = context() ? context()->userService() : nullptr;
-    const auto user = users ? users->currentUser() : std::nullopt;
+    const auto user = userService() ? userService()->currentUser() : std::nullopt;
     return user && user->mobile ? *user->mobile : QString();
 }
 
@@ -21,11 +19,12 @@ void AccountDeletionController::deleteAccount()
 {
     if (m_busy)
         return;
-    DialogUtil::showDialog(u"提示"_s, {.content = u"确认要注销账号吗? 注销一段时间内将不能重新注册"_s,
-                                      .onConfirm = [self = QPointer(this)] {
-                                          if (self)
-                                              self->sendDeletion();
-                                      }});
+    DialogUtil::showDialog(navigator(), u"提示"_s,
+                           {.content = u"确认要注销账号吗? 注销一段时间内将不能重新注册"_s,
+                            .onConfirm = [self = QPointer(this)] {
+                                if (self)
+                                    self->sendDeletion();
+                            }});
 }
 
 void AccountDeletionController::sendDeletion()
@@ -33,13 +32,16 @@ void AccountDeletionController::sendDeletion()
     if (m_busy)
         return;
     setBusy(true);
-    HttpUtil(context()).post(u"/user/delete"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!HttpUtil::succeeded(answer)) {
-            setBusy(false);
-            return;
-        }
-        SessionEnd::run(context(), u"操作成功"_s, SessionEnd::ToastFirst);
-    }, {.useLoading = true});
+    HttpUtil(api()).post(u"/user/delete"_s, {}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer)) {
+                                 setBusy(false);
+                                 return;
+                             }
+                             if (session())
+                                 session()->end(u"操作成功"_s, Session::ToastFirst);
+                         },
+                         {.useLoading = true});
 }
 
 void AccountDeletionController::setBusy(bool busy)

@@ -2,13 +2,18 @@
 
 #include "app/modules/page_controller.h"
 
+class Session;
+class UserService;
+
 // Asks the server to delete the signed-in account and, once it has, ends the
 // session on the phone as a logout does.
 class AccountDeletionController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString mobile READ mobile CONSTANT)
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    Q_PROPERTY(Session *session READ session WRITE setSession NOTIFY servicesChanged)
+    Q_PROPERTY(QString mobile READ mobile NOTIFY servicesChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
 public:
@@ -28,4 +33,7 @@ private:
     void setBusy(bool busy);
 
     bool m_busy = false;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(Session, session, setSession)
 };

@@ -6,7 +6,12 @@ import Station
 StationPage {
     id: root
 
-    AccountDeletionController { id: own; context: AppContext; entryId: root.entryId }
+    AccountDeletionController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; session: Session
+        entryId: root.entryId
+    }
     readonly property AccountDeletionController controller: Container.put(own) as AccountDeletionController
     Component.onCompleted: controller.start(root.arguments)
 
@@ -44,7 +49,7 @@ StationPage {
                 text: root.controller.mobile
                 font.pixelSize: 16
                 font.bold: true
-                color: "#FF333333"
+                color: Theme.text
             }
             Text {
                 width: parent.width
@@ -52,7 +57,7 @@ StationPage {
                 text: "申请注销当前账号"
                 font.pixelSize: 16
                 font.bold: true
-                color: "#FF333333"
+                color: Theme.text
             }
             Rectangle { width: parent.width; height: 0.5; color: "#FFE5E5E5" }
             Text {
@@ -72,11 +77,11 @@ StationPage {
                     Rectangle { visible: condition.index > 0; width: parent.width; height: 0.5; color: "#FFE5E5E5" }
                     Row {
                         spacing: 8
-                        Text { text: condition.modelData[0]; color: "#FF0855F2"; font.pixelSize: 24 }
+                        Text { text: condition.modelData[0]; color: Theme.primary; font.pixelSize: 24 }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: condition.modelData[1]
-                            color: "#FF333333"
+                            color: Theme.text
                             font.pixelSize: 16
                         }
                     }
@@ -100,7 +105,7 @@ StationPage {
         width: parent.width - 30
         height: 50
         radius: 4
-        color: "#FF0855F2"
+        color: Theme.primary
         Text {
             anchors.centerIn: parent
             text: "申请注销"

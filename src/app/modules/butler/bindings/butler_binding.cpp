@@ -3,7 +3,7 @@
 #include "app/modules/butler/controllers/butler_controller.h"
 #include "app/modules/page_binding.h"
 
-void ButlerBinding::dependencies(Container &container)
+void ButlerBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<ButlerController>(container);
+    lazyPutPage<ButlerController>(container, app);
 }

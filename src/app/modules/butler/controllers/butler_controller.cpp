@@ -9,7 +9,7 @@ StatusListController::Member ButlerController::member() const
     Member m;
     m.path = u"/shop/butlers"_s;
     m.listKey = u"butlers"_s;
-    m.detailView = u"ButlerDetailView"_s;
+    m.detailPage = Page::ButlerDetail;
     m.detailArgument = u"butler"_s;
     return m;
 }

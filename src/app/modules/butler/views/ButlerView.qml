@@ -5,7 +5,12 @@ import Station
 StationPage {
     id: root
 
-    ButlerController { id: own; context: AppContext; entryId: root.entryId }
+    ButlerController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService
+        entryId: root.entryId
+    }
     readonly property ButlerController controller: Container.put(own) as ButlerController
     Component.onCompleted: controller.start(root.arguments)
 

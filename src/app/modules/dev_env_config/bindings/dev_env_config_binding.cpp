@@ -3,7 +3,7 @@
 #include "app/modules/dev_env_config/controllers/dev_env_config_controller.h"
 #include "app/modules/page_binding.h"
 
-void DevEnvConfigBinding::dependencies(Container &container)
+void DevEnvConfigBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<DevEnvConfigController>(container);
+    lazyPutPage<DevEnvConfigController>(container, app);
 }

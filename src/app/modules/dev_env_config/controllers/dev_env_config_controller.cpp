@@ -1,6 +1,5 @@
 #include "dev_env_config_controller.h"
 
-#include "app/app_context.h"
 #include "app/routes/navigator.h"
 #include "build_config.h"
 #include "env.h"
@@ -21,14 +20,14 @@ DevEnvConfigController::DevEnvConfigController(QObject *parent)
 void DevEnvConfigController::onInit(const QVariantMap &)
 {
     // Opening the page already switches to the development host.
-    if (Env *env = context() ? context()->env() : nullptr)
-        env->setApiHost(m_selectedHost);
+    if (env())
+        env()->setApiHost(m_selectedHost);
 }
 
 void DevEnvConfigController::selectHost(const QString &host)
 {
-    if (Env *env = context() ? context()->env() : nullptr)
-        env->setApiHost(host);
+    if (env())
+        env()->setApiHost(host);
     if (m_selectedHost == host)
         return;
     m_selectedHost = host;
@@ -54,6 +53,6 @@ void DevEnvConfigController::setProxyAddress(const QString &address)
 
 void DevEnvConfigController::openLogin()
 {
-    if (Navigator *navigator = context() ? context()->navigator() : nullptr)
-        navigator->to(u"LoginView"_s);
+    if (navigator())
+        navigator()->to(Page::Login);
 }

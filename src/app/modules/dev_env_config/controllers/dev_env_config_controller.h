@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class Env;
+
 // Switches the API server while a development build runs. Nothing is stored:
 // the next start takes the build kind's host again. The proxy settings stay on
 // this page; no request uses them.
@@ -11,6 +13,8 @@ class DevEnvConfigController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    // Holds the API host.
+    Q_PROPERTY(Env *env READ env WRITE setEnv NOTIFY servicesChanged)
     Q_PROPERTY(QStringList hostList READ hostList CONSTANT)
     Q_PROPERTY(QString selectedHost READ selectedHost NOTIFY selectedHostChanged)
     Q_PROPERTY(bool isProxy READ isProxy WRITE setProxy NOTIFY isProxyChanged)
@@ -45,4 +49,6 @@ private:
     QString m_selectedHost;
     bool m_isProxy = false;
     QString m_proxyAddress;
+
+    STATION_SERVICE(Env, env, setEnv)
 };

@@ -7,13 +7,13 @@ import Station
 StationPage {
     id: root
 
-    DevEnvConfigController { id: own; context: AppContext; entryId: root.entryId }
+    DevEnvConfigController { id: own; navigator: Navigator; container: Container; env: Env; entryId: root.entryId }
     readonly property DevEnvConfigController controller: Container.put(own) as DevEnvConfigController
     Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEDEFF3"
+        color: Theme.background
     }
 
     StationTopBar {
@@ -48,7 +48,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: "当前环境:  " + Env.apiHost
                     font.pixelSize: 16
-                    color: "#FF333333"
+                    color: Theme.text
                 }
             }
 
@@ -87,7 +87,7 @@ StationPage {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: hostRow.modelData
                                 font.pixelSize: 16
-                                color: "#FF333333"
+                                color: Theme.text
                             }
                         }
 
@@ -131,7 +131,7 @@ StationPage {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "是否使用代理"
                                 font.pixelSize: 16
-                                color: "#FF333333"
+                                color: Theme.text
                             }
                         }
 
@@ -152,7 +152,7 @@ StationPage {
                         maximumLength: 15
                         rightPadding: suffix.implicitWidth + 20
                         font.pixelSize: 16
-                        background: Rectangle { color: "#FFEDEFF3" }
+                        background: Rectangle { color: Theme.background }
                         // Only digits and dots stay; the rest of a paste is kept.
                         onTextEdited: {
                             const caret = cursorPosition
@@ -172,7 +172,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "端口8888"
                             font.pixelSize: 16
-                            color: "#FF333333"
+                            color: Theme.text
                         }
                     }
                 }

@@ -3,7 +3,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/page_binding.h"
 
-void HomeBinding::dependencies(Container &container)
+void HomeBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<HomeController>(container);
+    lazyPutPage<HomeController>(container, app);
 }

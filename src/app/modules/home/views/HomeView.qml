@@ -5,7 +5,7 @@ import Station
 StationPage {
     id: root
 
-    HomeController { id: own; context: AppContext; entryId: root.entryId }
+    HomeController { id: own; navigator: Navigator; container: Container; entryId: root.entryId }
     readonly property HomeController controller: Container.put(own) as HomeController
     Component.onCompleted: controller.start(root.arguments)
 

@@ -3,7 +3,7 @@
 #include "app/modules/inreview_page/controllers/inreview_page_controller.h"
 #include "app/modules/page_binding.h"
 
-void InreviewPageBinding::dependencies(Container &container)
+void InreviewPageBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<InreviewPageController>(container);
+    lazyPutPage<InreviewPageController>(container, app);
 }

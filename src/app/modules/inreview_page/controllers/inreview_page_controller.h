@@ -2,16 +2,27 @@
 
 #include "app/modules/page_controller.h"
 
+class Session;
+class UserService;
+
 // The page shown while the account is under review: asks the server again
 // on request and moves on once review has ended.
 class InreviewPageController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    // Keeps the review flag.
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    // Opens the user's first page once review has ended.
+    Q_PROPERTY(Session *session READ session WRITE setSession NOTIFY servicesChanged)
 
 public:
     explicit InreviewPageController(QObject *parent = nullptr);
 
     Q_INVOKABLE void refreshStatus();
     Q_INVOKABLE void openSettings();
+
+private:
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(Session, session, setSession)
 };

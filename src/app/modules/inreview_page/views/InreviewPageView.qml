@@ -6,13 +6,18 @@ import Station
 StationPage {
     id: root
 
-    InreviewPageController { id: own; context: AppContext; entryId: root.entryId }
+    InreviewPageController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; session: Session
+        entryId: root.entryId
+    }
     readonly property InreviewPageController controller: Container.put(own) as InreviewPageController
     Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEDEFF3"
+        color: Theme.background
     }
 
     StationTopBar {
@@ -20,7 +25,7 @@ StationPage {
         objectName: "inreviewTopBar"
         width: parent.width
         title: "账号审核"
-        titleColor: "#FF333333"
+        titleColor: Theme.text
         leadingIcon: "assets/svg/settings.svg"
         onLeadingTapped: root.controller.openSettings()
     }
@@ -58,13 +63,13 @@ StationPage {
             radius: 22.5
             color: "white"
             border.width: 1
-            border.color: "#FF0855F2"
+            border.color: Theme.primary
 
             Text {
                 anchors.centerIn: parent
                 text: "刷新"
                 font.pixelSize: 17
-                color: "#FF0855F2"
+                color: Theme.primary
             }
 
             TapHandler {

@@ -3,7 +3,7 @@
 #include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/page_binding.h"
 
-void LoaderBinding::dependencies(Container &container)
+void LoaderBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<LoaderController>(container);
+    lazyPutPage<LoaderController>(container, app);
 }

@@ -11,7 +11,7 @@ StatusListController::Member LoaderController::member() const
     Member m;
     m.path = u"/shop/loaders"_s;
     m.listKey = u"loaders"_s;
-    m.detailView = u"LoaderDetailView"_s;
+    m.detailPage = Page::LoaderDetail;
     m.detailArgument = u"loader"_s;
     return m;
 }
@@ -19,6 +19,6 @@ StatusListController::Member LoaderController::member() const
 void LoaderController::callLoader(int row)
 {
     const auto loader = sharedRecord<RiderModel>(currentList()->handle(row));
-    if (loader && loader->mobile)
-        UrlUtil::callWithNum(loader->name.value_or(QString()), *loader->mobile);
+    if (loader && loader->mobile && urlUtil())
+        urlUtil()->callWithNum(loader->name.value_or(QString()), *loader->mobile);
 }

@@ -3,10 +3,14 @@
 #include "app/data/models/rider_model.h"
 #include "app/modules/status_list/status_list_controller.h"
 
+class UrlUtil;
+
 class LoaderController : public RecordListController<RiderModel>
 {
     Q_OBJECT
     QML_ELEMENT
+    // Calls the loaders.
+    Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
 
 public:
     explicit LoaderController(QObject *parent = nullptr);
@@ -18,4 +22,6 @@ public:
 protected:
     [[nodiscard]] Member member() const override;
     [[nodiscard]] bool grouped() const override { return false; }
+
+    STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

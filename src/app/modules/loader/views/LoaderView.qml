@@ -5,7 +5,12 @@ import Station
 StationPage {
     id: root
 
-    LoaderController { id: own; context: AppContext; entryId: root.entryId }
+    LoaderController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; urlUtil: UrlUtil
+        entryId: root.entryId
+    }
     readonly property LoaderController controller: Container.put(own) as LoaderController
     Component.onCompleted: controller.start(root.arguments)
 
@@ -37,7 +42,7 @@ StationPage {
                             objectName: "loaderName"
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.record.name ?? ""
-                            color: "#FF333333"
+                            color: Theme.text
                             font.pixelSize: 17
                         }
                         WorkTagWithCount {

@@ -3,7 +3,7 @@
 #include "app/modules/login/controllers/login_controller.h"
 #include "app/modules/page_binding.h"
 
-void LoginBinding::dependencies(Container &container)
+void LoginBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<LoginController>(container);
+    lazyPutPage<LoginController>(container, app);
 }

@@ -1,19 +1,15 @@
 #include "login_controller.h"
 
-#include "app/app_context.h"
 #include "app/data/models/user_model.h"
 #include "app/modules/login/controllers/phone_formatter.h"
-#include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/routes/navigator.h"
-#include "app/services/socket_io_service.h"
+#include "app/services/session.h"
 #include "app/services/user_service.h"
-#include "app/utils/common_util.h"
 #include "app/utils/http_util.h"
 #include "app/utils/num_util.h"
 #include "app/utils/reg_util.h"
 #include "app/widgets/count_down_widget.h"
 #include "build_config.h"
-#include "env.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
@@ -28,12 +24,6 @@ Q_LOGGING_CATEGORY(lcLogin, "station.login")
 
 namespace {
 constexpr int codeLength = 4;
-
-void toast(const QString &text)
-{
-    if (CommonUtil *util = CommonUtil::instance())
-        util->showToast(text);
-}
 } // namespace
 
 LoginController::LoginController(QObject *parent) : PageController(parent) {}
@@ -41,14 +31,14 @@ LoginController::LoginController(QObject *parent) : PageController(parent) {}
 LoginController::~LoginController()
 {
     // The login page has left the stack: shakes no longer open anything.
-    if (m_shakeDetector)
-        m_shakeDetector->stop();
+    if (m_listening)
+        m_listening->stop();
 }
 
 void LoginController::onInit(const QVariantMap &)
 {
-    if (StatusBar *bar = context() ? context()->statusBar() : nullptr)
-        bar->setStyle(StatusBar::Style::Light);
+    if (statusBar())
+        statusBar()->setStyle(StatusBar::Style::Light);
 }
 
 QUrl LoginController::privacyUrl()
@@ -113,7 +103,7 @@ void LoginController::setLoggingIn(bool loggingIn)
 
 void LoginController::getVerifyCode(CodeCallback done)
 {
-    HttpUtil(context()).post(
+    HttpUtil(api()).post(
         u"/login/get_verify_code_with_phone"_s, {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
         [this, done = std::move(done)](const HttpUtil::Answer &answer) {
             if (HttpUtil::succeeded(answer)) {
@@ -147,7 +137,7 @@ void LoginController::doLoginWithVerifyCode()
     if (m_loggingIn)
         return;
     setLoggingIn(true);
-    HttpUtil(context()).post(u"/login/login_with_verify_code"_s,
+    HttpUtil(api()).post(u"/login/login_with_verify_code"_s,
                              {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
                               {u"bizId"_s, m_bizId},
                               {u"code"_s, m_verifyCode}},
@@ -168,8 +158,8 @@ void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
     if (status == ResultCode::inReview) {
         setPhoneNum({});
         setVerifyCode({});
-        if (Navigator *navigator = context() ? context()->navigator() : nullptr)
-            navigator->offAll(u"InreviewPageView"_s);
+        if (navigator())
+            navigator()->offAll(Page::InreviewPage);
         toast(answer->value(u"msg"_s).toString());
         return;
     }
@@ -178,70 +168,64 @@ void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
 
 void LoginController::signedIn(const QVariantMap &userInfo)
 {
-    AppContext *c = context();
     const QJsonObject json = QJsonObject::fromVariantMap(userInfo);
     QString error;
     const std::optional<UserModel> user = UserModel::fromJson(json, &error);
     // Without a user and a token there is no session to keep.
-    if (!user || !user->token || !user->id || !c || !c->userService()) {
+    if (!user || !user->token || !user->id || !userService()) {
         qCWarning(lcLogin) << "login answer without a usable user" << error;
         toast(u"服务器错误"_s);
         return;
     }
 
-    c->userService()->setCurrentUser(*user);
-    if (c->statusBar())
-        c->statusBar()->setStyle(StatusBar::Style::Dark);
-    if (c->socketIoService())
-        c->socketIoService()->startCon(*user->id, *user->token);
-    if (c->env())
-        c->env()->setVehicleEnabled(!user->isLimited.value_or(false));
-
-    Navigator *navigator = c->navigator();
-    if (!navigator)
-        return;
+    userService()->setCurrentUser(*user);
+    if (statusBar())
+        statusBar()->setStyle(StatusBar::Style::Dark);
     const QJsonValue inReview = json.value(u"isInReview"_s);
-    if (inReview.isBool() && inReview.toBool())
-        navigator->offAll(u"InreviewPageView"_s);
-    else
-        navigator->offAll(SplashViewController::homePageFor(*user), {}, false);
+    if (inReview.isBool() && inReview.toBool()) {
+        // The session runs (channel and flag); its first page waits for the review.
+        if (session())
+            session()->open(*user);
+        if (navigator())
+            navigator()->offAll(Page::InreviewPage);
+        return;
+    }
+    if (session())
+        session()->begin(*user);
 }
 
 void LoginController::launchUrl(const QUrl &url)
 {
-    Launcher *launcher = context() ? context()->launcher() : nullptr;
-    if (launcher && launcher->canLaunch(url) && launcher->launch(url))
+    if (launcher() && launcher()->canLaunch(url) && launcher()->launch(url))
         return;
     const QString error = u"Could not launch "_s + url.toString();
     qCWarning(lcLogin).noquote() << error;
-    if (CrashReporter *reporter = context() ? context()->crashReporter() : nullptr)
-        reporter->captureMessage(error);
+    if (crashReporter())
+        crashReporter()->captureMessage(error);
 }
 
 void LoginController::configEnv()
 {
-    AppContext *c = context();
-    if (m_shakeDetector || !c || !c->userService() || !c->userService()->isDev() || !c->shakeDetector())
+    if (m_listening || !userService() || !userService()->isDev() || !shakeDetector())
         return;
-    m_shakeDetector = c->shakeDetector();
-    connect(m_shakeDetector, &ShakeDetector::shaken, this, [this] {
-        if (Navigator *navigator = context() ? context()->navigator() : nullptr)
-            navigator->to(u"DevEnvConfigView"_s);
+    m_listening = shakeDetector();
+    connect(m_listening, &ShakeDetector::shaken, this, [this] {
+        if (navigator())
+            navigator()->to(Page::DevEnvConfig);
     });
-    if (c->navigator())
-        connect(c->navigator(), &Navigator::stackChanged, this, &LoginController::followTopPage);
+    if (navigator())
+        connect(navigator(), &Navigator::stackChanged, this, &LoginController::followTopPage);
     followTopPage();
 }
 
 void LoginController::followTopPage()
 {
-    if (!m_shakeDetector)
+    if (!m_listening)
         return;
-    Navigator *navigator = context() ? context()->navigator() : nullptr;
     // Listening only while a login page is on top keeps shakes over the
     // environment page from stacking more environment pages.
-    if (navigator && navigator->topPage() == u"LoginView"_s)
-        m_shakeDetector->start();
+    if (navigator() && navigator()->topPage() == navigator()->viewOf(Page::Login))
+        m_listening->start();
     else
-        m_shakeDetector->stop();
+        m_listening->stop();
 }

@@ -9,7 +9,12 @@
 
 #include <functional>
 
+class CrashReporter;
+class Launcher;
+class Session;
 class ShakeDetector;
+class StatusBar;
+class UserService;
 
 // Signs a user in with a mobile number and a verification code. A successful
 // login stores the session, starts the live channel and replaces the stack
@@ -18,6 +23,16 @@ class LoginController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    // Keeps the signed-in user.
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    // Opens the user's first page.
+    Q_PROPERTY(Session *session READ session WRITE setSession NOTIFY servicesChanged)
+    Q_PROPERTY(StatusBar *statusBar READ statusBar WRITE setStatusBar NOTIFY servicesChanged)
+    // Opens the privacy and agreement pages.
+    Q_PROPERTY(Launcher *launcher READ launcher WRITE setLauncher NOTIFY servicesChanged)
+    Q_PROPERTY(CrashReporter *crashReporter READ crashReporter WRITE setCrashReporter NOTIFY servicesChanged)
+    // Development builds open the environment page on a shake.
+    Q_PROPERTY(ShakeDetector *shakeDetector READ shakeDetector WRITE setShakeDetector NOTIFY servicesChanged)
     Q_PROPERTY(QString phoneNum READ phoneNum WRITE setPhoneNum NOTIFY phoneNumChanged)
     Q_PROPERTY(QString verifyCode READ verifyCode WRITE setVerifyCode NOTIFY verifyCodeChanged)
     Q_PROPERTY(bool isPhoneValid READ isPhoneValid NOTIFY isPhoneValidChanged)
@@ -87,5 +102,12 @@ private:
     bool m_canLogin = false;
     QString m_bizId;
     bool m_loggingIn = false;
-    QPointer<ShakeDetector> m_shakeDetector;
+    QPointer<ShakeDetector> m_listening;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(Session, session, setSession)
+    STATION_SERVICE(StatusBar, statusBar, setStatusBar)
+    STATION_SERVICE(Launcher, launcher, setLauncher)
+    STATION_SERVICE(CrashReporter, crashReporter, setCrashReporter)
+    STATION_SERVICE(ShakeDetector, shakeDetector, setShakeDetector)
 };

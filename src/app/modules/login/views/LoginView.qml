@@ -8,7 +8,13 @@ import Station
 StationPage {
     id: root
 
-    LoginController { id: own; context: AppContext; entryId: root.entryId }
+    LoginController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        userService: UserService; session: Session; statusBar: StatusBar
+        launcher: Launcher; crashReporter: CrashReporter; shakeDetector: ShakeDetector
+        entryId: root.entryId
+    }
     readonly property LoginController controller: Container.put(own) as LoginController
     Component.onCompleted: controller.start(root.arguments)
 
@@ -35,7 +41,7 @@ StationPage {
                 x1: 0; y1: 0
                 x2: band.width; y2: band.height
                 GradientStop { position: 0.0; color: "#FF06BFFF" }
-                GradientStop { position: 0.6; color: "#FF0855F2" }
+                GradientStop { position: 0.6; color: Theme.primary }
             }
             startX: 0; startY: 0
             PathLine { x: band.width; y: 0 }
@@ -65,7 +71,7 @@ StationPage {
         Text {
             text: "请输入手机号码"
             font.pixelSize: 17
-            color: "#FF333333"
+            color: Theme.text
         }
 
         TextField {
@@ -78,7 +84,7 @@ StationPage {
             inputMethodHints: Qt.ImhDigitsOnly
             font.pixelSize: 25
             font.letterSpacing: 1
-            color: "#FF333333"
+            color: Theme.text
             background: Item {}
 
             Text {
@@ -99,7 +105,7 @@ StationPage {
             }
         }
 
-        Rectangle { width: parent.width; height: 1; color: "#FFEDEFF3" }
+        Rectangle { width: parent.width; height: 1; color: Theme.background }
 
         Text {
             topPadding: 8
@@ -124,7 +130,7 @@ StationPage {
                 placeholderText: "请输入验证码"
                 placeholderTextColor: "#FFC2C3C6"
                 font.pixelSize: 17
-                color: "#FF333333"
+                color: Theme.text
                 background: Item {}
 
                 // Digits only, at most four; a fifth is refused.
@@ -153,7 +159,7 @@ StationPage {
             }
         }
 
-        Rectangle { width: parent.width; height: 1; color: "#FFEDEFF3" }
+        Rectangle { width: parent.width; height: 1; color: Theme.background }
 
         Item { width: 1; height: 40 }
 
@@ -163,7 +169,7 @@ StationPage {
             width: parent.width
             height: 45
             radius: 2
-            color: root.controller.canLogin ? "#FF0855F2" : Qt.rgba(0x0D / 255, 0x6A / 255, 0xF7 / 255, 153 / 255)
+            color: root.controller.canLogin ? Theme.primary : Qt.rgba(0x0D / 255, 0x6A / 255, 0xF7 / 255, 153 / 255)
 
             Text {
                 anchors.centerIn: parent
@@ -199,7 +205,7 @@ StationPage {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             font.pixelSize: 12
-            color: "#FF333333"
+            color: Theme.text
             textFormat: Text.RichText
             text: "已阅读并接受"
                   + "<a href=\"agreement\" style=\"color:#0855F2; text-decoration:none\">注册协议</a>"

@@ -3,7 +3,7 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 #include "app/modules/page_binding.h"
 
-void MainTabBinding::dependencies(Container &container)
+void MainTabBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<MainTabController>(container);
+    lazyPutPage<MainTabController>(container, app);
 }

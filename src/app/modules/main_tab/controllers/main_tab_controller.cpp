@@ -1,10 +1,10 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 
-#include "app/app_context.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/url_util.h"
+#include "env.h"
 #include "platform/device/status_bar.h"
 #include "platform/launcher/launcher.h"
 
@@ -27,15 +27,17 @@ void MainTabController::setTabIndex(int index)
 
 QVariantList MainTabController::allTabs()
 {
-    auto tab = [](const QString &label, const QString &page, const QString &icon) {
+    auto tab = [](const QString &label, Page page, const QString &icon) {
+        const Navigator::Resolved view = AppPages::resolve(page);
         return QVariantMap{{u"label"_s, label},
-                           {u"page"_s, page},
+                           {u"page"_s, view.view},
+                           {u"url"_s, view.url},
                            {u"normalIcon"_s, u"assets/svg/%1_normal.svg"_s.arg(icon)},
                            {u"selectedIcon"_s, u"assets/svg/%1_selected.svg"_s.arg(icon)}};
     };
-    return {tab(u"统计"_s, u"StatisticsView"_s, u"statistics"_s), tab(u"骑手"_s, u"RiderView"_s, u"rider"_s),
-            tab(u"装货"_s, u"LoaderView"_s, u"loader"_s), tab(u"管家"_s, u"ButlerView"_s, u"butler"_s),
-            tab(u"车辆"_s, u"VehicleView"_s, u"vehicle"_s)};
+    return {tab(u"统计"_s, Page::Statistics, u"statistics"_s), tab(u"骑手"_s, Page::Rider, u"rider"_s),
+            tab(u"装货"_s, Page::Loader, u"loader"_s), tab(u"管家"_s, Page::Butler, u"butler"_s),
+            tab(u"车辆"_s, Page::Vehicle, u"vehicle"_s)};
 }
 
 QVariantList MainTabController::shownTabs(bool vehicleEnabled)
@@ -44,15 +46,16 @@ QVariantList MainTabController::shownTabs(bool vehicleEnabled)
     return vehicleEnabled ? tabs : tabs.mid(0, 2);
 }
 
-QUrl MainTabController::pageUrl(const QString &view)
+void MainTabController::onInit(const QVariantMap &)
 {
-    return AppPages::urlFor(view);
+    m_tabs = shownTabs(env() && env()->isVehicleEnabled());
+    Q_EMIT tabsChanged();
 }
 
 PackageInfo MainTabController::packageInfo() const
 {
-    if (app() && app()->userService())
-        return app()->userService()->packageInfo();
+    if (userService())
+        return userService()->packageInfo();
     return PackageInfo::current();
 }
 
@@ -62,8 +65,8 @@ void MainTabController::afterFirstFrame()
         return;
     m_checked = true;
     // The navigation bar is the platform's; here only the status bar's content turns dark.
-    if (app() && app()->statusBar())
-        app()->statusBar()->setStyle(StatusBar::Style::Dark);
+    if (statusBar())
+        statusBar()->setStyle(StatusBar::Style::Dark);
     checkUpdate();
 }
 
@@ -71,11 +74,11 @@ void MainTabController::checkUpdate(std::function<void()> done)
 {
     const PackageInfo package = packageInfo();
     std::optional<qint64> userId;
-    if (app() && app()->userService()) {
-        if (const auto user = app()->userService()->currentUser())
+    if (userService()) {
+        if (const auto user = userService()->currentUser())
             userId = user->id;
     }
-    UpdateCheck::fetch(app(), UpdateCheck::shellPath(package, userId), this,
+    UpdateCheck::fetch(api(), UpdateCheck::shellPath(package, userId), this,
                        [this, package, done = std::move(done)](const std::optional<UpdateInfo> &info) {
                            if (info && UpdateCheck::shouldShowDialog(*info, package))
                                showUpdate(*info);
@@ -86,7 +89,7 @@ void MainTabController::checkUpdate(std::function<void()> done)
 
 void MainTabController::showUpdate(const UpdateInfo &info)
 {
-    if (!info.description || !app() || !app()->navigator())
+    if (!info.description || !navigator())
         return;
     const QVariantMap arguments{
         {u"title"_s, u"是否升级到"_s + info.version.value_or(QString()) + u"版本？"_s},
@@ -95,14 +98,13 @@ void MainTabController::showUpdate(const UpdateInfo &info)
         // Only forceUpdate 0 leaves the dialog without its close icon.
         {u"closable"_s, info.forceUpdate.value_or(1) != 0},
     };
-    app()->navigator()->open(Navigator::Kind::Dialog, QString::fromLatin1(updateDialogView), arguments);
+    navigator()->open(Navigator::Kind::Dialog, QString::fromLatin1(updateDialogView), arguments);
 }
 
 bool MainTabController::openStore(const QString &url)
 {
     const QUrl target(url);
-    Launcher *launcher = app() ? app()->launcher() : nullptr;
-    if (!UrlUtil::isStoreLink(target) || !launcher || !launcher->launch(target)) {
+    if (!UrlUtil::isStoreLink(target) || !launcher() || !launcher()->launch(target)) {
         // Uncaught in the app: the crash reporter picks critical messages up.
         qCCritical(lcShell).noquote() << u"Could not launch "_s + url;
         return false;

@@ -9,13 +9,26 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
+class Env;
+class Launcher;
+class StatusBar;
+class UserService;
+
 // The bottom-tab home: which tab is shown, and the update check that runs
 // once the shell has drawn its first frame.
 class MainTabController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    // The vehicle flag decides the tabs, once, when the page is built.
+    Q_PROPERTY(Env *env READ env WRITE setEnv NOTIFY servicesChanged)
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    Q_PROPERTY(StatusBar *statusBar READ statusBar WRITE setStatusBar NOTIFY servicesChanged)
+    // Opens the store link of an update.
+    Q_PROPERTY(Launcher *launcher READ launcher WRITE setLauncher NOTIFY servicesChanged)
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
+    // The tabs the bar shows (see shownTabs), decided once when the page starts.
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
 
 public:
     static constexpr auto updateDialogView = "UpdateDialogView";
@@ -25,13 +38,12 @@ public:
     [[nodiscard]] int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
 
-    // All five tabs, in order: label, page (view name), normal and selected icon.
+    // All five tabs, in order: label, page (its view's name), url (its
+    // component), normal and selected icon.
     Q_INVOKABLE static QVariantList allTabs();
     // The tabs the bar shows: the first two only without the vehicle features.
     Q_INVOKABLE static QVariantList shownTabs(bool vehicleEnabled);
-
-    // The component of a tab's page; empty when that page is not part of the app.
-    Q_INVOKABLE static QUrl pageUrl(const QString &view);
+    [[nodiscard]] QVariantList tabs() const { return m_tabs; }
 
     // System bars, then the update check; once per shell.
     Q_INVOKABLE void afterFirstFrame();
@@ -49,8 +61,18 @@ public:
 
 Q_SIGNALS:
     void tabIndexChanged();
+    void tabsChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
 
 private:
     int m_tabIndex = 0;
     bool m_checked = false;
+    QVariantList m_tabs;
+
+    STATION_SERVICE(Env, env, setEnv)
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(StatusBar, statusBar, setStatusBar)
+    STATION_SERVICE(Launcher, launcher, setLauncher)
 };

@@ -9,15 +9,19 @@ StationPage {
     id: root
     objectName: "mainTabView"
 
-    MainTabController { id: own; context: AppContext; entryId: root.entryId }
+    MainTabController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        env: Env; userService: UserService; statusBar: StatusBar; launcher: Launcher
+        entryId: root.entryId
+    }
     readonly property MainTabController controller: Container.put(own) as MainTabController
 
-    // Read once: the bar does not change while the shell lives.
-    property var shownTabs: []
+    // Both read as the page is built: the bar does not change while the shell lives.
+    readonly property var shownTabs: controller.tabs
     readonly property var allTabs: own.allTabs()
 
     Component.onCompleted: {
-        shownTabs = own.shownTabs(Env.isVehicleEnabled)
         controller.start(root.arguments)
         Qt.callLater(root.waitForFirstFrame)
     }
@@ -49,11 +53,7 @@ StationPage {
                 objectName: "tabPage-" + modelData.page
                 anchors.fill: parent
                 visible: index === root.controller.tabIndex
-                Component.onCompleted: {
-                    const url = root.controller.pageUrl(page.modelData.page)
-                    if (url.toString() !== "")
-                        setSource(url, { arguments: ({}), entryId: root.entryId })
-                }
+                Component.onCompleted: setSource(page.modelData.url, { arguments: ({}), entryId: root.entryId })
             }
         }
     }
@@ -113,7 +113,7 @@ StationPage {
                     text: cell.modelData.label
                     font.pixelSize: UIUtil.getScaleWithMaxSize(10)
                     font.weight: cell.selected ? Font.Normal : Font.Medium
-                    color: cell.selected ? "#FF0855F2" : "#FF333333"
+                    color: cell.selected ? Theme.primary : Theme.text
                 }
             }
         }

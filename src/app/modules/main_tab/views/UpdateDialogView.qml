@@ -45,7 +45,7 @@ StationPage {
                     text: root.arguments.title ?? ""
                     font.pixelSize: 17
                     font.bold: true
-                    color: "#FF333333"
+                    color: Theme.text
                     wrapMode: Text.Wrap
                 }
                 Text {
@@ -63,7 +63,7 @@ StationPage {
                     width: parent.width - 32
                     height: 40
                     radius: 5
-                    color: "#FF0855F2"
+                    color: Theme.primary
                     Text { anchors.centerIn: parent; text: "更新"; color: "white"; font.pixelSize: 16 }
                     MouseArea {
                         anchors.fill: parent

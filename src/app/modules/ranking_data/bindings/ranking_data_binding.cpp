@@ -3,7 +3,7 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 #include "app/modules/page_binding.h"
 
-void RankingDataBinding::dependencies(Container &container)
+void RankingDataBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<RankingDataController>(container);
+    lazyPutPage<RankingDataController>(container, app);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+class AppContext;
 class Container;
 
 // Registers RankingDataController lazily.
 struct RankingDataBinding
 {
-    static void dependencies(Container &container);
+    static void dependencies(Container &container, AppContext &app);
 };

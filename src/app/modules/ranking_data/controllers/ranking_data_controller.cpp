@@ -1,10 +1,9 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 
-#include "app/app_context.h"
-#include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/dialog_util.h"
+#include "app/utils/history_counts.h"
 #include "app/utils/http_util.h"
 #include "env.h"
 
@@ -26,18 +25,19 @@ QString dayText(const QDateTime &moment)
 RankingDataController::RankingDataController(QObject *parent)
     : PageController(parent)
 {
-    AppContext *current = AppContext::current();
-    const bool vehicles = current && current->env() && current->env()->isVehicleEnabled();
-    m_periodTitles = vehicles ? QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}
-                              : QStringList{u"今日"_s, u"本月"_s};
-    m_rankTitles = vehicles ? QStringList{u"配送榜"_s, u"装货榜"_s, u"接力榜"_s, u"车送榜"_s}
-                            : QStringList{u"配送榜"_s};
 }
 
 void RankingDataController::onInit(const QVariantMap &)
 {
-    if (app() && app()->userService()) {
-        if (const auto user = app()->userService()->currentUser())
+    // Decided once, before the bars have any cell.
+    const bool vehicles = env() && env()->isVehicleEnabled();
+    m_periodTitles = vehicles ? QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}
+                              : QStringList{u"今日"_s, u"本月"_s};
+    m_rankTitles = vehicles ? QStringList{u"配送榜"_s, u"装货榜"_s, u"接力榜"_s, u"车送榜"_s}
+                            : QStringList{u"配送榜"_s};
+    Q_EMIT titlesChanged();
+    if (userService()) {
+        if (const auto user = userService()->currentUser())
             m_shopName = user->shopName.value_or(QString());
         Q_EMIT shopNameChanged();
     }
@@ -92,7 +92,7 @@ QString RankingDataController::historyChoice() const
 void RankingDataController::postHistory(const QVariantMap &fields, bool useLoading)
 {
     const QString choice = historyChoice();
-    HttpUtil(app()).post(
+    HttpUtil(api()).post(
         QString::fromLatin1(historyPath), fields, this,
         [this, choice](const HttpUtil::Answer &answer) {
             // A late answer for an earlier choice must not overwrite the one shown.
@@ -134,7 +134,7 @@ void RankingDataController::loadOrdersWith(const QString &startText, const QStri
 
 void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankIndex)
 {
-    HttpUtil(app()).post(
+    HttpUtil(api()).post(
         QString::fromLatin1(rankingPath), {{u"period"_s, periodIndex + 1}, {u"type"_s, rankIndex + 1}}, this,
         [this, periodIndex, rankIndex](const HttpUtil::Answer &answer) {
             if (!HttpUtil::succeeded(answer) || periodIndex != m_periodIndex || rankIndex != m_rankIndex)
@@ -187,7 +187,7 @@ void RankingDataController::selectDataPeriod()
 {
     // Without a start the picker reports nothing to apply (its preselection fell outside its bounds).
     DialogUtil::showDateSelect(
-        [self = QPointer(this)](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+        navigator(), [self = QPointer(this)](std::optional<QDateTime> start, std::optional<QDateTime> end) {
             if (self && start)
                 self->applyRange(*start, end.value_or(QDateTime()));
         },
@@ -206,9 +206,9 @@ void RankingDataController::applyRange(const QDateTime &start, const QDateTime &
 
 void RankingDataController::gotoDetailList(int periodIndex, int status)
 {
-    if (!app() || !app()->navigator())
+    if (!navigator())
         return;
-    app()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, periodIndex + 1},
+    navigator()->to(Page::OrderListPage, {{u"period"_s, periodIndex + 1},
                                                         {u"status"_s, status},
                                                         {u"startTime"_s, dayText(m_startDate) + u" 00:00:00"_s},
                                                         {u"endTime"_s, dayText(m_endDate) + u" 23:59:59"_s}});

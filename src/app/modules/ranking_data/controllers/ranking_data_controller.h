@@ -9,12 +9,18 @@
 // The rankings page: history counts of a chosen period (or a custom range)
 // and the ranking of one kind. An answer for a period, tab or range that is no
 // longer the one shown is dropped.
+class Env;
+class UserService;
+
 class RankingDataController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList periodTitles READ periodTitles CONSTANT)
-    Q_PROPERTY(QStringList rankTitles READ rankTitles CONSTANT)
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    // The vehicle flag decides the periods and rankings offered, once, when the page starts.
+    Q_PROPERTY(Env *env READ env WRITE setEnv NOTIFY servicesChanged)
+    Q_PROPERTY(QStringList periodTitles READ periodTitles NOTIFY titlesChanged)
+    Q_PROPERTY(QStringList rankTitles READ rankTitles NOTIFY titlesChanged)
     // The signed-in user's shop, read when the page starts.
     Q_PROPERTY(QString shopName READ shopName NOTIFY shopNameChanged)
     Q_PROPERTY(int periodIndex READ periodIndex NOTIFY periodIndexChanged)
@@ -84,6 +90,7 @@ public:
     Q_INVOKABLE void gotoDetailList(int periodIndex, int status);
 
 Q_SIGNALS:
+    void titlesChanged();
     void shopNameChanged();
     void periodIndexChanged();
     void rankIndexChanged();
@@ -114,4 +121,7 @@ private:
     QVariantList m_rankings;
     QDateTime m_startDate = QDateTime::currentDateTime();
     QDateTime m_endDate = m_startDate;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(Env, env, setEnv)
 };

@@ -7,7 +7,12 @@ StationPage {
     id: root
     objectName: "rankingDataView"
 
-    RankingDataController { id: own; context: AppContext; entryId: root.entryId }
+    RankingDataController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; env: Env
+        entryId: root.entryId
+    }
     readonly property RankingDataController controller: Container.put(own) as RankingDataController
     property bool vehicleEnabled: false
     Component.onCompleted: {
@@ -29,7 +34,7 @@ StationPage {
             font.pixelSize: 28
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.pop() }
         }
-        Text { anchors.centerIn: parent; text: "配送统计"; font.pixelSize: 18; color: "#FF333333" }
+        Text { anchors.centerIn: parent; text: "配送统计"; font.pixelSize: 18; color: Theme.text }
     }
 
     Row {
@@ -52,12 +57,12 @@ StationPage {
                     anchors.centerIn: parent
                     text: periodTab.modelData
                     font.bold: periodTab.chosen
-                    color: periodTab.chosen ? "#FF0855F2" : "#FF666666"
+                    color: periodTab.chosen ? Theme.primary : "#FF666666"
                 }
                 Rectangle {
                     visible: periodTab.chosen
                     anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
-                    width: 24; height: 3; color: "#FF0855F2"
+                    width: 24; height: 3; color: Theme.primary
                 }
                 MouseArea { anchors.fill: parent; onClicked: root.controller.onPeriodChanged(periodTab.index) }
             }
@@ -103,8 +108,8 @@ StationPage {
                             required property int index
                             objectName: "rank-" + index
                             width: 50; height: 40
-                            Text { anchors.centerIn: parent; text: rankTab.modelData; color: rankTab.index === root.controller.rankIndex ? "#FF0855F2" : "#FF666666" }
-                            Rectangle { visible: rankTab.index === root.controller.rankIndex; anchors.bottom: parent.bottom; width: parent.width; height: 3; color: "#FF0855F2" }
+                            Text { anchors.centerIn: parent; text: rankTab.modelData; color: rankTab.index === root.controller.rankIndex ? Theme.primary : "#FF666666" }
+                            Rectangle { visible: rankTab.index === root.controller.rankIndex; anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.primary }
                             MouseArea { anchors.fill: parent; onClicked: root.controller.onTapRankTitle(rankTab.index) }
                         }
                     }
@@ -160,7 +165,7 @@ StationPage {
         implicitHeight: inner.height + 24
         gradient: Gradient {
             GradientStop { position: 0; color: "#FF2F7BFF" }
-            GradientStop { position: 1; color: "#FF0855F2" }
+            GradientStop { position: 1; color: Theme.primary }
         }
         Column {
             id: inner
@@ -191,7 +196,7 @@ StationPage {
                 spacing: 4
                 Image { source: UIUtil.assetUrl("assets/svg/clock_icon.svg"); width: 16; height: 16; sourceSize: Qt.size(16, 16); anchors.verticalCenter: parent.verticalCenter }
                 Text { text: "配送准时率 "; color: "white" }
-                Text { objectName: "onTimeRate"; text: panel.controller.onTimeRateText; color: panel.controller.onTimeRateLow ? "#FFF44336" : "white"; font.bold: true }
+                Text { objectName: "onTimeRate"; text: panel.controller.onTimeRateText; color: panel.controller.onTimeRateLow ? Theme.red : "white"; font.bold: true }
             }
             Row {
                 visible: panel.controller.onTimeRates.length >= 2

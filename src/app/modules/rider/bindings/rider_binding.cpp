@@ -3,7 +3,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/page_binding.h"
 
-void RiderBinding::dependencies(Container &container)
+void RiderBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<RiderController>(container);
+    lazyPutPage<RiderController>(container, app);
 }

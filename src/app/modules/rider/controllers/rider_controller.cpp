@@ -9,7 +9,7 @@ StatusListController::Member RiderController::member() const
     Member m;
     m.path = u"/shop/riders"_s;
     m.listKey = u"riders"_s;
-    m.detailView = u"RiderDetailWithMapView"_s;
+    m.detailPage = Page::RiderDetailWithMap;
     m.detailArgument = u"rider"_s;
     return m;
 }

@@ -5,7 +5,12 @@ import Station
 StationPage {
     id: root
 
-    RiderController { id: own; context: AppContext; entryId: root.entryId }
+    RiderController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService
+        entryId: root.entryId
+    }
     readonly property RiderController controller: Container.put(own) as RiderController
     Component.onCompleted: controller.start(root.arguments)
 

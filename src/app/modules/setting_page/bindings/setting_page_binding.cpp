@@ -3,7 +3,7 @@
 #include "app/modules/setting_page/controllers/setting_page_controller.h"
 #include "app/modules/page_binding.h"
 
-void SettingPageBinding::dependencies(Container &container)
+void SettingPageBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<SettingPageController>(container);
+    lazyPutPage<SettingPageController>(container, app);
 }

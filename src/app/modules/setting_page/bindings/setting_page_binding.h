@@ -1,9 +1,10 @@
 #pragma once
 
+class AppContext;
 class Container;
 
 // Registers SettingPageController lazily.
 struct SettingPageBinding
 {
-    static void dependencies(Container &container);
+    static void dependencies(Container &container, AppContext &app);
 };

@@ -1,8 +1,7 @@
 #include "setting_page_controller.h"
 
-#include "app/app_context.h"
-#include "app/modules/session_end.h"
 #include "app/routes/navigator.h"
+#include "app/services/session.h"
 #include "app/services/user_service.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
@@ -24,21 +23,21 @@ SettingPageController::SettingPageController(QObject *parent)
 
 std::optional<qint64> SettingPageController::userType() const
 {
-    const UserService *users = context() ? context()->userService() : nullptr;
+    const UserService *users = userService();
     const auto user = users ? users->currentUser() : std::nullopt;
     return user ? user->userType : std::nullopt;
 }
 
 QString SettingPageController::shopText() const
 {
-    const UserService *users = context() ? context()->userService() : nullptr;
+    const UserService *users = userService();
     const auto user = users ? users->currentUser() : std::nullopt;
     return u"当前门店  "_s + (user && user->shopName ? *user->shopName : u"暂无门店"_s);
 }
 
 bool SettingPageController::showsCommunityManage() const
 {
-    const bool vehicles = context() && context()->env() && context()->env()->isVehicleEnabled();
+    const bool vehicles = env() && env()->isVehicleEnabled();
     return vehicles && userType() != vehicleManager;
 }
 
@@ -58,7 +57,7 @@ void SettingPageController::ready()
 
 void SettingPageController::getVersion()
 {
-    const UserService *users = context() ? context()->userService() : nullptr;
+    const UserService *users = userService();
     if (!users)
         return;
     m_version = users->appVersion();
@@ -68,13 +67,13 @@ void SettingPageController::getVersion()
 
 void SettingPageController::checkUpdate()
 {
-    const UserService *users = context() ? context()->userService() : nullptr;
+    const UserService *users = userService();
     if (!users)
         return;
     if (m_version.isEmpty())
         getVersion();
     const PackageInfo package = users->packageInfo();
-    UpdateCheck::fetch(context(), UpdateCheck::settingsPath(package, UpdateCheck::bundleId()), this,
+    UpdateCheck::fetch(api(), UpdateCheck::settingsPath(package, UpdateCheck::bundleId()), this,
                        [this, package](const std::optional<UpdateInfo> &info) {
                            if (!info)
                                return;
@@ -89,39 +88,39 @@ void SettingPageController::checkUpdate()
 
 void SettingPageController::goSwitchShop()
 {
-    if (context() && context()->navigator())
-        context()->navigator()->to(u"ShopSwitchView"_s);
+    if (navigator())
+        navigator()->to(Page::ShopSwitch);
 }
 
 void SettingPageController::goCommunityManage()
 {
-    if (context() && context()->navigator())
-        context()->navigator()->to(u"CommunityManageView"_s);
+    if (navigator())
+        navigator()->to(Page::CommunityManage);
 }
 
 void SettingPageController::goArrangement()
 {
-    if (context() && context()->navigator())
-        context()->navigator()->to(u"ArrangementListView"_s);
+    if (navigator())
+        navigator()->to(Page::ArrangementList);
 }
 
 void SettingPageController::goAccountDeletion()
 {
-    if (context() && context()->navigator())
-        context()->navigator()->to(u"AccountDeletionView"_s);
+    if (navigator())
+        navigator()->to(Page::AccountDeletion);
 }
 
 void SettingPageController::openStore()
 {
-    if (m_updateInfo && m_updateInfo->appStoreUrl)
-        UrlUtil::openStoreLink(*m_updateInfo->appStoreUrl);
+    if (m_updateInfo && m_updateInfo->appStoreUrl && urlUtil())
+        urlUtil()->openStoreLink(*m_updateInfo->appStoreUrl);
 }
 
 void SettingPageController::logout()
 {
     if (m_loggingOut)
         return;
-    DialogUtil::showDialog(u"提示"_s, {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
+    DialogUtil::showDialog(navigator(), u"提示"_s, {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
                                           if (self)
                                               self->sendLogout();
                                       }});
@@ -132,11 +131,12 @@ void SettingPageController::sendLogout()
     if (m_loggingOut)
         return;
     m_loggingOut = true;
-    HttpUtil(context()).post(u"/user/logout"_s, {}, this, [this](const HttpUtil::Answer &answer) {
+    HttpUtil(api()).post(u"/user/logout"_s, {}, this, [this](const HttpUtil::Answer &answer) {
         if (!HttpUtil::succeeded(answer)) {
             m_loggingOut = false;
             return;
         }
-        SessionEnd::run(context(), u"退出登录"_s, SessionEnd::ToastLast);
+        if (session())
+            session()->end(u"退出登录"_s, Session::ToastLast);
     }, {.useLoading = true});
 }

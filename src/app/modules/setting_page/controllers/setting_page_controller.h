@@ -5,18 +5,29 @@
 
 #include <optional>
 
+class Env;
+class Session;
+class UrlUtil;
+class UserService;
+
 // The settings page: the shop and the rows that depend on the user, the app's
 // version with its update mark, and the logout.
 class SettingPageController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    Q_PROPERTY(Env *env READ env WRITE setEnv NOTIFY servicesChanged)
+    // Ends the session after the logout.
+    Q_PROPERTY(Session *session READ session WRITE setSession NOTIFY servicesChanged)
+    // Opens the store page.
+    Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     Q_PROPERTY(QString buildNumber READ buildNumber NOTIFY versionChanged)
     Q_PROPERTY(bool newVersion READ newVersion NOTIFY newVersionChanged)
-    Q_PROPERTY(QString shopText READ shopText CONSTANT)
-    Q_PROPERTY(bool showsCommunityManage READ showsCommunityManage CONSTANT)
-    Q_PROPERTY(bool showsArrangement READ showsArrangement CONSTANT)
+    Q_PROPERTY(QString shopText READ shopText NOTIFY servicesChanged)
+    Q_PROPERTY(bool showsCommunityManage READ showsCommunityManage NOTIFY servicesChanged)
+    Q_PROPERTY(bool showsArrangement READ showsArrangement NOTIFY servicesChanged)
 
 public:
     explicit SettingPageController(QObject *parent = nullptr);
@@ -58,4 +69,9 @@ private:
     std::optional<UpdateInfo> m_updateInfo;
     bool m_readied = false;
     bool m_loggingOut = false;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(Env, env, setEnv)
+    STATION_SERVICE(Session, session, setSession)
+    STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

@@ -7,7 +7,12 @@ import Station
 StationPage {
     id: root
 
-    SettingPageController { id: own; context: AppContext; entryId: root.entryId }
+    SettingPageController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; env: Env; session: Session; urlUtil: UrlUtil
+        entryId: root.entryId
+    }
     readonly property SettingPageController controller: Container.put(own) as SettingPageController
     Component.onCompleted: {
         controller.start(root.arguments)
@@ -79,7 +84,7 @@ StationPage {
         width: parent.width - 30
         height: 50
         radius: 4
-        color: "#FF0855F2"
+        color: Theme.primary
 
         Text {
             anchors.centerIn: parent
@@ -117,7 +122,7 @@ StationPage {
             x: 45
             anchors.verticalCenter: parent.verticalCenter
             text: row.label
-            color: "#FF333333"
+            color: Theme.text
             font.pixelSize: 15
         }
         Row {

@@ -3,7 +3,7 @@
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
 #include "app/modules/page_binding.h"
 
-void ShopSwitchBinding::dependencies(Container &container)
+void ShopSwitchBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<ShopSwitchController>(container);
+    lazyPutPage<ShopSwitchController>(container, app);
 }

@@ -1,9 +1,7 @@
 #include "shop_switch_controller.h"
 
-#include "app/app_context.h"
 #include "app/data/models/inner_shop_model.h"
-#include "app/routes/app_pages.h"
-#include "app/routes/container.h"
+#include "app/routes/navigator.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"
@@ -21,11 +19,10 @@ void ShopSwitchController::onInit(const QVariantMap &)
 
 void ShopSwitchController::fetchShops()
 {
-    HttpUtil(context()).post(u"/user/shops"_s, {}, this, [this](const HttpUtil::Answer &answer) {
+    HttpUtil(api()).post(u"/user/shops"_s, {}, this, [this](const HttpUtil::Answer &answer) {
         if (!HttpUtil::succeeded(answer))
             return;
-        const UserService *users = context() ? context()->userService() : nullptr;
-        const auto user = users ? users->currentUser() : std::nullopt;
+        const auto user = userService() ? userService()->currentUser() : std::nullopt;
         QVariantList shops;
         for (const QVariant &entry : answer->value(u"innerShops"_s).toList()) {
             if (!entry.canConvert<QVariantMap>())
@@ -56,16 +53,15 @@ void ShopSwitchController::switchShops(qint64 shopId)
     if (shopId == 0 || m_switching)
         return;
     setSwitching(true);
-    HttpUtil(context()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
+    HttpUtil(api()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
                              [this, shopId](const HttpUtil::Answer &answer) {
         if (!HttpUtil::succeeded(answer)) {
             setSwitching(false);
             return;
         }
-        AppContext *app = context();
-        if (SocketIoService *socket = app->socketIoService())
-            socket->reconnect();
-        UserService *users = app->userService();
+        if (socketIoService())
+            socketIoService()->reconnect();
+        UserService *users = userService();
         std::optional<UserModel> user = users ? users->currentUser() : std::nullopt;
         if (user) {
             for (const QVariant &entry : std::as_const(m_innerShops)) {
@@ -78,8 +74,8 @@ void ShopSwitchController::switchShops(qint64 shopId)
             users->setCurrentUser(user);
         }
         // The splash page connects the live channel again and opens the first page afresh.
-        if (app->navigator() && app->container())
-            AppPages::openInitialRoute(*app->navigator(), *app->container());
+        if (navigator())
+            navigator()->offAll(Page::SplashView, {}, false);
     }, {.useLoading = true});
 }
 

@@ -7,11 +7,17 @@
 // The shops the signed-in user may work for, and the switch to one of them:
 // the server is told, the live channel reconnects, the stored user takes the
 // new shop and the app starts again from the splash decision.
+class SocketIoService;
+class UserService;
+
 class ShopSwitchController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     // Each shop as {"id", "name"}, in the server's order.
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    // Reconnects the live channel for the new shop.
+    Q_PROPERTY(SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
     Q_PROPERTY(QVariantList innerShops READ innerShops NOTIFY innerShopsChanged)
     Q_PROPERTY(qint64 selectedShopId READ selectedShopId NOTIFY selectedShopIdChanged)
     Q_PROPERTY(bool switching READ isSwitching NOTIFY switchingChanged)
@@ -42,4 +48,7 @@ private:
     QVariantList m_innerShops;
     qint64 m_selectedShopId = 0;
     bool m_switching = false;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(SocketIoService, socketIoService, setSocketIoService)
 };

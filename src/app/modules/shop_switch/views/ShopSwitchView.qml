@@ -6,7 +6,12 @@ import Station
 StationPage {
     id: root
 
-    ShopSwitchController { id: own; context: AppContext; entryId: root.entryId }
+    ShopSwitchController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; socketIoService: SocketIoService
+        entryId: root.entryId
+    }
     readonly property ShopSwitchController controller: Container.put(own) as ShopSwitchController
     Component.onCompleted: controller.start(root.arguments)
 
@@ -28,7 +33,7 @@ StationPage {
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
             text: "切换"
-            color: "#FF0855F2"
+            color: Theme.primary
             font.pixelSize: 16
             TapHandler { onTapped: root.controller.switchShops(root.controller.selectedShopId) }
         }
@@ -65,7 +70,7 @@ StationPage {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: shopRow.modelData.name
-                    color: "#FF333333"
+                    color: Theme.text
                     font.pixelSize: 15
                 }
             }

@@ -3,7 +3,7 @@
 #include "app/modules/slide_photo/controllers/slide_photo_controller.h"
 #include "app/modules/page_binding.h"
 
-void SlidePhotoBinding::dependencies(Container &container)
+void SlidePhotoBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<SlidePhotoController>(container);
+    lazyPutPage<SlidePhotoController>(container, app);
 }

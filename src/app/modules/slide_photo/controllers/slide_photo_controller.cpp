@@ -1,6 +1,5 @@
 #include "slide_photo_controller.h"
 
-#include "app/app_context.h"
 #include "app/utils/common_util.h"
 
 #include <QUrl>
@@ -39,7 +38,7 @@ bool SlidePhotoController::canSave() const
 
 bool SlidePhotoController::save()
 {
-    CommonUtil *common = context() ? context()->commonUtil() : nullptr;
+    CommonUtil *common = commonUtil();
     if (!canSave() || !common)
         return false;
     common->saveNetworkImage(m_images.at(m_index), this, {});

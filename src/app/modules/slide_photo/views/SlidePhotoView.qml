@@ -7,7 +7,7 @@ import Station
 StationPage {
     id: root
 
-    SlidePhotoController { id: own; context: AppContext; entryId: root.entryId }
+    SlidePhotoController { id: own; navigator: Navigator; container: Container; commonUtil: CommonUtil; entryId: root.entryId }
     readonly property SlidePhotoController controller: Container.put(own) as SlidePhotoController
     Component.onCompleted: controller.start(root.arguments)
 

@@ -3,7 +3,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/modules/page_binding.h"
 
-void SplashViewBinding::dependencies(Container &container)
+void SplashViewBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<SplashViewController>(container);
+    lazyPutPage<SplashViewController>(container, app);
 }

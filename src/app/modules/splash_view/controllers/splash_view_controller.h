@@ -1,14 +1,18 @@
 #pragma once
 
-#include "app/data/models/user_model.h"
 #include "app/modules/page_controller.h"
 
+class Session;
+class UserService;
+
 // Decides where the app starts: the login page without a stored session,
-// otherwise the live channel is started and the user's first page opens.
+// otherwise the session begins and the user's first page opens.
 class SplashViewController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    Q_PROPERTY(Session *session READ session WRITE setSession NOTIFY servicesChanged)
 
 public:
     explicit SplashViewController(QObject *parent = nullptr);
@@ -17,10 +21,9 @@ public:
     Q_INVOKABLE void decide();
     [[nodiscard]] bool hasDecided() const { return m_decided; }
 
-    // The first page of a signed-in user: the vehicle list for a vehicle
-    // manager, the main tab page for everyone else.
-    [[nodiscard]] static QString homePageFor(const UserModel &user);
-
 private:
     bool m_decided = false;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(Session, session, setSession)
 };

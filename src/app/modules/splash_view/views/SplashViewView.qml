@@ -8,7 +8,12 @@ StationPage {
 
     // Every splash page decides anew (the shop switch comes back here), so its
     // controller replaces any one still registered instead of joining it.
-    SplashViewController { id: own; context: AppContext; entryId: root.entryId }
+    SplashViewController {
+        id: own
+        navigator: Navigator; container: Container
+        userService: UserService; session: Session
+        entryId: root.entryId
+    }
     readonly property SplashViewController controller: own
     Component.onCompleted: {
         Container.remove("SplashViewController")

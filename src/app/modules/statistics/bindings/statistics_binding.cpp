@@ -3,7 +3,7 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/modules/page_binding.h"
 
-void StatisticsBinding::dependencies(Container &container)
+void StatisticsBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<StatisticsController>(container);
+    lazyPutPage<StatisticsController>(container, app);
 }

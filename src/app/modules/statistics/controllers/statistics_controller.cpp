@@ -1,57 +1,16 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
 
-#include "app/app_context.h"
 #include "app/data/models/real_time_count_model.h"
 #include "app/routes/navigator.h"
-#include "app/services/user_service.h"
 #include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
 #include "app/utils/http_util.h"
+#include "app/utils/jpush_util.h"
+#include "env.h"
 
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
-
-namespace OnTimeRateText {
-
-QString text(qint64 finished, qint64 overtime)
-{
-    if (finished + overtime <= 0)
-        return u"100.0%"_s;
-    const double rate = double(finished) / double(finished + overtime) * 100.0;
-    return QString::number(rate, 'f', 1) + u'%';
-}
-
-bool isLow(qint64 finished, qint64 overtime)
-{
-    if (finished + overtime <= 0)
-        return false;
-    return double(finished) / double(finished + overtime) < 0.95;
-}
-
-} // namespace OnTimeRateText
-
-namespace HistoryAnswer {
-
-qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback)
-{
-    const QVariant value = answer.value(key);
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return value.isValid() && !value.isNull() && ok ? number : fallback;
-}
-
-QVariantList onTimeRates(const QVariantMap &answer)
-{
-    QVariantList rates;
-    for (const QVariant &entry : answer.value(u"onTimeRates"_s).toList()) {
-        const QVariantMap rate = entry.toMap();
-        rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
-                                 {u"rate"_s, rate.value(u"rate"_s).toString()}});
-    }
-    return rates;
-}
-
-} // namespace HistoryAnswer
 
 namespace {
 
@@ -100,40 +59,45 @@ const QList<Block> &blocks()
 } // namespace
 
 StatisticsController::StatisticsController(QObject *parent)
-    : PageController(parent)
+    : PageController(parent), m_liveCounters(new LiveCounterModel(this))
 {
 }
 
 void StatisticsController::onInit(const QVariantMap &)
 {
-    if (app() && app()->userService()) {
-        if (const auto user = app()->userService()->currentUser())
+    if (userService()) {
+        if (const auto user = userService()->currentUser())
             m_shopName = user->shopName.value_or(QString());
         Q_EMIT shopNameChanged();
     }
+    // The panel's blocks are decided here, once: the cells never rebuild while the counters change.
+    m_vehicleEnabled = env() && env()->isVehicleEnabled();
+    Q_EMIT vehicleEnabledChanged();
+    if (SocketIoService *socket = socketIoService()) {
+        m_liveCounters->setCounts(socket->realTimeCountMap());
+        connect(socket, &SocketIoService::realTimeCountChanged, this,
+                [this, socket] { m_liveCounters->setCounts(socket->realTimeCountMap()); });
+    }
+    m_liveCounters->setBlocks(realTimeBlocks(), m_vehicleEnabled);
+    if (jpushUtil())
+        connect(jpushUtil(), &JpushUtil::notificationReceived, this, [this] { loadOrdersWithPeriod(0); });
     loadOrdersWithPeriod(0);
     loadRealTime();
 }
 
-QVariantList StatisticsController::realTimeBlocks()
+QList<LiveCounterModel::Block> StatisticsController::realTimeBlocks()
 {
-    QVariantList result;
+    QList<LiveCounterModel::Block> result;
     for (const Block &block : blocks()) {
-        QVariantList rows;
+        LiveCounterModel::Block shown{QString::fromUtf8(block.title), QString::fromLatin1(block.icon),
+                                      block.vehicleOnly, {}};
         for (const auto &row : block.rows) {
-            QVariantList cells;
             for (const Cell &cell : row) {
-                cells.append(QVariantMap{{u"label"_s, QString::fromUtf8(cell.label)},
-                                         {u"key"_s, QString::fromLatin1(cell.key)},
-                                         {u"status"_s, statusCode(cell.status)},
-                                         {u"colour"_s, QString::fromLatin1(cell.colour)}});
+                shown.cells.append({QString::fromUtf8(cell.label), QString::fromLatin1(cell.key),
+                                    statusCode(cell.status), QString::fromLatin1(cell.colour), {}});
             }
-            rows.append(QVariant(cells));
         }
-        result.append(QVariantMap{{u"title"_s, QString::fromUtf8(block.title)},
-                                  {u"icon"_s, QString::fromLatin1(block.icon)},
-                                  {u"vehicleOnly"_s, block.vehicleOnly},
-                                  {u"rows"_s, rows}});
+        result.append(shown);
     }
     return result;
 }
@@ -153,7 +117,7 @@ QString StatisticsController::blockTitleFor(OrderStatus status)
 
 void StatisticsController::loadOrdersWithPeriod(int index)
 {
-    HttpUtil(app()).post(
+    HttpUtil(api()).post(
         QString::fromLatin1(historyPath), {{u"period"_s, index + 1}}, this,
         [this, index](const HttpUtil::Answer &answer) {
             if (!HttpUtil::succeeded(answer))
@@ -174,15 +138,13 @@ void StatisticsController::loadOrdersWithPeriod(int index)
 
 void StatisticsController::loadRealTime()
 {
-    HttpUtil(app()).post(
+    HttpUtil(api()).post(
         QString::fromLatin1(countPath), {}, this,
         [this](const HttpUtil::Answer &answer) {
             if (!HttpUtil::succeeded(answer))
                 return;
-            if (app() && app()->socketIoService()) {
-                app()->socketIoService()->setRealTimeCount(
-                    RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)));
-            }
+            if (socketIoService())
+                socketIoService()->setRealTimeCount(RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)));
         },
         {.useLoading = true});
 }
@@ -195,15 +157,33 @@ void StatisticsController::onRefresh()
 
 void StatisticsController::gotoDetailList(int index, int status)
 {
-    if (app() && app()->navigator())
-        app()->navigator()->to(u"OrderListPageView"_s, {{u"period"_s, index + 1}, {u"status"_s, status}});
+    if (navigator())
+        navigator()->to(Page::OrderListPage, {{u"period"_s, index + 1}, {u"status"_s, status}});
 }
 
 void StatisticsController::goRealTimeOrdersView(int status)
 {
     const auto orderStatus = orderStatusFromCode(status);
-    if (!orderStatus || !app() || !app()->navigator())
+    if (!orderStatus || !navigator())
         return;
-    app()->navigator()->to(u"RealTimeOrdersView"_s,
+    navigator()->to(Page::RealTimeOrders,
                                {{u"status"_s, status}, {u"title"_s, blockTitleFor(*orderStatus)}});
+}
+
+void StatisticsController::openSettings()
+{
+    if (navigator())
+        navigator()->to(Page::SettingPage);
+}
+
+void StatisticsController::openRankings()
+{
+    if (navigator())
+        navigator()->to(Page::RankingData);
+}
+
+void StatisticsController::openOfflineQrcode()
+{
+    if (navigator() && m_vehicleEnabled)
+        navigator()->to(Page::OfflineQrcode);
 }

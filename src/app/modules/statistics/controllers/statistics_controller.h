@@ -2,31 +2,16 @@
 
 #include "app/data/models/order_status.h"
 #include "app/modules/page_controller.h"
+#include "app/modules/statistics/controllers/live_counter_model.h"
+#include "app/utils/history_counts.h"
 
 #include <QColor>
 #include <QVariantList>
 
-// The codes the dashboard pages send as "period".
-enum class StatisticsPeriod : int { today = 1, thisMonth = 2, lastMonth = 3, customRange = 4 };
-
-// The codes of the history list's "status".
-enum class HistoryFilter : int { finished = 0, overtime = 1, abnormal = 2, canceled = 4, externalEleme = 5, selfTaken = 6 };
-
-// The on-time rate f / (f + o) as the dashboard shows it.
-namespace OnTimeRateText {
-// "95.0%"; "100.0%" when there is nothing finished or late.
-[[nodiscard]] QString text(qint64 finished, qint64 overtime);
-// Below 95 % the rate is drawn in red.
-[[nodiscard]] bool isLow(qint64 finished, qint64 overtime);
-} // namespace OnTimeRateText
-
-// Reading "/shop/order/history" answers, shared by the statistics tab and the rankings page.
-namespace HistoryAnswer {
-// The count under `key`, `fallback` when it is absent or not a whole number.
-[[nodiscard]] qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback);
-// "onTimeRates" as {"originName", "rate"} entries for the views.
-[[nodiscard]] QVariantList onTimeRates(const QVariantMap &answer);
-} // namespace HistoryAnswer
+class Env;
+class JpushUtil;
+class SocketIoService;
+class UserService;
 
 // The statistics tab: today's history counts with the on-time rates, and the
 // doors into the order lists; the live counters come from the socket service.
@@ -34,6 +19,13 @@ class StatisticsController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    // Holds the live counters.
+    Q_PROPERTY(SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
+    // A received push reloads today's counts.
+    Q_PROPERTY(JpushUtil *jpushUtil READ jpushUtil WRITE setJpushUtil NOTIFY servicesChanged)
+    // The vehicle flag, read once when the page starts.
+    Q_PROPERTY(Env *env READ env WRITE setEnv NOTIFY servicesChanged)
     // The signed-in user's shop, read when the page starts.
     Q_PROPERTY(QString shopName READ shopName NOTIFY shopNameChanged)
     Q_PROPERTY(int periodIndex READ periodIndex NOTIFY countsChanged)
@@ -45,7 +37,10 @@ class StatisticsController : public PageController
     Q_PROPERTY(QVariantList onTimeRates READ onTimeRates NOTIFY countsChanged)
     Q_PROPERTY(QString onTimeRateText READ onTimeRateText NOTIFY countsChanged)
     Q_PROPERTY(bool onTimeRateLow READ onTimeRateLow NOTIFY countsChanged)
-    Q_PROPERTY(QVariantList realTimeBlocks READ realTimeBlocks CONSTANT)
+    // Whether the vehicle features were on when the page started.
+    Q_PROPERTY(bool vehicleEnabled READ vehicleEnabled NOTIFY vehicleEnabledChanged)
+    // The live counters panel's blocks; filled once when the page starts.
+    Q_PROPERTY(LiveCounterModel *liveCounters READ liveCounters CONSTANT)
 
 public:
     static constexpr auto historyPath = "/shop/order/history";
@@ -65,10 +60,11 @@ public:
     [[nodiscard]] QString onTimeRateText() const { return OnTimeRateText::text(m_finishedCount, m_overtimeCount); }
     [[nodiscard]] bool onTimeRateLow() const { return OnTimeRateText::isLow(m_finishedCount, m_overtimeCount); }
 
-    // The live counter blocks, all four: {"title", "icon", "vehicleOnly",
-    // "rows": [[{"label", "key", "status", "colour"}]]}; the view leaves the
-    // vehicle-only ones out when the vehicle features are off.
-    [[nodiscard]] static QVariantList realTimeBlocks();
+    [[nodiscard]] bool vehicleEnabled() const { return m_vehicleEnabled; }
+    [[nodiscard]] LiveCounterModel *liveCounters() const { return m_liveCounters; }
+    // The live counter blocks, all four, in order; the vehicle-only ones are
+    // left out when the vehicle features are off.
+    [[nodiscard]] static QList<LiveCounterModel::Block> realTimeBlocks();
     // The title of the block whose cells include `status`.
     [[nodiscard]] static QString blockTitleFor(OrderStatus status);
 
@@ -78,10 +74,14 @@ public:
     Q_INVOKABLE void gotoDetailList(int index, int status);
     // Opens the real-time order board of one counter.
     Q_INVOKABLE void goRealTimeOrdersView(int status);
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void openRankings();
+    Q_INVOKABLE void openOfflineQrcode();
 
 Q_SIGNALS:
     void shopNameChanged();
     void countsChanged();
+    void vehicleEnabledChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
@@ -95,4 +95,11 @@ private:
     qint64 m_unfinishCount = 0;
     qint64 m_canceledCount = 0;
     QVariantList m_onTimeRates;
+    bool m_vehicleEnabled = false;
+    LiveCounterModel *m_liveCounters;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+    STATION_SERVICE(SocketIoService, socketIoService, setSocketIoService)
+    STATION_SERVICE(JpushUtil, jpushUtil, setJpushUtil)
+    STATION_SERVICE(Env, env, setEnv)
 };

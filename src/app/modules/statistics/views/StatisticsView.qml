@@ -7,15 +7,14 @@ StationPage {
     id: root
     objectName: "statisticsView"
 
-    StatisticsController { id: own; context: AppContext; entryId: root.entryId }
-    readonly property StatisticsController controller: Container.put(own) as StatisticsController
-
-    // Read when the tab is built.
-    property bool vehicleEnabled: false
-    Component.onCompleted: {
-        vehicleEnabled = Env.isVehicleEnabled
-        controller.start(root.arguments)
+    StatisticsController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService; socketIoService: SocketIoService; jpushUtil: JpushUtil; env: Env
+        entryId: root.entryId
     }
+    readonly property StatisticsController controller: Container.put(own) as StatisticsController
+    Component.onCompleted: controller.start(root.arguments)
 
     // App bar.
     Rectangle {
@@ -30,23 +29,23 @@ StationPage {
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "⚙"
             font.pixelSize: 22
-            color: "#FF333333"
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.push("SettingPageView") }
+            color: Theme.text
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.openSettings() }
         }
         Row {
             anchors.centerIn: parent
             spacing: 8
-            Text { text: String.fromCharCode(0xE60F); font.family: "IconFont"; font.pixelSize: 18; color: "#FF0855F2" }
-            Text { objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18; color: "#FF333333" }
+            Text { text: String.fromCharCode(0xE60F); font.family: "IconFont"; font.pixelSize: 18; color: Theme.primary }
+            Text { objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18; color: Theme.text }
         }
         Text {
             objectName: "qrIcon"
-            visible: root.vehicleEnabled
+            visible: root.controller.vehicleEnabled
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             text: "▣"
             font.pixelSize: 22
-            color: "#FF333333"
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.push("OfflineQrcodeView") }
+            color: Theme.text
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.openOfflineQrcode() }
         }
     }
 
@@ -100,7 +99,7 @@ StationPage {
             radius: 8
             gradient: Gradient {
                 GradientStop { position: 0; color: "#FF2F7BFF" }
-                GradientStop { position: 1; color: "#FF0855F2" }
+                GradientStop { position: 1; color: Theme.primary }
             }
 
             Column {
@@ -118,7 +117,7 @@ StationPage {
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                         text: "更多 ›"
                         color: "white"
-                        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: Navigator.push("RankingDataView") }
+                        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: panel.controller.openRankings() }
                     }
                 }
 
@@ -151,7 +150,7 @@ StationPage {
                                     Text {
                                         objectName: "onTimeRate"
                                         text: panel.controller.onTimeRateText
-                                        color: panel.controller.onTimeRateLow ? "#FFF44336" : "white"
+                                        color: panel.controller.onTimeRateLow ? Theme.red : "white"
                                         font.bold: true
                                     }
                                 }
@@ -223,13 +222,15 @@ StationPage {
         Item { width: 1; height: 12 }
     }
 
+    // One counter cell; label, status, colour and count come from the cell model.
     component MenuItem: Column {
         id: menu
         property color cellColour
         property color numberColour
-        property var count
-        property string label
-        property int status
+        required property var count
+        required property string label
+        required property int status
+        required property string colour
         signal tapped(int status)
         spacing: 5
         readonly property int shown: (count === undefined || count === null) ? 0 : count
@@ -245,17 +246,18 @@ StationPage {
             }
             MouseArea { anchors.fill: parent; onClicked: menu.tapped(menu.status) }
         }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14; color: "#FF333333" }
+        Text { anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14; color: Theme.text }
     }
 
+    // The live counters: blocks and cells come from a model filled once, so
+    // a new count changes one cell's number and rebuilds nothing.
     component RealTimePanel: Rectangle {
         id: live
         property StatisticsController controller
-        readonly property var blocks: live.controller.realTimeBlocks.filter(b => !b.vehicleOnly || root.vehicleEnabled)
         // Gaps between the four cells of a row; never negative on a narrow window.
         readonly property real gap: Math.max(0, (width - 310) / 3)
         readonly property var colours: ({
-            blue: ["#FFE9EFFA", "#FF0855F2"], red: ["#FFFFEDE7", "#FFFF2400"],
+            blue: ["#FFE9EFFA", Theme.primary], red: ["#FFFFEDE7", "#FFFF2400"],
             green: ["#FFE9F9E7", "#FF00B260"], orange: ["#FFFBF0E7", "#FFFB7600"]
         })
         color: "white"
@@ -266,42 +268,35 @@ StationPage {
             y: 10
             width: parent.width
             Repeater {
-                model: live.blocks
+                model: live.controller.liveCounters
                 delegate: Column {
                     id: block
-                    required property var modelData
+                    required property string title
+                    required property string icon
+                    required property var cells
                     required property int index
                     width: blockColumn.width
                     Rectangle { visible: block.index > 0; width: parent.width; height: 1; color: "#FFEEEEEE" }
                     RealTimeContainerTitle {
                         x: 10
-                        icon: UIUtil.assetUrl(block.modelData.icon)
-                        title: block.modelData.title
+                        icon: UIUtil.assetUrl(block.icon)
+                        title: block.title
                         gap: block.index === 0 ? 0 : 10
                     }
-                    Column {
-                        spacing: 10
+                    Grid {
+                        columns: 4
+                        leftPadding: 10
                         bottomPadding: 10
+                        columnSpacing: live.gap
+                        rowSpacing: 10
                         Repeater {
-                            model: block.modelData.rows
-                            delegate: Row {
-                                id: cellRow
-                                required property var modelData
-                                leftPadding: 10
-                                spacing: live.gap
-                                Repeater {
-                                    model: cellRow.modelData
-                                    delegate: MenuItem {
-                                        required property var modelData
-                                        objectName: "cell-" + block.modelData.title + "-" + modelData.label
-                                        label: modelData.label
-                                        status: modelData.status
-                                        count: SocketIoService.realTimeCount[modelData.key]
-                                        cellColour: live.colours[modelData.colour][0]
-                                        numberColour: live.colours[modelData.colour][1]
-                                        onTapped: status => live.controller.goRealTimeOrdersView(status)
-                                    }
-                                }
+                            model: block.cells
+                            delegate: MenuItem {
+                                id: cell
+                                objectName: "cell-" + block.title + "-" + cell.label
+                                cellColour: live.colours[cell.colour][0]
+                                numberColour: live.colours[cell.colour][1]
+                                onTapped: status => live.controller.goRealTimeOrdersView(status)
                             }
                         }
                     }

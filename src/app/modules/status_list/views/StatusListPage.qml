@@ -48,7 +48,7 @@ Item {
                 objectName: "shopName"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.listController.shopName
-                color: "#FF333333"
+                color: Theme.text
                 font.pixelSize: 18
                 elide: Text.ElideRight
             }
@@ -77,7 +77,7 @@ Item {
                     anchors.centerIn: parent
                     text: tab.index === 0 ? "工作中(" + root.listController.onlineCount + ")"
                                           : "休息中(" + root.listController.offlineCount + ")"
-                    color: tab.selected ? "#FF0855F2" : "#DE000000"
+                    color: tab.selected ? Theme.primary : "#DE000000"
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                 }
@@ -86,7 +86,7 @@ Item {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: "#FF0855F2"
+                    color: Theme.primary
                 }
                 TapHandler { onTapped: swipe.currentIndex = tab.index }
             }

@@ -3,7 +3,7 @@
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/modules/page_binding.h"
 
-void VehicleBinding::dependencies(Container &container)
+void VehicleBinding::dependencies(Container &container, AppContext &app)
 {
-    lazyPutPage<VehicleController>(container);
+    lazyPutPage<VehicleController>(container, app);
 }

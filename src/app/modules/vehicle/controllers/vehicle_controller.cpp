@@ -13,7 +13,7 @@ StatusListController::Member VehicleController::member() const
     Member m;
     m.path = u"/shop/vehicles"_s;
     m.listKey = u"vehicles"_s;
-    m.detailView = u"VehicleDetailView"_s;
+    m.detailPage = Page::VehicleDetail;
     m.detailArgument = u"vehicle"_s;
     m.detailController = u"VehicleDetailController"_s;
     m.reloadOnTrue = false;

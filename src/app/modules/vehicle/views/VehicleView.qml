@@ -5,7 +5,12 @@ import Station
 StationPage {
     id: root
 
-    VehicleController { id: own; context: AppContext; entryId: root.entryId }
+    VehicleController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient
+        userService: UserService
+        entryId: root.entryId
+    }
     readonly property VehicleController controller: Container.put(own) as VehicleController
     Component.onCompleted: controller.start(root.arguments)
 
@@ -52,7 +57,7 @@ StationPage {
                                     objectName: "vehicleName"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.controller.shortName(row.record.name)
-                                    color: "#FF333333"
+                                    color: Theme.text
                                     font.pixelSize: 17
                                 }
                                 Item { width: 3; height: 1 }
@@ -78,7 +83,7 @@ StationPage {
                                     objectName: "batteryText"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.controller.batteryText(row.record.battery)
-                                    color: "#FF0855F2"
+                                    color: Theme.primary
                                     font.pixelSize: 14
                                 }
                             }

@@ -1,0 +1,115 @@
+#include "app/app_root.h"
+
+#include "app/routes/app_pages.h"
+#include "build_config.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString packageName(const AppRoot::Options &options)
+{
+    return options.package ? options.package->packageName : QString::fromUtf8(BuildConfig::packageName);
+}
+
+} // namespace
+
+AppRoot::AppRoot(QObject *parent) : AppRoot(Options(), parent) {}
+
+AppRoot::AppRoot(const Options &options, QObject *parent)
+    : QObject(parent), crashReporter(&network), keyValueStore(options.storeDirectory),
+      secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
+      userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
+      timeCenterService(&pushClient),
+      session(&userService, &socketIoService, &env, &navigator, &commonUtil),
+      apiClient({&network, &env, &userService, &reachability, &commonUtil, &pushClient, &session}),
+      jpushUtil(&pushClient, &apiClient, &navigator, &userService), urlUtil(&navigator, &launcher),
+      startUp(context), m_options(options)
+{
+    // Reporting starts first, so that a failed start-up is reported.
+    const BuildKind kind = buildKindFor(packageName(options));
+    crashReporter.init(sentryDsnFor(kind));
+    crashReporter.setRelease(QString::fromUtf8(BuildConfig::appVersion));
+    crashReporter.setEnvironment(kind == BuildKind::Development ? u"development"_s : u"production"_s);
+    if (options.reportMessages)
+        crashReporter.installMessageHandler();
+
+    if (options.package)
+        userService.setPackageInfo(*options.package);
+    commonUtil.setNetwork(&network);
+    commonUtil.setPhotoAlbum(&photoAlbum);
+    socketIoService.setEnv(&env);
+    AppPages::install(navigator);
+    navigator.setRefusalReporter([this](const QString &message) { crashReporter.captureMessage(message); });
+
+    context.setEnv(&env);
+    context.setNavigator(&navigator);
+    context.setContainer(&container);
+    context.setNetwork(&network);
+    context.setApiClient(&apiClient);
+    context.setSession(&session);
+    context.setCrashReporter(&crashReporter);
+    context.setOrientation(&orientation);
+    context.setKeyValueStore(&keyValueStore);
+    context.setSecureStore(&secureStore);
+    context.setUserService(&userService);
+    context.setSocketIoService(&socketIoService);
+    context.setTimeCenterService(&timeCenterService);
+    context.setNativeBridge(&nativeBridge);
+    context.setPushClient(&pushClient);
+    context.setJpushUtil(&jpushUtil);
+    context.setAudioSession(&audioSession);
+    context.setLauncher(&launcher);
+    context.setUrlUtil(&urlUtil);
+    context.setStatusBar(&statusBar);
+    context.setPhotoAlbum(&photoAlbum);
+    context.setShakeDetector(&shakeDetector);
+    context.setCommonUtil(&commonUtil);
+    context.setReachability(&reachability);
+    context.setTextSettings(&textSettings);
+    context.setAppLifecycle(&appLifecycle);
+
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, &context);
+    connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings) {
+            m_qmlProblems.append(warning.toString());
+            crashReporter.captureMessage(warning.toString());
+        }
+    });
+
+    // A stand-in's host replaces the build kind's once the session service has chosen it.
+    if (!options.apiHost.isEmpty() && kind == BuildKind::Development) {
+        connect(&userService, &UserService::ready, this, [this] { env.setApiHost(m_options.apiHost); });
+    }
+}
+
+// The engine, declared after the services, goes first and takes the shell's views with it.
+AppRoot::~AppRoot() = default;
+
+void AppRoot::start()
+{
+    startUp.run([this] { loadShell(); });
+}
+
+void AppRoot::loadShell()
+{
+    engine.load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
+    if (engine.rootObjects().isEmpty()) {
+        m_qmlProblems.append(u"the shell did not load"_s);
+        Q_EMIT shellLoaded(false);
+        return;
+    }
+    appLifecycle.watchWindow(window());
+    AppPages::openInitialRoute(navigator, container, context);
+    Q_EMIT shellLoaded(true);
+}
+
+QQuickWindow *AppRoot::window() const
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/services/session.h"
+#include "app/services/socket_io_service.h"
+#include "app/services/time_center_service.h"
+#include "app/services/user_service.h"
+#include "app/startup.h"
+#include "app/utils/api_client.h"
+#include "app/utils/common_util.h"
+#include "app/utils/jpush_util.h"
+#include "app/utils/url_util.h"
+#include "env.h"
+#include "platform/audio/audio_session.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/device/app_lifecycle.h"
+#include "platform/device/orientation.h"
+#include "platform/device/photo_album.h"
+#include "platform/device/shake_detector.h"
+#include "platform/device/status_bar.h"
+#include "platform/device/text_settings.h"
+#include "platform/launcher/launcher.h"
+#include "platform/native_bridge/native_bridge.h"
+#include "platform/network/reachability.h"
+#include "platform/push/push_client.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/secure_store.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+#include <QString>
+
+#include <optional>
+
+class QQuickWindow;
+
+// The app as main() runs it: every shared object, wired to the ones it
+// uses, the QML engine that draws the shell, and the start-up sequence that
+// opens it. main() builds one; the flow tests build one too, so that they run
+// exactly what ships.
+class AppRoot : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // The protected-storage service name; the package name when empty
+        // (tests keep their keyring entries apart).
+        QString secureStoreService;
+        // The build's own package information unless set.
+        std::optional<PackageInfo> package;
+        // Where the key-value store keeps its files; the documents folder when empty.
+        QString storeDirectory;
+        // Development builds only: the API host used once the session service
+        // has chosen the build kind's (a stand-in server on a free port).
+        QString apiHost;
+        // Routes every console message to the crash reporter.
+        bool reportMessages = true;
+    };
+
+    explicit AppRoot(QObject *parent = nullptr);
+    explicit AppRoot(const Options &options, QObject *parent = nullptr);
+    ~AppRoot() override;
+
+    // Runs the start-up sequence; the shell opens at its end (shellLoaded).
+    void start();
+
+    // The shell's window once it is loaded.
+    [[nodiscard]] QQuickWindow *window() const;
+    // QML warnings and errors since the engine was built.
+    [[nodiscard]] QStringList qmlProblems() const { return m_qmlProblems; }
+
+Q_SIGNALS:
+    void shellLoaded(bool loaded);
+
+public:
+    QNetworkAccessManager network;
+    Reachability reachability;
+    Launcher launcher;
+    PhotoAlbum photoAlbum;
+    CommonUtil commonUtil;
+    CrashReporter crashReporter;
+    Env env;
+    Navigator navigator;
+    Container container;
+    Orientation orientation;
+    StatusBar statusBar;
+    ShakeDetector shakeDetector;
+    PushClient pushClient;
+    AudioSession audioSession;
+    SocketIoService socketIoService;
+    KeyValueStore keyValueStore;
+    SecureStore secureStore;
+    NativeBridge nativeBridge;
+    TextSettings textSettings;
+    AppLifecycle appLifecycle;
+    UserService userService;
+    TimeCenterService timeCenterService;
+    Session session;
+    ApiClient apiClient;
+    JpushUtil jpushUtil;
+    UrlUtil urlUtil;
+    AppContext context;
+    QQmlApplicationEngine engine;
+    StartUp startUp;
+
+private:
+    void loadShell();
+
+    Options m_options;
+    QStringList m_qmlProblems;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// The cells of one block of the live counters panel.
+class LiveCellModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { LabelRole = Qt::UserRole + 1, KeyRole, StatusRole, ColourRole, CountRole };
+
+    struct Cell
+    {
+        QString label;
+        QString key;
+        int status = 0;
+        QString colour;
+        // Absent until the counters have it.
+        QVariant count;
+    };
+
+    explicit LiveCellModel(QList<Cell> cells, QObject *parent = nullptr);
+
+    // Updates the counts that changed; the rows stay.
+    void setCounts(const QVariantMap &counts);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<Cell> m_cells;
+};
+
+// The blocks of the live counters panel (title, icon, cells). Its rows are
+// set once, when the page starts, and never rebuilt: a new count only
+// changes the count of its cell, so no delegate goes while its count binding
+// still runs.
+class LiveCounterModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { TitleRole = Qt::UserRole + 1, IconRole, CellsRole };
+
+    struct Block
+    {
+        QString title;
+        QString icon;
+        bool vehicleOnly = false;
+        QList<LiveCellModel::Cell> cells;
+    };
+
+    explicit LiveCounterModel(QObject *parent = nullptr);
+
+    // Fills the model once: every block, or those without vehicles. Later calls do nothing.
+    void setBlocks(const QList<Block> &blocks, bool vehicleEnabled);
+    [[nodiscard]] bool isFilled() const { return m_filled; }
+    void setCounts(const QVariantMap &counts);
+    [[nodiscard]] LiveCellModel *cells(int row) const { return m_cells.value(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    struct Shown
+    {
+        QString title;
+        QString icon;
+    };
+    QList<Shown> m_blocks;
+    QList<LiveCellModel *> m_cells;
+    QVariantMap m_counts;
+    bool m_filled = false;
+};

@@ -1,0 +1,396 @@
+#include "app/modules/vehicle_control/controllers/remote_control_session.h"
+
+#include "app/modules/vehicle_control/controllers/tick_source.h"
+#include "platform/device/app_lifecycle.h"
+#include "platform/mqtt/mqtt_client.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+// The per-tick "init" line is debug output, off unless asked for (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(lcRemote, "station.remote", QtInfoMsg)
+
+namespace {
+constexpr int commandQos = 1;
+constexpr int safetyQos = 2;
+constexpr int stateQos = 0;
+
+// A JSON number that is a whole number (a client number needs all 64 bits a
+// double holds exactly; toInt() would cut it at 2^31).
+std::optional<qint64> integerOf(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9007199254740992.0)
+        return std::nullopt;
+    return qint64(number);
+}
+
+double clampInput(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0.0;
+}
+} // namespace
+
+RemoteControlSession::RemoteControlSession(MqttClient *client, TickSource *ticks, Clock clock,
+                                           QObject *parent)
+    : QObject(parent), m_client(client), m_ticks(ticks),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
+{
+    m_deliveryTimer.setSingleShot(true);
+    connect(&m_deliveryTimer, &QTimer::timeout, this, [this] {
+        qCWarning(lcRemote) << "safety messages not confirmed in time";
+        finish();
+    });
+    if (m_ticks)
+        connect(m_ticks, &TickSource::fired, this, &RemoteControlSession::onTick);
+    if (m_client) {
+        connect(m_client, &MqttClient::connected, this, &RemoteControlSession::onConnected);
+        connect(m_client, &MqttClient::disconnected, this, &RemoteControlSession::onDisconnected);
+        connect(m_client, &MqttClient::published, this, &RemoteControlSession::onPublished);
+        connect(m_client, &MqttClient::messageReceived, this, &RemoteControlSession::onStateMessage);
+        connect(m_client, &MqttClient::subscribed, this,
+                [](const QString &topic) { qCInfo(lcRemote).noquote() << u"订阅成功: "_s + topic; });
+    }
+}
+
+RemoteControlSession::~RemoteControlSession()
+{
+    if (m_ticks)
+        m_ticks->stop();
+}
+
+void RemoteControlSession::setLifecycle(AppLifecycle *lifecycle)
+{
+    if (m_lifecycle)
+        disconnect(m_lifecycle, nullptr, this, nullptr);
+    m_lifecycle = lifecycle;
+    if (!lifecycle)
+        return;
+    connect(lifecycle, &AppLifecycle::paused, this, [this] {
+        qCInfo(lcRemote).noquote() << u"应用程序进入后台"_s;
+        stop();
+    });
+    connect(lifecycle, &AppLifecycle::resumed, this, &RemoteControlSession::close);
+}
+
+QString RemoteControlSession::topicSuffix(qint64 vehicleId)
+{
+    return QString::number(vehicleId + 5).rightJustified(3, u'0');
+}
+
+QString RemoteControlSession::modeText(qint64 drivingMode)
+{
+    switch (drivingMode) {
+    case 0:
+        return u"准备状态"_s;
+    case 1:
+        return u"自动驾驶"_s;
+    case 2:
+        return u"仅转向"_s;
+    case 3:
+        return u"仅速度"_s;
+    case 4:
+        return u"现场接管"_s;
+    case 5:
+        return u"远程接管"_s;
+    case 6:
+        return u"安全接管"_s;
+    case 7:
+        return u"紧急模式"_s;
+    default:
+        return u"UNKNOWN"_s;
+    }
+}
+
+QByteArray RemoteControlSession::safetyMessage(int cmdType, bool on, qint64 timeMs)
+{
+    return "{\"cmd_type\":" + QByteArray::number(cmdType) + ",\"cmd\":\"" + (on ? "1" : "0") +
+           "\",\"time\":" + QByteArray::number(timeMs) + "}";
+}
+
+void RemoteControlSession::start()
+{
+    if (m_started || !m_client)
+        return;
+    m_started = true;
+    const QString suffix = topicSuffix(m_vehicleId);
+    m_pubTopic = u"remote_control_command_"_s + suffix;
+    m_stateTopic = u"remote_control_state_"_s + suffix;
+    m_safetyTopic = u"remote_safety_cmd_"_s + suffix;
+    m_clientId = m_clock() + m_userId;
+
+    m_command.Clear();
+    Command::Header *header = m_command.mutable_header();
+    header->set_module_name("RemoteControl");
+    header->set_sequence_num(0);
+    m_command.set_throttle(0);
+    m_command.set_brake(0);
+    m_command.set_steering_target(0);
+    m_command.set_driving_mode(Command::COMPLETE_MANUAL);
+    m_command.set_gear_location(Command::GEAR_DRIVE);
+    m_command.set_parking_brake(false);
+    m_command.set_unique_client_id(m_clientId);
+
+    MqttClient::Options options = m_client->options();
+    options.keepAliveSeconds = 20;
+    options.will = MqttClient::Will{u"willtopic"_s, "My Will message", 1, false};
+    const qint64 userId = m_userId;
+    const Clock clock = m_clock;
+    options.clientId = [userId, clock] { return u"rc_control_%1-%2"_s.arg(userId).arg(clock()); };
+    m_client->setOptions(std::move(options));
+    m_client->subscribe(m_stateTopic, stateQos);
+    m_client->setAutoReconnect(true);
+    qCInfo(lcRemote) << "Mosquitto client connecting....";
+    m_client->connectToBroker();
+}
+
+void RemoteControlSession::requestExit()
+{
+    if (m_leaving)
+        return;
+    Q_EMIT toast(u"退出中..."_s);
+    markExit();
+}
+
+void RemoteControlSession::stop()
+{
+    if (m_leaving)
+        return;
+    setSteerInput(0);
+    setDriveInput(0);
+    setSafetyEnabled(true);
+    markExit();
+}
+
+void RemoteControlSession::close()
+{
+    leave(Leave::ExitCommandAndSafetyOn);
+}
+
+void RemoteControlSession::markExit()
+{
+    if (!m_exitRequested) {
+        m_exitRequested = true;
+        Q_EMIT exitRequestedChanged();
+    }
+    // Nothing can reach the vehicle: there is nothing to count down.
+    if (!m_client || !m_client->isConnected())
+        leave(Leave::Quietly);
+}
+
+void RemoteControlSession::setSafetyEnabled(bool on)
+{
+    if (m_safetyEnabled == on)
+        return;
+    m_safetyEnabled = on;
+    Q_EMIT safetyEnabledChanged();
+}
+
+void RemoteControlSession::setSteerInput(double steer)
+{
+    steer = clampInput(steer);
+    if (m_steerInput == steer)
+        return;
+    m_steerInput = steer;
+    Q_EMIT inputsChanged();
+}
+
+void RemoteControlSession::setDriveInput(double drive)
+{
+    drive = clampInput(drive);
+    if (m_driveInput == drive)
+        return;
+    m_driveInput = drive;
+    Q_EMIT inputsChanged();
+}
+
+void RemoteControlSession::computeCommand(double steer, double drive)
+{
+    Command::Header *header = m_command.mutable_header();
+    header->set_sequence_num(header->sequence_num() + 1);
+    m_command.set_steering_target(-100 * steer);
+    header->set_timestamp_sec(double(m_clock()) / 1000.0);
+    if (steer > -0.05 && steer < 0.05)
+        m_command.set_steering_target(0);
+    if (drive > -0.1 && drive < 0.1) {
+        m_command.set_parking_brake(false);
+        m_command.set_gear_location(Command::GEAR_NEUTRAL);
+    } else if (drive < -0.1) {
+        m_command.set_parking_brake(false);
+        m_command.set_gear_location(Command::GEAR_REVERSE);
+    } else if (drive > 0.1) {
+        m_command.set_parking_brake(false);
+        m_command.set_gear_location(Command::GEAR_DRIVE);
+    }
+    const double throttle = 10 * std::fabs(drive);
+    m_command.set_throttle(throttle >= 0.8 ? throttle : 0);
+    m_command.set_brake(0);
+    if (m_brakeInput > 0.05) {
+        m_command.set_throttle(0);
+        m_command.set_brake(m_brakeInput * 30);
+    }
+    m_command.set_enable_safety(m_safetyEnabled);
+    m_command.set_auto_drive_switch(false);
+    if (m_exitRequested) {
+        m_command.set_driving_mode(Command::READY);
+        m_command.set_enable_remote_engage(false);
+        m_command.set_parking_brake(true);
+    } else {
+        m_command.set_driving_mode(Command::COMPLETE_AUTO_DRIVE);
+        m_command.set_enable_remote_engage(true);
+        m_command.set_parking_brake(false);
+    }
+    if (m_client)
+        m_client->publish(m_pubTopic, QByteArray::fromStdString(m_command.SerializeAsString()), commandQos);
+}
+
+QList<qint64> RemoteControlSession::enableSafetyFunc(bool on)
+{
+    QList<qint64> sent;
+    for (int cmdType : {11, 2}) {
+        if (!m_client)
+            break;
+        if (const auto id =
+                m_client->publish(m_safetyTopic, safetyMessage(cmdType, on, m_clock()), safetyQos))
+            sent.append(*id);
+    }
+    return sent;
+}
+
+void RemoteControlSession::onConnected()
+{
+    qCInfo(lcRemote).noquote() << u"连接成功"_s;
+    // Ticks start with the first connection and go on across later ones.
+    if (!m_leaving && m_ticks && !m_ticks->isActive() && m_tick == 0)
+        m_ticks->start(tickIntervalMs);
+}
+
+void RemoteControlSession::onDisconnected(bool byApp)
+{
+    qCInfo(lcRemote).noquote() << u"连接断开"_s;
+    if (byApp)
+        qCInfo(lcRemote) << "OnDisconnected callback is solicited, this is correct";
+    // The pair cannot arrive any more.
+    if (m_leaving && !m_closed && !m_pendingSafety.isEmpty())
+        finish();
+}
+
+void RemoteControlSession::onPublished(qint64 id)
+{
+    if (m_pendingSafety.removeOne(id) && m_pendingSafety.isEmpty() && m_leaving)
+        finish();
+}
+
+void RemoteControlSession::onTick()
+{
+    if (m_leaving)
+        return;
+    ++m_tick;
+    qCDebug(lcRemote) << "init" << m_tick;
+    m_brakeInput = 0;
+    if (m_tick >= drivingTick) {
+        computeCommand(m_steerInput, m_driveInput);
+    } else {
+        if (m_tick == 1)
+            enableSafetyFunc(false);
+        if (m_tick >= firstCommandTick) {
+            m_brakeInput = 1;
+            computeCommand(0, 0);
+        }
+    }
+    if (m_tick == takeoverCheckTick && m_currentState != remoteTakeoverMode) {
+        Q_EMIT toast(u"接管失败,当前车辆状态"_s + m_stateMode);
+        leave(Leave::ExitCommandAndSafetyOn);
+        return;
+    }
+    if (m_exitRequested && ++m_exitTicks >= exitTickCount)
+        leave(Leave::SafetyOn);
+}
+
+void RemoteControlSession::onStateMessage(const QString &topic, const QByteArray &payload)
+{
+    if (topic != m_stateTopic || m_leaving)
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    const std::optional<qint64> mode =
+        document.isObject() ? integerOf(document.object().value(u"driving_mode"_s)) : std::nullopt;
+    if (!mode) {
+        qCWarning(lcRemote) << "state message without an integer driving_mode ignored";
+        return;
+    }
+    const QJsonObject state = document.object();
+    const QString text = modeText(*mode);
+    if (text != m_stateMode) {
+        m_currentState = *mode;
+        m_stateMode = text;
+        Q_EMIT stateModeChanged();
+    }
+    const std::optional<qint64> holder = integerOf(state.value(u"remote_client_id"_s));
+    if (holder && *holder != -1 && *holder != m_clientId && *mode == remoteTakeoverMode) {
+        Q_EMIT toast(u"车辆已被他人接管"_s);
+        leave(Leave::Quietly);
+        return;
+    }
+    if (*mode == onSiteTakeoverMode && m_ticks && m_ticks->isActive() && m_tick > takeoverCheckTick) {
+        Q_EMIT toast(u"车辆状态异常, 当前模式:"_s + text);
+        leave(Leave::ExitCommandAndSafetyOn);
+    }
+}
+
+void RemoteControlSession::leave(Leave how)
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (m_ticks)
+        m_ticks->stop();
+    // Before the first tick the vehicle was never asked for anything.
+    const bool reachable = m_client && m_client->isConnected() && m_tick >= 1;
+    if (how == Leave::Quietly || !reachable) {
+        finish();
+        return;
+    }
+    if (how == Leave::ExitCommandAndSafetyOn) {
+        // As the stop function leaves it: no input, safety on, READY.
+        setSteerInput(0);
+        setDriveInput(0);
+        setSafetyEnabled(true);
+        if (!m_exitRequested) {
+            m_exitRequested = true;
+            Q_EMIT exitRequestedChanged();
+        }
+        computeCommand(0, 0);
+    }
+    m_pendingSafety = enableSafetyFunc(true);
+    if (m_pendingSafety.isEmpty()) {
+        finish();
+        return;
+    }
+    m_deliveryTimer.start(safetyDeliveryMs);
+}
+
+void RemoteControlSession::finish()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_leaving = true;
+    m_deliveryTimer.stop();
+    m_pendingSafety.clear();
+    if (m_ticks)
+        m_ticks->stop();
+    if (m_client) {
+        m_client->setAutoReconnect(false);
+        m_client->disconnectFromBroker();
+    }
+    Q_EMIT closed();
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "app/widgets/remote_control_cmd.pb.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRemote)
+
+class MqttClient;
+class TickSource;
+class AppLifecycle;
+
+// One remote-driving session with one vehicle over MQTT: every tick (100 ms)
+// it publishes a RemoteControlCommand to the vehicle, at the start and at the
+// end it switches the vehicle's safety function with a pair of safety
+// messages, and it reads the vehicle's state messages to learn whether the
+// takeover holds.
+//
+// Ticks: tick 1 sends the safety-off pair; ticks 6 to 29 send braking
+// commands; from tick 30 on the commands follow the inputs. At tick 50 the
+// vehicle must report mode 5 ("远程接管"), or the session leaves. Ticks are
+// counted as they fire, go on across a lost connection, and commands due
+// while disconnected are counted but not sent.
+//
+// Ways out, each ending in closed() exactly once:
+// - the exit count: after requestExit() or stop() five ticks of READY
+//   commands with the parking brake, then the safety-on pair;
+// - the takeover check at tick 50, mode 4 after tick 50, close() (the page
+//   closes or the app comes back): one READY command, then the safety-on pair;
+// - another phone holds the vehicle (mode 5 with its client number): nothing
+//   more is sent;
+// - an exit while there is no connection: at once, nothing sent.
+// The safety-on pair is waited for (at most 2 s) before the client
+// disconnects: a QoS 2 message sent just before a disconnect is lost.
+//
+// The page owns the session and keeps it until closed() (close() only starts
+// the way out).
+class RemoteControlSession : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Built by the remote-control page")
+    Q_PROPERTY(QString stateMode READ stateMode NOTIFY stateModeChanged)
+    Q_PROPERTY(bool safetyEnabled READ safetyEnabled WRITE setSafetyEnabled NOTIFY safetyEnabledChanged)
+    Q_PROPERTY(double steerInput READ steerInput WRITE setSteerInput NOTIFY inputsChanged)
+    Q_PROPERTY(double driveInput READ driveInput WRITE setDriveInput NOTIFY inputsChanged)
+    Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
+
+public:
+    using Command = apollo::remote_control::proto::RemoteControlCommand;
+    // Epoch milliseconds.
+    using Clock = std::function<qint64()>;
+
+    static constexpr int tickIntervalMs = 100;
+    static constexpr int firstCommandTick = 6;
+    static constexpr int drivingTick = 30;
+    static constexpr int takeoverCheckTick = 50;
+    static constexpr int exitTickCount = 5;
+    static constexpr int safetyDeliveryMs = 2000;
+    static constexpr qint64 remoteTakeoverMode = 5;
+    static constexpr qint64 onSiteTakeoverMode = 4;
+
+    // The client, tick source and clock are not owned; the clock defaults to the system's.
+    RemoteControlSession(MqttClient *client, TickSource *ticks, Clock clock = {}, QObject *parent = nullptr);
+    ~RemoteControlSession() override;
+
+    // Before start().
+    void setVehicleId(qint64 id) { m_vehicleId = id; }
+    void setUserId(qint64 id) { m_userId = id; }
+    // Pausing the app runs stop(); entering the resumed state runs close().
+    void setLifecycle(AppLifecycle *lifecycle);
+
+    // "remote_control_command_" and the others end in vehicle id + 5, at least three digits.
+    [[nodiscard]] static QString topicSuffix(qint64 vehicleId);
+    // The text shown for a reported driving mode.
+    [[nodiscard]] static QString modeText(qint64 drivingMode);
+    // {"cmd_type":N,"cmd":"1"|"0","time":ms}, compact, in this key order.
+    [[nodiscard]] static QByteArray safetyMessage(int cmdType, bool on, qint64 timeMs);
+
+    // Builds topics, client number and the command, and connects (with
+    // automatic reconnection); ticks start with the first connection.
+    Q_INVOKABLE void start();
+    // The exit button: the toast "退出中..." and the exit count.
+    Q_INVOKABLE void requestExit();
+    // Inputs to 0, safety on, exit count (the app went to the background).
+    Q_INVOKABLE void stop();
+    // Leaves now: the page closed or the app came back.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void toggleSafety() { setSafetyEnabled(!m_safetyEnabled); }
+
+    // Updates the command from the inputs and publishes it (sent only while connected).
+    void computeCommand(double steer, double drive);
+    // Publishes the pair of safety messages (cmd_type 11, then 2); the ids of those sent.
+    QList<qint64> enableSafetyFunc(bool on);
+
+    [[nodiscard]] QString stateMode() const { return m_stateMode; }
+    [[nodiscard]] bool safetyEnabled() const { return m_safetyEnabled; }
+    void setSafetyEnabled(bool on);
+    [[nodiscard]] double steerInput() const { return m_steerInput; }
+    void setSteerInput(double steer);
+    [[nodiscard]] double driveInput() const { return m_driveInput; }
+    void setDriveInput(double drive);
+    [[nodiscard]] bool exitRequested() const { return m_exitRequested; }
+    [[nodiscard]] bool isClosed() const { return m_closed; }
+    [[nodiscard]] bool isLeaving() const { return m_leaving; }
+
+    [[nodiscard]] int tickCount() const { return m_tick; }
+    [[nodiscard]] int exitTicks() const { return m_exitTicks; }
+    [[nodiscard]] std::optional<qint64> currentState() const { return m_currentState; }
+    [[nodiscard]] qint64 clientId() const { return m_clientId; }
+    [[nodiscard]] QString pubTopic() const { return m_pubTopic; }
+    [[nodiscard]] QString stateTopic() const { return m_stateTopic; }
+    [[nodiscard]] QString safetyTopic() const { return m_safetyTopic; }
+    [[nodiscard]] const Command &command() const { return m_command; }
+
+Q_SIGNALS:
+    void stateModeChanged();
+    void safetyEnabledChanged();
+    void inputsChanged();
+    void exitRequestedChanged();
+    // A short toast for the page to show.
+    void toast(const QString &text);
+    // The session is over: the page closes. Emitted once.
+    void closed();
+
+private:
+    enum class Leave { Quietly, SafetyOn, ExitCommandAndSafetyOn };
+
+    void onConnected();
+    void onDisconnected(bool byApp);
+    void onPublished(qint64 id);
+    void onTick();
+    void onStateMessage(const QString &topic, const QByteArray &payload);
+    void markExit();
+    void leave(Leave how);
+    void finish();
+
+    QPointer<MqttClient> m_client;
+    QPointer<TickSource> m_ticks;
+    QPointer<AppLifecycle> m_lifecycle;
+    Clock m_clock;
+
+    qint64 m_vehicleId = 0;
+    qint64 m_userId = 0;
+    Command m_command;
+    QString m_pubTopic;
+    QString m_stateTopic;
+    QString m_safetyTopic;
+    qint64 m_clientId = 0;
+
+    bool m_started = false;
+    bool m_exitRequested = false;
+    bool m_leaving = false;
+    bool m_closed = false;
+    double m_brakeInput = 0;
+    double m_steerInput = 0;
+    double m_driveInput = 0;
+    bool m_safetyEnabled = false;
+    int m_tick = 0;
+    int m_exitTicks = 0;
+    std::optional<qint64> m_currentState;
+    QString m_stateMode = QStringLiteral("UNKNOWN");
+
+    // The safety-on pair still on its way while leaving.
+    QList<qint64> m_pendingSafety;
+    QTimer m_deliveryTimer;
+};

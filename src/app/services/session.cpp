@@ -1,0 +1,81 @@
+#include "app/services/session.h"
+
+#include "app/routes/navigator.h"
+#include "app/services/socket_io_service.h"
+#include "app/services/user_service.h"
+#include "app/utils/common_util.h"
+#include "env.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int vehicleManagerType = 7;
+}
+
+Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator, CommonUtil *common,
+                 QObject *parent)
+    : QObject(parent), m_users(users), m_socket(socket), m_env(env), m_navigator(navigator), m_common(common)
+{
+}
+
+Page Session::homePageFor(const UserModel &user)
+{
+    return user.userType == vehicleManagerType ? Page::ThirdVehicleList : Page::MainTab;
+}
+
+void Session::open(const UserModel &user)
+{
+    if (m_socket && user.id && user.token)
+        m_socket->startCon(*user.id, *user.token);
+    if (m_env)
+        m_env->setVehicleEnabled(!user.isLimited.value_or(false));
+}
+
+void Session::begin(const UserModel &user)
+{
+    open(user);
+    if (m_navigator)
+        m_navigator->offAll(homePageFor(user), {}, false);
+}
+
+void Session::openHome()
+{
+    if (!m_navigator)
+        return;
+    const std::optional<UserModel> user = m_users ? m_users->currentUser() : std::nullopt;
+    if (user && user->token)
+        m_navigator->offAll(homePageFor(*user));
+    else
+        m_navigator->offAll(Page::Login);
+}
+
+void Session::end(const QString &toast, ToastOrder order)
+{
+    signOut(toast, order);
+}
+
+void Session::expire()
+{
+    signOut(u"登录已过期"_s, ToastLast);
+}
+
+void Session::signOut(const QString &toast, ToastOrder order)
+{
+    QPointer<Session> self(this);
+    auto signedOut = [self, toast, order] {
+        if (!self)
+            return;
+        if (self->m_socket)
+            self->m_socket->disconnect();
+        if (order == ToastFirst && self->m_common)
+            self->m_common->showToast(toast);
+        if (self->m_navigator)
+            self->m_navigator->offAll(Page::Login, {}, false);
+        if (order == ToastLast && self->m_common)
+            self->m_common->showToast(toast);
+    };
+    if (m_users)
+        m_users->clearLoginStorage(signedOut);
+    else
+        signedOut();
+}

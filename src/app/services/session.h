@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/data/models/user_model.h"
+#include "app/routes/page.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CommonUtil;
+class Env;
+class Navigator;
+class SocketIoService;
+class UserService;
+
+// Where a session begins and ends on the phone. Beginning (the splash
+// decision, a login, the review page once review is over) opens the live
+// channel, sets the vehicle flag and replaces the stack with the user's first
+// page; ending (logout, account deletion, a 1001 from the server) clears the
+// stored login, closes the live channel and replaces the stack with the
+// login page.
+class Session : public QObject
+{
+    Q_OBJECT
+
+public:
+    Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator, CommonUtil *common,
+            QObject *parent = nullptr);
+
+    // The vehicle manager's list for user type 7, the main tab page for anyone else.
+    [[nodiscard]] static Page homePageFor(const UserModel &user);
+
+    // Opens the live channel with the user's id and token and sets the
+    // vehicle flag (on unless the user is limited).
+    void open(const UserModel &user);
+    // open(), then makes the user's first page the whole stack.
+    void begin(const UserModel &user);
+    // Makes the signed-in user's first page the whole stack, or the login page
+    // when nobody is signed in.
+    void openHome();
+
+    enum ToastOrder { ToastFirst, ToastLast };
+    // Ends the session after the server agreed (logout, account deletion),
+    // showing `toast` before or after the login page comes.
+    void end(const QString &toast, ToastOrder order);
+    // The server ended the session (code 1001): "登录已过期".
+    void expire();
+
+private:
+    void signOut(const QString &toast, ToastOrder order);
+
+    QPointer<UserService> m_users;
+    QPointer<SocketIoService> m_socket;
+    QPointer<Env> m_env;
+    QPointer<Navigator> m_navigator;
+    QPointer<CommonUtil> m_common;
+};

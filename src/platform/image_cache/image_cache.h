@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QQmlNetworkAccessManagerFactory;
+class QSqlDatabase;
+class QThread;
+
+// The app's cache of downloaded images: one file per address under the app's
+// cache location, indexed in SQLite, at most `maxBytes` in all (the least
+// recently used go first). Only http and https addresses are kept.
+//
+// The QML engine fetches images on threads of its own, so every method may be
+// called from any thread. Each thread gets its own connection to the index;
+// one lock keeps the index and the files in step. The cache must outlive
+// every network manager made from it.
+class ImageCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 DefaultMaxBytes = 100LL * 1024 * 1024;
+
+    struct Entry
+    {
+        QByteArray data;
+        QByteArray contentType;
+    };
+
+    // An empty `directory` is "images" under the app's cache location. The
+    // index is checked at once: one that cannot be read is replaced by an
+    // empty one, and the files it indexed are removed.
+    explicit ImageCache(const QString &directory = {}, QObject *parent = nullptr);
+    ~ImageCache() override;
+
+    [[nodiscard]] QString directory() const { return m_directory; }
+    [[nodiscard]] QString indexPath() const;
+    // True when the index was found unreadable and rebuilt on opening.
+    [[nodiscard]] bool indexWasRebuilt() const { return m_rebuilt; }
+
+    [[nodiscard]] qint64 maxBytes() const;
+    // Evicts at once down to the new size.
+    void setMaxBytes(qint64 bytes);
+
+    [[nodiscard]] static bool isCacheable(const QUrl &url);
+
+    // The stored answer for `url`, which counts as a use.
+    [[nodiscard]] std::optional<Entry> find(const QUrl &url);
+    [[nodiscard]] bool contains(const QUrl &url);
+    // Keeps `data` for `url`, replacing what was kept; false when the address
+    // is not http(s), the data is larger than the whole cache or cannot be written.
+    bool insert(const QUrl &url, const QByteArray &data, const QByteArray &contentType);
+    bool remove(const QUrl &url);
+    void clear();
+    // Bytes of all kept files.
+    [[nodiscard]] qint64 totalBytes();
+
+    // A factory for QQmlEngine::setNetworkAccessManagerFactory(), owned by the cache.
+    [[nodiscard]] QQmlNetworkAccessManagerFactory *networkAccessManagerFactory();
+
+private:
+    [[nodiscard]] QString filesDirectory() const;
+    [[nodiscard]] QString filePath(const QString &name) const;
+    [[nodiscard]] static QString keyOf(const QUrl &url);
+    [[nodiscard]] static QString fileNameOf(const QString &key);
+
+    // Each needs m_mutex held.
+    QSqlDatabase connection();
+    bool openIndex();
+    void rebuildIndex();
+    void sweepFiles();
+    void evict(qint64 limit);
+    bool removeKey(const QString &key);
+    qint64 totalBytesLocked();
+    void dropConnection(QThread *thread);
+
+    QString m_directory;
+    QString m_connectionPrefix;
+    mutable QMutex m_mutex;
+    QHash<QThread *, QString> m_connections;
+    qint64 m_maxBytes = DefaultMaxBytes;
+    qint64 m_clock = 0; // order of use, newest highest
+    bool m_rebuilt = false;
+    std::unique_ptr<QQmlNetworkAccessManagerFactory> m_factory;
+};

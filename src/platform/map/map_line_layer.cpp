@@ -1,0 +1,276 @@
+#include "map_line_layer.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Great circles are divided into steps of at most this angle, which strays
+// from the true curve by a couple of metres.
+constexpr double greatCircleStep = qDegreesToRadians(0.1);
+constexpr int greatCircleMaxSteps = 512;
+
+struct Vector3
+{
+    double x, y, z;
+};
+
+Vector3 unit(const LatLng &p)
+{
+    const double lat = qDegreesToRadians(p.latitude);
+    const double lng = qDegreesToRadians(p.longitude);
+    return {std::cos(lat) * std::cos(lng), std::cos(lat) * std::sin(lng), std::sin(lat)};
+}
+
+// The part of segment a→b inside `rect` as parameters t0 ≤ t1 in [0, 1]
+// (Liang–Barsky); false when none of it is.
+bool clipSegment(const QPointF &a, const QPointF &b, const QRectF &rect, double &t0, double &t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+QImage dotImage(const QColor &color, double diameter, qreal ratio)
+{
+    const int side = std::max(1, int(std::ceil(diameter * ratio)));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    return image;
+}
+
+// The colour a texture shows from afar, for the corners between segments.
+QColor averageColour(const QImage &texture)
+{
+    return QColor::fromRgba(texture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32)
+                                .pixel(0, 0));
+}
+
+} // namespace
+
+QList<LatLng> MapLineLayer::greatCircle(const LatLng &a, const LatLng &b)
+{
+    const Vector3 u = unit(a);
+    const Vector3 v = unit(b);
+    const double dot = std::clamp(u.x * v.x + u.y * v.y + u.z * v.z, -1.0, 1.0);
+    const double angle = std::acos(dot);
+    const int steps = std::min(greatCircleMaxSteps, int(std::ceil(angle / greatCircleStep)));
+    // Short, or exactly opposite (no single great circle): straight.
+    if (steps <= 1 || std::sin(angle) < 1e-12)
+        return {a, b};
+    QList<LatLng> points;
+    points.reserve(steps + 1);
+    points.append(a);
+    const double s = std::sin(angle);
+    for (int i = 1; i < steps; ++i) {
+        const double t = double(i) / steps;
+        const double wa = std::sin((1 - t) * angle) / s;
+        const double wb = std::sin(t * angle) / s;
+        const Vector3 p{wa * u.x + wb * v.x, wa * u.y + wb * v.y, wa * u.z + wb * v.z};
+        points.append({qRadiansToDegrees(std::atan2(p.z, std::hypot(p.x, p.y))),
+                       qRadiansToDegrees(std::atan2(p.y, p.x))});
+    }
+    points.append(b);
+    return points;
+}
+
+void MapLineLayer::setPolylines(const QList<MapPolyline> &lines, MapImageCache &cache, qreal devicePixelRatio)
+{
+    m_ratio = devicePixelRatio;
+    m_shapes.clear();
+    for (const MapPolyline &line : lines) {
+        if (line.points.size() < 2 || !(line.width > 0))
+            continue;
+        Shape shape;
+        shape.width = line.width;
+        shape.color = line.color;
+        shape.dotted = line.dotted;
+        // Scaled once to the line's width in device pixels: a frame then only turns it.
+        if (const QImage texture = cache.fromPath(line.texturePath); !texture.isNull()) {
+            const int across = std::max(1, int(std::round(line.width * devicePixelRatio)));
+            const int along =
+                std::max(1, int(std::round(double(texture.height()) * across / texture.width())));
+            shape.texture = texture.scaled(across, along, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (!shape.texture.isNull())
+            shape.dot = dotImage(averageColour(shape.texture), line.width, devicePixelRatio);
+        else if (shape.dotted)
+            shape.dot = dotImage(line.color, line.width, devicePixelRatio);
+
+        QList<LatLng> points;
+        if (line.geodesic) {
+            points.append(line.points.first());
+            for (qsizetype i = 1; i < line.points.size(); ++i)
+                points.append(greatCircle(line.points[i - 1], line.points[i]).mid(1));
+        } else {
+            points = line.points;
+        }
+        shape.world.reserve(size_t(points.size()));
+        for (const LatLng &point : points) {
+            QPointF world = WebMercator::toWorld(point);
+            // A great circle over the 180th meridian goes on across it, not back round the world.
+            if (line.geodesic && !shape.world.empty()) {
+                const double previous = shape.world.back().x();
+                world.rx() += std::round(previous - world.x());
+            }
+            shape.world.push_back(world);
+        }
+        const auto [left, right] =
+            std::minmax_element(shape.world.begin(), shape.world.end(),
+                                [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        const auto [top, bottom] =
+            std::minmax_element(shape.world.begin(), shape.world.end(),
+                                [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+        shape.bounds = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
+        m_shapes.push_back(std::move(shape));
+    }
+}
+
+void MapLineLayer::paint(QPainter *painter, const MapProjection &projection) const
+{
+    std::vector<QPointF> screen;
+    for (const Shape &shape : m_shapes) {
+        const double margin = shape.width + 2;
+        const QRectF clip =
+            QRectF(QPointF(0, 0), projection.viewport()).adjusted(-margin, -margin, margin, margin);
+        if (!projection.worldRectToScreen(shape.bounds)
+                 .adjusted(-margin, -margin, margin, margin)
+                 .intersects(clip))
+            continue;
+        screen.resize(shape.world.size());
+        std::transform(shape.world.begin(), shape.world.end(), screen.begin(),
+                       [&projection](const QPointF &w) { return projection.worldToScreen(w); });
+        if (!shape.texture.isNull())
+            paintTextured(painter, shape, screen, clip);
+        else if (shape.dotted)
+            paintDots(painter, shape, screen, clip);
+        else
+            paintSolid(painter, shape, screen, clip);
+    }
+}
+
+void MapLineLayer::paintSolid(QPainter *painter, const Shape &shape, const std::vector<QPointF> &screen,
+                              const QRectF &clip) const
+{
+    painter->setPen(QPen(shape.color, shape.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    // Runs of clipped segments that join up are drawn as one polyline, so that their joins are round.
+    QPolygonF run;
+    const auto flush = [&] {
+        if (run.size() >= 2)
+            painter->drawPolyline(run);
+        run.clear();
+    };
+    for (size_t i = 1; i < screen.size(); ++i) {
+        const QPointF a = screen[i - 1];
+        const QPointF b = screen[i];
+        double t0, t1;
+        if (!clipSegment(a, b, clip, t0, t1)) {
+            flush();
+            continue;
+        }
+        if (t0 > 0 || run.isEmpty()) {
+            flush();
+            run.append(a + (b - a) * t0);
+        }
+        run.append(a + (b - a) * t1);
+        if (t1 < 1)
+            flush();
+    }
+    flush();
+}
+
+// Dots one width across, two widths apart centre to centre, counted from the first point.
+void MapLineLayer::paintDots(QPainter *painter, const Shape &shape, const std::vector<QPointF> &screen,
+                             const QRectF &clip) const
+{
+    const double spacing = 2 * shape.width;
+    const double radius = shape.width / 2;
+    const QSizeF dotSize(shape.dot.width() / m_ratio, shape.dot.height() / m_ratio);
+    double travelled = 0;
+    for (size_t i = 1; i < screen.size(); ++i) {
+        const QPointF a = screen[i - 1];
+        const QPointF b = screen[i];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double t0, t1;
+        if (length > 0 && clipSegment(a, b, clip, t0, t1)) {
+            const double from = travelled + t0 * length;
+            const double to = travelled + t1 * length;
+            for (double along = std::ceil(from / spacing) * spacing; along <= to; along += spacing) {
+                const QPointF centre = a + (b - a) * ((along - travelled) / length);
+                painter->drawImage(QRectF(centre - QPointF(radius, radius), dotSize), shape.dot);
+            }
+        }
+        travelled += length;
+    }
+}
+
+// The texture's width spans the line; it repeats along it with its top
+// pointing ahead. Each segment is a rectangle in a frame turned along it
+// (x across, y backwards), the pattern's phase carried from segment to segment.
+void MapLineLayer::paintTextured(QPainter *painter, const Shape &shape, const std::vector<QPointF> &screen,
+                                 const QRectF &clip) const
+{
+    const double width = shape.width;
+    const double scale = width / shape.texture.width();
+    const double tile = shape.texture.height() * scale;
+    const QTransform base = painter->transform();
+    // First the corners between segments, in the texture's colour, for the segments to cover.
+    const QSizeF dotSize(shape.dot.width() / m_ratio, shape.dot.height() / m_ratio);
+    const QPointF half(width / 2, width / 2);
+    for (size_t i = 1; i + 1 < screen.size(); ++i) {
+        if (clip.contains(screen[i]))
+            painter->drawImage(QRectF(screen[i] - half, dotSize), shape.dot);
+    }
+    QBrush brush(shape.texture);
+    brush.setTransform(QTransform::fromScale(scale, scale));
+    painter->setBrush(brush);
+    painter->setPen(Qt::NoPen);
+    double travelled = 0;
+    for (size_t i = 1; i < screen.size(); ++i) {
+        const QPointF a = screen[i - 1];
+        const QPointF b = screen[i];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double t0, t1;
+        if (length > 0 && clipSegment(a, b, clip, t0, t1)) {
+            const double ux = (b.x() - a.x()) / length;
+            const double uy = (b.y() - a.y()) / length;
+            const QTransform frame(-uy, ux, -ux, -uy, a.x(), a.y());
+            painter->setTransform(frame * base);
+            painter->setBrushOrigin(-width / 2, std::fmod(travelled, tile));
+            painter->drawRect(QRectF(-width / 2, -t1 * length, width, (t1 - t0) * length));
+        }
+        travelled += length;
+    }
+    painter->setTransform(base);
+    painter->setBrushOrigin(0, 0);
+}

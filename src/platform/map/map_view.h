@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/map/map_controller.h"
+#include "platform/map/map_image_cache.h"
+#include "platform/map/map_line_layer.h"
+#include "platform/map/map_marker_layer.h"
+#include "platform/map/position_source.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The map on screen: a plain background in Web Mercator with a scale bar, the
+// lines, the own position and the markers of its MapController, and the
+// gestures that move its camera (drag to pan, wheel and pinch to zoom, two
+// fingers turning to rotate, two fingers pushed up or down together to tilt),
+// each of them switchable. No tiles are drawn.
+//
+// Once it has a size and has drawn its first frame it emits ready() with its
+// controller, through which a page moves the camera and hears the reports.
+// The properties below are the controller's, for QML; markers and polylines
+// take a QList<MapMarker> / QList<MapPolyline>, a map from ids to lines, or
+// lists of plain objects.
+//
+// A tap on a marker reports its id and opens its title window; a tap on the
+// map closes it. A draggable marker follows the finger after it is held for
+// the platform's press-and-hold time.
+class MapView : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(MapController *controller READ controller CONSTANT)
+    Q_PROPERTY(bool isReady READ isReady NOTIFY ready)
+    Q_PROPERTY(CameraPosition camera READ camera NOTIFY cameraMoved)
+    Q_PROPERTY(double minZoom READ minZoom WRITE setMinZoom NOTIFY zoomLimitsChanged)
+    Q_PROPERTY(double maxZoom READ maxZoom WRITE setMaxZoom NOTIFY zoomLimitsChanged)
+    Q_PROPERTY(bool scrollGesturesEnabled READ scrollGesturesEnabled WRITE setScrollGesturesEnabled NOTIFY
+                   gesturesChanged)
+    Q_PROPERTY(
+        bool zoomGesturesEnabled READ zoomGesturesEnabled WRITE setZoomGesturesEnabled NOTIFY gesturesChanged)
+    Q_PROPERTY(bool rotateGesturesEnabled READ rotateGesturesEnabled WRITE setRotateGesturesEnabled NOTIFY
+                   gesturesChanged)
+    Q_PROPERTY(
+        bool tiltGesturesEnabled READ tiltGesturesEnabled WRITE setTiltGesturesEnabled NOTIFY gesturesChanged)
+    Q_PROPERTY(int renderFps READ renderFps WRITE setRenderFps NOTIFY renderFpsChanged)
+    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY
+                   myLocationEnabledChanged)
+    Q_PROPERTY(
+        QString myLocationIcon READ myLocationIcon WRITE setMyLocationIcon NOTIFY myLocationIconChanged)
+    Q_PROPERTY(PositionSource *positionSource READ positionSource WRITE setPositionSource NOTIFY
+                   positionSourceChanged)
+    Q_PROPERTY(QVariant markers READ markers WRITE setMarkers NOTIFY markersChanged)
+    Q_PROPERTY(QVariant polylines READ polylines WRITE setPolylines NOTIFY polylinesChanged)
+    Q_PROPERTY(
+        QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+
+public:
+    static constexpr QRgb defaultBackground = 0xFFF2EFE9u;
+
+    explicit MapView(QQuickItem *parent = nullptr);
+    ~MapView() override;
+
+    [[nodiscard]] MapController *controller() const { return m_controller; }
+    [[nodiscard]] bool isReady() const { return m_ready; }
+    [[nodiscard]] CameraPosition camera() const { return m_controller->camera(); }
+
+    [[nodiscard]] double minZoom() const { return m_controller->minZoom(); }
+    [[nodiscard]] double maxZoom() const { return m_controller->maxZoom(); }
+    void setMinZoom(double zoom) { m_controller->setMinZoom(zoom); }
+    void setMaxZoom(double zoom) { m_controller->setMaxZoom(zoom); }
+    [[nodiscard]] bool scrollGesturesEnabled() const { return m_controller->scrollGesturesEnabled(); }
+    [[nodiscard]] bool zoomGesturesEnabled() const { return m_controller->zoomGesturesEnabled(); }
+    [[nodiscard]] bool rotateGesturesEnabled() const { return m_controller->rotateGesturesEnabled(); }
+    [[nodiscard]] bool tiltGesturesEnabled() const { return m_controller->tiltGesturesEnabled(); }
+    void setScrollGesturesEnabled(bool on) { m_controller->setScrollGesturesEnabled(on); }
+    void setZoomGesturesEnabled(bool on) { m_controller->setZoomGesturesEnabled(on); }
+    void setRotateGesturesEnabled(bool on) { m_controller->setRotateGesturesEnabled(on); }
+    void setTiltGesturesEnabled(bool on) { m_controller->setTiltGesturesEnabled(on); }
+    [[nodiscard]] int renderFps() const { return m_controller->renderFps(); }
+    void setRenderFps(int fps) { m_controller->setRenderFps(fps); }
+    [[nodiscard]] bool isMyLocationEnabled() const { return m_controller->isMyLocationEnabled(); }
+    void setMyLocationEnabled(bool on) { m_controller->setMyLocationEnabled(on); }
+    [[nodiscard]] QString myLocationIcon() const { return m_controller->myLocationIcon(); }
+    void setMyLocationIcon(const QString &path) { m_controller->setMyLocationIcon(path); }
+    [[nodiscard]] PositionSource *positionSource() const { return m_controller->positionSource(); }
+    void setPositionSource(PositionSource *source);
+
+    [[nodiscard]] QVariant markers() const { return QVariant::fromValue(m_controller->markers()); }
+    void setMarkers(const QVariant &markers)
+    {
+        m_controller->setMarkers(MapMarker::listFromVariant(markers));
+    }
+    [[nodiscard]] QVariant polylines() const { return QVariant::fromValue(m_controller->polylines()); }
+    void setPolylines(const QVariant &lines)
+    {
+        m_controller->setPolylines(MapPolyline::listFromVariant(lines));
+    }
+
+    [[nodiscard]] QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &color);
+
+    void paint(QPainter *painter) override;
+
+    // The scale bar's length in points and its text for metres per point:
+    // the longest round distance (1, 2 or 5 times a power of ten) that fits.
+    [[nodiscard]] static std::pair<double, QString> scaleBar(double metresPerPoint);
+
+Q_SIGNALS:
+    void ready(MapController *controller);
+    void cameraMoved(const CameraPosition &position);
+    void cameraMoveEnded(const CameraPosition &position);
+    void markerTapped(const QString &markerId);
+    void markerDragStarted(const QString &markerId, const LatLng &position);
+    void markerDragged(const QString &markerId, const LatLng &position);
+    void markerDragEnded(const QString &markerId, const LatLng &position);
+    void myLocationChanged(const MapLocation &location);
+    void zoomLimitsChanged();
+    void gesturesChanged();
+    void renderFpsChanged();
+    void myLocationEnabledChanged();
+    void myLocationIconChanged();
+    void positionSourceChanged();
+    void markersChanged();
+    void polylinesChanged();
+    void backgroundColorChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
+    void touchEvent(QTouchEvent *event) override;
+    void touchUngrabEvent() override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    enum class Pointer { Idle, Pressed, Panning, DraggingMarker, TwoFingers };
+    enum class TwoFingerMode { Undecided, Pinch, Tilt };
+
+    void scheduleRepaint();
+    void rebuildMarkers();
+    void rebuildLines();
+    [[nodiscard]] qreal pixelRatio() const;
+    void becomeReady();
+    void paintFrame(QPainter *painter, const MapProjection &projection);
+    void paintMyLocation(QPainter *painter, const MapProjection &projection) const;
+    void paintScaleBar(QPainter *painter, const MapProjection &projection) const;
+
+    // Input (map_view_input.cpp).
+    void pointerDown(const QPointF &position);
+    void pointerMove(const QPointF &position);
+    void pointerUp();
+    void panFrom(const QPointF &position);
+    void twoFingersDown(const QPointF &a, const QPointF &b);
+    void twoFingersMove(const QPointF &a, const QPointF &b);
+    void holdElapsed();
+    void cancelPointer();
+
+    MapController *m_controller = nullptr;
+    MapImageCache m_images;
+    MapMarkerLayer m_markerLayer;
+    MapLineLayer m_lineLayer;
+    QImage m_myLocationImage;
+    QImage m_frame;
+    QColor m_background = QColor(defaultBackground);
+    bool m_ready = false;
+    bool m_readyQueued = false;
+
+    // Frames are drawn at most renderFps times a second.
+    QElapsedTimer m_sincePaint;
+    QTimer m_repaintTimer;
+
+    Pointer m_pointer = Pointer::Idle;
+    bool m_touching = false;
+    QList<int> m_touchIds;
+    QPointF m_pressPosition;
+    int m_pressedMarker = -1;
+    QString m_draggedMarkerId;
+    QPointF m_markerGrabOffset;
+    QTimer m_holdTimer;
+    CameraPosition m_gestureStart;
+    LatLng m_anchor;
+    QPointF m_fingerStart[2];
+    TwoFingerMode m_twoFingerMode = TwoFingerMode::Undecided;
+    std::optional<double> m_rotationOffset;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/map/map_view.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQuickWindow>
+#include <QtTest>
+
+// A map filling a phone-sized offscreen window, and pictures to put on it.
+namespace MapTest {
+
+constexpr QRgb iconColour = 0xFFE91E63u;
+
+inline QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A marker picture in one colour, 20 by 30 unless told.
+inline QByteArray solidIcon(QSize size = {20, 30})
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(iconColour));
+    return png(image);
+}
+
+inline bool sameColour(QRgb a, QRgb b, int tolerance = 3)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+inline QString hex(QRgb c)
+{
+    return QString::number(c, 16);
+}
+
+struct MapWindow
+{
+    explicit MapWindow(QSize size = {390, 600})
+    {
+        window.resize(size);
+        map = new MapView(window.contentItem());
+        map->setSize(size);
+        window.show();
+    }
+
+    bool waitReady()
+    {
+        if (map->isReady())
+            return true;
+        QSignalSpy ready(map, &MapView::ready);
+        return ready.wait(5000);
+    }
+
+    // The next frame, whatever the frame rate allows.
+    QImage grab()
+    {
+        map->update();
+        return window.grabWindow();
+    }
+
+    [[nodiscard]] MapController *controller() const { return map->controller(); }
+    [[nodiscard]] QPointF centre() const { return {map->width() / 2, map->height() / 2}; }
+
+    QQuickWindow window;
+    MapView *map = nullptr;
+};
+
+} // namespace MapTest

@@ -1,0 +1,297 @@
+#include "app/widgets/widget_test_host.h"
+#include "platform/map/map_test_window.h"
+#include "support/fed_position_source.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace MapTest;
+
+class TstMapView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readyOnceSizedAndDrawn();
+    void markerAnchorSitsOnThePosition_data();
+    void markerAnchorSitsOnThePosition();
+    void tapReportsTheIdAndShowsTheTitle();
+    void linesDrawn();
+    void ownLocationLayer();
+    void drivenFromQml();
+};
+
+namespace {
+
+constexpr QRgb green = 0xFF00C853u;
+constexpr QRgb blue = 0xFF2962FFu;
+constexpr QRgb red = 0xFFFF0000u;
+
+} // namespace
+
+void TstMapView::readyOnceSizedAndDrawn()
+{
+    QQuickWindow window;
+    window.resize(390, 600);
+    auto *map = new MapView(window.contentItem());
+    QSignalSpy ready(map, &MapView::ready);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    (void)window.grabWindow();
+    QTest::qWait(50);
+    QCOMPARE(ready.size(), 0); // no size yet
+
+    map->setSize(QSizeF(390, 600));
+    QVERIFY(ready.wait(5000));
+    QCOMPARE(ready.first().at(0).value<MapController *>(), map->controller());
+    QVERIFY(map->isReady());
+    QCOMPARE(map->controller()->viewportSize(), QSizeF(390, 600));
+    QCOMPARE(map->camera(), (CameraPosition{{39.909187, 116.397451}, 10, 0, 0}));
+
+    map->controller()->moveCamera(CameraPosition{{40, 116}, 12, 0, 0}, false);
+    (void)window.grabWindow();
+    QTest::qWait(50);
+    QCOMPARE(ready.size(), 1);
+}
+
+void TstMapView::markerAnchorSitsOnThePosition_data()
+{
+    QTest::addColumn<double>("anchorX");
+    QTest::addColumn<double>("anchorY");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<QList<QPoint>>("inside");
+    QTest::addColumn<QList<QPoint>>("outside");
+    // The icon is 20 by 30; points are pixels from the position's pixel.
+    QTest::newRow("bottom centre") << 0.5 << 1.0 << 0.0 << QList<QPoint>{{-10, -30}, {9, -1}, {0, -15}}
+                                   << QList<QPoint>{{0, 0}, {-11, -15}, {10, -15}, {0, -31}};
+    QTest::newRow("centre") << 0.5 << 0.5 << 0.0 << QList<QPoint>{{-10, -15}, {9, 14}, {0, 0}}
+                            << QList<QPoint>{{-11, 0}, {10, 0}, {0, -16}, {0, 15}};
+    QTest::newRow("top left") << 0.0 << 0.0 << 0.0 << QList<QPoint>{{0, 0}, {19, 29}}
+                              << QList<QPoint>{{-1, 0}, {0, -1}, {20, 0}, {0, 30}};
+    // Turned clockwise about its bottom centre, the icon points right.
+    QTest::newRow("bottom centre, turned 90")
+        << 0.5 << 1.0 << 90.0 << QList<QPoint>{{15, 0}, {27, -7}, {2, 7}}
+        << QList<QPoint>{{-3, 0}, {15, -13}, {15, 12}, {33, 0}};
+}
+
+void TstMapView::markerAnchorSitsOnThePosition()
+{
+    QFETCH(double, anchorX);
+    QFETCH(double, anchorY);
+    QFETCH(double, rotation);
+    QFETCH(QList<QPoint>, inside);
+    QFETCH(QList<QPoint>, outside);
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    const QPoint at(120, 200);
+    MapMarker marker;
+    marker.id = u"m"_s;
+    marker.position = w.controller()->fromScreen(at);
+    marker.iconPng = solidIcon();
+    marker.anchorX = anchorX;
+    marker.anchorY = anchorY;
+    marker.rotation = rotation;
+    w.controller()->setMarkers({marker});
+
+    const QImage frame = w.grab();
+    for (const QPoint &p : inside) {
+        const QRgb c = frame.pixel(at + p);
+        QVERIFY2(sameColour(c, iconColour),
+                 qPrintable(u"inside at %1,%2: "_s.arg(p.x()).arg(p.y()) + hex(c)));
+    }
+    for (const QPoint &p : outside) {
+        const QRgb c = frame.pixel(at + p);
+        QVERIFY2(sameColour(c, MapView::defaultBackground),
+                 qPrintable(u"outside at %1,%2: "_s.arg(p.x()).arg(p.y()) + hex(c)));
+    }
+}
+
+void TstMapView::tapReportsTheIdAndShowsTheTitle()
+{
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    const QPoint at(195, 300);
+    const QPoint other(80, 450);
+    MapMarker station;
+    station.id = u"station"_s;
+    station.position = w.controller()->fromScreen(at);
+    station.iconPng = solidIcon();
+    station.title = u"幸福小区站"_s;
+    MapMarker silent = station;
+    silent.id = u"silent"_s;
+    silent.position = w.controller()->fromScreen(other);
+    silent.infoWindowEnabled = false;
+    w.controller()->setMarkers({station, silent});
+    QSignalSpy tapped(w.map, &MapView::markerTapped);
+    const QPoint windowSpot = at - QPoint(0, 44); // inside the window, under its text
+
+    QVERIFY(sameColour(w.grab().pixel(windowSpot), MapView::defaultBackground));
+    QTest::mouseClick(&w.window, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 15));
+    QCOMPARE(tapped.size(), 1);
+    QCOMPARE(tapped.last().at(0).toString(), u"station"_s);
+    QCOMPARE(w.controller()->infoWindowMarkerId(), u"station"_s);
+    QVERIFY(sameColour(w.grab().pixel(windowSpot), 0xFFFFFFFFu));
+
+    // A marker whose window is off reports its tap and shows none.
+    QTest::mouseClick(&w.window, Qt::LeftButton, Qt::NoModifier, other - QPoint(0, 15));
+    QCOMPARE(tapped.size(), 2);
+    QCOMPARE(tapped.last().at(0).toString(), u"silent"_s);
+    QVERIFY(w.controller()->infoWindowMarkerId().isEmpty());
+    QVERIFY(sameColour(w.grab().pixel(windowSpot), MapView::defaultBackground));
+
+    // A tap on the map closes the window and reports no marker.
+    QTest::mouseClick(&w.window, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 15));
+    QCOMPARE(w.controller()->infoWindowMarkerId(), u"station"_s);
+    QTest::mouseClick(&w.window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+    QCOMPARE(tapped.size(), 3);
+    QVERIFY(w.controller()->infoWindowMarkerId().isEmpty());
+
+    // The window goes with its marker.
+    QTest::mouseClick(&w.window, Qt::LeftButton, Qt::NoModifier, at - QPoint(0, 15));
+    w.controller()->setMarkers({silent});
+    QVERIFY(w.controller()->infoWindowMarkerId().isEmpty());
+}
+
+void TstMapView::linesDrawn()
+{
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    MapController *map = w.controller();
+    QTemporaryDir dir;
+    // Green above blue: along the line, blue comes first in each repeat and green ahead of it.
+    QImage texture(10, 20, QImage::Format_ARGB32);
+    texture.fill(QColor(green));
+    QPainter(&texture).fillRect(0, 10, 10, 10, QColor(blue));
+    const QString texturePath = dir.filePath(u"texture.png"_s);
+    QVERIFY(texture.save(texturePath));
+
+    MapPolyline textured;
+    textured.id = u"route"_s;
+    textured.points = {map->fromScreen(QPointF(40, 100)), map->fromScreen(QPointF(350, 100))};
+    textured.width = 10;
+    textured.geodesic = true;
+    textured.texturePath = texturePath;
+    MapPolyline dotted;
+    dotted.id = u"ahead"_s;
+    dotted.points = {map->fromScreen(QPointF(40, 200)), map->fromScreen(QPointF(350, 200))};
+    dotted.width = 8;
+    dotted.color = QColor(red);
+    dotted.dotted = true;
+    MapPolyline solid;
+    solid.id = u"far"_s;
+    solid.points = {map->fromScreen(QPointF(-50000, 300)), map->fromScreen(QPointF(200, 300))};
+    solid.width = 6;
+    solid.color = QColor(blue);
+    MapPolyline single;
+    single.id = u"one point"_s;
+    single.points = {map->fromScreen(QPointF(195, 400))};
+    single.width = 20;
+    single.color = QColor(red);
+    MapPolyline empty;
+    empty.id = u"no points"_s;
+    map->setPolylines({textured, dotted, solid, single, empty});
+    QCOMPARE(map->polylines().size(), 5);
+
+    const QImage frame = w.grab();
+    const auto at = [&frame](double x, double y) { return frame.pixel(QPoint(int(x), int(y))); };
+    const QRgb ground = MapView::defaultBackground;
+    for (int k = 0; k < 14; ++k) {
+        const double along = 20.0 * k;
+        QVERIFY2(sameColour(at(40 + along + 5, 100), blue, 8),
+                 qPrintable(u"blue %1: "_s.arg(k) + hex(at(45 + along, 100))));
+        QVERIFY2(sameColour(at(40 + along + 15, 100), green, 8),
+                 qPrintable(u"green %1: "_s.arg(k) + hex(at(55 + along, 100))));
+    }
+    QVERIFY(sameColour(at(195, 100 - 8), ground));
+    QVERIFY(sameColour(at(195, 100 + 8), ground));
+
+    for (int k = 1; k < 18; ++k) {
+        QVERIFY2(sameColour(at(40 + 16 * k, 200), red, 8),
+                 qPrintable(u"dot %1: "_s.arg(k) + hex(at(40 + 16 * k, 200))));
+        QVERIFY2(sameColour(at(40 + 16 * k + 8, 200), ground), qPrintable(u"gap %1"_s.arg(k)));
+    }
+
+    QVERIFY(sameColour(at(100, 300), blue, 8)); // the part of a far line inside the view
+    QVERIFY(sameColour(at(210, 300), ground));
+    QVERIFY(sameColour(at(195, 400), ground)); // nothing for one point
+
+    // Long geodesic lines bow towards the pole.
+    const QList<LatLng> arc = MapLineLayer::greatCircle({40, 0}, {40, 90});
+    QVERIFY(arc.size() > 100);
+    QVERIFY(arc[arc.size() / 2].latitude > 48);
+    QCOMPARE(arc.first(), (LatLng{40, 0}));
+    QCOMPARE(arc.last(), (LatLng{40, 90}));
+}
+
+void TstMapView::ownLocationLayer()
+{
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    FedPositionSource source;
+    w.map->setPositionSource(&source);
+    QSignalSpy located(w.map, &MapView::myLocationChanged);
+    const LatLng centre = w.map->camera().target;
+    const QPoint middle = w.centre().toPoint();
+
+    source.start();
+    source.feed(centre.latitude, centre.longitude);
+    QVERIFY(located.isEmpty()); // the layer is off
+    QVERIFY(sameColour(w.grab().pixel(middle), MapView::defaultBackground));
+
+    w.map->setMyLocationEnabled(true);
+    source.feed(centre.latitude, centre.longitude, 30);
+    source.feed(centre.latitude, centre.longitude, 20);
+    QCOMPARE(located.size(), 2);
+    QCOMPARE(located.last().at(0).value<MapLocation>().accuracy, 20.0);
+    QVERIFY(sameColour(w.grab().pixel(middle), 0xFF3A7AFEu));
+
+    w.map->setMyLocationEnabled(false);
+    QVERIFY(!source.isActive());
+    QVERIFY(sameColour(w.grab().pixel(middle), MapView::defaultBackground));
+}
+
+void TstMapView::drivenFromQml()
+{
+    WidgetTestHost host;
+    QVERIFY(host.load(R"(
+Item {
+    width: 390; height: 600
+    MapView {
+        objectName: "map"
+        anchors.fill: parent
+        minZoom: 6
+        maxZoom: 24
+        rotateGesturesEnabled: false
+        renderFps: 60
+        markers: [{ id: "a", latitude: 39.9, longitude: 116.4, title: "甲", anchorY: 0.5 }]
+        polylines: ({ route: { points: [{ latitude: 39.9, longitude: 116.3 }, { latitude: 39.95, longitude: 116.4 }],
+                               width: 7, color: "#FFFF9800", dotted: true } })
+        onReady: (controller) => controller.moveCameraTo(39.9, 116.4, 14, 0, 0, false, 1)
+    }
+})",
+                      {390, 600}));
+    auto *map = host.find<MapView>(u"map"_s);
+    QVERIFY(map);
+    QTRY_VERIFY(map->isReady());
+    QCOMPARE(map->camera(), (CameraPosition{{39.9, 116.4}, 14, 0, 0}));
+    QCOMPARE(map->minZoom(), 6.0);
+    QVERIFY(!map->rotateGesturesEnabled());
+    QCOMPARE(map->renderFps(), 60);
+    const QList<MapMarker> markers = map->controller()->markers();
+    QCOMPARE(markers.size(), 1);
+    QCOMPARE(markers[0].title, u"甲"_s);
+    QCOMPARE(markers[0].anchorY, 0.5);
+    QCOMPARE(markers[0].position, (LatLng{39.9, 116.4}));
+    const QList<MapPolyline> lines = map->controller()->polylines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].id, u"route"_s);
+    QCOMPARE(lines[0].points.size(), 2);
+    QCOMPARE(lines[0].color, QColor(0xFFFF9800u));
+    QVERIFY(lines[0].dotted);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+}
+STATION_TEST_MAIN(TstMapView)
+#include "tst_map_view.moc"

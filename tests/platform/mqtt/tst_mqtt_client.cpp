@@ -1,0 +1,301 @@
+#include "platform/mqtt/mqtt_client.h"
+#include "support/mosquitto_broker.h"
+#include "support/standin_server.h"
+#include "support/test_base.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+MqttLink linkTo(quint16 port)
+{
+    MqttLink link;
+    link.host = u"127.0.0.1"_s;
+    link.port = port;
+    return link;
+}
+
+MqttClient::Options quickOptions(const QString &id)
+{
+    MqttClient::Options options;
+    options.clientId = [id] { return id; };
+    return options;
+}
+} // namespace
+
+// Against a real mosquitto broker on a free loopback port.
+class TstMqttClient : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void connectMessageAndRoundTrip_data();
+    void connectMessageAndRoundTrip();
+    void publishWithoutConnectionSendsNothing();
+    void retriesWithBackoffAndSubscribesOnConnect();
+    void brokerRestartResubscribesWithoutReplay();
+    void appDisconnectStopsReconnecting();
+    void credentialsComeFromTheEnvironment();
+    void tlsVerifiesTheBroker();
+
+private:
+    bool waitConnected(MqttClient &client);
+
+    MosquittoBroker m_broker;
+};
+
+void TstMqttClient::initTestCase()
+{
+    QVERIFY2(m_broker.start(), qPrintable(m_broker.error()));
+}
+
+void TstMqttClient::cleanup()
+{
+    if (!m_broker.isRunning())
+        QVERIFY2(m_broker.start(), qPrintable(m_broker.error()));
+}
+
+bool TstMqttClient::waitConnected(MqttClient &client)
+{
+    if (client.isConnected())
+        return true;
+    QSignalSpy connected(&client, &MqttClient::connected);
+    return connected.wait(5000);
+}
+
+void TstMqttClient::connectMessageAndRoundTrip_data()
+{
+    QTest::addColumn<int>("qos");
+    QTest::newRow("at most once") << 0;
+    QTest::newRow("at least once") << 1;
+    QTest::newRow("exactly once") << 2;
+}
+
+void TstMqttClient::connectMessageAndRoundTrip()
+{
+    QFETCH(int, qos);
+    const QString id = u"round-trip-%1"_s.arg(qos);
+    MqttClient::Options options = quickOptions(id);
+    options.will = MqttClient::Will{u"willtopic"_s, "My Will message", 1, false};
+    MqttClient client(linkTo(m_broker.port()), options);
+    QSignalSpy subscribed(&client, &MqttClient::subscribed);
+    QSignalSpy received(&client, &MqttClient::messageReceived);
+    QSignalSpy published(&client, &MqttClient::published);
+    client.subscribe(u"echo/%1"_s.arg(qos), qos);
+    client.connectToBroker();
+    QCOMPARE(client.state(), MqttClient::State::Connecting);
+    QVERIFY(waitConnected(client));
+    QTRY_COMPARE(subscribed.size(), 1);
+    QCOMPARE(subscribed.takeFirst().at(0).toString(), u"echo/%1"_s.arg(qos));
+
+    // MQTT 3.1.1 ("p2"), clean session ("c1"), keep-alive 20 s.
+    QTRY_VERIFY(m_broker.log().contains(u"as %1 (p2, c1, k20)"_s.arg(id)));
+
+    const QByteArray payload("\x00\x01 bytes \xff", 10);
+    const std::optional<qint64> sent = client.publish(u"echo/%1"_s.arg(qos), payload, qos);
+    QVERIFY(sent);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(1).toByteArray(), payload);
+    QTRY_COMPARE(published.size(), 1);
+    QCOMPARE(published.at(0).at(0).toLongLong(), *sent);
+
+    QSignalSpy disconnected(&client, &MqttClient::disconnected);
+    client.disconnectFromBroker();
+    QVERIFY(disconnected.size() == 1 || disconnected.wait(2000));
+    QCOMPARE(disconnected.at(0).at(0).toBool(), true);
+    QCOMPARE(client.state(), MqttClient::State::Disconnected);
+    QTRY_VERIFY(m_broker.log().contains(u"Client %1 disconnected."_s.arg(id)));
+}
+
+void TstMqttClient::publishWithoutConnectionSendsNothing()
+{
+    MqttClient listener(linkTo(m_broker.port()), quickOptions(u"listener-a"_s));
+    QSignalSpy received(&listener, &MqttClient::messageReceived);
+    listener.subscribe(u"stale/#"_s, 1);
+    listener.connectToBroker();
+    QVERIFY(waitConnected(listener));
+
+    MqttClient client(linkTo(m_broker.port()), quickOptions(u"late-sender"_s));
+    QVERIFY(!client.publish(u"stale/before"_s, "x", 1));
+    client.connectToBroker();
+    QVERIFY(!client.publish(u"stale/connecting"_s, "x", 1));
+    QVERIFY(waitConnected(client));
+    QVERIFY(client.publish(u"stale/after"_s, "y", 1));
+    QTRY_COMPARE(received.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), u"stale/after"_s);
+}
+
+void TstMqttClient::retriesWithBackoffAndSubscribesOnConnect()
+{
+    m_broker.stop();
+    MqttClient client(linkTo(m_broker.port()), quickOptions(u"patient"_s));
+    QSignalSpy failed(&client, &MqttClient::disconnected);
+    QSignalSpy subscribed(&client, &MqttClient::subscribed);
+    client.subscribe(u"state/1"_s, 0);
+    client.setAutoReconnect(true);
+    client.connectToBroker();
+
+    // 0.5 s, 1 s, 2 s between attempts: no more than four in 2.2 s.
+    QTest::qWait(2200);
+    QVERIFY2(failed.size() >= 2 && failed.size() <= 4, qPrintable(QString::number(failed.size())));
+    QVERIFY(!client.isConnected());
+
+    QVERIFY(m_broker.start());
+    QVERIFY(waitConnected(client));
+    // The subscription made before any connection got through.
+    QTRY_COMPARE(subscribed.size(), 1);
+    QCOMPARE(client.attempts(), 0);
+}
+
+void TstMqttClient::brokerRestartResubscribesWithoutReplay()
+{
+    MqttClient client(linkTo(m_broker.port()), quickOptions(u"restarted"_s));
+    client.setAutoReconnect(true);
+    QSignalSpy subscribed(&client, &MqttClient::subscribed);
+    QSignalSpy received(&client, &MqttClient::messageReceived);
+    QSignalSpy published(&client, &MqttClient::published);
+    client.subscribe(u"loop/back"_s, 1);
+    client.connectToBroker();
+    QVERIFY(waitConnected(client));
+    QTRY_COMPARE(subscribed.size(), 1);
+
+    m_broker.stop();
+    // Sent before the client has seen the drop: never acknowledged, and it
+    // must not turn up after the reconnect.
+    const std::optional<qint64> stale = client.publish(u"loop/back"_s, "stale", 1);
+    QTRY_VERIFY(!client.isConnected());
+    QVERIFY(!client.publish(u"loop/back"_s, "while down", 1));
+
+    QElapsedTimer down;
+    down.start();
+    QSignalSpy attempts(&client, &MqttClient::disconnected);
+    QTest::qWait(1600);
+    QVERIFY2(attempts.size() <= 3, qPrintable(QString::number(attempts.size())));
+    QVERIFY(m_broker.start());
+    QVERIFY(waitConnected(client));
+    QTRY_COMPARE(subscribed.size(), 2);
+
+    QVERIFY(client.publish(u"loop/back"_s, "fresh", 1));
+    QTRY_COMPARE(received.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("fresh"));
+    if (stale) {
+        for (const auto &signal : std::as_const(published))
+            QVERIFY(signal.at(0).toLongLong() != *stale);
+    }
+}
+
+void TstMqttClient::appDisconnectStopsReconnecting()
+{
+    MqttClient client(linkTo(m_broker.port()), quickOptions(u"leaving"_s));
+    client.setAutoReconnect(true);
+    client.connectToBroker();
+    QVERIFY(waitConnected(client));
+    QSignalSpy connected(&client, &MqttClient::connected);
+    client.setAutoReconnect(false);
+    client.disconnectFromBroker();
+    QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
+    QTest::qWait(800);
+    QCOMPARE(connected.size(), 0);
+    // A clean leave: the broker keeps the will to itself.
+    QVERIFY(!m_broker.log().contains(u"leaving closed its connection"_s));
+
+    // An attempt that has not reached the broker yet ends at once.
+    MqttClient refused(linkTo(StandinServer::freePort()), quickOptions(u"refused"_s));
+    refused.setAutoReconnect(true);
+    refused.connectToBroker();
+    refused.disconnectFromBroker();
+    QCOMPARE(refused.state(), MqttClient::State::Disconnected);
+    QTest::qWait(700);
+    QCOMPARE(refused.attempts(), 1);
+}
+
+void TstMqttClient::credentialsComeFromTheEnvironment()
+{
+    qputenv("STATION_MQTT_USERNAME", "driver");
+    qputenv("STATION_MQTT_PASSWORD", "s3cret-pass");
+    const MqttLink link = MqttLink::fromBuildSettings();
+    qunsetenv("STATION_MQTT_USERNAME");
+    qunsetenv("STATION_MQTT_PASSWORD");
+    QCOMPARE(link.username, u"driver"_s);
+    QCOMPARE(link.password, u"s3cret-pass"_s);
+    QVERIFY(!link.describe().contains(u"s3cret"_s));
+
+    MqttLink withUser = linkTo(m_broker.port());
+    withUser.username = link.username;
+    withUser.password = link.password;
+    MqttClient client(withUser, quickOptions(u"with-user"_s));
+    client.connectToBroker();
+    QVERIFY(waitConnected(client));
+    QTRY_VERIFY(m_broker.log().contains(u"as with-user (p2, c1, k20, u'driver')"_s));
+    QVERIFY(!m_broker.log().contains(u"s3cret"_s));
+}
+
+void TstMqttClient::tlsVerifiesTheBroker()
+{
+    QTemporaryDir dir;
+    const auto makeCertificate = [&](const QString &name) {
+        QProcess openssl;
+        openssl.start(u"openssl"_s,
+                      {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
+                       u"-subj"_s, u"/CN=localhost"_s, u"-addext"_s,
+                       u"subjectAltName=IP:127.0.0.1,DNS:localhost"_s, u"-keyout"_s,
+                       dir.filePath(name + u".key"_s), u"-out"_s, dir.filePath(name + u".pem"_s)});
+        return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+    };
+    if (!makeCertificate(u"broker"_s) || !makeCertificate(u"stranger"_s))
+        QSKIP("openssl cannot make a test certificate here");
+    // Started as root, the broker reads its files as the user it drops to.
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    for (const QString &file : {u"broker.pem"_s, u"broker.key"_s})
+        QFile::setPermissions(dir.filePath(file), readable);
+
+    MosquittoBroker tlsBroker;
+    tlsBroker.setTls(dir.filePath(u"broker.pem"_s), dir.filePath(u"broker.key"_s));
+    QVERIFY2(tlsBroker.start(), qPrintable(tlsBroker.error()));
+
+    MqttLink link = linkTo(tlsBroker.port());
+    link.tls = true;
+    link.caFile = dir.filePath(u"broker.pem"_s);
+    MqttClient trusting(link, quickOptions(u"tls-ok"_s));
+    QSignalSpy received(&trusting, &MqttClient::messageReceived);
+    trusting.subscribe(u"tls/echo"_s, 1);
+    trusting.connectToBroker();
+    QVERIFY2(waitConnected(trusting), qPrintable(tlsBroker.log()));
+    // The broker takes our subscription before a later publish on the same connection.
+    QVERIFY(trusting.publish(u"tls/echo"_s, "over tls", 1));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("over tls"));
+
+    // A broker whose certificate we do not trust, or plain TCP to a TLS port: no connection.
+    link.caFile = dir.filePath(u"stranger.pem"_s);
+    MqttClient suspicious(link, quickOptions(u"tls-stranger"_s));
+    MqttLink plain = linkTo(tlsBroker.port());
+    MqttClient clear(plain, quickOptions(u"tls-plain"_s));
+    QSignalSpy refused(&suspicious, &MqttClient::disconnected);
+    suspicious.connectToBroker();
+    clear.connectToBroker();
+    QTRY_COMPARE(refused.size(), 1);
+    QTest::qWait(300);
+    QVERIFY(!suspicious.isConnected());
+    QVERIFY(!clear.isConnected());
+}
+
+STATION_TEST_MAIN(TstMqttClient)
+#include "tst_mqtt_client.moc"

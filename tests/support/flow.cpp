@@ -1,0 +1,196 @@
+#include "support/flow.h"
+
+#include "app/utils/update_check.h"
+#include "build_config.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QUuid>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem *findIn(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    QList<QQuickItem *> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Flow::Flow(QStringList standinArgs)
+    : standin(standinArgs << u"--no-ticker"_s),
+      m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    // Each flow starts from an app that has never run.
+    AppRoot::Options options;
+    options.storeDirectory = m_storeDirectory.path();
+    options.secureStoreService = m_secureStoreService;
+    options.reportMessages = false;
+    // A build newer than the stand-in's offer, so that no update dialog covers the pages.
+    options.package = PackageInfo{QString::fromUtf8(BuildConfig::packageName), u"1.2.3"_s, u"45"_s};
+    app = std::make_unique<AppRoot>(options);
+    app->shakeDetector.setUseSensor(false);
+    QObject::connect(&app->commonUtil, &CommonUtil::toastShown, &app->commonUtil,
+                     [this](const QString &text) { toasts.append(text); });
+}
+
+Flow::~Flow()
+{
+    if (app) {
+        app->socketIoService.disconnect();
+        settle();
+    }
+}
+
+bool Flow::storeManager()
+{
+    // Written by an app that ran before, as the splash page finds it.
+    KeyValueStore store(m_storeDirectory.path());
+    SecureStore secure(m_secureStoreService);
+    UserService users({&store, &secure, nullptr, nullptr, nullptr});
+    bool ready = false;
+    users.init([&ready] { ready = true; });
+    if (!QTest::qWaitFor([&ready] { return ready; }))
+        return false;
+    UserModel user;
+    user.id = 1001;
+    user.token = u"standin-token-1001"_s;
+    user.userType = 4;
+    user.shopId = 11;
+    user.shopName = u"望京站"_s;
+    user.isLimited = false;
+    users.setCurrentUser(user);
+    return QTest::qWaitFor([&secure] { return secure.isIdle(); });
+}
+
+bool Flow::start()
+{
+    if (!standin.start()) {
+        qWarning().noquote() << standin.error();
+        return false;
+    }
+    // Requests go to the stand-in once the session service has chosen the build kind's host.
+    QObject::connect(&app->userService, &UserService::ready, &app->userService,
+                     [this] { app->env.setApiHost(standin.baseUrl()); });
+    UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
+    bool loaded = false;
+    bool done = false;
+    QObject::connect(app.get(), &AppRoot::shellLoaded, app.get(), [&](bool ok) {
+        loaded = ok;
+        done = true;
+    });
+    app->start();
+    if (!QTest::qWaitFor([&done] { return done; }, 10000) || !loaded || !window())
+        return false;
+    window()->requestActivate();
+    return QTest::qWaitForWindowExposed(window()) && QTest::qWaitForWindowActive(window());
+}
+
+QQuickItem *Flow::restingTop()
+{
+    QQuickItem *loader = find(u"entry-%1"_s.arg(app->navigator.topId()));
+    QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
+    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()))
+        return nullptr;
+    return entry->property("rise").toReal() == 1.0 ? loader : nullptr;
+}
+
+bool Flow::tap(const QString &name)
+{
+    QQuickItem *item = nullptr;
+    const bool found = QTest::qWaitFor([&] { return (item = findIn(restingTop(), name)) && item->isVisible(); });
+    if (!found || !nextFrame())
+        return false;
+    tapItem(item);
+    return true;
+}
+
+void Flow::tapItem(QQuickItem *item)
+{
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item));
+}
+
+bool Flow::nextFrame()
+{
+    QQuickWindow *shown = window();
+    if (!shown)
+        return false;
+    bool swapped = false;
+    const auto connection = QObject::connect(shown, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+    shown->update();
+    const bool done = QTest::qWaitFor([&swapped] { return swapped; });
+    QObject::disconnect(connection);
+    return done;
+}
+
+void Flow::type(const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(window(), ch.toLatin1());
+}
+
+QQuickItem *Flow::find(const QString &name, QQuickItem *root) const
+{
+    return findIn(root ? root : (window() ? window()->contentItem() : nullptr), name);
+}
+
+QString Flow::textOf(const QString &name) const
+{
+    const QQuickItem *item = find(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+QPoint Flow::centreOf(const QQuickItem *item) const
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool Flow::sessionEnded()
+{
+    const bool ended =
+        QTest::qWaitFor([this] { return app->navigator.pages() == QStringList{u"LoginView"_s}; })
+        && !app->userService.currentUser() && QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
+    if (!warnings().isEmpty())
+        qWarning().noquote() << warnings().join(u'\n');
+    return ended && warnings().isEmpty() && settle();
+}
+
+int Flow::live(const char *key)
+{
+    return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt();
+}
+
+bool Flow::signIn(const QString &mobile)
+{
+    if (!QTest::qWaitFor([this] { return find(u"phoneField"_s) && find(u"phoneField"_s)->hasActiveFocus(); }))
+        return false;
+    type(mobile);
+    if (!tap(u"codeButton"_s))
+        return false;
+    // The stand-in sent a code: the button counts down.
+    if (!QTest::qWaitFor([this] {
+            QObject *state = findObject<QObject>(u"codeState"_s);
+            return state && state->property("counting").toBool();
+        }))
+        return false;
+    find(u"codeField"_s)->forceActiveFocus();
+    type(u"1234"_s);
+    return tap(u"loginButton"_s);
+}
+
+bool Flow::settle(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return app->secureStore.isIdle(); }, timeoutMs);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/app_root.h"
+#include "support/standin_server.h"
+
+#include <QPoint>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The whole app as main() runs it (its objects, the start-up sequence, the
+// shell's Main.qml and the splash decision), against the stand-in server,
+// driven by taps and keys as a user would:
+//
+//     Flow flow;
+//     QVERIFY(flow.start());           // no stored session: the login page
+//     QVERIFY(flow.signIn(u"13800000001"_s));
+//     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+//     QVERIFY(flow.tap(u"settingsIcon"_s));
+class Flow
+{
+public:
+    // Extra arguments for the stand-in ("--no-ticker" is always given).
+    explicit Flow(QStringList standinArgs = {});
+    ~Flow();
+    Flow(const Flow &) = delete;
+    Flow &operator=(const Flow &) = delete;
+
+    // Before start(): stores the stand-in's sample station manager of shop
+    // 11 as a signed-in session, for the splash decision to find.
+    bool storeManager();
+    // Starts the stand-in, then the app, and waits for its shell.
+    bool start();
+
+    // The top entry of the stack, once it has slid in and come to rest.
+    QQuickItem *restingTop();
+    // Taps the item named `name` on the top entry once that entry rests.
+    bool tap(const QString &name);
+    // Taps `item` where it is now.
+    void tapItem(QQuickItem *item);
+    // Waits for a frame, so that items built since the last one are laid out.
+    bool nextFrame();
+    // Types `text` key by key into whatever has the focus.
+    void type(const QString &text);
+
+    // The first item named `name` anywhere in the window, or under `root`.
+    [[nodiscard]] QQuickItem *find(const QString &name, QQuickItem *root = nullptr) const;
+    // The first object named `name` (an item or a plain QML object) in the window.
+    template<typename T> [[nodiscard]] T *findObject(const QString &name) const
+    {
+        return findObjectIn<T>(window() ? window()->contentItem() : nullptr, name);
+    }
+    [[nodiscard]] QString textOf(const QString &name) const;
+    [[nodiscard]] QPoint centreOf(const QQuickItem *item) const;
+    [[nodiscard]] QQuickWindow *window() const { return app ? app->window() : nullptr; }
+    // QML warnings and errors so far; a flow expects none.
+    [[nodiscard]] QStringList warnings() const { return app ? app->qmlProblems() : QStringList(); }
+
+    // The session has ended: the login page alone, nobody stored, no live
+    // socket, and not one QML warning on the way.
+    bool sessionEnded();
+    // A counter of the stand-in's live channel ("live", "connections", ...).
+    int live(const char *key);
+    // Signs in on the login page with the stand-in's sample code.
+    bool signIn(const QString &mobile);
+    // Waits until protected storage has done what it was asked.
+    bool settle(int timeoutMs = 5000);
+
+    StandinServer standin;
+    std::unique_ptr<AppRoot> app;
+    // Every toast shown, in order.
+    QStringList toasts;
+
+private:
+    // Rows and pages are items of their parent but not its QObject children: both trees are walked.
+    template<typename T> static T *findObjectIn(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (T *found = item->findChild<T *>(name))
+            return found;
+        for (QQuickItem *child : item->childItems()) {
+            if (T *found = findObjectIn<T>(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QString m_secureStoreService;
+    // The app's files, apart from every other test's.
+    QTemporaryDir m_storeDirectory;
+};
