@@ -32,7 +32,6 @@ QString pushAppKeyFor(BuildKind kind)
 
 Env::Env(QObject *parent) : QObject(parent) {}
 
-
 void Env::setEnv(const QString &host)
 {
     setApiHost(host);

@@ -5,7 +5,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-
 enum class BuildKind { Development, Production };
 
 // Development when the package name ends with ".dev" (case-sensitive), else production.
@@ -20,7 +19,8 @@ class Env : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString apiHost READ apiHost WRITE setApiHost NOTIFY apiHostChanged)
-    Q_PROPERTY(bool isVehicleEnabled READ isVehicleEnabled WRITE setVehicleEnabled NOTIFY isVehicleEnabledChanged)
+    Q_PROPERTY(
+        bool isVehicleEnabled READ isVehicleEnabled WRITE setVehicleEnabled NOTIFY isVehicleEnabledChanged)
 
 public:
     explicit Env(QObject *parent = nullptr);

@@ -146,7 +146,7 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
         const qreal end = list->property("contentHeight").toReal() - list->height();
         qreal y = list->property("contentY").toReal() + stepPoints;
         if (y > end)
-            y = 0; // back to the top: the list rebuilds the first rows
+            y = 0;                        // back to the top: the list rebuilds the first rows
         list->setProperty("contentY", y); // builds the rows that come into view
         // Rows that left the view are deleted later: that is part of the frame too.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -169,14 +169,19 @@ int main(int argc, char **argv)
     QmlModule::ensureLoaded();
     // Enough frames to scroll the whole card list (about 130 points a card) once;
     // BENCH_FRAMES sets fewer, for a profiler.
-    const int frames = qEnvironmentVariableIntValue("BENCH_FRAMES") > 0 ? qEnvironmentVariableIntValue("BENCH_FRAMES")
-                                                                         : 3500;
-    benchmark::RegisterBenchmark("BM_ScrollOrderCards", [](benchmark::State &state) {
-        scroll(state, cardList, s_cards);
-    })->UseManualTime()->Iterations(frames)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ScrollPlainTexts", [](benchmark::State &state) {
-        scroll(state, textList, s_texts);
-    })->UseManualTime()->Iterations(frames)->Unit(benchmark::kMillisecond);
+    const int frames = qEnvironmentVariableIntValue("BENCH_FRAMES") > 0
+                           ? qEnvironmentVariableIntValue("BENCH_FRAMES")
+                           : 3500;
+    benchmark::RegisterBenchmark("BM_ScrollOrderCards",
+                                 [](benchmark::State &state) { scroll(state, cardList, s_cards); })
+        ->UseManualTime()
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScrollPlainTexts",
+                                 [](benchmark::State &state) { scroll(state, textList, s_texts); })
+        ->UseManualTime()
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

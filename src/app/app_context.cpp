@@ -45,17 +45,19 @@ void AppContext::attach(QQmlEngine &engine, AppContext *context)
 
 AppContext *AppContext::of(const QQmlEngine *engine)
 {
-    return engine ? qobject_cast<AppContext *>(engine->property(contextProperty).value<QObject *>()) : nullptr;
+    return engine ? qobject_cast<AppContext *>(engine->property(contextProperty).value<QObject *>())
+                  : nullptr;
 }
 
 QObject *AppContext::memberOfType(const QMetaObject *type) const
 {
     const QObject *members[] = {
-        m_env,          m_navigator,   m_container,         m_network,           m_apiClient,   m_session,
-        m_crashReporter, m_orientation, m_keyValueStore,    m_secureStore,       m_userService, m_socketIoService,
-        m_timeCenterService, m_nativeBridge, m_pushClient,  m_jpushUtil,         m_audioSession, m_launcher,
-        m_urlUtil,      m_statusBar,   m_photoAlbum,        m_shakeDetector,     m_commonUtil,  m_reachability,
-        m_textSettings, m_appLifecycle,
+        m_env,          m_navigator,       m_container,         m_network,       m_apiClient,
+        m_session,      m_crashReporter,   m_orientation,       m_keyValueStore, m_secureStore,
+        m_userService,  m_socketIoService, m_timeCenterService, m_nativeBridge,  m_pushClient,
+        m_jpushUtil,    m_audioSession,    m_launcher,          m_urlUtil,       m_statusBar,
+        m_photoAlbum,   m_shakeDetector,   m_commonUtil,        m_reachability,  m_textSettings,
+        m_appLifecycle,
     };
     for (const QObject *member : members) {
         if (member && member->metaObject()->inherits(type))

@@ -53,8 +53,14 @@ public:
 
 #define STATION_CONTEXT_MEMBER(Type, name, setter)                                                           \
 public:                                                                                                      \
-    [[nodiscard]] Type *name() const { return m_##name; }                                                    \
-    void setter(Type *value) { m_##name = value; }                                                           \
+    [[nodiscard]] Type *name() const                                                                         \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
+    void setter(Type *value)                                                                                 \
+    {                                                                                                        \
+        m_##name = value;                                                                                    \
+    }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
     Type *m_##name = nullptr;

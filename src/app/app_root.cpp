@@ -23,8 +23,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     : QObject(parent), crashReporter(&network), keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
-      timeCenterService(&pushClient),
-      session(&userService, &socketIoService, &env, &navigator, &commonUtil),
+      timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator, &commonUtil),
       apiClient({&network, &env, &userService, &reachability, &commonUtil, &pushClient, &session}),
       jpushUtil(&pushClient, &apiClient, &navigator, &userService), urlUtil(&navigator, &launcher),
       startUp(context), m_options(options)

@@ -31,8 +31,7 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace QmlSingletons {
-template<typename T>
-T *instance(QQmlEngine *engine, T *(AppContext::*getter)() const)
+template<typename T> T *instance(QQmlEngine *engine, T *(AppContext::*getter)() const)
 {
     const AppContext *context = AppContext::of(engine);
     T *member = context ? (context->*getter)() : nullptr;

@@ -77,19 +77,26 @@ SelfTest::SelfTest(AppRoot &root, const Options &options, QObject *parent)
         connect(&m_poll, &QTimer::timeout, this, &SelfTest::poll);
         m_poll.start();
     });
-    connect(&root.socketIoService, &SocketIoService::realTimeCountChanged, this, [this] { ++m_countUpdates; });
+    connect(&root.socketIoService, &SocketIoService::realTimeCountChanged, this,
+            [this] { ++m_countUpdates; });
 }
 
 void SelfTest::addSignInSteps()
 {
-    auto top = [this](Page page) { return [this, page] { return topPage() == m_root.navigator.viewOf(page); }; };
-    auto onlyPage = [this](Page page) { return m_root.navigator.pages() == QStringList{m_root.navigator.viewOf(page)}; };
+    auto top = [this](Page page) {
+        return [this, page] { return topPage() == m_root.navigator.viewOf(page); };
+    };
+    auto onlyPage = [this](Page page) {
+        return m_root.navigator.pages() == QStringList{m_root.navigator.viewOf(page)};
+    };
     auto tapWhenReady = [this](const QString &name) {
         return Step{u"tap "_s + name, [this, name] { return canTap(name); }, [this, name] { tap(name); }};
     };
     auto countsArrive = [this](int updates) {
-        return Step{u"%1 live counter updates"_s.arg(updates), [this, updates] { return m_countUpdates - m_countMark >= updates; },
-                    {}, 30000};
+        return Step{u"%1 live counter updates"_s.arg(updates),
+                    [this, updates] { return m_countUpdates - m_countMark >= updates; },
+                    {},
+                    30000};
     };
     auto markCounts = [this] { m_countMark = m_countUpdates; };
 
@@ -115,7 +122,8 @@ void SelfTest::addSignInSteps()
         tapWhenReady(u"loginButton"_s),
         {u"the dashboard"_s, top(Page::MainTab), markCounts},
         // The stand-in offers a newer build: the offer is closed as a user would.
-        {u"the update offer"_s, [this] { return topPage() == u"UpdateDialogView"_s && canTap(u"updateCloseButton"_s); },
+        {u"the update offer"_s,
+         [this] { return topPage() == u"UpdateDialogView"_s && canTap(u"updateCloseButton"_s); },
          [this] { tap(u"updateCloseButton"_s); }, 5000, true},
         {u"the dashboard again"_s, top(Page::MainTab), {}},
         countsArrive(3),
@@ -125,9 +133,9 @@ void SelfTest::addSignInSteps()
         {u"the shop list"_s, top(Page::ShopSwitch), {}},
         tapWhenReady(u"shopRow1"_s),
         tapWhenReady(u"switchAction"_s),
-        {u"the dashboard of the other shop"_s,
-         [onlyPage] { return onlyPage(Page::MainTab); }, markCounts},
-        {u"the update offer"_s, [this] { return topPage() == u"UpdateDialogView"_s && canTap(u"updateCloseButton"_s); },
+        {u"the dashboard of the other shop"_s, [onlyPage] { return onlyPage(Page::MainTab); }, markCounts},
+        {u"the update offer"_s,
+         [this] { return topPage() == u"UpdateDialogView"_s && canTap(u"updateCloseButton"_s); },
          [this] { tap(u"updateCloseButton"_s); }, 5000, true},
         {u"the dashboard again"_s, top(Page::MainTab), {}},
         countsArrive(2),
@@ -218,9 +226,11 @@ void SelfTest::tap(const QString &name)
         return;
     const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     const QPointF global = window->mapToGlobal(point);
-    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(window, &release);
 }
 

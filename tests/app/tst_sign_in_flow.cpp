@@ -6,7 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 // A station manager's day in the whole page stack against the stand-in: every
 // step by taps and keys, the live channel following along, and no QML warning.
 class TstSignInFlow : public QObject
@@ -165,9 +164,9 @@ void TstSignInFlow::savePhotoFromTheViewer()
     QVERIFY(flow.start());
     const QString base = flow.standin.baseUrl();
     flow.app->navigator.to(Page::SlidePhoto,
-                          {{u"images"_s, QVariantList{base + u"/photos/1.svg"_s, base + u"/photos/2.svg"_s,
-                                                     base + u"/photos/3.svg"_s}},
-                           {u"index"_s, 1}});
+                           {{u"images"_s, QVariantList{base + u"/photos/1.svg"_s, base + u"/photos/2.svg"_s,
+                                                       base + u"/photos/3.svg"_s}},
+                            {u"index"_s, 1}});
     QVERIFY(flow.tap(u"saveButton"_s));
     // The album gets the second photo under a name of the app's own.
     const QDir album(flow.app->photoAlbum.folder());

@@ -254,7 +254,8 @@ bool ApiFixture::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(recorded.body, &error);
         if (error.error == QJsonParseError::NoError)
-            recorded.json = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+            recorded.json =
+                document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     } else if (type.contains("x-www-form-urlencoded") && !recorded.body.isEmpty()) {
         for (const QByteArray &part : recorded.body.split('&')) {
             const qsizetype eq = part.indexOf('=');
@@ -320,8 +321,9 @@ StalledListener::StalledListener()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listener, 0) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+        ::listen(m_listener, 0) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return;
     m_port = ntohs(address.sin_port);
 

@@ -53,8 +53,8 @@ struct ApiAnswer
     QByteArray contentType = "application/json";
     int delayMs = 0;
     QList<std::pair<QByteArray, QByteArray>> headers; // extra response headers
-    bool drop = false;    // close the connection without answering
-    bool silent = false;  // keep the connection open and never answer
+    bool drop = false;                                // close the connection without answering
+    bool silent = false;                              // keep the connection open and never answer
 
     // The envelope {"code":0,"msg":"success","data":{...}}.
     static ApiAnswer ok(const QVariantMap &data = {});
@@ -109,7 +109,10 @@ public:
     ApiFixture &on(const QString &path, const ApiAnswer &answer);
     // An answer for the next request to `path` only; used before on()'s, in order.
     ApiFixture &once(const QString &path, const ApiAnswer &answer);
-    ApiFixture &ok(const QString &path, const QVariantMap &data = {}) { return on(path, ApiAnswer::ok(data)); }
+    ApiFixture &ok(const QString &path, const QVariantMap &data = {})
+    {
+        return on(path, ApiAnswer::ok(data));
+    }
     ApiFixture &fail(const QString &path, int code, const QString &msg = {}, const QVariantMap &data = {})
     {
         return on(path, ApiAnswer::code(code, msg, data));

@@ -110,7 +110,8 @@ QQuickItem *Flow::restingTop()
 bool Flow::tap(const QString &name)
 {
     QQuickItem *item = nullptr;
-    const bool found = QTest::qWaitFor([&] { return (item = findIn(restingTop(), name)) && item->isVisible(); });
+    const bool found =
+        QTest::qWaitFor([&] { return (item = findIn(restingTop(), name)) && item->isVisible(); });
     if (!found || !nextFrame())
         return false;
     tapItem(item);
@@ -128,7 +129,8 @@ bool Flow::nextFrame()
     if (!shown)
         return false;
     bool swapped = false;
-    const auto connection = QObject::connect(shown, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+    const auto connection =
+        QObject::connect(shown, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
     shown->update();
     const bool done = QTest::qWaitFor([&swapped] { return swapped; });
     QObject::disconnect(connection);
@@ -160,8 +162,8 @@ QPoint Flow::centreOf(const QQuickItem *item) const
 bool Flow::sessionEnded()
 {
     const bool ended =
-        QTest::qWaitFor([this] { return app->navigator.pages() == QStringList{u"LoginView"_s}; })
-        && !app->userService.currentUser() && QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
+        QTest::qWaitFor([this] { return app->navigator.pages() == QStringList{u"LoginView"_s}; }) &&
+        !app->userService.currentUser() && QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
     if (!warnings().isEmpty())
         qWarning().noquote() << warnings().join(u'\n');
     return ended && warnings().isEmpty() && settle();

@@ -54,5 +54,5 @@ private:
 };
 
 // Ends a view test: the views it drew reported no QML warning.
-#define STACK_WINDOW_VERIFY_NO_WARNINGS(stack) \
+#define STACK_WINDOW_VERIFY_NO_WARNINGS(stack)                                                               \
     QVERIFY2((stack).warnings().isEmpty(), qPrintable((stack).warnings().join(u'\n')))

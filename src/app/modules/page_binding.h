@@ -5,8 +5,7 @@
 
 // What every page's binding does: registers the page's controller, made on
 // first use with the app's services wired into its properties.
-template<typename Controller>
-void lazyPutPage(Container &container, AppContext &app)
+template<typename Controller> void lazyPutPage(Container &container, AppContext &app)
 {
     container.lazyPut<Controller>([&app] {
         auto *controller = new Controller;

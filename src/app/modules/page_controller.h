@@ -20,7 +20,10 @@ class Navigator;
 // It leaves the class in its private section. Services outlive every page.
 #define STATION_SERVICE(Type, name, setter)                                                                  \
 public:                                                                                                      \
-    [[nodiscard]] Type *name() const { return m_##name; }                                                    \
+    [[nodiscard]] Type *name() const                                                                         \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
     void setter(Type *value)                                                                                 \
     {                                                                                                        \
         if (m_##name == value)                                                                               \

@@ -34,18 +34,15 @@ public:
     // owner still does); a later put registers a new one.
     void forget(const QObject *instance);
 
-    template<typename T>
-    void lazyPut(std::function<T *()> factory)
+    template<typename T> void lazyPut(std::function<T *()> factory)
     {
         lazyPut(QString::fromLatin1(T::staticMetaObject.className()), [factory] { return factory(); });
     }
-    template<typename T>
-    [[nodiscard]] T *find()
+    template<typename T> [[nodiscard]] T *find()
     {
         return qobject_cast<T *>(find(QString::fromLatin1(T::staticMetaObject.className())));
     }
-    template<typename T>
-    bool remove()
+    template<typename T> bool remove()
     {
         return remove(QString::fromLatin1(T::staticMetaObject.className()));
     }

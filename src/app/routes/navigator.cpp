@@ -92,8 +92,8 @@ int Navigator::push(const QVariant &page, const QVariantMap &arguments)
     const QMetaEnum pages = QMetaEnum::fromType<Page>();
     bool isNumber = false;
     const int value = page.toInt(&isNumber);
-    const bool whole = page.typeId() == QMetaType::Int
-                       || (page.typeId() == QMetaType::Double && page.toDouble() == double(value));
+    const bool whole = page.typeId() == QMetaType::Int ||
+                       (page.typeId() == QMetaType::Double && page.toDouble() == double(value));
     const bool known = isNumber && whole && pages.valueToKey(value);
     if (!known) {
         refuse(u"no page %1 in the page table; nothing opened"_s.arg(page.isValid() ? page.toString()
@@ -165,8 +165,9 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> Navigator::roleNames() const
 {
-    return {{EntryIdRole, "entryId"}, {KindRole, "kind"},       {PageRole, "page"},
-            {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"}, {CoveredRole, "covered"}};
+    return {{EntryIdRole, "entryId"}, {KindRole, "kind"},           {PageRole, "page"},
+            {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
+            {CoveredRole, "covered"}};
 }
 
 int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,

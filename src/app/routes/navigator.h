@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-
 // One stack of pages, dialogs and sheets. Controllers navigate through it; the
 // QML shell draws whatever it holds, and tests read the stack directly.
 // A page is opened by its id in the page table (Page); a dialog or sheet by
@@ -30,7 +29,15 @@ public:
     enum class Kind { Page, Dialog, Sheet };
     Q_ENUM(Kind)
 
-    enum Role { EntryIdRole = Qt::UserRole + 1, KindRole, PageRole, UrlRole, ArgumentsRole, AnimatedRole, CoveredRole };
+    enum Role {
+        EntryIdRole = Qt::UserRole + 1,
+        KindRole,
+        PageRole,
+        UrlRole,
+        ArgumentsRole,
+        AnimatedRole,
+        CoveredRole
+    };
 
     using ResultHandler = std::function<void(const QVariant &result)>;
     // The view name and URL of a page.
@@ -102,8 +109,8 @@ Q_SIGNALS:
     void closed(int id, const QVariant &result);
 
 private:
-    int add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments, ResultHandler onResult,
-            bool animated);
+    int add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
+            ResultHandler onResult, bool animated);
     [[nodiscard]] std::optional<Resolved> resolve(Page page);
     void refuse(const QString &message);
     [[nodiscard]] int indexOf(int id) const;

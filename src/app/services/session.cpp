@@ -12,11 +12,10 @@ namespace {
 constexpr int vehicleManagerType = 7;
 }
 
-Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator, CommonUtil *common,
-                 QObject *parent)
+Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator,
+                 CommonUtil *common, QObject *parent)
     : QObject(parent), m_users(users), m_socket(socket), m_env(env), m_navigator(navigator), m_common(common)
-{
-}
+{}
 
 Page Session::homePageFor(const UserModel &user)
 {

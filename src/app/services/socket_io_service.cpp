@@ -14,7 +14,6 @@ SocketIoService::~SocketIoService()
     dropSocket();
 }
 
-
 void SocketIoService::init()
 {
     setRealTimeCount(RealTimeCountModel::zero());
@@ -33,8 +32,7 @@ void SocketIoService::startCon(qint64 uid, const QString &token)
 
     auto *socket = new SocketIoClient(options, this);
     m_socket = socket;
-    connect(socket, &SocketIoClient::connected, this,
-            [socket] { socket->emitEvent(u"msg"_s, {u"test"_s}); });
+    connect(socket, &SocketIoClient::connected, this, [socket] { socket->emitEvent(u"msg"_s, {u"test"_s}); });
     connect(socket, &SocketIoClient::eventReceived, this, &SocketIoService::onEvent);
     connect(socket, &SocketIoClient::disconnected, this, [socket] {
         qCInfo(lcSocket) << "disconnect";
@@ -89,6 +87,7 @@ void SocketIoService::onEvent(const QString &event, const QJsonArray &args)
         return;
     }
     qCInfo(lcSocket).noquote() << "order_count"
-                               << QString::fromUtf8(QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
+                               << QString::fromUtf8(
+                                      QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
     setRealTimeCount(RealTimeCountModel::fromJson(payload.toObject()));
 }

@@ -28,7 +28,10 @@ public:
     // The API host is read from here at every startCon.
     void setEnv(Env *env) { m_env = env; }
     // The back-off of the sockets made from now on.
-    void setReconnectOptions(const SocketIoClient::ReconnectOptions &options) { m_reconnectOptions = options; }
+    void setReconnectOptions(const SocketIoClient::ReconnectOptions &options)
+    {
+        m_reconnectOptions = options;
+    }
 
     // Counters back to zero; does not connect.
     void init();

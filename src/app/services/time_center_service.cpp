@@ -27,7 +27,6 @@ TimeCenterService::~TimeCenterService()
     cancelTimer();
 }
 
-
 void TimeCenterService::init(std::function<void()> done)
 {
     runTimer();

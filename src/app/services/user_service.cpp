@@ -34,8 +34,8 @@ QString uidText(const UserModel &user)
 } // namespace
 
 UserService::UserService(const Storage &storage, QObject *parent)
-    : QObject(parent), m_store(storage.keyValueStore), m_secure(storage.secureStore), m_bridge(storage.nativeBridge),
-      m_env(storage.env), m_reporter(storage.crashReporter)
+    : QObject(parent), m_store(storage.keyValueStore), m_secure(storage.secureStore),
+      m_bridge(storage.nativeBridge), m_env(storage.env), m_reporter(storage.crashReporter)
 {
     // The shell's crash-report tags follow whoever is signed in.
     connect(this, &UserService::currentUserChanged, this, &UserService::setSentryScope);
@@ -94,18 +94,18 @@ void UserService::restoreUser(std::function<void()> next)
     if (user->token) {
         // An older store kept the token in the plain file. Move it to protected
         // storage, and take it out of the file only once that copy is safe.
-        secure->write(
-            kTokenKey, *user->token, this, [this, user = *user, next](const SecureStore::Result &result) {
-                if (result.persisted) {
-                    QJsonObject json = m_store.data()->value(kContainer, kUserKey).toObject();
-                    json.remove(u"token"_s);
-                    m_store.data()->setValue(kContainer, kUserKey, json);
-                } else {
-                    qCWarning(lcSession) << "token left in the store until protected storage works";
-                }
-                restored(user);
-                next();
-            });
+        secure->write(kTokenKey, *user->token, this,
+                      [this, user = *user, next](const SecureStore::Result &result) {
+                          if (result.persisted) {
+                              QJsonObject json = m_store.data()->value(kContainer, kUserKey).toObject();
+                              json.remove(u"token"_s);
+                              m_store.data()->setValue(kContainer, kUserKey, json);
+                          } else {
+                              qCWarning(lcSession) << "token left in the store until protected storage works";
+                          }
+                          restored(user);
+                          next();
+                      });
         return;
     }
     secure->read(kTokenKey, this, [this, user = *user, next](const SecureStore::Result &result) mutable {

@@ -12,10 +12,9 @@
 
 ApiClient::ApiClient(const Services &services, QObject *parent)
     : QObject(parent), m_network(services.network), m_env(services.env), m_userService(services.userService),
-      m_reachability(services.reachability), m_commonUtil(services.commonUtil), m_pushClient(services.pushClient),
-      m_session(services.session)
-{
-}
+      m_reachability(services.reachability), m_commonUtil(services.commonUtil),
+      m_pushClient(services.pushClient), m_session(services.session)
+{}
 
 QString ApiClient::apiHost() const
 {

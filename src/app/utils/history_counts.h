@@ -11,7 +11,14 @@
 enum class StatisticsPeriod : int { today = 1, thisMonth = 2, lastMonth = 3, customRange = 4 };
 
 // The codes of the history list's "status".
-enum class HistoryFilter : int { finished = 0, overtime = 1, abnormal = 2, canceled = 4, externalEleme = 5, selfTaken = 6 };
+enum class HistoryFilter : int {
+    finished = 0,
+    overtime = 1,
+    abnormal = 2,
+    canceled = 4,
+    externalEleme = 5,
+    selfTaken = 6
+};
 
 // The on-time rate f / (f + o) as the dashboard shows it.
 namespace OnTimeRateText {

@@ -36,8 +36,9 @@ QString fieldText(const QVariant &value)
 
 bool isMaskedKey(const QString &key)
 {
-    return key.compare(u"token"_s, Qt::CaseInsensitive) == 0 || key.compare(u"code"_s, Qt::CaseInsensitive) == 0
-           || key.compare(u"pwd"_s, Qt::CaseInsensitive) == 0;
+    return key.compare(u"token"_s, Qt::CaseInsensitive) == 0 ||
+           key.compare(u"code"_s, Qt::CaseInsensitive) == 0 ||
+           key.compare(u"pwd"_s, Qt::CaseInsensitive) == 0;
 }
 
 QVariant maskedValue(const QVariant &value)
@@ -45,7 +46,8 @@ QVariant maskedValue(const QVariant &value)
     const int type = value.metaType().id();
     if (type == QMetaType::QVariantMap || type == QMetaType::QJsonObject) {
         QVariantMap out;
-        const QVariantMap map = type == QMetaType::QJsonObject ? value.toJsonObject().toVariantMap() : value.toMap();
+        const QVariantMap map =
+            type == QMetaType::QJsonObject ? value.toJsonObject().toVariantMap() : value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             out.insert(it.key(), isMaskedKey(it.key()) ? QVariant(QString::fromLatin1(HttpUtil::mask))
                                                        : maskedValue(it.value()));
@@ -53,7 +55,8 @@ QVariant maskedValue(const QVariant &value)
     }
     if (type == QMetaType::QVariantList || type == QMetaType::QJsonArray) {
         QVariantList out;
-        const QVariantList list = type == QMetaType::QJsonArray ? value.toJsonArray().toVariantList() : value.toList();
+        const QVariantList list =
+            type == QMetaType::QJsonArray ? value.toJsonArray().toVariantList() : value.toList();
         for (const QVariant &item : list)
             out.append(maskedValue(item));
         return out;
@@ -93,8 +96,10 @@ public:
     {
         m_connectTimer.setSingleShot(true);
         m_receiveTimer.setSingleShot(true);
-        connect(&m_connectTimer, &QTimer::timeout, this, [this] { timeOut(HttpUtil::ErrorKind::ConnectTimeout); });
-        connect(&m_receiveTimer, &QTimer::timeout, this, [this] { timeOut(HttpUtil::ErrorKind::ReceiveTimeout); });
+        connect(&m_connectTimer, &QTimer::timeout, this,
+                [this] { timeOut(HttpUtil::ErrorKind::ConnectTimeout); });
+        connect(&m_receiveTimer, &QTimer::timeout, this,
+                [this] { timeOut(HttpUtil::ErrorKind::ReceiveTimeout); });
     }
 
     ~HttpCall() override
@@ -125,7 +130,8 @@ public:
         }
         if (!network) {
             qCWarning(lcHttp) << "no network manager";
-            QTimer::singleShot(0, this, [this] { fail(HttpUtil::ErrorKind::Unknown, u"no network manager"_s); });
+            QTimer::singleShot(0, this,
+                               [this] { fail(HttpUtil::ErrorKind::Unknown, u"no network manager"_s); });
             return;
         }
         if (m_setup.isGet) {
@@ -178,13 +184,14 @@ private:
 
         if (m_timedOut) {
             fail(*m_timedOut, *m_timedOut == HttpUtil::ErrorKind::ConnectTimeout ? u"connection timeout"_s
-                                                                                  : u"receive timeout"_s);
+                                                                                 : u"receive timeout"_s);
             return;
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid()) {
-            const auto kind = reply->error() == QNetworkReply::OperationCanceledError ? HttpUtil::ErrorKind::Cancel
-                                                                                       : HttpUtil::ErrorKind::Unknown;
+            const auto kind = reply->error() == QNetworkReply::OperationCanceledError
+                                  ? HttpUtil::ErrorKind::Cancel
+                                  : HttpUtil::ErrorKind::Unknown;
             fail(kind, printable(reply->errorString()));
             return;
         }
@@ -207,12 +214,13 @@ private:
         const QJsonValue codeValue = envelope.value(u"code"_s);
         const std::optional<qint64> envelopeCode =
             codeValue.isDouble() ? std::optional<qint64>(codeValue.toInteger()) : std::nullopt;
-        if (!envelopeCode || (*envelopeCode != ResultCode::success && *envelopeCode != ResultCode::updateSuccess
-                              && *envelopeCode != ResultCode::noToast)) {
+        if (!envelopeCode ||
+            (*envelopeCode != ResultCode::success && *envelopeCode != ResultCode::updateSuccess &&
+             *envelopeCode != ResultCode::noToast)) {
             const QJsonValue msg = envelope.value(u"msg"_s);
             if (m_common)
                 m_common->showToast(msg.isString() && !msg.toString().isEmpty() ? msg.toString()
-                                                                                        : u"服务器错误"_s);
+                                                                                : u"服务器错误"_s);
         }
         if (envelopeCode == ResultCode::sessionExpired) {
             if (m_setup.fromApiHost) {
@@ -232,9 +240,9 @@ private:
             return;
         }
         if (!m_setup.isGet) {
-            qCInfo(lcHttp).noquote() << "post success--url------" + m_setup.printedUrl + "\n---data------"
-                                            + m_setup.printedFields + " \n---response------"
-                                            + HttpUtil::masked(*answer);
+            qCInfo(lcHttp).noquote() << "post success--url------" + m_setup.printedUrl + "\n---data------" +
+                                            m_setup.printedFields + " \n---response------" +
+                                            HttpUtil::masked(*answer);
         }
         if (m_setup.useLoading && m_common)
             m_common->dismissLoading();
@@ -269,7 +277,8 @@ private:
     QString printable(QString text) const
     {
         const QUrl url = m_setup.request.url();
-        return text.replace(url.toString(), m_setup.printedUrl).replace(url.toDisplayString(), m_setup.printedUrl);
+        return text.replace(url.toString(), m_setup.printedUrl)
+            .replace(url.toDisplayString(), m_setup.printedUrl);
     }
 
     QPointer<ApiClient> m_api;
@@ -293,8 +302,9 @@ void HttpUtil::post(const QString &url, const QVariantMap &data, QObject *contex
                     const Options &options)
 {
     const bool json = options.contentType.contains(u"json"_s, Qt::CaseInsensitive);
-    const QByteArray body = json ? QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact)
-                                 : encodeForm(data);
+    const QByteArray body =
+        json ? QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact)
+             : encodeForm(data);
     send(Method::Post, url, data, body, masked(data), context, std::move(done), options);
 }
 
@@ -307,7 +317,8 @@ void HttpUtil::postJson(const QString &url, const Records::OrderedJsonObject &bo
          options);
 }
 
-void HttpUtil::get(const QString &url, const QVariantMap &data, QObject *context, Callback done, bool useLoading)
+void HttpUtil::get(const QString &url, const QVariantMap &data, QObject *context, Callback done,
+                   bool useLoading)
 {
     Options options{useLoading, QString::fromLatin1(formContentType)};
     send(Method::Get, url, data, {}, masked(data), context, std::move(done), options);
@@ -357,7 +368,8 @@ void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields
             setHeader("uid", QString::number(*current->id));
             setHeader("token", *current->token);
             // A redirect keeps the headers: never follow one off the API host with them.
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::SameOriginRedirectPolicy);
         }
     }
     request.setRawHeader("Content-Type",
@@ -409,7 +421,8 @@ void HttpUtil::formatError(CommonUtil *common, ErrorKind kind, const QString &me
 
 QUrl HttpUtil::resolve(const QString &url, const QString &baseUrl)
 {
-    if (url.startsWith(u"http://"_s, Qt::CaseInsensitive) || url.startsWith(u"https://"_s, Qt::CaseInsensitive))
+    if (url.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
+        url.startsWith(u"https://"_s, Qt::CaseInsensitive))
         return QUrl(url);
     return QUrl(baseUrl + url);
 }
@@ -418,10 +431,12 @@ bool HttpUtil::isSameOrigin(const QUrl &url, const QUrl &apiHost)
 {
     if (!url.isValid() || !apiHost.isValid() || url.host().isEmpty())
         return false;
-    auto defaultPort = [](const QUrl &u) { return u.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80; };
-    return url.scheme().compare(apiHost.scheme(), Qt::CaseInsensitive) == 0
-           && url.host().compare(apiHost.host(), Qt::CaseInsensitive) == 0
-           && url.port(defaultPort(url)) == apiHost.port(defaultPort(apiHost));
+    auto defaultPort = [](const QUrl &u) {
+        return u.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80;
+    };
+    return url.scheme().compare(apiHost.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(apiHost.host(), Qt::CaseInsensitive) == 0 &&
+           url.port(defaultPort(url)) == apiHost.port(defaultPort(apiHost));
 }
 
 QByteArray HttpUtil::encodeForm(const QVariantMap &fields)
@@ -444,7 +459,8 @@ HttpUtil::Answer HttpUtil::flatten(const QJsonObject &envelope)
     else if (!data.isUndefined() && !data.isNull())
         return std::nullopt;
     const QJsonValue code = envelope.value(u"code"_s);
-    flat.insert(u"status"_s, code.isDouble() ? QVariant(int(code.toInteger())) : QVariant(ResultCode::missing));
+    flat.insert(u"status"_s,
+                code.isDouble() ? QVariant(int(code.toInteger())) : QVariant(ResultCode::missing));
     return flat;
 }
 

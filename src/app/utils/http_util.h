@@ -82,7 +82,8 @@ public:
     void postJson(const QString &url, const Records::OrderedJsonObject &body, QObject *context, Callback done,
                   bool useLoading = false);
     // A GET with `data` as the query string.
-    void get(const QString &url, const QVariantMap &data, QObject *context, Callback done, bool useLoading = false);
+    void get(const QString &url, const QVariantMap &data, QObject *context, Callback done,
+             bool useLoading = false);
 
     // Base options. The time-outs are our own timers, so each failure keeps its kind.
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }

@@ -35,15 +35,18 @@ QString NumDisplayUtil::durationSecondDisPlay(qint64 seconds, bool useHours)
     const qint64 minutes = total % 3600 / 60;
     const qint64 secs = total % 60;
     if (hours == 0)
-        return u' ' + (minutes > 0 ? QString::number(minutes) + u"分"_s : QString()) + QString::number(secs) + u"秒"_s;
+        return u' ' + (minutes > 0 ? QString::number(minutes) + u"分"_s : QString()) + QString::number(secs) +
+               u"秒"_s;
     if (hours >= 24 && !useHours)
         return u' ' + QString::number(double(hours) / 24, 'f', 1) + u"天"_s;
-    return u' ' + QString::number(hours) + u"时"_s + (minutes > 0 ? QString::number(minutes) + u"分"_s : QString());
+    return u' ' + QString::number(hours) + u"时"_s +
+           (minutes > 0 ? QString::number(minutes) + u"分"_s : QString());
 }
 
 QString NumDisplayUtil::getPhoneNum(const QString &text)
 {
     // Unicode blanks count (a full-width space typed by an input method, too).
-    static const QRegularExpression blanks(u"\\s+\\b|\\b\\s"_s, QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression blanks(u"\\s+\\b|\\b\\s"_s,
+                                           QRegularExpression::UseUnicodePropertiesOption);
     return QString(text).remove(blanks);
 }

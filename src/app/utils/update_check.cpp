@@ -61,8 +61,8 @@ QString runningVersion(const PackageInfo &package)
 
 QString shellPath(const PackageInfo &package, std::optional<qint64> userId)
 {
-    return u"/v/"_s + package.packageName + u'/' + runningVersion(package) + u"/official/"_s + u"ios"_s + u'/'
-        + (userId ? QString::number(*userId) : u"null"_s);
+    return u"/v/"_s + package.packageName + u'/' + runningVersion(package) + u"/official/"_s + u"ios"_s +
+           u'/' + (userId ? QString::number(*userId) : u"null"_s);
 }
 
 QString settingsPath(const PackageInfo &package, const QString &bundle)

@@ -15,8 +15,7 @@ Q_LOGGING_CATEGORY(lcUrl, "station.url")
 
 UrlUtil::UrlUtil(Navigator *navigator, Launcher *launcher, QObject *parent)
     : QObject(parent), m_navigator(navigator), m_launcher(launcher)
-{
-}
+{}
 
 void UrlUtil::callWithNum(const QString &name, const QString &number)
 {
@@ -104,10 +103,10 @@ QString UrlUtil::navUrl(MapType type, double latitude, double longitude)
     const QString lat = coordinateText(latitude);
     const QString lon = coordinateText(longitude);
     if (type == MapType::Amap)
-        return u"amapuri://openFeature?featureName=OnRideNavi&rideType=elebike&sourceApplication=brisvane&lat="_s + lat
-               + u"&lon="_s + lon + u"&dev=0"_s;
-    return u"baidumap://map/direction?destination="_s + lat + u',' + lon
-           + u"&coord_type=gcj02&title=aaaaaaa&content=aaaaaaa&mode=riding&src=ios.baidu.openAPIdemo"_s;
+        return u"amapuri://openFeature?featureName=OnRideNavi&rideType=elebike&sourceApplication=brisvane&lat="_s +
+               lat + u"&lon="_s + lon + u"&dev=0"_s;
+    return u"baidumap://map/direction?destination="_s + lat + u',' + lon +
+           u"&coord_type=gcj02&title=aaaaaaa&content=aaaaaaa&mode=riding&src=ios.baidu.openAPIdemo"_s;
 }
 
 QString UrlUtil::coordinateText(double degrees)

@@ -8,7 +8,7 @@ const QString dayFormat = u"yyyy-MM-dd"_s;
 
 QString monthTitle(const QDate &first)
 {
-    static const char16_t *const names[] = {u"一月", u"二月", u"三月", u"四月",  u"五月",   u"六月",
+    static const char16_t *const names[] = {u"一月", u"二月", u"三月", u"四月", u"五月",   u"六月",
                                             u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
     return QString::fromUtf16(names[first.month() - 1]) + u' ' + QString::number(first.year());
 }
@@ -113,7 +113,7 @@ QVariantMap DatePickerState::cell(int year, int month, int day) const
     }
     // Single-day mode tints the selectable days; min's own day stays white.
     const bool tinted = !m_config.isRange && !selected && !outside && date != m_min.date();
-    return {{u"selected"_s, selected},   {u"endpoint"_s, endpoint}, {u"roundLeft"_s, roundLeft},
+    return {{u"selected"_s, selected},     {u"endpoint"_s, endpoint}, {u"roundLeft"_s, roundLeft},
             {u"roundRight"_s, roundRight}, {u"outside"_s, outside},   {u"tinted"_s, tinted}};
 }
 

@@ -88,7 +88,8 @@ void MaxScaleTextWidget::setSettings(TextSettings *settings)
     disconnect(m_settingsConnection);
     m_settings = settings;
     if (settings)
-        m_settingsConnection = connect(settings, &TextSettings::changed, this, &MaxScaleTextWidget::recompute);
+        m_settingsConnection =
+            connect(settings, &TextSettings::changed, this, &MaxScaleTextWidget::recompute);
     Q_EMIT settingsChanged();
     recompute();
 }

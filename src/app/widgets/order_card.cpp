@@ -191,14 +191,15 @@ QVariantList OrderCard::bodyChips(const QVariantMap &task)
         chips.append(chip(u"goodsChip"_s, goods, 0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38));
     const QVariant cargoSpace = task.value(u"cargoSpace"_s);
     if (integerOf(task.value(u"taskType"_s)) != 3 && cargoSpace.typeId() == QMetaType::QString)
-        chips.append(chip(u"cargoSpaceChip"_s, u"货位"_s + cargoSpace.toString(), 0xFF03AD87, 0xFFE0F7EE,
-                          0xFF09C182));
+        chips.append(
+            chip(u"cargoSpaceChip"_s, u"货位"_s + cargoSpace.toString(), 0xFF03AD87, 0xFFE0F7EE, 0xFF09C182));
     if (hasFinishTime(task.value(u"orderFinishTime"_s))) {
         const QVariant rider = task.value(u"riderName"_s);
         const QString riderName = rider.typeId() == QMetaType::QString ? rider.toString() : u"未知"_s;
         switch (integerOf(task.value(u"deliveryType"_s)).value_or(-1)) {
         case 2:
-            chips.append(chip(u"spillOverChip"_s, u"外溢 "_s + riderName, 0xFFFFB400, 0xFFFCEEAA, 0xFFFFB400));
+            chips.append(
+                chip(u"spillOverChip"_s, u"外溢 "_s + riderName, 0xFFFFB400, 0xFFFCEEAA, 0xFFFFB400));
             break;
         case 0:
             chips.append(chip(u"riderChip"_s, u"骑手 "_s + riderName, 0xFF0855F2, 0xFFE2ECFE, 0xFF0855F2));

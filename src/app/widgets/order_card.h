@@ -50,7 +50,8 @@ public:
         QString text;
         bool late = false;
     };
-    [[nodiscard]] static DisplayTime displayTime(std::optional<qint64> planFinishTime, qint64 orderFinishTime);
+    [[nodiscard]] static DisplayTime displayTime(std::optional<qint64> planFinishTime,
+                                                 qint64 orderFinishTime);
     // {text, late}; empty for an order that is not finished.
     Q_INVOKABLE static QVariantMap getDisplayTime(const QVariant &planFinishTime,
                                                   const QVariant &orderFinishTime);

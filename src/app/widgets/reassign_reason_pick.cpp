@@ -6,8 +6,7 @@ ReassignReasonPickState::ReassignReasonPickState(Callback onReasonConfirm, const
                                                  const QString &targetName, QObject *parent)
     : DialogHandle(parent), m_onReasonConfirm(std::move(onReasonConfirm)), m_taskTitle(taskTitle),
       m_targetName(targetName)
-{
-}
+{}
 
 QList<AbnormalType> ReassignReasonPickState::defaultReasons()
 {

@@ -18,7 +18,8 @@ RefreshController::RefreshController(QObject *parent)
     connect(&m_footerDone, &QTimer::timeout, this, [this] { setFooterMode(Inactive); });
 }
 
-void RefreshController::setDefaults(const RefreshIndicatorConfig &header, const RefreshIndicatorConfig &footer)
+void RefreshController::setDefaults(const RefreshIndicatorConfig &header,
+                                    const RefreshIndicatorConfig &footer)
 {
     s_defaultHeader = header;
     s_defaultFooter = footer;

@@ -40,8 +40,8 @@ void reportingHandler(QtMsgType type, const QMessageLogContext &context, const Q
 std::optional<SentryDsn> SentryDsn::parse(const QString &dsn)
 {
     const QUrl url(dsn, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty()
-        || url.userName().isEmpty())
+    if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty() ||
+        url.userName().isEmpty())
         return std::nullopt;
     QString path = url.path();
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -64,9 +64,9 @@ std::optional<SentryDsn> SentryDsn::parse(const QString &dsn)
 }
 
 CrashReporter::CrashReporter(QNetworkAccessManager *network, QObject *parent)
-    : QObject(parent), m_network(network), m_random([] { return QRandomGenerator::global()->generateDouble(); })
-{
-}
+    : QObject(parent), m_network(network),
+      m_random([] { return QRandomGenerator::global()->generateDouble(); })
+{}
 
 CrashReporter::~CrashReporter()
 {
@@ -106,8 +106,9 @@ bool CrashReporter::captureMessage(const QString &message, const QString &level)
 
     QNetworkRequest request(m_dsn->envelopeUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-sentry-envelope"_s);
-    request.setRawHeader("X-Sentry-Auth", "Sentry sentry_version=7, sentry_client=station-master/1.0, sentry_key="
-                                              + m_dsn->publicKey.toUtf8());
+    request.setRawHeader("X-Sentry-Auth",
+                         "Sentry sentry_version=7, sentry_client=station-master/1.0, sentry_key=" +
+                             m_dsn->publicKey.toUtf8());
     QNetworkReply *reply = m_network->post(request, envelope(eventId, message, level));
     connect(reply, &QNetworkReply::finished, this, [this, reply, eventId] {
         reply->deleteLater();
@@ -149,6 +150,6 @@ QByteArray CrashReporter::envelope(const QString &eventId, const QString &messag
 
     const QByteArray payload = QJsonDocument(event).toJson(QJsonDocument::Compact);
     const QJsonObject itemHeader{{u"type"_s, u"event"_s}, {u"length"_s, payload.size()}};
-    return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n'
-           + QJsonDocument(itemHeader).toJson(QJsonDocument::Compact) + '\n' + payload + '\n';
+    return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' +
+           QJsonDocument(itemHeader).toJson(QJsonDocument::Compact) + '\n' + payload + '\n';
 }

@@ -56,7 +56,8 @@ Q_SIGNALS:
     void sent(const QString &eventId, bool ok);
 
 private:
-    [[nodiscard]] QByteArray envelope(const QString &eventId, const QString &message, const QString &level) const;
+    [[nodiscard]] QByteArray envelope(const QString &eventId, const QString &message,
+                                      const QString &level) const;
 
     QNetworkAccessManager *m_network;
     std::optional<SentryDsn> m_dsn;

@@ -1,8 +1,6 @@
 #include "orientation.h"
 
-
 Orientation::Orientation(QObject *parent) : QObject(parent) {}
-
 
 void Orientation::setAllowed(AllowedSet allowed, Allowed preferred)
 {

@@ -4,7 +4,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-
 // The orientations the app allows. A phone rotates within them; on the desktop
 // the window takes the shape of the preferred (first allowed) orientation.
 class Orientation : public QObject

@@ -12,8 +12,7 @@ using namespace Qt::StringLiterals;
 PhotoAlbum::PhotoAlbum(QObject *parent)
     : QObject(parent),
       m_folder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + u"/station_master"_s)
-{
-}
+{}
 
 bool PhotoAlbum::saveImage(const QByteArray &encoded, QString *error, QString *savedPath)
 {

@@ -1,8 +1,6 @@
 #include "status_bar.h"
 
-
 StatusBar::StatusBar(QObject *parent) : QObject(parent) {}
-
 
 void StatusBar::setStyle(Style style)
 {

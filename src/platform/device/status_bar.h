@@ -4,7 +4,6 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
-
 // The style of the system status bar's content (clock, battery): light on
 // dark headers, dark on white pages. A phone applies it to its status bar; on
 // the desktop there is none, so the layer only keeps the style for the shell

@@ -5,11 +5,9 @@
 using namespace Qt::StringLiterals;
 
 Launcher::Launcher(QObject *parent)
-    : QObject(parent), m_schemes{u"http"_s, u"https"_s}, m_opener([](const QUrl &url) {
-          return QDesktopServices::openUrl(url);
-      })
-{
-}
+    : QObject(parent), m_schemes{u"http"_s, u"https"_s},
+      m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{}
 
 bool Launcher::canLaunch(const QUrl &url) const
 {

@@ -11,8 +11,7 @@ PushClient::PushClient(QObject *parent)
     : QObject(parent),
       // One id per installation run; the remote service would keep it for good.
       m_serviceId(QUuid::createUuid().toString(QUuid::Id128).left(19))
-{
-}
+{}
 
 void PushClient::setup(const Setup &setup)
 {

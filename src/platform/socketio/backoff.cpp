@@ -9,12 +9,10 @@
 namespace SocketIo {
 
 Backoff::Backoff(int minMs, int maxMs, double jitter, Random random)
-    : m_minMs(std::max(0, minMs)),
-      m_maxMs(std::max(m_minMs, maxMs)),
-      m_jitter(std::clamp(jitter, 0.0, 1.0)),
-      m_random(random ? std::move(random) : Random([] { return QRandomGenerator::global()->generateDouble(); }))
-{
-}
+    : m_minMs(std::max(0, minMs)), m_maxMs(std::max(m_minMs, maxMs)), m_jitter(std::clamp(jitter, 0.0, 1.0)),
+      m_random(random ? std::move(random)
+                      : Random([] { return QRandomGenerator::global()->generateDouble(); }))
+{}
 
 int Backoff::next()
 {

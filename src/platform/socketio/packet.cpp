@@ -30,7 +30,8 @@ bool isDigit(QChar c)
 std::optional<QJsonValue> parseJsonValue(const QString &text)
 {
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + ']', &parseError);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + ']', &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         return std::nullopt;
     return document.array().first();
@@ -45,8 +46,8 @@ QString writeJsonValue(const QJsonValue &value)
 // Names a server may not use for its own events: the client raises them itself.
 bool isReservedEvent(const QString &name)
 {
-    static const std::array<QString, 6> reserved{u"connect"_s,    u"connect_error"_s, u"disconnect"_s,
-                                                 u"disconnecting"_s, u"newListener"_s, u"removeListener"_s};
+    static const std::array<QString, 6> reserved{u"connect"_s,       u"connect_error"_s, u"disconnect"_s,
+                                                 u"disconnecting"_s, u"newListener"_s,   u"removeListener"_s};
     return std::find(reserved.cbegin(), reserved.cend(), name) != reserved.cend();
 }
 
@@ -58,7 +59,8 @@ bool isPayloadValid(PacketType type, const QJsonValue &payload, QString *error)
     case PacketType::Disconnect:
         return fail(error, u"disconnect carries a payload"_s);
     case PacketType::ConnectError:
-        return payload.isObject() || payload.isString() || fail(error, u"connect error payload is not an object"_s);
+        return payload.isObject() || payload.isString() ||
+               fail(error, u"connect error payload is not an object"_s);
     case PacketType::Event:
     case PacketType::BinaryEvent: {
         const QJsonArray args = payload.toArray();
@@ -174,8 +176,8 @@ std::optional<Packet> parsePacket(const QString &text, QString *error)
         if (!isPayloadValid(packet.type, *payload, error))
             return std::nullopt;
         packet.data = *payload;
-    } else if (packet.type == PacketType::Event || packet.type == PacketType::Ack
-               || packet.type == PacketType::ConnectError) {
+    } else if (packet.type == PacketType::Event || packet.type == PacketType::Ack ||
+               packet.type == PacketType::ConnectError) {
         fail(error, u"packet has no payload"_s);
         return std::nullopt;
     }

@@ -32,7 +32,15 @@ struct OpenInfo
 [[nodiscard]] std::optional<OpenInfo> parseOpenInfo(const QString &data, QString *error = nullptr);
 
 // Socket.IO: carried in Engine.IO message packets.
-enum class PacketType { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
+enum class PacketType {
+    Connect = 0,
+    Disconnect = 1,
+    Event = 2,
+    Ack = 3,
+    ConnectError = 4,
+    BinaryEvent = 5,
+    BinaryAck = 6
+};
 
 struct Packet
 {

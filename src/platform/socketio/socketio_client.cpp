@@ -30,8 +30,7 @@ Packet packetFor(PacketType type, const QString &nsp)
 } // namespace
 
 SocketIoClient::SocketIoClient(Options options, QObject *parent)
-    : QObject(parent),
-      m_options(std::move(options)),
+    : QObject(parent), m_options(std::move(options)),
       m_backoff(m_options.reconnect.delayMs, m_options.reconnect.delayMaxMs, m_options.reconnect.jitter)
 {
     m_nsp = m_options.url.path();

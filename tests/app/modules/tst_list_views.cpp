@@ -55,7 +55,8 @@ void TstListViews::listTabs()
     app.signIn(7, u"tok"_s);
     const QVariantList entries{
         QVariantMap{{u"id"_s, 1}, {u"name"_s, u"ZB-01-A7"_s}, {u"workingState"_s, 4}, {u"battery"_s, 29.9}},
-        QVariantMap{{u"id"_s, 2}, {u"name"_s, u"李强"_s}, {u"workingState"_s, 2}, {u"mobile"_s, u"13800000002"_s}}};
+        QVariantMap{
+            {u"id"_s, 2}, {u"name"_s, u"李强"_s}, {u"workingState"_s, 2}, {u"mobile"_s, u"13800000002"_s}}};
     app.api.ok(path, {{u"onlineCount"_s, 12}, {u"offlineCount"_s, 3}, {key, entries}});
     WidgetTestHost host;
     QVERIFY(host.load(view.toUtf8() + " { objectName: \"page\"; width: 390; height: 700 }", {390, 700}));
@@ -94,14 +95,18 @@ void TstListViews::settingsPages()
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
-    app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
+    app.api.ok(u"/user/shops"_s,
+               {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
     app.api.ok(u"/update/v/com.station.master-1.2.3.45-official-ios"_s);
     WidgetTestHost host;
-    const QByteArray arguments = view == u"SlidePhotoView"_s
-                                     ? "; arguments: ({ images: [\"" + app.api.url(u"/photo.png"_s).toUtf8() + "\"] })"
-                                     : QByteArray();
-    app.api.on(u"/photo.png"_s, ApiAnswer::raw(QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="), "image/png"));
+    const QByteArray arguments =
+        view == u"SlidePhotoView"_s
+            ? "; arguments: ({ images: [\"" + app.api.url(u"/photo.png"_s).toUtf8() + "\"] })"
+            : QByteArray();
+    app.api.on(u"/photo.png"_s,
+               ApiAnswer::raw(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR"
+                                                     "42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="),
+                              "image/png"));
     QVERIFY(host.load(view.toUtf8() + " { objectName: \"page\"; width: 390; height: 700" + arguments + " }",
                       {390, 700}));
     QTRY_VERIFY(host.find(probe));

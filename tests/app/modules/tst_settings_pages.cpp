@@ -17,8 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class C>
-std::unique_ptr<C> started(TestApp &app, const QVariantMap &arguments = {})
+template<class C> std::unique_ptr<C> started(TestApp &app, const QVariantMap &arguments = {})
 {
     auto controller = std::make_unique<C>();
     app.context.wire(controller.get());
@@ -143,12 +142,15 @@ void TstSettingsPages::storeLinkOnlyHttps()
     app.launcher.setAvailableSchemes({u"https"_s, u"http"_s, u"javascript"_s});
     auto settings = started<SettingPageController>(app);
     UpdateCheck::setServer(app.api.url(u"/update"_s));
-    for (const QString &link : {u"javascript:alert(1)"_s, u"http://store.example/app"_s, u"https://store.example/app"_s}) {
+    for (const QString &link :
+         {u"javascript:alert(1)"_s, u"http://store.example/app"_s, u"https://store.example/app"_s}) {
         app.api.on(path, ApiAnswer::code(200, {}, {{u"version"_s, u"1.2.3.45"_s}, {u"appStoreUrl"_s, link}}));
         app.api.clearRequests();
         settings->checkUpdate();
         QVERIFY(app.api.waitFor(path));
-        QTRY_COMPARE(settings->updateInfo() ? settings->updateInfo()->appStoreUrl.value_or(QString()) : QString(), link);
+        QTRY_COMPARE(settings->updateInfo() ? settings->updateInfo()->appStoreUrl.value_or(QString())
+                                            : QString(),
+                     link);
         settings->openStore();
     }
     QCOMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"https://store.example/app"_s)});
@@ -236,11 +238,11 @@ void TstSettingsPages::shopSwitch()
     signInAs(app, 1);
     app.navigator.offAll(Page::MainTab);
     app.navigator.to(Page::ShopSwitch);
-    app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{
-        QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}},
-        QVariantMap{{u"id"_s, 12}, {u"name"_s, u"酒仙桥站"_s}},
-        QVariantMap{{u"id"_s, 13}, {u"name"_s, u"望京站"_s}},
-        QVariantMap{{u"name"_s, u"无编号"_s}}}}});
+    app.api.ok(u"/user/shops"_s,
+               {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}},
+                                               QVariantMap{{u"id"_s, 12}, {u"name"_s, u"酒仙桥站"_s}},
+                                               QVariantMap{{u"id"_s, 13}, {u"name"_s, u"望京站"_s}},
+                                               QVariantMap{{u"name"_s, u"无编号"_s}}}}});
     app.api.ok(u"/user/switch_shop"_s);
     auto shops = started<ShopSwitchController>(app);
     QTRY_COMPARE(shops->innerShops().size(), 3);
@@ -266,7 +268,8 @@ void TstSettingsPages::shopSwitchNeedsAChoice()
 {
     TestApp app;
     signInAs(app, 1, u"别处"_s);
-    app.api.ok(u"/user/shops"_s, {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
+    app.api.ok(u"/user/shops"_s,
+               {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
     auto shops = started<ShopSwitchController>(app);
     QTRY_COMPARE(shops->innerShops().size(), 1);
     QCOMPARE(shops->selectedShopId(), 0);
@@ -284,7 +287,9 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
 {
     StandinServer standin({u"--uid"_s, u"7"_s, u"--token"_s, u"tok-7"_s});
     QVERIFY2(standin.start(), qPrintable(standin.error()));
-    const auto live = [&standin](const char *key) { return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt(); };
+    const auto live = [&standin](const char *key) {
+        return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt();
+    };
     TestApp app;
     app.env.setApiHost(standin.baseUrl());
     signInAs(app, 1);
@@ -342,10 +347,12 @@ void TstSettingsPages::photoIndex()
 void TstSettingsPages::photoSave()
 {
     TestApp app;
-    app.api.on(u"/photos/2.png"_s, ApiAnswer::raw(QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="), "image/png"));
-    auto photos = started<SlidePhotoController>(app, {{u"images"_s, QVariantList{u"file:///etc/passwd"_s,
-                                                                              app.api.url(u"/photos/2.png"_s)}}});
+    app.api.on(u"/photos/2.png"_s,
+               ApiAnswer::raw(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR"
+                                                     "42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="),
+                              "image/png"));
+    auto photos = started<SlidePhotoController>(
+        app, {{u"images"_s, QVariantList{u"file:///etc/passwd"_s, app.api.url(u"/photos/2.png"_s)}}});
     QVERIFY(!photos->canSave());
     QVERIFY(!photos->save());
     photos->setIndex(1); // swiped to the second photo

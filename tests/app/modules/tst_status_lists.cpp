@@ -26,12 +26,12 @@ QList<qint64> ids(StatusListModel *model)
 {
     QList<qint64> result;
     for (int row = 0; row < model->rowCount(); ++row)
-        result.append(model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
+        result.append(
+            model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
     return result;
 }
 
-template<class C>
-std::unique_ptr<C> started(TestApp &app)
+template<class C> std::unique_ptr<C> started(TestApp &app)
 {
     auto controller = std::make_unique<C>();
     app.context.wire(controller.get());
@@ -69,10 +69,9 @@ void TstStatusLists::groupsByWorkState_data()
     QTest::addColumn<QList<qint64>>("expected");
     QTest::newRow("interleaved 1 and 2")
         << QVariantList{person(1, 1), person(2, 2), person(3, 1), person(4, 2)} << QList<qint64>{2, 4, 1, 3};
-    QTest::newRow("every state")
-        << QVariantList{person(1, 0), person(2, 1), person(3, 5), person(4, 4), person(5, 3), person(6, 6),
-                        person(7, 2)}
-        << QList<qint64>{7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("every state") << QVariantList{person(1, 0), person(2, 1), person(3, 5), person(4, 4),
+                                                 person(5, 3), person(6, 6), person(7, 2)}
+                                 << QList<qint64>{7, 6, 5, 4, 3, 2, 1};
     QTest::newRow("unknown, absent and wrong-typed states left out")
         << QVariantList{person(1, 7), person(2, {}), person(3, -1), person(4, u"2"_s), person(5, 6)}
         << QList<qint64>{5};
@@ -105,7 +104,8 @@ void TstStatusLists::loadersKeepTheServerOrder()
 void TstStatusLists::sendsTheFilterAndCounts()
 {
     TestApp app;
-    app.api.ok(u"/shop/butlers"_s, {{u"onlineCount"_s, 3}, {u"offlineCount"_s, 4}, {u"butlers"_s, QVariantList{}}});
+    app.api.ok(u"/shop/butlers"_s,
+               {{u"onlineCount"_s, 3}, {u"offlineCount"_s, 4}, {u"butlers"_s, QVariantList{}}});
     auto butlers = started<ButlerController>(app);
     QCOMPARE(butlers->loadState(), LoadState::Loading);
     QTRY_COMPARE(butlers->loadState(), LoadState::Success);
@@ -275,7 +275,9 @@ void TstStatusLists::changedRecordRedrawsInPlace()
     sharedRecord<RiderModel>(list->handle(0))->maxOrderCount = 12;
     list->refresh();
     QCOMPARE(redrawn.count(), 1);
-    QCOMPARE(list->data(list->index(0), StatusListModel::RecordRole).toMap().value(u"maxOrderCount"_s).toInt(), 12);
+    QCOMPARE(
+        list->data(list->index(0), StatusListModel::RecordRole).toMap().value(u"maxOrderCount"_s).toInt(),
+        12);
 }
 
 void TstStatusLists::battery_data()
@@ -298,7 +300,8 @@ void TstStatusLists::battery()
     QFETCH(QVariant, battery);
     QFETCH(QString, picture);
     QFETCH(QString, text);
-    QCOMPARE(VehicleController::getBatteryVAssetImage(battery), u"assets/images/battery_%1.svg"_s.arg(picture));
+    QCOMPARE(VehicleController::getBatteryVAssetImage(battery),
+             u"assets/images/battery_%1.svg"_s.arg(picture));
     QCOMPARE(VehicleController::batteryText(battery), text);
 }
 

@@ -131,7 +131,8 @@ void TstAppPages::viewNamesAreWrittenOnlyInTheTable()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         // A text shown to the user may read like a view's name (the template page shows its own).
-        const QString text = QString::fromUtf8(file.readAll()).remove(QRegularExpression(u"text: \"[^\"]*\""_s));
+        const QString text =
+            QString::fromUtf8(file.readAll()).remove(QRegularExpression(u"text: \"[^\"]*\""_s));
         for (const QString &view : std::as_const(views))
             QVERIFY2(!text.contains(u'"' + view + u'"'), qPrintable(path + u": \""_s + view + u'"'));
     }

@@ -57,7 +57,8 @@ private:
 
 void TstSocketIoService::initTestCase()
 {
-    m_standin = std::make_unique<StandinServer>(QStringList{u"--uid"_s, u"7"_s, u"--token"_s, u"s3cr3t-tkn"_s});
+    m_standin =
+        std::make_unique<StandinServer>(QStringList{u"--uid"_s, u"7"_s, u"--token"_s, u"s3cr3t-tkn"_s});
     QVERIFY2(m_standin->start(), qPrintable(m_standin->error()));
 }
 
@@ -174,19 +175,22 @@ void TstSocketIoService::replacesCountersPerEvent_data()
         << R"({"preparing":1,"abnormal":2,"arrived":3,"arriving":4,"delivering":5,"loaded":6,"loading":7,
               "pending":8,"relaying":9,"taking":10,"externalCreated":11,"externalAccepted":12,
               "externalArrived":13,"externalDelivering":14,"abnormalAddress":15,"loader_taking":16})"_ba
-        << QVariantMap{{u"preparing"_s, 1},         {u"abnormal"_s, 2},          {u"arrived"_s, 3},
-                       {u"arriving"_s, 4},          {u"delivering"_s, 5},        {u"loaded"_s, 6},
-                       {u"loading"_s, 7},           {u"pending"_s, 8},           {u"relaying"_s, 9},
-                       {u"taking"_s, 10},           {u"externalCreated"_s, 11},  {u"externalAccepted"_s, 12},
-                       {u"externalArrived"_s, 13},  {u"externalDelivering"_s, 14}, {u"abnormalAddress"_s, 15},
-                       {u"loaderTaking"_s, 16}};
+        << QVariantMap{{u"preparing"_s, 1},        {u"abnormal"_s, 2},
+                       {u"arrived"_s, 3},          {u"arriving"_s, 4},
+                       {u"delivering"_s, 5},       {u"loaded"_s, 6},
+                       {u"loading"_s, 7},          {u"pending"_s, 8},
+                       {u"relaying"_s, 9},         {u"taking"_s, 10},
+                       {u"externalCreated"_s, 11}, {u"externalAccepted"_s, 12},
+                       {u"externalArrived"_s, 13}, {u"externalDelivering"_s, 14},
+                       {u"abnormalAddress"_s, 15}, {u"loaderTaking"_s, 16}};
     // Missing keys: three counters fall back to 0, the others are absent (not 0).
-    QTest::newRow("some keys missing") << R"({"pending":3,"abnormal":null})"_ba
-                                       << QVariantMap{{u"preparing"_s, 0}, {u"pending"_s, 3},
-                                                      {u"abnormalAddress"_s, 0}, {u"loaderTaking"_s, 0}};
-    QTest::newRow("field name instead of key") << R"({"loaderTaking":4})"_ba
-                                               << QVariantMap{{u"preparing"_s, 0}, {u"abnormalAddress"_s, 0},
-                                                              {u"loaderTaking"_s, 0}};
+    QTest::newRow("some keys missing")
+        << R"({"pending":3,"abnormal":null})"_ba
+        << QVariantMap{
+               {u"preparing"_s, 0}, {u"pending"_s, 3}, {u"abnormalAddress"_s, 0}, {u"loaderTaking"_s, 0}};
+    QTest::newRow("field name instead of key")
+        << R"({"loaderTaking":4})"_ba
+        << QVariantMap{{u"preparing"_s, 0}, {u"abnormalAddress"_s, 0}, {u"loaderTaking"_s, 0}};
     QTest::newRow("an array") << "[1,2]"_ba << QVariantMap();
     QTest::newRow("a text") << R"("12")"_ba << QVariantMap();
     QTest::newRow("a number") << "5"_ba << QVariantMap();
@@ -209,8 +213,8 @@ void TstSocketIoService::replacesCountersPerEvent()
     m_standin->post(u"/standin/live/order_count"_s, R"({"pending":99})");
     QTRY_COMPARE(m_service->realTimeCount().pending, 99);
 
-    const QVariantMap marker{{u"preparing"_s, 0}, {u"pending"_s, 99}, {u"abnormalAddress"_s, 0},
-                             {u"loaderTaking"_s, 0}};
+    const QVariantMap marker{
+        {u"preparing"_s, 0}, {u"pending"_s, 99}, {u"abnormalAddress"_s, 0}, {u"loaderTaking"_s, 0}};
     if (expected.isEmpty()) {
         QCOMPARE(shown.size(), 2);
     } else {

@@ -201,7 +201,8 @@ void TstCommonUtil::saveNetworkImage()
     QSignalSpy toasts(m_util.get(), &CommonUtil::toastShown);
 
     std::optional<bool> result;
-    m_util->saveNetworkImage(server.url(u"/photo.png"_s), this, [&](bool ok, const QString &) { result = ok; });
+    m_util->saveNetworkImage(server.url(u"/photo.png"_s), this,
+                             [&](bool ok, const QString &) { result = ok; });
     QTRY_VERIFY(result.has_value());
     QCOMPARE(*result, saved);
     QCOMPARE(QDir(album.folder()).entryList(QDir::Files).size(), saved ? 1 : 0);

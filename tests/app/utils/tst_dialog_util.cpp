@@ -25,8 +25,7 @@ struct DispatchStack
         reasonSheet = navigator.open(Navigator::Kind::Sheet, u"ReassignReasonPick"_s, {},
                                      [this](const QVariant &r) { sheetResult = r; });
     }
-    template<typename T = DialogHandle>
-    T *handleOf(int id) const
+    template<typename T = DialogHandle> T *handleOf(int id) const
     {
         const Navigator::Entry *entry = navigator.entry(id);
         return entry ? qobject_cast<T *>(entry->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
@@ -68,8 +67,8 @@ void TstDialogUtil::confirmClosesItsOwnEntry_data()
     QTest::newRow("no action") << u""_s << beneath;
     QTest::newRow("action does nothing (request failed)") << u"nothing"_s << beneath;
     QTest::newRow("action opens a page at once") << u"push"_s << beneath + QStringList{u"OrderDetailView"_s};
-    QTest::newRow("action closes with true at once") << u"back"_s
-                                                     << QStringList{u"HomeView"_s, u"DispatchOrderView"_s};
+    QTest::newRow("action closes with true at once")
+        << u"back"_s << QStringList{u"HomeView"_s, u"DispatchOrderView"_s};
     QTest::newRow("action replaces the stack") << u"offAll"_s << QStringList{u"MainTabView"_s};
     QTest::newRow("action opens another dialog") << u"dialog"_s << beneath + QStringList{u"ConfirmDialog"_s};
 }
@@ -113,14 +112,15 @@ void TstDialogUtil::confirmStartsTheActionWithoutWaiting()
     bool started = false;
     bool answered = false;
     QObject request;
-    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"确定要将订单派给张三"_s, .onConfirm = [&] {
-                                                              started = true;
-                                                              QTimer::singleShot(0, &request, [&] {
-                                                                  answered = true;
-                                                                  nav.back(true);
-                                                                  nav.back(true);
-                                                              });
-                                                          }});
+    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s,
+                                              {.content = u"确定要将订单派给张三"_s, .onConfirm = [&] {
+                                                   started = true;
+                                                   QTimer::singleShot(0, &request, [&] {
+                                                       answered = true;
+                                                       nav.back(true);
+                                                       nav.back(true);
+                                                   });
+                                               }});
     stack.handleOf<ConfirmDialogState>(dialog)->confirm();
     QVERIFY(started);
     QVERIFY(!answered);
@@ -138,8 +138,8 @@ void TstDialogUtil::eachButtonActsOnce()
     DispatchStack stack;
     int confirms = 0;
     int cancels = 0;
-    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.onConfirm = [&] { ++confirms; },
-                                                          .onCancel = [&] { ++cancels; }});
+    const int dialog = DialogUtil::showDialog(
+        &stack.navigator, u"提示"_s, {.onConfirm = [&] { ++confirms; }, .onCancel = [&] { ++cancels; }});
     QPointer<ConfirmDialogState> state = stack.handleOf<ConfirmDialogState>(dialog);
     // Two taps on "确认" before the dialog's view is gone: one dispatch.
     state->confirm();
@@ -164,8 +164,9 @@ void TstDialogUtil::cancelRunsOnlyTheGivenAction()
 
     // An onCancel that does not close leaves the dialog open, and its confirm still works once.
     int cancels = 0;
-    int keepOpen = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.onConfirm = [&] { confirmed = true; },
-                                                      .onCancel = [&] { ++cancels; }});
+    int keepOpen =
+        DialogUtil::showDialog(&stack.navigator, u"提示"_s,
+                               {.onConfirm = [&] { confirmed = true; }, .onCancel = [&] { ++cancels; }});
     auto *state = stack.handleOf<ConfirmDialogState>(keepOpen);
     state->cancel();
     state->cancel();
@@ -177,10 +178,11 @@ void TstDialogUtil::cancelRunsOnlyTheGivenAction()
 
     // An onCancel that closes the dialog by its id ("继续扫码").
     int scanOn = 0;
-    scanOn = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"取货成功"_s,
-                                                .onCancel = [&] { nav.remove(scanOn); },
-                                                .confirmBtnTitle = u"返回"_s,
-                                                .cancelBtnTitle = u"继续扫码"_s});
+    scanOn = DialogUtil::showDialog(&stack.navigator, u"提示"_s,
+                                    {.content = u"取货成功"_s,
+                                     .onCancel = [&] { nav.remove(scanOn); },
+                                     .confirmBtnTitle = u"返回"_s,
+                                     .cancelBtnTitle = u"继续扫码"_s});
     stack.handleOf<ConfirmDialogState>(scanOn)->cancel();
     QVERIFY(!nav.contains(scanOn));
     QCOMPARE(nav.topPage(), u"ReassignReasonPick"_s);
@@ -200,9 +202,10 @@ void TstDialogUtil::handleDiesWithItsEntry()
     DispatchStack stack;
     auto *tick = new SquareSelectWidgetState;
     QPointer<QObject> widgetState = tick;
-    const int dialog = DialogUtil::showDialog(&stack.navigator, 
-        u"确认要将 订单 派回台面？"_s,
-        {.contentWidget = DialogUtil::ContentWidget{u"SquareSelectWidget"_s, {{u"model"_s, QVariant::fromValue(tick)}}}});
+    const int dialog =
+        DialogUtil::showDialog(&stack.navigator, u"确认要将 订单 派回台面？"_s,
+                               {.contentWidget = DialogUtil::ContentWidget{
+                                    u"SquareSelectWidget"_s, {{u"model"_s, QVariant::fromValue(tick)}}}});
     QPointer<ConfirmDialogState> state = stack.handleOf<ConfirmDialogState>(dialog);
     QVERIFY(state->isOpen());
     QCOMPARE(tick->parent(), state.data());
@@ -241,9 +244,11 @@ void TstDialogUtil::actionSheetClosesThenReports()
     QVERIFY(sheetGoneWhenCalled);
 
     // "取消" and a dismissal only close.
-    const int cancelled = DialogUtil::showCommonSheet(&stack.navigator, {u"识别不到,手动输入"_s}, [&](int i) { chosen.append(i); });
+    const int cancelled = DialogUtil::showCommonSheet(&stack.navigator, {u"识别不到,手动输入"_s},
+                                                      [&](int i) { chosen.append(i); });
     QVERIFY(stack.handleOf(cancelled)->close());
-    const int dismissed = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
+    const int dismissed = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s},
+                                                      [&](int i) { chosen.append(i); });
     QVERIFY(nav.remove(dismissed));
     QCOMPARE(chosen, QList<int>{2});
     QCOMPARE(nav.topPage(), u"ReassignReasonPick"_s);
@@ -254,13 +259,14 @@ void TstDialogUtil::squareSelectReportsEachToggle()
     DispatchStack stack;
     QList<bool> reported;
     bool notAutoDispatch = false;
-    const int dialog = DialogUtil::showDialog(&stack.navigator, 
-        u"确认要将 订单 派回台面？"_s,
-        {.contentWidget = DialogUtil::squareSelect(u"不再自动派给车"_s, [&](bool ticked) {
-             reported.append(ticked);
-             notAutoDispatch = ticked;
-         }),
-         .onConfirm = [&] { reported.append(notAutoDispatch); }});
+    const int dialog =
+        DialogUtil::showDialog(&stack.navigator, u"确认要将 订单 派回台面？"_s,
+                               {.contentWidget = DialogUtil::squareSelect(u"不再自动派给车"_s,
+                                                                          [&](bool ticked) {
+                                                                              reported.append(ticked);
+                                                                              notAutoDispatch = ticked;
+                                                                          }),
+                                .onConfirm = [&] { reported.append(notAutoDispatch); }});
     auto *state = stack.handleOf<ConfirmDialogState>(dialog);
     auto *tick = state->contentWidgetProperties().value(u"model"_s).value<SquareSelectWidgetState *>();
     QVERIFY(tick);

@@ -71,8 +71,8 @@ void TstHttpUtil::initTestCase()
     s_previous = qInstallMessageHandler(capture);
 }
 
-Outcome TstHttpUtil::run(const QByteArray &method, const QString &url, const QVariantMap &data, bool useLoading,
-                         HttpUtil *http)
+Outcome TstHttpUtil::run(const QByteArray &method, const QString &url, const QVariantMap &data,
+                         bool useLoading, HttpUtil *http)
 {
     Outcome outcome;
     HttpUtil own(TestApp::current() ? TestApp::current()->apiClient() : nullptr);
@@ -167,26 +167,54 @@ void TstHttpUtil::envelope_data()
         QString failureToast; // a transport failure (GET shows "ServerError" first)
     };
     const QList<Row> rows{
-        {"code 0 with data", ApiAnswer::ok({{u"a"_s, 1}}), QVariantMap{{u"a"_s, 1}, {u"status"_s, 0}}, {}, {}},
-        {"missing code", ApiAnswer::json(QJsonObject{{u"data"_s, QJsonObject{}}}), QVariantMap{{u"status"_s, -1}},
-         {u"服务器错误"_s}, {}},
-        {"missing code with msg", ApiAnswer::json(QJsonObject{{u"msg"_s, u"坏了"_s}}), QVariantMap{{u"status"_s, -1}},
-         {u"坏了"_s}, {}},
+        {"code 0 with data",
+         ApiAnswer::ok({{u"a"_s, 1}}),
+         QVariantMap{{u"a"_s, 1}, {u"status"_s, 0}},
+         {},
+         {}},
+        {"missing code",
+         ApiAnswer::json(QJsonObject{{u"data"_s, QJsonObject{}}}),
+         QVariantMap{{u"status"_s, -1}},
+         {u"服务器错误"_s},
+         {}},
+        {"missing code with msg",
+         ApiAnswer::json(QJsonObject{{u"msg"_s, u"坏了"_s}}),
+         QVariantMap{{u"status"_s, -1}},
+         {u"坏了"_s},
+         {}},
         {"200 no toast", ApiAnswer::code(200, u"ok"_s), QVariantMap{{u"status"_s, 200}}, {}, {}},
         {"30002 no toast", ApiAnswer::code(30002, u"hidden"_s), QVariantMap{{u"status"_s, 30002}}, {}, {}},
-        {"other code with msg", ApiAnswer::code(7, u"余额不足"_s, {{u"b"_s, u"x"_s}}),
-         QVariantMap{{u"b"_s, u"x"_s}, {u"status"_s, 7}}, {u"余额不足"_s}, {}},
+        {"other code with msg",
+         ApiAnswer::code(7, u"余额不足"_s, {{u"b"_s, u"x"_s}}),
+         QVariantMap{{u"b"_s, u"x"_s}, {u"status"_s, 7}},
+         {u"余额不足"_s},
+         {}},
         {"other code without msg", ApiAnswer::code(7), QVariantMap{{u"status"_s, 7}}, {u"服务器错误"_s}, {}},
-        {"1003 shows its message", ApiAnswer::code(1003, u"审核中"_s), QVariantMap{{u"status"_s, 1003}},
-         {u"审核中"_s}, {}},
-        {"status inside data overwritten", ApiAnswer::ok({{u"status"_s, 9}}), QVariantMap{{u"status"_s, 0}}, {}, {}},
-        {"data null", ApiAnswer::json(QJsonObject{{u"code"_s, 0}, {u"data"_s, QJsonValue::Null}}),
-         QVariantMap{{u"status"_s, 0}}, {}, {}},
+        {"1003 shows its message",
+         ApiAnswer::code(1003, u"审核中"_s),
+         QVariantMap{{u"status"_s, 1003}},
+         {u"审核中"_s},
+         {}},
+        {"status inside data overwritten",
+         ApiAnswer::ok({{u"status"_s, 9}}),
+         QVariantMap{{u"status"_s, 0}},
+         {},
+         {}},
+        {"data null",
+         ApiAnswer::json(QJsonObject{{u"code"_s, 0}, {u"data"_s, QJsonValue::Null}}),
+         QVariantMap{{u"status"_s, 0}},
+         {},
+         {}},
         {"data absent", ApiAnswer::json(QJsonObject{{u"code"_s, 0}}), QVariantMap{{u"status"_s, 0}}, {}, {}},
-        {"data not an object", ApiAnswer::json(QJsonObject{{u"code"_s, 0}, {u"data"_s, QJsonArray{1}}}), none, {},
+        {"data not an object",
+         ApiAnswer::json(QJsonObject{{u"code"_s, 0}, {u"data"_s, QJsonArray{1}}}),
+         none,
+         {},
          u"未知错误"_s},
         {"data not an object after a failure code",
-         ApiAnswer::json(QJsonObject{{u"code"_s, 5}, {u"msg"_s, u"错"_s}, {u"data"_s, u"x"_s}}), none, {u"错"_s},
+         ApiAnswer::json(QJsonObject{{u"code"_s, 5}, {u"msg"_s, u"错"_s}, {u"data"_s, u"x"_s}}),
+         none,
+         {u"错"_s},
          u"未知错误"_s},
         {"body an array", ApiAnswer::json(QJsonArray{1, 2}), none, {}, u"未知错误"_s},
         {"body not json", ApiAnswer::raw("<html>busy</html>", "text/html"), none, {}, u"未知错误"_s},
@@ -202,7 +230,8 @@ void TstHttpUtil::envelope_data()
                     toasts << u"ServerError"_s;
                 toasts << row.failureToast;
             }
-            QTest::addRow("%s %s", method.constData(), row.name) << method << row.answer << row.expected << toasts;
+            QTest::addRow("%s %s", method.constData(), row.name)
+                << method << row.answer << row.expected << toasts;
         }
     }
 }
@@ -334,8 +363,11 @@ void TstHttpUtil::overlappingRequestsShareTheOverlay()
     QSignalSpy overlay(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
     int finished = 0;
     bool slowDone = false;
-    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { slowDone = true; }, {.useLoading = true});
-    HttpUtil(app.apiClient.get()).get(u"/fast"_s, {}, this, [&](const HttpUtil::Answer &) { ++finished; }, true);
+    HttpUtil(app.apiClient.get())
+        .post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { slowDone = true; }, {.useLoading = true});
+    HttpUtil(app.apiClient.get())
+        .get(
+            u"/fast"_s, {}, this, [&](const HttpUtil::Answer &) { ++finished; }, true);
     QVERIFY(app.commonUtil.loadingVisible());
     QCOMPARE(overlay.count(), 1); // shown once, not stacked
     QTRY_COMPARE(finished, 1);
@@ -421,21 +453,22 @@ void TstHttpUtil::formAndQueryEncoding()
 {
     TestApp app;
     app.api.ok(u"/f"_s);
-    const QVariantMap fields{{u"plus"_s, u"1+1 2"_s}, {u"flag"_s, true}, {u"off"_s, false},
-                             {u"amp"_s, u"a&b=c"_s}, {u"zh"_s, u"岚犇"_s}, {u"n"_s, 12},
+    const QVariantMap fields{{u"plus"_s, u"1+1 2"_s},        {u"flag"_s, true},    {u"off"_s, false},
+                             {u"amp"_s, u"a&b=c"_s},         {u"zh"_s, u"岚犇"_s}, {u"n"_s, 12},
                              {u"big"_s, qint64(5000000000)}, {u"pct"_s, u"100%"_s}};
     for (const QByteArray method : {"POST", "GET"}) {
         run(method, u"/f"_s, fields);
         const RecordedRequest sent = app.api.last(u"/f"_s);
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-            const QString expected = it.value().typeId() == QMetaType::Bool ? (it.value().toBool() ? u"true"_s
-                                                                                                     : u"false"_s)
-                                                                             : it.value().toString();
+            const QString expected = it.value().typeId() == QMetaType::Bool
+                                         ? (it.value().toBool() ? u"true"_s : u"false"_s)
+                                         : it.value().toString();
             // Read as a form server reads it: a "+" left bare would come back as a blank.
-            const QString got = method == "GET"
-                                    ? QString::fromUtf8(QByteArray::fromPercentEncoding(
-                                          sent.query.queryItemValue(it.key(), QUrl::FullyEncoded).toUtf8().replace('+', ' ')))
-                                    : sent.form.value(it.key()).toString();
+            const QString got =
+                method == "GET"
+                    ? QString::fromUtf8(QByteArray::fromPercentEncoding(
+                          sent.query.queryItemValue(it.key(), QUrl::FullyEncoded).toUtf8().replace('+', ' ')))
+                    : sent.form.value(it.key()).toString();
             QCOMPARE(got, expected);
         }
     }
@@ -453,13 +486,15 @@ void TstHttpUtil::jsonBodyKeepsOrderAndNulls()
     body.insert(u"vehicleId", 5).insert(u"travelStations", QList<Records::OrderedJsonObject>{station});
     body.insert(u"id", QJsonValue::Null).insert(u"autoStart", true);
     bool done = false;
-    HttpUtil(app.apiClient.get()).postJson(u"/veh_manager/save_travel_plan"_s, body, this,
-                        [&](const HttpUtil::Answer &answer) { done = answer.has_value(); });
+    HttpUtil(app.apiClient.get())
+        .postJson(u"/veh_manager/save_travel_plan"_s, body, this,
+                  [&](const HttpUtil::Answer &answer) { done = answer.has_value(); });
     QTRY_VERIFY(done);
     const RecordedRequest sent = app.api.last();
     QCOMPARE(sent.contentType(), u"application/json; charset=utf-8"_s);
-    QCOMPARE(QString::fromUtf8(sent.body),
-             uR"({"vehicleId":5,"travelStations":[{"id":9,"name":"站","lat":39.5,"lon":null,"isFinish":false,"cnt":null}],"id":null,"autoStart":true})"_s);
+    QCOMPARE(
+        QString::fromUtf8(sent.body),
+        uR"({"vehicleId":5,"travelStations":[{"id":9,"name":"站","lat":39.5,"lon":null,"isFinish":false,"cnt":null}],"id":null,"autoStart":true})"_s);
     QCOMPARE(sent.header("uid"), u"3"_s);
 }
 
@@ -471,7 +506,8 @@ void TstHttpUtil::consoleMasksSecrets()
     run("POST", u"/login"_s,
         {{u"mobile"_s, u"13800000000"_s},
          {u"code"_s, u"CODE-1234"_s},
-         {u"cabinet"_s, QVariantMap{{u"pwd"_s, u"PWD-654321"_s}, {u"list"_s, QVariantList{QVariantMap{{u"Token"_s, u"T2"_s}}}}}}});
+         {u"cabinet"_s, QVariantMap{{u"pwd"_s, u"PWD-654321"_s},
+                                    {u"list"_s, QVariantList{QVariantMap{{u"Token"_s, u"T2"_s}}}}}}});
     const QString printed = s_printed.join(u'\n');
     QVERIFY(printed.contains(u"post success--url------"_s + app.api.origin() + u"/login"_s));
     QVERIFY(printed.contains(u"13800000000"_s));
@@ -493,7 +529,8 @@ void TstHttpUtil::closedContextDropsTheRequest()
     app.api.on(u"/slow"_s, ApiAnswer::ok().after(100));
     auto *page = new QObject;
     bool called = false;
-    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, page, [&](const HttpUtil::Answer &) { called = true; }, {.useLoading = true});
+    HttpUtil(app.apiClient.get())
+        .post(u"/slow"_s, {}, page, [&](const HttpUtil::Answer &) { called = true; }, {.useLoading = true});
     QVERIFY(app.api.waitFor(u"/slow"_s));
     delete page;
     // The overlay it showed does not outlive it.

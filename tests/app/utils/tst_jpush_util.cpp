@@ -68,7 +68,8 @@ void TstJpushUtil::registersWithTheService()
     QCOMPARE(setup->channel, u"theChannel"_s);
     QVERIFY(setup->production); // both kinds register as production
     QVERIFY(!setup->debug);
-    QCOMPARE(app.pushClient.requestedPermissions(), PushClient::Alert | PushClient::Sound | PushClient::Badge);
+    QCOMPARE(app.pushClient.requestedPermissions(),
+             PushClient::Alert | PushClient::Sound | PushClient::Badge);
 
     // The id arrives later; until then requests go without "rid".
     QVERIFY(!app.jpushUtil->pushRegistrationId());
@@ -91,7 +92,8 @@ void TstJpushUtil::openedNotificationLoadsFirstOrder_data()
     QTest::newRow("empty text") << tapped(u""_s) << QString();
     QTest::newRow("not a number") << tapped(u"12a,34"_s) << QString();
     QTest::newRow("a number, not text") << tapped(12) << QString();
-    QTest::newRow("no orderIds") << QVariantMap{{u"extras"_s, QVariantMap{{u"other"_s, u"1"_s}}}} << QString();
+    QTest::newRow("no orderIds") << QVariantMap{{u"extras"_s, QVariantMap{{u"other"_s, u"1"_s}}}}
+                                 << QString();
     QTest::newRow("no extras") << QVariantMap{{u"title"_s, u"新订单"_s}} << QString();
 }
 
@@ -164,7 +166,8 @@ void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
 {
     TestApp app;
     app.jpushUtil->init();
-    const QVariantMap notification{{u"title"_s, u"新订单"_s}, {u"extras"_s, QVariantMap{{u"orderIds"_s, u"12"_s}}}};
+    const QVariantMap notification{{u"title"_s, u"新订单"_s},
+                                   {u"extras"_s, QVariantMap{{u"orderIds"_s, u"12"_s}}}};
 
     // The login page, the review page, a vehicle manager's pages: nothing happens.
     app.pushClient.deliverNotification(notification);

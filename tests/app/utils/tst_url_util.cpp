@@ -110,9 +110,10 @@ void TstUrlUtil::navUrls_data()
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("amap") << MapType::Amap << 39.909187 << 116.397451
-                          << u"amapuri://openFeature?featureName=OnRideNavi&rideType=elebike&sourceApplication=brisvane"
-                             "&lat=39.909187&lon=116.397451&dev=0"_s;
+    QTest::newRow("amap")
+        << MapType::Amap << 39.909187 << 116.397451
+        << u"amapuri://openFeature?featureName=OnRideNavi&rideType=elebike&sourceApplication=brisvane"
+           "&lat=39.909187&lon=116.397451&dev=0"_s;
     QTest::newRow("baidu") << MapType::Baidu << 39.909187 << 116.397451
                            << u"baidumap://map/direction?destination=39.909187,116.397451&coord_type=gcj02"
                               "&title=aaaaaaa&content=aaaaaaa&mode=riding&src=ios.baidu.openAPIdemo"_s;
@@ -221,7 +222,8 @@ void TstUrlUtil::storeLinks()
     QFETCH(QString, url);
     QFETCH(bool, opens);
     TestApp app;
-    app.launcher.setAvailableSchemes({u"https"_s, u"http"_s, u"itms-apps"_s, u"file"_s, u"javascript"_s, u"tel"_s});
+    app.launcher.setAvailableSchemes(
+        {u"https"_s, u"http"_s, u"itms-apps"_s, u"file"_s, u"javascript"_s, u"tel"_s});
     QList<QUrl> opened;
     app.launcher.setOpener([&opened](const QUrl &u) {
         opened.append(u);

@@ -68,18 +68,20 @@ void TstDatePickerView::rangeTaps_data()
     const auto day = [](int month, int d) { return QDate(2024, month, d); };
 
     // Preselection: played as taps, values returned as given.
-    QTest::newRow("preselected start and end") << OptionalDateTime(at(5, 1, 10)) << OptionalDateTime(at(5, 10, 9))
-                                               << QList<QDate>{} << OptionalDateTime(at(5, 1, 10))
-                                               << OptionalDateTime(at(5, 10, 9));
-    QTest::newRow("preselected end earlier than start") << OptionalDateTime(at(5, 10)) << OptionalDateTime(at(5, 1))
-                                                        << QList<QDate>{} << OptionalDateTime(at(5, 1))
-                                                        << OptionalDateTime(at(5, 10));
-    QTest::newRow("preselected end after max's day") << OptionalDateTime(at(5, 1)) << OptionalDateTime(at(5, 16))
-                                                     << QList<QDate>{} << OptionalDateTime(at(5, 1)) << none;
-    QTest::newRow("preselected start before min's day") << OptionalDateTime(at(2, 14, 23)) << OptionalDateTime(at(5, 10))
-                                                        << QList<QDate>{} << OptionalDateTime(at(5, 10)) << none;
-    QTest::newRow("preselected start after max's day") << OptionalDateTime(at(6, 1)) << none << QList<QDate>{}
-                                                       << none << none;
+    QTest::newRow("preselected start and end")
+        << OptionalDateTime(at(5, 1, 10)) << OptionalDateTime(at(5, 10, 9)) << QList<QDate>{}
+        << OptionalDateTime(at(5, 1, 10)) << OptionalDateTime(at(5, 10, 9));
+    QTest::newRow("preselected end earlier than start")
+        << OptionalDateTime(at(5, 10)) << OptionalDateTime(at(5, 1)) << QList<QDate>{}
+        << OptionalDateTime(at(5, 1)) << OptionalDateTime(at(5, 10));
+    QTest::newRow("preselected end after max's day")
+        << OptionalDateTime(at(5, 1)) << OptionalDateTime(at(5, 16)) << QList<QDate>{}
+        << OptionalDateTime(at(5, 1)) << none;
+    QTest::newRow("preselected start before min's day")
+        << OptionalDateTime(at(2, 14, 23)) << OptionalDateTime(at(5, 10)) << QList<QDate>{}
+        << OptionalDateTime(at(5, 10)) << none;
+    QTest::newRow("preselected start after max's day")
+        << OptionalDateTime(at(6, 1)) << none << QList<QDate>{} << none << none;
     QTest::newRow("preselection on the bounds' days, outside their times")
         << OptionalDateTime(at(2, 15, 8)) << OptionalDateTime(at(5, 15, 23)) << QList<QDate>{}
         << OptionalDateTime(at(2, 15, 8)) << OptionalDateTime(at(5, 15, 23));
@@ -93,16 +95,17 @@ void TstDatePickerView::rangeTaps_data()
                                     << OptionalDateTime(at(5, 3)) << OptionalDateTime(at(5, 3));
     QTest::newRow("third tap starts again") << none << none << QList<QDate>{day(5, 3), day(5, 10), day(5, 5)}
                                             << OptionalDateTime(at(5, 5)) << none;
-    QTest::newRow("taps outside the bounds") << none << none << QList<QDate>{day(2, 14), day(5, 16), day(5, 3)}
-                                             << OptionalDateTime(at(5, 3)) << none;
+    QTest::newRow("taps outside the bounds")
+        << none << none << QList<QDate>{day(2, 14), day(5, 16), day(5, 3)} << OptionalDateTime(at(5, 3))
+        << none;
     QTest::newRow("the bounds' own days") << none << none << QList<QDate>{day(5, 15), day(2, 15)}
                                           << OptionalDateTime(at(2, 15)) << OptionalDateTime(at(5, 15));
-    QTest::newRow("a tap after a full preselection") << OptionalDateTime(at(5, 1, 10)) << OptionalDateTime(at(5, 10))
-                                                     << QList<QDate>{day(5, 12)} << OptionalDateTime(at(5, 12))
-                                                     << none;
-    QTest::newRow("a tap after a preselected start") << OptionalDateTime(at(5, 10, 18)) << none
-                                                     << QList<QDate>{day(5, 10)} << OptionalDateTime(at(5, 10, 18))
-                                                     << OptionalDateTime(at(5, 10));
+    QTest::newRow("a tap after a full preselection")
+        << OptionalDateTime(at(5, 1, 10)) << OptionalDateTime(at(5, 10)) << QList<QDate>{day(5, 12)}
+        << OptionalDateTime(at(5, 12)) << none;
+    QTest::newRow("a tap after a preselected start")
+        << OptionalDateTime(at(5, 10, 18)) << none << QList<QDate>{day(5, 10)}
+        << OptionalDateTime(at(5, 10, 18)) << OptionalDateTime(at(5, 10));
 }
 
 void TstDatePickerView::rangeTaps()
@@ -146,12 +149,12 @@ void TstDatePickerView::singleDay_data()
     QTest::newRow("preselected before min's day") << OptionalDateTime(at(2, 14)) << QList<QDate>{} << none;
     QTest::newRow("preselected after max's day") << OptionalDateTime(at(5, 22)) << QList<QDate>{} << none;
     QTest::newRow("nothing preselected") << none << QList<QDate>{} << none;
-    QTest::newRow("max's day, six days ahead") << OptionalDateTime(now) << QList<QDate>{QDate(2024, 5, 21)}
-                                               << OptionalDateTime(at(5, 21));
+    QTest::newRow("max's day, six days ahead")
+        << OptionalDateTime(now) << QList<QDate>{QDate(2024, 5, 21)} << OptionalDateTime(at(5, 21));
     QTest::newRow("past max's day") << OptionalDateTime(now) << QList<QDate>{QDate(2024, 5, 22)}
                                     << OptionalDateTime(now);
-    QTest::newRow("two taps keep the last") << none << QList<QDate>{QDate(2024, 5, 2), QDate(2024, 4, 30)}
-                                            << OptionalDateTime(at(4, 30));
+    QTest::newRow("two taps keep the last")
+        << none << QList<QDate>{QDate(2024, 5, 2), QDate(2024, 4, 30)} << OptionalDateTime(at(4, 30));
 }
 
 void TstDatePickerView::singleDay()

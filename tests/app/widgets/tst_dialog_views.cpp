@@ -8,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 class TstDialogViews : public QObject
 {
@@ -85,8 +84,9 @@ void TstDialogViews::confirmDialogTapsAndDims()
     StackWindow stack;
     stack.navigator.offAll(Page::Home);
     int confirms = 0;
-    const int dialog = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {.content = u"确认要转移任务修改给张三"_s,
-                                                          .onConfirm = [&] { ++confirms; }});
+    const int dialog =
+        DialogUtil::showDialog(&stack.navigator, u"提示"_s,
+                               {.content = u"确认要转移任务修改给张三"_s, .onConfirm = [&] { ++confirms; }});
     QQuickItem *scrim = stack.find(u"scrim-"_s + QString::number(dialog));
     QTRY_COMPARE(scrim->opacity(), 0.54);
     QTRY_COMPARE(stack.find(u"confirmDialogCard"_s)->property("rise").toReal(), 0.0);
@@ -124,9 +124,10 @@ void TstDialogViews::squareSelectTakesTapsOnItsBoxOnly()
     StackWindow stack;
     stack.navigator.offAll(Page::Home);
     QList<bool> reported;
-    const int dialog = DialogUtil::showDialog(&stack.navigator, 
-        u"确认要将 订单 派回台面？"_s,
-        {.contentWidget = DialogUtil::squareSelect(u"不再自动派给车"_s, [&](bool on) { reported.append(on); })});
+    const int dialog =
+        DialogUtil::showDialog(&stack.navigator, u"确认要将 订单 派回台面？"_s,
+                               {.contentWidget = DialogUtil::squareSelect(
+                                    u"不再自动派给车"_s, [&](bool on) { reported.append(on); })});
     QQuickItem *box = stack.findIn(dialog, u"squareSelectBox"_s);
     QQuickItem *label = stack.findIn(dialog, u"squareSelectLabel"_s);
     QVERIFY(box && label);
@@ -190,7 +191,8 @@ void TstDialogViews::sheetDismissedByATapAbove()
     StackWindow stack;
     stack.navigator.offAll(Page::Home);
     QList<int> chosen;
-    const int sheet = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s}, [&](int i) { chosen.append(i); });
+    const int sheet = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s},
+                                                  [&](int i) { chosen.append(i); });
     QQuickItem *group = stack.find(u"commonSheetGroup"_s);
     QTRY_VERIFY(StackWindow::near(stack.find(u"commonSheetCancel"_s)->mapToScene({0, 50}).y(), 667.0 - 10));
     // A tap on the sheet's own panel, between its rows, keeps it open.
@@ -202,7 +204,8 @@ void TstDialogViews::sheetDismissedByATapAbove()
     QVERIFY(chosen.isEmpty());
 
     // "取消" closes without a callback too.
-    const int again = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s}, [&](int i) { chosen.append(i); });
+    const int again =
+        DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s}, [&](int i) { chosen.append(i); });
     QQuickItem *cancel = stack.findIn(again, u"commonSheetCancel"_s);
     QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, 50}).y(), 667.0 - 10));
     stack.tap(cancel);

@@ -48,7 +48,8 @@ std::unique_ptr<QObject> createClamp(QQmlEngine &engine, TextSettings *settings)
 {
     QQmlComponent component(&engine);
     component.setData(clampQml, QUrl(u"qrc:/tests/Clamp.qml"_s));
-    std::unique_ptr<QObject> root(component.createWithInitialProperties({{u"settings"_s, QVariant::fromValue(settings)}}));
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{u"settings"_s, QVariant::fromValue(settings)}}));
     if (!root)
         qWarning() << component.errors();
     return root;

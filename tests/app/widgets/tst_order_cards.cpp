@@ -203,10 +203,11 @@ void TstOrderCards::autoLineBreaks_data()
     const QString zwsp(QChar(0x200B));
     QTest::newRow("empty stays empty") << QString() << QString();
     QTest::newRow("one character") << u"楼"_s << u"楼"_s;
-    QTest::newRow("between every two") << u"3号 A"_s << (u"3"_s + zwsp + u"号"_s + zwsp + u" "_s + zwsp + u"A"_s);
+    QTest::newRow("between every two")
+        << u"3号 A"_s << (u"3"_s + zwsp + u"号"_s + zwsp + u" "_s + zwsp + u"A"_s);
     // An accent and a flag stay whole.
-    QTest::newRow("grapheme clusters") << u"e\u0301\U0001F1E8\U0001F1F3"_s
-                                       << (u"e\u0301"_s + zwsp + u"\U0001F1E8\U0001F1F3"_s);
+    QTest::newRow("grapheme clusters")
+        << u"e\u0301\U0001F1E8\U0001F1F3"_s << (u"e\u0301"_s + zwsp + u"\U0001F1E8\U0001F1F3"_s);
 }
 
 void TstOrderCards::autoLineBreaks()
@@ -253,7 +254,8 @@ void TstOrderCards::cardVariants_data()
          u"navIcon"_s, u"distance=523.0m"_s, u"chips="_s, u"!abnormalStamp"_s, u"body@x=0"_s});
     row("vehicle chip hidden while vehicle features are off", "pendingInner", false,
         {u"!vehicleChip"_s, u"scannedChip"_s, u"preDispatchChip"_s});
-    row("never auto-dispatched to a vehicle: struck; scanned shows only while pending", "notAutoDispatch", true,
+    row("never auto-dispatched to a vehicle: struck; scanned shows only while pending", "notAutoDispatch",
+        true,
         {u"vehicleChip@struck=true"_s, u"!scannedChip"_s, u"!preDispatchChip"_s, u"countdown=超时30秒"_s,
          u"countdown@color=#f44336"_s, u"distance=1.5km"_s});
     row("no delivery point: no navigation", "notAutoDispatch", true, {u"!navIcon"_s, u"distance=1.5km"_s});
@@ -285,10 +287,12 @@ void TstOrderCards::cardVariants_data()
     row("cabinet without a vehicle holds its line alone", "cabinetWithoutVehicle", true,
         {u"chips=cabinetChip"_s, u"cabinetChip>chipText="_s, u"!cabinetChip>chipTail"_s});
     row("pick-up exception stamp", "abnormalTake", true, {u"abnormalStamp@source~abnormal_take.png"_s});
-    row("delivery exception stamp", "abnormalDeliver", true, {u"abnormalStamp@source~abnormal_deliver.png"_s});
+    row("delivery exception stamp", "abnormalDeliver", true,
+        {u"abnormalStamp@source~abnormal_deliver.png"_s});
     row("other exceptions have no stamp", "abnormalOther", true, {u"!abnormalStamp"_s});
     row("box order: packages, orders and vehicle in place of the body", "box", true,
-        {u"header"_s, u"!body"_s, u"boxPackagesChip>chipText=包裹 2箱 5单"_s, u"boxVehicleChip>chipText=0012车"_s});
+        {u"header"_s, u"!body"_s, u"boxPackagesChip>chipText=包裹 2箱 5单"_s,
+         u"boxVehicleChip>chipText=0012车"_s});
     row("box order without its extension counts 0", "boxWithoutExtension", true,
         {u"boxPackagesChip>chipText=包裹 0箱 0单"_s, u"boxVehicleChip>chipText=Z9车"_s});
 }
@@ -344,8 +348,8 @@ void TstOrderCards::cardVariants()
         QVERIFY2(item, qPrintable(expectation));
         if (!hasValue && !contains)
             continue;
-        const QString actual = item->property(property.isEmpty() ? "text" : property.toLatin1().constData())
-                                   .toString();
+        const QString actual =
+            item->property(property.isEmpty() ? "text" : property.toLatin1().constData()).toString();
         if (contains)
             QVERIFY2(actual.endsWith(value), qPrintable(expectation + u" got "_s + actual));
         else

@@ -12,12 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 // An iPhone keyboard with its suggestion bar, on a 667-point-tall screen.
 constexpr qreal keyboard = 260;
 
-int openPicker(Navigator *navigator, bool range, std::optional<QDateTime> preselected, DatePickerState::RangeCallback onRange = {},
-               DatePickerState::DayCallback onDay = {})
+int openPicker(Navigator *navigator, bool range, std::optional<QDateTime> preselected,
+               DatePickerState::RangeCallback onRange = {}, DatePickerState::DayCallback onDay = {})
 {
     const QDateTime now(QDate(2024, 5, 15), QTime(14, 30));
     DatePickerState::Config config;
@@ -120,9 +119,12 @@ void TstPickerViews::reasonSheetAboveTheKeyboard()
     QList<std::pair<qint64, QString>> confirmed;
     TaskModel task;
     task.title = u"#12 幸福里 3 号楼 2 单元"_s;
-    const int id = DialogUtil::showReassign(&stack.navigator, 
-        [&](const AbnormalType &reason, const QString &remark) { confirmed.append({reason.value, remark}); }, task,
-        u"张三"_s);
+    const int id = DialogUtil::showReassign(
+        &stack.navigator,
+        [&](const AbnormalType &reason, const QString &remark) {
+            confirmed.append({reason.value, remark});
+        },
+        task, u"张三"_s);
     QQuickItem *view = stack.entryItem(id);
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667.0 - 500));
 
@@ -172,7 +174,8 @@ void TstPickerViews::reasonSheetConfirmTurnsBlue()
     int calls = 0;
     TaskModel task;
     task.title = QString(60, QChar(u'长'));
-    const int id = DialogUtil::showReassign(&stack.navigator, [&](const AbnormalType &, const QString &) { ++calls; }, task, u"车 A"_s);
+    const int id = DialogUtil::showReassign(
+        &stack.navigator, [&](const AbnormalType &, const QString &) { ++calls; }, task, u"车 A"_s);
     QQuickItem *confirm = stack.findIn(id, u"reasonConfirm"_s);
     QTRY_VERIFY(StackWindow::near(stack.entryItem(id)->mapToScene({0, 0}).y(), 667.0 - 500));
     QCOMPARE(confirm->property("color").value<QColor>(), QColor(0xFF9E9E9E));
@@ -186,7 +189,11 @@ void TstPickerViews::reasonSheetConfirmTurnsBlue()
     QQuickItem *reason = stack.findIn(id, u"reason-7"_s);
     QCOMPARE(reason->width(), (375.0 - 30) / 2);
     stack.tap(reason);
-    QVERIFY(stack.find(u"reasonTick"_s, reason)->property("source").toUrl().toString().endsWith(u"/checked.png"_s));
+    QVERIFY(stack.find(u"reasonTick"_s, reason)
+                ->property("source")
+                .toUrl()
+                .toString()
+                .endsWith(u"/checked.png"_s));
     QCOMPARE(confirm->property("color").value<QColor>(), QColor(0xFF0855F2));
     stack.tap(confirm);
     QCOMPARE(calls, 1);
@@ -207,8 +214,8 @@ void TstPickerViews::peopleSheetRowsAndButtons()
     }
     candidates[2].name.reset(); // a butler without a name shows an empty name
     QList<QList<Butlers>> confirmed;
-    const int id = DialogUtil::showSelectPeople(&stack.navigator, [&](const QList<Butlers> &chosen) { confirmed.append(chosen); },
-                                                candidates, {2});
+    const int id = DialogUtil::showSelectPeople(
+        &stack.navigator, [&](const QList<Butlers> &chosen) { confirmed.append(chosen); }, candidates, {2});
     QQuickItem *view = stack.entryItem(id);
     QCOMPARE(view->height(), 667 * 0.4);
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667 * 0.6));
@@ -242,7 +249,8 @@ void TstPickerViews::mapSheetAndPowerSheet()
     StackWindow stack;
     stack.navigator.offAll(Page::Home);
     QList<MapType> picked;
-    const int map = DialogUtil::showMapSheetWith(&stack.navigator, [&](MapType type) { picked.append(type); });
+    const int map =
+        DialogUtil::showMapSheetWith(&stack.navigator, [&](MapType type) { picked.append(type); });
     QQuickItem *cancel = stack.findIn(map, u"mapSheetCancel"_s);
     // The map sheet enters at once.
     QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, 50}).y(), 667.0 - 10));
@@ -256,7 +264,8 @@ void TstPickerViews::mapSheetAndPowerSheet()
     const int power = DialogUtil::showPowerWaiting(&stack.navigator, VehicleStatus::Startup);
     QQuickItem *view = stack.entryItem(power);
     QCOMPARE(view->height(), 390.0);
-    QCOMPARE(stack.findIn(power, u"powerWaitingText"_s)->property("text").toString(), u"车辆关机中，请等待"_s);
+    QCOMPARE(stack.findIn(power, u"powerWaitingText"_s)->property("text").toString(),
+             u"车辆关机中，请等待"_s);
     QQuickItem *image = stack.findIn(power, u"powerWaitingImage"_s);
     QCOMPARE(image->property("status").toInt(), 1); // the animation asset loads
     QVERIFY(image->property("frameCount").toInt() > 1);
@@ -274,7 +283,8 @@ void TstPickerViews::sheetDismissedByADownwardDrag()
     Butlers one;
     one.id = 1;
     one.name = u"管家1"_s;
-    const int id = DialogUtil::showSelectPeople(&stack.navigator, [&](const QList<Butlers> &) { ++calls; }, {one}, {1});
+    const int id =
+        DialogUtil::showSelectPeople(&stack.navigator, [&](const QList<Butlers> &) { ++calls; }, {one}, {1});
     QQuickItem *view = stack.entryItem(id);
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667 * 0.6));
 

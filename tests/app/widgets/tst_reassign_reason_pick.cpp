@@ -31,9 +31,12 @@ struct ReasonSheet
         navigator.offAll(Page::DispatchOrder);
         TaskModel task;
         task.title = title;
-        id = DialogUtil::showReassign(&navigator, 
-            [this](const AbnormalType &reason, const QString &remark) { confirmed.append({reason, remark}); }, task,
-            u"张三"_s);
+        id = DialogUtil::showReassign(
+            &navigator,
+            [this](const AbnormalType &reason, const QString &remark) {
+                confirmed.append({reason, remark});
+            },
+            task, u"张三"_s);
         state = qobject_cast<ReassignReasonPickState *>(
             navigator.entry(id)->arguments.value(u"handle"_s).value<QObject *>());
     }
@@ -69,8 +72,8 @@ void TstReassignReasonPick::eightReasonsInOrder()
         QCOMPARE(reason.value, qint64(names.size()));
         names.append(reason.name);
     }
-    QCOMPARE(names, (QStringList{u"骑手主动要单"_s, u"顺路单没派"_s, u"派单不顺路"_s, u"系统派单少"_s, u"可车送"_s,
-                                 u"车坏了"_s, u"未打包完成"_s, u"其他原因"_s}));
+    QCOMPARE(names, (QStringList{u"骑手主动要单"_s, u"顺路单没派"_s, u"派单不顺路"_s, u"系统派单少"_s,
+                                 u"可车送"_s, u"车坏了"_s, u"未打包完成"_s, u"其他原因"_s}));
     QCOMPARE(sheet.state->selectedReason(), (AbnormalType{u""_s, -1}));
     QVERIFY(!sheet.state->remarkText());
     QCOMPARE(sheet.state->sheetHeight(), 500.0);
@@ -80,20 +83,23 @@ void TstReassignReasonPick::confirmReportsReasonAndRemark_data()
 {
     QTest::addColumn<QList<int>>("taps");
     QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<int>("value");   // -1: no callback
+    QTest::addColumn<int>("value"); // -1: no callback
     QTest::addColumn<QString>("remark");
 
     QTest::newRow("no reason chosen") << QList<int>{} << QStringList{u"顺路"_s} << -1 << u""_s;
     QTest::newRow("unknown reason") << QList<int>{8} << QStringList{} << -1 << u""_s;
     QTest::newRow("reason, field never touched") << QList<int>{2} << QStringList{} << 2 << u""_s;
     QTest::newRow("the last tap wins") << QList<int>{1, 7, 7} << QStringList{} << 7 << u""_s;
-    QTest::newRow("spaces around the remark") << QList<int>{0} << QStringList{u"  柜子满了 "_s} << 0 << u"柜子满了"_s;
+    QTest::newRow("spaces around the remark")
+        << QList<int>{0} << QStringList{u"  柜子满了 "_s} << 0 << u"柜子满了"_s;
     QTest::newRow("full-width spaces around the remark")
         << QList<int>{5} << QStringList{u"\u3000车胎没气\u3000\u3000"_s} << 5 << u"车胎没气"_s;
-    QTest::newRow("tabs and line breaks") << QList<int>{3} << QStringList{u"\t派少了\n"_s} << 3 << u"派少了"_s;
-    QTest::newRow("inner spaces stay") << QList<int>{6} << QStringList{u" 还差 两单 "_s} << 6 << u"还差 两单"_s;
-    QTest::newRow("typed, then erased") << QList<int>{4} << QStringList{u"可"_s, u"可车"_s, u"可"_s, u""_s} << 4
-                                        << u""_s;
+    QTest::newRow("tabs and line breaks")
+        << QList<int>{3} << QStringList{u"\t派少了\n"_s} << 3 << u"派少了"_s;
+    QTest::newRow("inner spaces stay")
+        << QList<int>{6} << QStringList{u" 还差 两单 "_s} << 6 << u"还差 两单"_s;
+    QTest::newRow("typed, then erased")
+        << QList<int>{4} << QStringList{u"可"_s, u"可车"_s, u"可"_s, u""_s} << 4 << u""_s;
     QTest::newRow("only blanks") << QList<int>{4} << QStringList{u" \u3000 "_s} << 4 << u""_s;
 }
 

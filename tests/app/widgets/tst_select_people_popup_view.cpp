@@ -47,7 +47,8 @@ struct PeopleSheet
         context.setNavigator(&navigator);
         TestApp::setCurrent(&context);
         navigator.offAll(Page::CommunityManage);
-        id = DialogUtil::showSelectPeople(&navigator, 
+        id = DialogUtil::showSelectPeople(
+            &navigator,
             [this](const QList<Butlers> &chosen) {
                 confirmed.append(chosen);
                 sheetOpenWhenCalled = navigator.contains(id);
@@ -99,8 +100,13 @@ void TstSelectPeoplePopupView::startsFromIdsInCandidateOrder()
     QCOMPARE(sheet.chosen(), (QStringList{u"张三"_s, u"王五"_s}));
     SelectPeopleRows *rows = sheet.state->rows();
     QCOMPARE(rows->rowCount(), 3);
-    QCOMPARE(rows->data(rows->index(0), SelectPeopleRows::PersonRole).toMap().value(u"name"_s).toString(), u"张三"_s);
-    QCOMPARE(rows->data(rows->index(2), SelectPeopleRows::PersonRole).toMap().value(u"workingState"_s).toLongLong(), 4);
+    QCOMPARE(rows->data(rows->index(0), SelectPeopleRows::PersonRole).toMap().value(u"name"_s).toString(),
+             u"张三"_s);
+    QCOMPARE(rows->data(rows->index(2), SelectPeopleRows::PersonRole)
+                 .toMap()
+                 .value(u"workingState"_s)
+                 .toLongLong(),
+             4);
     QVERIFY(rows->data(rows->index(0), SelectPeopleRows::CheckedRole).toBool());
     QVERIFY(!rows->data(rows->index(1), SelectPeopleRows::CheckedRole).toBool());
 }
@@ -111,12 +117,13 @@ void TstSelectPeoplePopupView::taps_data()
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<QStringList>("chosen");
 
-    QTest::newRow("ticks append in tap order") << QList<qint64>{} << QList<int>{2, 0}
-                                               << QStringList{u"王五"_s, u"张三"_s};
-    QTest::newRow("untick and tick again moves to the end") << QList<qint64>{1, 2} << QList<int>{0, 0}
-                                                            << QStringList{u"李四"_s, u"张三"_s};
+    QTest::newRow("ticks append in tap order")
+        << QList<qint64>{} << QList<int>{2, 0} << QStringList{u"王五"_s, u"张三"_s};
+    QTest::newRow("untick and tick again moves to the end")
+        << QList<qint64>{1, 2} << QList<int>{0, 0} << QStringList{u"李四"_s, u"张三"_s};
     QTest::newRow("untick everything") << QList<qint64>{1, 2} << QList<int>{1, 0} << QStringList{};
-    QTest::newRow("a row that is not there") << QList<qint64>{2} << QList<int>{3, -1} << QStringList{u"李四"_s};
+    QTest::newRow("a row that is not there")
+        << QList<qint64>{2} << QList<int>{3, -1} << QStringList{u"李四"_s};
 }
 
 void TstSelectPeoplePopupView::taps()

@@ -109,10 +109,10 @@ void TstStateContainer::showsTheViewOfEachState_data()
     QTest::addColumn<QString>("tip");
     QTest::addColumn<bool>("retry");
 
-    QTest::newRow("success shows the list alone") << int(LoadState::Success) << true << false << false << false
-                                                  << QString() << false;
-    QTest::newRow("loading shows the animation") << int(LoadState::Loading) << false << true << false << false
-                                                 << QString() << false;
+    QTest::newRow("success shows the list alone")
+        << int(LoadState::Success) << true << false << false << false << QString() << false;
+    QTest::newRow("loading shows the animation")
+        << int(LoadState::Loading) << false << true << false << false << QString() << false;
     QTest::newRow("empty shows the icon and retry, no text")
         << int(LoadState::Empty) << false << false << false << true << QString() << true;
     QTest::newRow("error shows the picture, the tip and retry")

@@ -68,7 +68,10 @@ public:
         return nullptr;
     }
 
-    static QQuickItem *findItem(QQuickItem *item, const QString &name) { return findIn<QQuickItem>(item, name); }
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        return findIn<QQuickItem>(item, name);
+    }
 
     QPoint centreOf(const QQuickItem *item) const
     {

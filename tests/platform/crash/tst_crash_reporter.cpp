@@ -60,8 +60,8 @@ void TstCrashReporter::parsesDsn_data()
 {
     QTest::addColumn<QString>("dsn");
     QTest::addColumn<QString>("envelope");
-    QTest::newRow("port and project") << u"https://abc@crash.example:9000/6"_s
-                                      << u"https://crash.example:9000/api/6/envelope/"_s;
+    QTest::newRow("port and project")
+        << u"https://abc@crash.example:9000/6"_s << u"https://crash.example:9000/api/6/envelope/"_s;
     QTest::newRow("path prefix") << u"http://abc@host/sub/5"_s << u"http://host/sub/api/5/envelope/"_s;
     QTest::newRow("no key") << u"https://crash.example/6"_s << QString();
     QTest::newRow("no project") << u"https://abc@crash.example/"_s << QString();

@@ -40,8 +40,9 @@ public:
                 if (frame == u"40/user,"_s)
                     ws->sendTextMessage(u"40/user,{\"sid\":\"ns1\"}"_s);
             });
-            ws->sendTextMessage(u"0{\"sid\":\"e1\",\"upgrades\":[],\"pingInterval\":%1,\"pingTimeout\":%1}"_s.arg(
-                m_pingIntervalMs));
+            ws->sendTextMessage(
+                u"0{\"sid\":\"e1\",\"upgrades\":[],\"pingInterval\":%1,\"pingTimeout\":%1}"_s.arg(
+                    m_pingIntervalMs));
         });
     }
 
@@ -125,9 +126,12 @@ void TstSocketIoClient::connectsWithHeaders_data()
     QTest::addColumn<QByteArray>("token");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("signed-in user") << "7"_ba << "tkn"_ba << true;
-    QTest::newRow("wrong token") << "7"_ba << "other"_ba << false;
-    QTest::newRow("wrong uid") << "8"_ba << "tkn"_ba << false;
+    QTest::newRow("signed-in user") << "7"_ba
+                                    << "tkn"_ba << true;
+    QTest::newRow("wrong token") << "7"_ba
+                                 << "other"_ba << false;
+    QTest::newRow("wrong uid") << "8"_ba
+                               << "tkn"_ba << false;
     QTest::newRow("no headers") << QByteArray() << QByteArray() << false;
 }
 
@@ -296,10 +300,11 @@ void TstSocketIoClient::dropsMalformedFramesAndStaysConnected()
     QVERIFY(connected.wait());
 
     QWebSocket *ws = peer.last();
-    for (const QString &frame : {u""_s, u"9"_s, u"4"_s, u"42/user,["_s, u"42/user,{}"_s, u"42/other,[\"x\"]"_s,
-                                 u"43/user,[\"no id\"]"_s, u"43/user,99[\"unknown ack\"]"_s,
-                                 u"0{\"sid\":\"again\",\"pingInterval\":1,\"pingTimeout\":1}"_s,
-                                 u"451-/user,[\"bin\",{\"_placeholder\":true,\"num\":0}]"_s})
+    for (const QString &frame :
+         {u""_s, u"9"_s, u"4"_s, u"42/user,["_s, u"42/user,{}"_s, u"42/other,[\"x\"]"_s,
+          u"43/user,[\"no id\"]"_s, u"43/user,99[\"unknown ack\"]"_s,
+          u"0{\"sid\":\"again\",\"pingInterval\":1,\"pingTimeout\":1}"_s,
+          u"451-/user,[\"bin\",{\"_placeholder\":true,\"num\":0}]"_s})
         ws->sendTextMessage(frame);
     ws->sendBinaryMessage("\x04\x01\x02"_ba);
     ws->sendTextMessage(u"2"_s);

@@ -48,14 +48,17 @@ void TstSocketIoPacket::parsesPackets_data()
     QTest::newRow("server disconnect") << u"1/user,"_s << 1 << u"/user"_s << -1LL << none;
     QTest::newRow("event") << u"2/user,[\"order_count\",{\"pending\":3}]"_s << 2 << u"/user"_s << -1LL
                            << QJsonValue(QJsonArray{u"order_count"_s, QJsonObject{{u"pending"_s, 3}}});
-    QTest::newRow("event with ack id") << u"2/user,12[\"ping\"]"_s << 2 << u"/user"_s << 12LL
-                                       << QJsonValue(QJsonArray{u"ping"_s});
-    QTest::newRow("event, default namespace") << u"2[\"a\",1]"_s << 2 << u"/"_s << -1LL
-                                              << QJsonValue(QJsonArray{u"a"_s, 1});
-    QTest::newRow("ack") << u"3/user,7[\"ok\"]"_s << 3 << u"/user"_s << 7LL << QJsonValue(QJsonArray{u"ok"_s});
-    QTest::newRow("connect error object") << u"4/user,{\"message\":\"not signed in\"}"_s << 4 << u"/user"_s
-                                          << -1LL << QJsonValue(QJsonObject{{u"message"_s, u"not signed in"_s}});
-    QTest::newRow("connect error text") << u"4/user,\"no\""_s << 4 << u"/user"_s << -1LL << QJsonValue(u"no"_s);
+    QTest::newRow("event with ack id")
+        << u"2/user,12[\"ping\"]"_s << 2 << u"/user"_s << 12LL << QJsonValue(QJsonArray{u"ping"_s});
+    QTest::newRow("event, default namespace")
+        << u"2[\"a\",1]"_s << 2 << u"/"_s << -1LL << QJsonValue(QJsonArray{u"a"_s, 1});
+    QTest::newRow("ack") << u"3/user,7[\"ok\"]"_s << 3 << u"/user"_s << 7LL
+                         << QJsonValue(QJsonArray{u"ok"_s});
+    QTest::newRow("connect error object")
+        << u"4/user,{\"message\":\"not signed in\"}"_s << 4 << u"/user"_s << -1LL
+        << QJsonValue(QJsonObject{{u"message"_s, u"not signed in"_s}});
+    QTest::newRow("connect error text")
+        << u"4/user,\"no\""_s << 4 << u"/user"_s << -1LL << QJsonValue(u"no"_s);
     QTest::newRow("unicode payload") << u"2/user,[\"m\",\"岚犇\"]"_s << 2 << u"/user"_s << -1LL
                                      << QJsonValue(QJsonArray{u"m"_s, u"岚犇"_s});
 }
@@ -163,7 +166,8 @@ void TstSocketIoPacket::readsHandshake_data()
     QTest::newRow("no ping times") << u"{\"sid\":\"s\"}"_s << false;
     QTest::newRow("ping time text") << u"{\"sid\":\"s\",\"pingInterval\":\"1\",\"pingTimeout\":1}"_s << false;
     QTest::newRow("ping time zero") << u"{\"sid\":\"s\",\"pingInterval\":0,\"pingTimeout\":1}"_s << false;
-    QTest::newRow("ping time fraction") << u"{\"sid\":\"s\",\"pingInterval\":1.5,\"pingTimeout\":1}"_s << false;
+    QTest::newRow("ping time fraction")
+        << u"{\"sid\":\"s\",\"pingInterval\":1.5,\"pingTimeout\":1}"_s << false;
     QTest::newRow("ping time huge") << u"{\"sid\":\"s\",\"pingInterval\":1e300,\"pingTimeout\":1}"_s << false;
 }
 
@@ -209,8 +213,9 @@ void TstSocketIoPacket::buildsEngineUrl_data()
                           << u"ws://127.0.0.1:3000/socket.io/?EIO=4&transport=websocket"_s;
     QTest::newRow("https") << u"https://api.example.invalid/user"_s
                            << u"wss://api.example.invalid/socket.io/?EIO=4&transport=websocket"_s;
-    QTest::newRow("https with port") << u"HTTPS://api.example.invalid:8443/user"_s
-                                     << u"wss://api.example.invalid:8443/socket.io/?EIO=4&transport=websocket"_s;
+    QTest::newRow("https with port")
+        << u"HTTPS://api.example.invalid:8443/user"_s
+        << u"wss://api.example.invalid:8443/socket.io/?EIO=4&transport=websocket"_s;
 }
 
 void TstSocketIoPacket::buildsEngineUrl()

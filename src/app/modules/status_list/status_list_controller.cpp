@@ -40,27 +40,27 @@ void StatusListController::fetchData(bool isPullRefresh)
     const int requested = m_status;
     const quint64 request = ++m_latestRequest[requested];
     HttpUtil(api()).post(member().path, {{u"status"_s, requested}}, this,
-                             [this, requested, request](const HttpUtil::Answer &answer) {
-        // A later load of the same filter has been asked for: its answer decides.
-        if (request != m_latestRequest[requested])
-            return;
-        const bool shown = requested == m_status;
-        if (!HttpUtil::succeeded(answer)) {
-            if (shown)
-                setLoadState(LoadState::Error);
-            return;
-        }
-        const int online = answer->value(u"onlineCount"_s).toInt();
-        const int offline = answer->value(u"offlineCount"_s).toInt();
-        if (online != m_onlineCount || offline != m_offlineCount) {
-            m_onlineCount = online;
-            m_offlineCount = offline;
-            Q_EMIT countsChanged();
-        }
-        list(requested)->replace(rows(answer->value(member().listKey).toList()));
-        if (shown)
-            setLoadState(LoadState::Success);
-    });
+                         [this, requested, request](const HttpUtil::Answer &answer) {
+                             // A later load of the same filter has been asked for: its answer decides.
+                             if (request != m_latestRequest[requested])
+                                 return;
+                             const bool shown = requested == m_status;
+                             if (!HttpUtil::succeeded(answer)) {
+                                 if (shown)
+                                     setLoadState(LoadState::Error);
+                                 return;
+                             }
+                             const int online = answer->value(u"onlineCount"_s).toInt();
+                             const int offline = answer->value(u"offlineCount"_s).toInt();
+                             if (online != m_onlineCount || offline != m_offlineCount) {
+                                 m_onlineCount = online;
+                                 m_offlineCount = offline;
+                                 Q_EMIT countsChanged();
+                             }
+                             list(requested)->replace(rows(answer->value(member().listKey).toList()));
+                             if (shown)
+                                 setLoadState(LoadState::Success);
+                         });
 }
 
 void StatusListController::onPageChanged(int index)

@@ -58,8 +58,7 @@ public:
     static constexpr int stateOrder[] = {2, 6, 3, 4, 5, 1, 0};
 
     // Groups records by work state in stateOrder, keeping the server's order within a state.
-    template<class R>
-    [[nodiscard]] static QList<R> sortState(const QList<R> &records)
+    template<class R> [[nodiscard]] static QList<R> sortState(const QList<R> &records)
     {
         QList<R> sorted;
         for (const int state : stateOrder) {
@@ -80,11 +79,11 @@ Q_SIGNALS:
 protected:
     struct Member
     {
-        QString path;           // the POST path of the list
-        QString listKey;        // the answer's list
+        QString path;                 // the POST path of the list
+        QString listKey;              // the answer's list
         Page detailPage = Page::Home; // the page a row opens
-        QString detailArgument; // its argument key, holding the row's record
-        QString detailController; // removed from the container before the detail opens
+        QString detailArgument;       // its argument key, holding the row's record
+        QString detailController;     // removed from the container before the detail opens
         bool reloadOnTrue = true;
     };
     [[nodiscard]] virtual Member member() const = 0;
@@ -112,8 +111,7 @@ private:
 };
 
 // The parts of a list controller that depend on its record type.
-template<class R>
-class RecordListController : public StatusListController
+template<class R> class RecordListController : public StatusListController
 {
 public:
     using StatusListController::StatusListController;

@@ -1,8 +1,8 @@
 #include "status_list_model.h"
 
-StatusListModel::StatusListModel(View view, QObject *parent) : QAbstractListModel(parent), m_view(std::move(view))
-{
-}
+StatusListModel::StatusListModel(View view, QObject *parent)
+    : QAbstractListModel(parent), m_view(std::move(view))
+{}
 
 void StatusListModel::replace(QList<QVariant> handles)
 {

@@ -42,11 +42,9 @@ private:
 };
 
 // A record shared between a list and the pages it opens.
-template<class R>
-using SharedRecord = std::shared_ptr<R>;
+template<class R> using SharedRecord = std::shared_ptr<R>;
 
-template<class R>
-[[nodiscard]] SharedRecord<R> sharedRecord(const QVariant &handle)
+template<class R> [[nodiscard]] SharedRecord<R> sharedRecord(const QVariant &handle)
 {
     return handle.value<SharedRecord<R>>();
 }

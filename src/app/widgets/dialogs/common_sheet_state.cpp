@@ -2,8 +2,7 @@
 
 CommonSheetState::CommonSheetState(const QStringList &texts, std::function<void(int)> onTap, QObject *parent)
     : DialogHandle(parent), m_texts(texts), m_onTap(std::move(onTap))
-{
-}
+{}
 
 void CommonSheetState::choose(int index)
 {

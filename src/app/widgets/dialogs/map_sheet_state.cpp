@@ -2,8 +2,7 @@
 
 MapSheetState::MapSheetState(std::function<void(MapType)> onPick, QObject *parent)
     : DialogHandle(parent), m_onPick(std::move(onPick))
-{
-}
+{}
 
 void MapSheetState::choose(int type)
 {

@@ -4,8 +4,7 @@ using namespace Qt::StringLiterals;
 
 PowerWaitingState::PowerWaitingState(VehicleStatus before, QObject *parent)
     : DialogHandle(parent), m_text(textFor(before))
-{
-}
+{}
 
 QString PowerWaitingState::textFor(VehicleStatus before)
 {

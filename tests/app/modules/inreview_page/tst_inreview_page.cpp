@@ -25,17 +25,18 @@ void TstInreviewPage::refresh_data()
     QTest::addColumn<bool>("storedInReview");
 
     const QVariant nobody;
-    QTest::newRow("still under review") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}})
-                                        << u"InreviewPageView"_s << true;
-    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"MainTabView"_s
-                                  << false;
-    QTest::newRow("flag absent counts as ended") << QVariant(4) << ApiAnswer::ok() << u"MainTabView"_s << false;
+    QTest::newRow("still under review")
+        << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}}) << u"InreviewPageView"_s << true;
+    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}})
+                                  << u"MainTabView"_s << false;
+    QTest::newRow("flag absent counts as ended")
+        << QVariant(4) << ApiAnswer::ok() << u"MainTabView"_s << false;
     QTest::newRow("vehicle manager's review ended")
         << QVariant(7) << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"ThirdVehicleListView"_s << false;
     QTest::newRow("ended, nobody signed in (after 1003)")
         << nobody << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"LoginView"_s << false;
-    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s) << u"InreviewPageView"_s
-                                    << true;
+    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s)
+                                    << u"InreviewPageView"_s << true;
     QTest::newRow("no answer") << QVariant(4) << ApiAnswer::http(502) << u"InreviewPageView"_s << true;
 }
 

@@ -22,8 +22,12 @@ namespace {
 
 QVariantMap userInfo(qint64 id, int userType, const QVariant &isInReview = {}, const QVariant &isLimited = {})
 {
-    QVariantMap info{{u"id"_s, id},           {u"name"_s, u"王站长"_s},     {u"mobile"_s, u"13800000001"_s},
-                     {u"userType"_s, userType}, {u"token"_s, u"tok-login"_s}, {u"shopId"_s, 11},
+    QVariantMap info{{u"id"_s, id},
+                     {u"name"_s, u"王站长"_s},
+                     {u"mobile"_s, u"13800000001"_s},
+                     {u"userType"_s, userType},
+                     {u"token"_s, u"tok-login"_s},
+                     {u"shopId"_s, 11},
                      {u"shopName"_s, u"望京站"_s}};
     if (isInReview.isValid())
         info.insert(u"isInReview"_s, isInReview);
@@ -215,17 +219,18 @@ void TstLogin::login_data()
         << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, true)}}) << u"InreviewPageView"_s << true << none;
     QTest::newRow("status 0, review ended")
         << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, false)}}) << u"MainTabView"_s << true << none;
-    QTest::newRow("1003, under review") << ApiAnswer::code(1003, u"账号审核中"_s) << u"InreviewPageView"_s << false
-                                        << QStringList{u"账号审核中"_s};
+    QTest::newRow("1003, under review") << ApiAnswer::code(1003, u"账号审核中"_s) << u"InreviewPageView"_s
+                                        << false << QStringList{u"账号审核中"_s};
     QTest::newRow("another code") << ApiAnswer::code(1005, u"验证码错误"_s) << u"LoginView"_s << false
                                   << QStringList{u"验证码错误"_s};
-    QTest::newRow("no answer") << ApiAnswer::dropped() << u"LoginView"_s << false << QStringList{u"未知错误"_s};
-    QTest::newRow("status 0 without userInfo") << ApiAnswer::ok() << u"LoginView"_s << false
-                                               << QStringList{u"服务器错误"_s};
+    QTest::newRow("no answer") << ApiAnswer::dropped() << u"LoginView"_s << false
+                               << QStringList{u"未知错误"_s};
+    QTest::newRow("status 0 without userInfo")
+        << ApiAnswer::ok() << u"LoginView"_s << false << QStringList{u"服务器错误"_s};
     QVariantMap noToken = userInfo(7, 4);
     noToken.remove(u"token"_s);
-    QTest::newRow("status 0 without token") << ApiAnswer::ok({{u"userInfo"_s, noToken}}) << u"LoginView"_s << false
-                                            << QStringList{u"服务器错误"_s};
+    QTest::newRow("status 0 without token") << ApiAnswer::ok({{u"userInfo"_s, noToken}}) << u"LoginView"_s
+                                            << false << QStringList{u"服务器错误"_s};
 }
 
 void TstLogin::login()

@@ -34,8 +34,8 @@ private Q_SLOTS:
 namespace {
 bool near(QColor a, QColor b, int tolerance = 12)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
 }
 } // namespace
 
@@ -57,7 +57,8 @@ void TstLoginView::typingAndLook()
     window.resize(390, 844);
     window.show();
     QQmlComponent component(&engine, AppPages::urlFor(u"LoginView"_s));
-    QScopedPointer<QObject> page(component.createWithInitialProperties({{u"entryId"_s, app.navigator.topId()}}));
+    QScopedPointer<QObject> page(
+        component.createWithInitialProperties({{u"entryId"_s, app.navigator.topId()}}));
     QVERIFY2(page, qPrintable(component.errorString()));
     auto *root = qobject_cast<QQuickItem *>(page.data());
     root->setParentItem(window.contentItem());
@@ -104,8 +105,8 @@ void TstLoginView::typingAndLook()
     qInfo().noquote() << "login page grabbed to" << file;
     const qreal ratio = shot.devicePixelRatio();
     const auto at = [&](qreal x, qreal y) { return shot.pixelColor(int(x * ratio), int(y * ratio)); };
-    QVERIFY(near(at(2, 2), QColor(0xFF06BFFF), 30));        // the band's light corner
-    QVERIFY(near(at(388, 170), QColor(0xFF0855F2), 12));    // its dark corner
+    QVERIFY(near(at(2, 2), QColor(0xFF06BFFF), 30));     // the band's light corner
+    QVERIFY(near(at(388, 170), QColor(0xFF0855F2), 12)); // its dark corner
     const QPointF button = loginButton->mapToScene(QPointF(8, loginButton->height() / 2));
     QVERIFY(near(at(button.x(), button.y()), QColor(0xFF0855F2)));
 }

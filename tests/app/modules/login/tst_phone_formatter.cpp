@@ -60,8 +60,8 @@ void TstPhoneFormatter::typingElevenDigitsOneByOne()
 {
     PhoneFormatter::Edit field;
     const QString typed = u"138123456789"_s;
-    const QStringList expected{u"1"_s,         u"13"_s,          u"138"_s,          u"138 1"_s,
-                               u"138 12"_s,    u"138 123"_s,     u"138 1234"_s,     u"138 1234 5"_s,
+    const QStringList expected{u"1"_s,           u"13"_s,           u"138"_s,           u"138 1"_s,
+                               u"138 12"_s,      u"138 123"_s,      u"138 1234"_s,      u"138 1234 5"_s,
                                u"138 1234 56"_s, u"138 1234 567"_s, u"138 1234 5678"_s, u"138 1234 5678"_s};
     for (int i = 0; i < typed.size(); ++i) {
         QString text = field.text;

@@ -74,20 +74,22 @@ void TstMainTabController::shellCheckDecision_data()
     QTest::addColumn<bool>("closable");
 
     const QVariant none;
-    QTest::newRow("equal") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.45"_s, u"新"_s, 1)) << false << false;
-    QTest::newRow("newer, forceUpdate absent") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.4.1"_s, u"新"_s, none))
-                                               << true << true;
+    QTest::newRow("equal") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.45"_s, u"新"_s, 1)) << false
+                           << false;
+    QTest::newRow("newer, forceUpdate absent")
+        << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.4.1"_s, u"新"_s, none)) << true << true;
     QTest::newRow("newer build number, compared as numbers")
         << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.100"_s, u"新"_s, 1)) << true << true;
-    QTest::newRow("older") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.9"_s, u"旧"_s, 0)) << false << false;
+    QTest::newRow("older") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.9"_s, u"旧"_s, 0)) << false
+                           << false;
     QTest::newRow("no description") << ApiAnswer::code(200, u"ok"_s, answer(u"2.0.0.1"_s, none, 1)) << false
                                     << false;
     QTest::newRow("status 0 is not the update server's success")
         << ApiAnswer::ok(answer(u"2.0.0.1"_s, u"新"_s, 1)) << false << false;
     QTest::newRow("status 500") << ApiAnswer::code(500, u"err"_s, answer(u"2.0.0.1"_s, u"新"_s, 1)) << false
                                 << false;
-    QTest::newRow("forceUpdate 0: no close") << ApiAnswer::code(200, u"ok"_s, answer(u"2.0.0.1"_s, u"新"_s, 0))
-                                             << true << false;
+    QTest::newRow("forceUpdate 0: no close")
+        << ApiAnswer::code(200, u"ok"_s, answer(u"2.0.0.1"_s, u"新"_s, 0)) << true << false;
     QTest::newRow("forceUpdate 1") << ApiAnswer::code(200, u"ok"_s, answer(u"2.0.0.1"_s, u"新"_s, 1)) << true
                                    << true;
     QTest::newRow("forceUpdate 3") << ApiAnswer::code(200, u"ok"_s, answer(u"2.0.0.1"_s, u"新"_s, 3)) << true
@@ -134,7 +136,8 @@ void TstMainTabController::pathsOfBothForms()
     const PackageInfo package{u"com.station.master.dev"_s, u"1.0.0"_s, u"7"_s};
     QCOMPARE(UpdateCheck::shellPath(package, 42), u"/v/com.station.master.dev/1.0.0.7/official/ios/42"_s);
     // Nobody signed in: the last piece is the word null.
-    QCOMPARE(UpdateCheck::shellPath(package, std::nullopt), u"/v/com.station.master.dev/1.0.0.7/official/ios/null"_s);
+    QCOMPARE(UpdateCheck::shellPath(package, std::nullopt),
+             u"/v/com.station.master.dev/1.0.0.7/official/ios/null"_s);
     QCOMPARE(UpdateCheck::settingsPath(package, u"com.station.master"_s),
              u"/v/com.station.master-1.0.0.7-official-ios"_s);
 
@@ -153,15 +156,16 @@ void TstMainTabController::settingsFormMarksOnlyNewer()
 {
     const PackageInfo package = m_app->userService->packageInfo();
     const QString path = UpdateCheck::settingsPath(package, UpdateCheck::bundleId());
-    for (const auto &[version, newer] : {std::pair{u"1.2.3.46"_s, true}, std::pair{u"1.2.3.45"_s, false},
-                                         std::pair{u"1.1.9.99"_s, false}}) {
+    for (const auto &[version, newer] :
+         {std::pair{u"1.2.3.46"_s, true}, std::pair{u"1.2.3.45"_s, false}, std::pair{u"1.1.9.99"_s, false}}) {
         m_update->on(u"/update"_s + path, ApiAnswer::code(200, u"ok"_s, answer(version, u"d"_s, 1)));
         std::optional<UpdateInfo> got;
         bool done = false;
-        UpdateCheck::fetch(m_app->apiClient.get(), path, &m_app->context, [&](const std::optional<UpdateInfo> &info) {
-            got = info;
-            done = true;
-        });
+        UpdateCheck::fetch(m_app->apiClient.get(), path, &m_app->context,
+                           [&](const std::optional<UpdateInfo> &info) {
+                               got = info;
+                               done = true;
+                           });
         QTRY_VERIFY(done);
         QVERIFY(got);
         QCOMPARE(UpdateCheck::isNewer(*got, package), newer);
@@ -179,7 +183,8 @@ void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
     QVERIFY(!controller.openStore(u"http://store.example/app"_s));
     QTest::ignoreMessage(QtCriticalMsg, "Could not launch file:///etc/passwd");
     QVERIFY(!controller.openStore(u"file:///etc/passwd"_s));
-    QCOMPARE(m_opened, (QList<QUrl>{QUrl(u"https://store.example/app/1"_s), QUrl(u"itms-apps://store.example/app/1"_s)}));
+    QCOMPARE(m_opened, (QList<QUrl>{QUrl(u"https://store.example/app/1"_s),
+                                    QUrl(u"itms-apps://store.example/app/1"_s)}));
 }
 
 void TstMainTabController::tabsOfLimitedUser()
@@ -187,7 +192,8 @@ void TstMainTabController::tabsOfLimitedUser()
     QStringList pages;
     for (const QVariant &tab : MainTabController::allTabs())
         pages << tab.toMap().value(u"page"_s).toString();
-    QCOMPARE(pages, (QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s, u"VehicleView"_s}));
+    QCOMPARE(pages, (QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s,
+                                 u"VehicleView"_s}));
     QCOMPARE(MainTabController::shownTabs(false).size(), 2);
     QCOMPARE(MainTabController::shownTabs(false).at(1).toMap().value(u"label"_s).toString(), u"骑手"_s);
     QCOMPARE(MainTabController::shownTabs(true).size(), 5);

@@ -26,7 +26,8 @@ private Q_SLOTS:
 namespace {
 QVariantMap rankings(const QString &name)
 {
-    return {{u"rankings"_s, QVariantList{QVariantMap{{u"ranking"_s, 1}, {u"name"_s, name}, {u"onTimeRate"_s, 97.5}}}}};
+    return {{u"rankings"_s,
+             QVariantList{QVariantMap{{u"ranking"_s, 1}, {u"name"_s, name}, {u"onTimeRate"_s, 97.5}}}}};
 }
 } // namespace
 
@@ -74,8 +75,10 @@ void TstRankingDataController::staleHistoryAnswerIsDropped()
     TestApp app;
     app.env.setVehicleEnabled(true);
     app.api.ok(u"/shop/ranking"_s, {});
-    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 1}, {u"externalElemeCount"_s, 8}}).after(300));
-    app.api.on(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 2}, {u"externalElemeCount"_s, 9}}));
+    app.api.once(u"/shop/order/history"_s,
+                 ApiAnswer::ok({{u"finishedCount"_s, 1}, {u"externalElemeCount"_s, 8}}).after(300));
+    app.api.on(u"/shop/order/history"_s,
+               ApiAnswer::ok({{u"finishedCount"_s, 2}, {u"externalElemeCount"_s, 9}}));
     RankingDataController controller;
     app.context.wire(&controller);
     controller.start();
@@ -139,7 +142,8 @@ void TstRankingDataController::customRangeFromThePicker()
         controller.selectDataPeriod();
         if (app.navigator.topPage() != u"DatePickerView"_s)
             return nullptr;
-        return qobject_cast<DatePickerState *>(app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        return qobject_cast<DatePickerState *>(
+            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
     };
     // The current range is the picker's preselection: confirming at once keeps it.
     DatePickerState *picker = openPicker();
@@ -155,8 +159,10 @@ void TstRankingDataController::customRangeFromThePicker()
     picker->confirm();
     QCOMPARE(app.navigator.pages(), QStringList{u"RankingDataView"_s});
     QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s), early.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s), late.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s),
+             early.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
+    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s),
+             late.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s);
 
     picker = openPicker();
     QVERIFY(picker);
@@ -185,9 +191,10 @@ void TstRankingDataController::detailListCarriesTheRange()
     controller.gotoDetailList(1, 1);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);
-    QCOMPARE(app.navigator.top()->arguments,
-             (QVariantMap{{u"period"_s, 2}, {u"status"_s, 1}, {u"startTime"_s, today + u" 00:00:00"_s},
-                          {u"endTime"_s, today + u" 23:59:59"_s}}));
+    QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 2},
+                                                          {u"status"_s, 1},
+                                                          {u"startTime"_s, today + u" 00:00:00"_s},
+                                                          {u"endTime"_s, today + u" 23:59:59"_s}}));
 }
 
 void TstRankingDataController::names_data()

@@ -37,18 +37,20 @@ void TstSplashView::decision_data()
     const QVariant absent;
     // Without a token the flag is left as it was, whatever that is.
     QTest::newRow("no stored user") << false << absent << absent << true << u"LoginView"_s << true;
-    QTest::newRow("stored user without token") << false << QVariant(true) << QVariant(1) << false << u"LoginView"_s
-                                               << false;
-    QTest::newRow("token, isLimited absent") << true << absent << QVariant(1) << false << u"MainTabView"_s << true;
-    QTest::newRow("token, isLimited false") << true << QVariant(false) << QVariant(3) << false << u"MainTabView"_s
-                                            << true;
-    QTest::newRow("token, isLimited true") << true << QVariant(true) << QVariant(1) << true << u"MainTabView"_s
-                                           << false;
-    QTest::newRow("token, user type absent") << true << QVariant(false) << absent << false << u"MainTabView"_s
-                                             << true;
-    QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << u"ThirdVehicleListView"_s << true;
-    QTest::newRow("limited vehicle manager") << true << QVariant(true) << QVariant(7) << true
-                                             << u"ThirdVehicleListView"_s << false;
+    QTest::newRow("stored user without token")
+        << false << QVariant(true) << QVariant(1) << false << u"LoginView"_s << false;
+    QTest::newRow("token, isLimited absent")
+        << true << absent << QVariant(1) << false << u"MainTabView"_s << true;
+    QTest::newRow("token, isLimited false")
+        << true << QVariant(false) << QVariant(3) << false << u"MainTabView"_s << true;
+    QTest::newRow("token, isLimited true")
+        << true << QVariant(true) << QVariant(1) << true << u"MainTabView"_s << false;
+    QTest::newRow("token, user type absent")
+        << true << QVariant(false) << absent << false << u"MainTabView"_s << true;
+    QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << u"ThirdVehicleListView"_s
+                                     << true;
+    QTest::newRow("limited vehicle manager")
+        << true << QVariant(true) << QVariant(7) << true << u"ThirdVehicleListView"_s << false;
 }
 
 void TstSplashView::decision()

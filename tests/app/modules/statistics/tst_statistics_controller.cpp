@@ -49,10 +49,14 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
     TestApp app;
     app.signIn(7, u"tok"_s);
     app.api.ok(u"/shop/order/history"_s,
-               {{u"finishedCount"_s, 19}, {u"overtimeCount"_s, 1}, {u"unfinishCount"_s, 4}, {u"canceledCount"_s, 2},
+               {{u"finishedCount"_s, 19},
+                {u"overtimeCount"_s, 1},
+                {u"unfinishCount"_s, 4},
+                {u"canceledCount"_s, 2},
                 {u"deliveredCount"_s, QVariant()},
-                {u"onTimeRates"_s, QVariantList{QVariantMap{{u"originName"_s, u"美团"_s}, {u"rate"_s, u"98.5"_s}},
-                                                QVariantMap{{u"originName"_s, u"饿了么"_s}, {u"rate"_s, u"90"_s}}}}});
+                {u"onTimeRates"_s,
+                 QVariantList{QVariantMap{{u"originName"_s, u"美团"_s}, {u"rate"_s, u"98.5"_s}},
+                              QVariantMap{{u"originName"_s, u"饿了么"_s}, {u"rate"_s, u"90"_s}}}}});
     app.api.ok(u"/shop/order/count"_s, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
 
     StatisticsController controller;

@@ -83,7 +83,14 @@ void TstStatisticsView::liveCellsFollowTheSocket()
     // The channel answers the app's greeting with its sample; ours comes after it.
     QTRY_VERIFY(m_standin->get(u"/standin/live"_s)[u"msgs"_s].toInt() >= 1);
 
-    struct Expect { const char *cell; const char *key; qint64 count; QString text; OrderStatus status; };
+    struct Expect
+    {
+        const char *cell;
+        const char *key;
+        qint64 count;
+        QString text;
+        OrderStatus status;
+    };
     const QList<Expect> cells{
         {"cell-待处理订单-仓内准备", "preparing", 1, u"1"_s, OrderStatus::innerPrepare},
         {"cell-待处理订单-台面订单", "pending", 2, u"2"_s, OrderStatus::pending},
@@ -113,7 +120,10 @@ void TstStatisticsView::liveCellsFollowTheSocket()
 
     // 999 is drawn large, 1000 small.
     auto sizeOf = [&host](const char *cell) {
-        return findItem(findItem(host.root(), QString::fromUtf8(cell)), u"number"_s)->property("font").value<QFont>().pixelSize();
+        return findItem(findItem(host.root(), QString::fromUtf8(cell)), u"number"_s)
+            ->property("font")
+            .value<QFont>()
+            .pixelSize();
     };
     QCOMPARE(sizeOf("cell-无人车订单-待取货"), 25);
     QCOMPARE(sizeOf("cell-无人车订单-待装车"), 16);

@@ -76,6 +76,10 @@ struct Rig
 
     bool settle()
     {
+        // A closing session stops reading: the vehicle's answers to its last
+        // commands may never reach us. What it sent is checked once it closed.
+        if (session.isLeaving())
+            return true;
         const int sent = int(session.command().header().sequence_num());
         if (!peer.waitFor(u"command"_s, sent - skipped))
             return false;

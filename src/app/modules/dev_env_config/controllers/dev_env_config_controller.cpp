@@ -9,13 +9,12 @@
 using namespace Qt::StringLiterals;
 
 DevEnvConfigController::DevEnvConfigController(QObject *parent)
-    : PageController(parent),
-      m_hostList{QString::fromUtf8(BuildConfig::devHost1), QString::fromUtf8(BuildConfig::devHost2),
-                 QString::fromUtf8(BuildConfig::devHost3)},
+    : PageController(parent), m_hostList{QString::fromUtf8(BuildConfig::devHost1),
+                                         QString::fromUtf8(BuildConfig::devHost2),
+                                         QString::fromUtf8(BuildConfig::devHost3)},
       m_selectedHost(apiHostFor(BuildKind::Development)),
       m_proxyAddress(QString::fromUtf8(BuildConfig::devProxy))
-{
-}
+{}
 
 void DevEnvConfigController::onInit(const QVariantMap &)
 {

@@ -11,21 +11,20 @@ InreviewPageController::InreviewPageController(QObject *parent) : PageController
 
 void InreviewPageController::refreshStatus()
 {
-    HttpUtil(api()).post(
-        u"/login/get_review_status"_s, {}, this,
-        [this](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer))
-                return;
-            const QVariant flag = answer->value(u"isInReview"_s);
-            const bool inReview = flag.typeId() == QMetaType::Bool && flag.toBool();
-            if (userService())
-                userService()->setInReview(inReview);
-            // Review has ended. Reached after a 1003 nobody is signed in, so the
-            // user must sign in now; a signed-in user goes to their first page.
-            if (!inReview && session())
-                session()->openHome();
-        },
-        {.useLoading = true});
+    HttpUtil(api()).post(u"/login/get_review_status"_s, {}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             const QVariant flag = answer->value(u"isInReview"_s);
+                             const bool inReview = flag.typeId() == QMetaType::Bool && flag.toBool();
+                             if (userService())
+                                 userService()->setInReview(inReview);
+                             // Review has ended. Reached after a 1003 nobody is signed in, so the
+                             // user must sign in now; a signed-in user goes to their first page.
+                             if (!inReview && session())
+                                 session()->openHome();
+                         },
+                         {.useLoading = true});
 }
 
 void InreviewPageController::openSettings()

@@ -43,12 +43,14 @@ void LoginController::onInit(const QVariantMap &)
 
 QUrl LoginController::privacyUrl()
 {
-    return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) + u"/static/app/web/privacy.html"_s);
+    return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) +
+                u"/static/app/web/privacy.html"_s);
 }
 
 QUrl LoginController::agreementUrl()
 {
-    return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) + u"/static/app/web/greement.html"_s);
+    return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) +
+                u"/static/app/web/greement.html"_s);
 }
 
 QVariantMap LoginController::formatPhone(const QString &text, int caret)
@@ -103,19 +105,19 @@ void LoginController::setLoggingIn(bool loggingIn)
 
 void LoginController::getVerifyCode(CodeCallback done)
 {
-    HttpUtil(api()).post(
-        u"/login/get_verify_code_with_phone"_s, {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
-        [this, done = std::move(done)](const HttpUtil::Answer &answer) {
-            if (HttpUtil::succeeded(answer)) {
-                m_bizId = answer->value(u"bizId"_s).toString();
-                if (done)
-                    done(true, m_bizId);
-                return;
-            }
-            if (done)
-                done(false, {});
-        },
-        {.useLoading = true});
+    HttpUtil(api()).post(u"/login/get_verify_code_with_phone"_s,
+                         {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
+                         [this, done = std::move(done)](const HttpUtil::Answer &answer) {
+                             if (HttpUtil::succeeded(answer)) {
+                                 m_bizId = answer->value(u"bizId"_s).toString();
+                                 if (done)
+                                     done(true, m_bizId);
+                                 return;
+                             }
+                             if (done)
+                                 done(false, {});
+                         },
+                         {.useLoading = true});
 }
 
 void LoginController::requestCode(CodeCountdownStarter *starter)
@@ -138,11 +140,11 @@ void LoginController::doLoginWithVerifyCode()
         return;
     setLoggingIn(true);
     HttpUtil(api()).post(u"/login/login_with_verify_code"_s,
-                             {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
-                              {u"bizId"_s, m_bizId},
-                              {u"code"_s, m_verifyCode}},
-                             this, [this](const HttpUtil::Answer &answer) { loginAnswered(answer); },
-                             {.useLoading = true});
+                         {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
+                          {u"bizId"_s, m_bizId},
+                          {u"code"_s, m_verifyCode}},
+                         this, [this](const HttpUtil::Answer &answer) { loginAnswered(answer); },
+                         {.useLoading = true});
 }
 
 void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)

@@ -12,10 +12,7 @@ Q_LOGGING_CATEGORY(lcShell, "station.shell")
 
 using namespace Qt::StringLiterals;
 
-MainTabController::MainTabController(QObject *parent)
-    : PageController(parent)
-{
-}
+MainTabController::MainTabController(QObject *parent) : PageController(parent) {}
 
 void MainTabController::setTabIndex(int index)
 {

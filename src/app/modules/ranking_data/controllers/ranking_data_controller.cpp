@@ -22,10 +22,7 @@ QString dayText(const QDateTime &moment)
 
 } // namespace
 
-RankingDataController::RankingDataController(QObject *parent)
-    : PageController(parent)
-{
-}
+RankingDataController::RankingDataController(QObject *parent) : PageController(parent) {}
 
 void RankingDataController::onInit(const QVariantMap &)
 {
@@ -33,8 +30,8 @@ void RankingDataController::onInit(const QVariantMap &)
     const bool vehicles = env() && env()->isVehicleEnabled();
     m_periodTitles = vehicles ? QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}
                               : QStringList{u"今日"_s, u"本月"_s};
-    m_rankTitles = vehicles ? QStringList{u"配送榜"_s, u"装货榜"_s, u"接力榜"_s, u"车送榜"_s}
-                            : QStringList{u"配送榜"_s};
+    m_rankTitles =
+        vehicles ? QStringList{u"配送榜"_s, u"装货榜"_s, u"接力榜"_s, u"车送榜"_s} : QStringList{u"配送榜"_s};
     Q_EMIT titlesChanged();
     if (userService()) {
         if (const auto user = userService()->currentUser())
@@ -92,14 +89,13 @@ QString RankingDataController::historyChoice() const
 void RankingDataController::postHistory(const QVariantMap &fields, bool useLoading)
 {
     const QString choice = historyChoice();
-    HttpUtil(api()).post(
-        QString::fromLatin1(historyPath), fields, this,
-        [this, choice](const HttpUtil::Answer &answer) {
-            // A late answer for an earlier choice must not overwrite the one shown.
-            if (HttpUtil::succeeded(answer) && choice == historyChoice())
-                applyHistory(*answer);
-        },
-        {.useLoading = useLoading});
+    HttpUtil(api()).post(QString::fromLatin1(historyPath), fields, this,
+                         [this, choice](const HttpUtil::Answer &answer) {
+                             // A late answer for an earlier choice must not overwrite the one shown.
+                             if (HttpUtil::succeeded(answer) && choice == historyChoice())
+                                 applyHistory(*answer);
+                         },
+                         {.useLoading = useLoading});
 }
 
 void RankingDataController::applyHistory(const QVariantMap &answer)
@@ -187,7 +183,8 @@ void RankingDataController::selectDataPeriod()
 {
     // Without a start the picker reports nothing to apply (its preselection fell outside its bounds).
     DialogUtil::showDateSelect(
-        navigator(), [self = QPointer(this)](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+        navigator(),
+        [self = QPointer(this)](std::optional<QDateTime> start, std::optional<QDateTime> end) {
             if (self && start)
                 self->applyRange(*start, end.value_or(QDateTime()));
         },
@@ -209,7 +206,7 @@ void RankingDataController::gotoDetailList(int periodIndex, int status)
     if (!navigator())
         return;
     navigator()->to(Page::OrderListPage, {{u"period"_s, periodIndex + 1},
-                                                        {u"status"_s, status},
-                                                        {u"startTime"_s, dayText(m_startDate) + u" 00:00:00"_s},
-                                                        {u"endTime"_s, dayText(m_endDate) + u" 23:59:59"_s}});
+                                          {u"status"_s, status},
+                                          {u"startTime"_s, dayText(m_startDate) + u" 00:00:00"_s},
+                                          {u"endTime"_s, dayText(m_endDate) + u" 23:59:59"_s}});
 }

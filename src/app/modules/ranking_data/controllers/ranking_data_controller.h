@@ -82,7 +82,10 @@ public:
     Q_INVOKABLE void onPeriodChanged(int index);
     Q_INVOKABLE void onTapRankTitle(int index);
     Q_INVOKABLE void onPageChanged(int index);
-    Q_INVOKABLE int getIndexWithTitle(const QString &title) const { return int(m_periodTitles.indexOf(title)); }
+    Q_INVOKABLE int getIndexWithTitle(const QString &title) const
+    {
+        return int(m_periodTitles.indexOf(title));
+    }
     // Opens the date-range picker; its choice goes to applyRange.
     Q_INVOKABLE void selectDataPeriod();
     // A range from the picker; a missing end means the start's day alone.

@@ -16,10 +16,7 @@ namespace {
 constexpr qint64 vehicleManager = 7;
 }
 
-SettingPageController::SettingPageController(QObject *parent)
-    : PageController(parent)
-{
-}
+SettingPageController::SettingPageController(QObject *parent) : PageController(parent) {}
 
 std::optional<qint64> SettingPageController::userType() const
 {
@@ -120,10 +117,11 @@ void SettingPageController::logout()
 {
     if (m_loggingOut)
         return;
-    DialogUtil::showDialog(navigator(), u"提示"_s, {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
-                                          if (self)
-                                              self->sendLogout();
-                                      }});
+    DialogUtil::showDialog(navigator(), u"提示"_s,
+                           {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
+                                if (self)
+                                    self->sendLogout();
+                            }});
 }
 
 void SettingPageController::sendLogout()
@@ -131,12 +129,14 @@ void SettingPageController::sendLogout()
     if (m_loggingOut)
         return;
     m_loggingOut = true;
-    HttpUtil(api()).post(u"/user/logout"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!HttpUtil::succeeded(answer)) {
-            m_loggingOut = false;
-            return;
-        }
-        if (session())
-            session()->end(u"退出登录"_s, Session::ToastLast);
-    }, {.useLoading = true});
+    HttpUtil(api()).post(u"/user/logout"_s, {}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer)) {
+                                 m_loggingOut = false;
+                                 return;
+                             }
+                             if (session())
+                                 session()->end(u"退出登录"_s, Session::ToastLast);
+                         },
+                         {.useLoading = true});
 }

@@ -19,25 +19,28 @@ void ShopSwitchController::onInit(const QVariantMap &)
 
 void ShopSwitchController::fetchShops()
 {
-    HttpUtil(api()).post(u"/user/shops"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!HttpUtil::succeeded(answer))
-            return;
-        const auto user = userService() ? userService()->currentUser() : std::nullopt;
-        QVariantList shops;
-        for (const QVariant &entry : answer->value(u"innerShops"_s).toList()) {
-            if (!entry.canConvert<QVariantMap>())
-                continue;
-            const InnerShopModel shop = InnerShopModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
-            // A row needs both an id and a name.
-            if (!shop.id || !shop.name)
-                continue;
-            if (user && user->shopName && *user->shopName == *shop.name)
-                selectedShop(*shop.id);
-            shops.append(Records::toVariant(shop));
-        }
-        m_innerShops = shops;
-        Q_EMIT innerShopsChanged();
-    }, {.useLoading = true});
+    HttpUtil(api()).post(u"/user/shops"_s, {}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             const auto user = userService() ? userService()->currentUser() : std::nullopt;
+                             QVariantList shops;
+                             for (const QVariant &entry : answer->value(u"innerShops"_s).toList()) {
+                                 if (!entry.canConvert<QVariantMap>())
+                                     continue;
+                                 const InnerShopModel shop =
+                                     InnerShopModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+                                 // A row needs both an id and a name.
+                                 if (!shop.id || !shop.name)
+                                     continue;
+                                 if (user && user->shopName && *user->shopName == *shop.name)
+                                     selectedShop(*shop.id);
+                                 shops.append(Records::toVariant(shop));
+                             }
+                             m_innerShops = shops;
+                             Q_EMIT innerShopsChanged();
+                         },
+                         {.useLoading = true});
 }
 
 void ShopSwitchController::selectedShop(qint64 id)
@@ -54,29 +57,31 @@ void ShopSwitchController::switchShops(qint64 shopId)
         return;
     setSwitching(true);
     HttpUtil(api()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
-                             [this, shopId](const HttpUtil::Answer &answer) {
-        if (!HttpUtil::succeeded(answer)) {
-            setSwitching(false);
-            return;
-        }
-        if (socketIoService())
-            socketIoService()->reconnect();
-        UserService *users = userService();
-        std::optional<UserModel> user = users ? users->currentUser() : std::nullopt;
-        if (user) {
-            for (const QVariant &entry : std::as_const(m_innerShops)) {
-                const QVariantMap shop = entry.toMap();
-                if (shop.value(u"id"_s).toLongLong() == shopId) {
-                    user->shopName = shop.value(u"name"_s).toString();
-                    user->shopId = shopId;
-                }
-            }
-            users->setCurrentUser(user);
-        }
-        // The splash page connects the live channel again and opens the first page afresh.
-        if (navigator())
-            navigator()->offAll(Page::SplashView, {}, false);
-    }, {.useLoading = true});
+                         [this, shopId](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer)) {
+                                 setSwitching(false);
+                                 return;
+                             }
+                             if (socketIoService())
+                                 socketIoService()->reconnect();
+                             UserService *users = userService();
+                             std::optional<UserModel> user = users ? users->currentUser() : std::nullopt;
+                             if (user) {
+                                 for (const QVariant &entry : std::as_const(m_innerShops)) {
+                                     const QVariantMap shop = entry.toMap();
+                                     if (shop.value(u"id"_s).toLongLong() == shopId) {
+                                         user->shopName = shop.value(u"name"_s).toString();
+                                         user->shopId = shopId;
+                                     }
+                                 }
+                                 users->setCurrentUser(user);
+                             }
+                             // The splash page connects the live channel again and opens the first page
+                             // afresh.
+                             if (navigator())
+                                 navigator()->offAll(Page::SplashView, {}, false);
+                         },
+                         {.useLoading = true});
 }
 
 void ShopSwitchController::setSwitching(bool switching)

@@ -17,7 +17,8 @@ class ShopSwitchController : public PageController
     // Each shop as {"id", "name"}, in the server's order.
     Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
     // Reconnects the live channel for the new shop.
-    Q_PROPERTY(SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
+    Q_PROPERTY(
+        SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
     Q_PROPERTY(QVariantList innerShops READ innerShops NOTIFY innerShopsChanged)
     Q_PROPERTY(qint64 selectedShopId READ selectedShopId NOTIFY selectedShopIdChanged)
     Q_PROPERTY(bool switching READ isSwitching NOTIFY switchingChanged)

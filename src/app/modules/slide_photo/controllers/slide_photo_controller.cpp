@@ -33,7 +33,8 @@ bool SlidePhotoController::canSave() const
     if (m_index < 0 || m_index >= m_images.size())
         return false;
     const QUrl url(m_images.at(m_index));
-    return url.isValid() && (url.scheme() == u"https"_s || url.scheme() == u"http"_s) && !url.host().isEmpty();
+    return url.isValid() && (url.scheme() == u"https"_s || url.scheme() == u"http"_s) &&
+           !url.host().isEmpty();
 }
 
 bool SlidePhotoController::save()

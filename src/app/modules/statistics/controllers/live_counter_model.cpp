@@ -2,8 +2,7 @@
 
 LiveCellModel::LiveCellModel(QList<Cell> cells, QObject *parent)
     : QAbstractListModel(parent), m_cells(std::move(cells))
-{
-}
+{}
 
 void LiveCellModel::setCounts(const QVariantMap &counts)
 {
@@ -45,7 +44,10 @@ QVariant LiveCellModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LiveCellModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {KeyRole, "key"}, {StatusRole, "status"}, {ColourRole, "colour"},
+    return {{LabelRole, "label"},
+            {KeyRole, "key"},
+            {StatusRole, "status"},
+            {ColourRole, "colour"},
             {CountRole, "count"}};
 }
 

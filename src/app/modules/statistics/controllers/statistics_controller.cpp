@@ -34,20 +34,28 @@ const QList<Block> &blocks()
 {
     using S = OrderStatus;
     static const QList<Block> table{
-        {"待处理订单", "assets/images/warning_icon.png", false,
+        {"待处理订单",
+         "assets/images/warning_icon.png",
+         false,
          {{{"仓内准备", "preparing", S::innerPrepare, "blue"},
            {"台面订单", "pending", S::pending, "blue"},
            {"配送异常", "abnormal", S::abnormal, "red"},
            {"定位异常", "abnormalAddress", S::addressAbnormal, "red"}}}},
-        {"无人车订单", "assets/images/vehicle_icon.png", true,
+        {"无人车订单",
+         "assets/images/vehicle_icon.png",
+         true,
          {{{"待取货", "loaderTaking", S::preLoad, "green"},
            {"待装车", "loading", S::loading, "green"},
            {"已装车", "loaded", S::loaded, "green"},
            {"在途中", "arriving", S::arriving, "green"}},
           {{"待接力", "arrived", S::arrived, "orange"}, {"接力中", "relaying", S::relaying, "orange"}}}},
-        {"骑手订单", "assets/images/rider_icon.png", false,
+        {"骑手订单",
+         "assets/images/rider_icon.png",
+         false,
          {{{"待取货", "taking", S::taking, "blue"}, {"配送中", "delivering", S::delivering, "blue"}}}},
-        {"第三方订单", "assets/images/third_icon.png", true,
+        {"第三方订单",
+         "assets/images/third_icon.png",
+         true,
          {{{"待接单", "externalCreated", S::third_pending, "blue"},
            {"已接单", "externalAccepted", S::third_assigned, "blue"},
            {"已到店", "externalArrived", S::third_arrive_shop, "blue"},
@@ -60,8 +68,7 @@ const QList<Block> &blocks()
 
 StatisticsController::StatisticsController(QObject *parent)
     : PageController(parent), m_liveCounters(new LiveCounterModel(this))
-{
-}
+{}
 
 void StatisticsController::onInit(const QVariantMap &)
 {
@@ -89,12 +96,15 @@ QList<LiveCounterModel::Block> StatisticsController::realTimeBlocks()
 {
     QList<LiveCounterModel::Block> result;
     for (const Block &block : blocks()) {
-        LiveCounterModel::Block shown{QString::fromUtf8(block.title), QString::fromLatin1(block.icon),
-                                      block.vehicleOnly, {}};
+        LiveCounterModel::Block shown{
+            QString::fromUtf8(block.title), QString::fromLatin1(block.icon), block.vehicleOnly, {}};
         for (const auto &row : block.rows) {
             for (const Cell &cell : row) {
-                shown.cells.append({QString::fromUtf8(cell.label), QString::fromLatin1(cell.key),
-                                    statusCode(cell.status), QString::fromLatin1(cell.colour), {}});
+                shown.cells.append({QString::fromUtf8(cell.label),
+                                    QString::fromLatin1(cell.key),
+                                    statusCode(cell.status),
+                                    QString::fromLatin1(cell.colour),
+                                    {}});
             }
         }
         result.append(shown);
@@ -138,15 +148,15 @@ void StatisticsController::loadOrdersWithPeriod(int index)
 
 void StatisticsController::loadRealTime()
 {
-    HttpUtil(api()).post(
-        QString::fromLatin1(countPath), {}, this,
-        [this](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer))
-                return;
-            if (socketIoService())
-                socketIoService()->setRealTimeCount(RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)));
-        },
-        {.useLoading = true});
+    HttpUtil(api()).post(QString::fromLatin1(countPath), {}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             if (socketIoService())
+                                 socketIoService()->setRealTimeCount(
+                                     RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)));
+                         },
+                         {.useLoading = true});
 }
 
 void StatisticsController::onRefresh()
@@ -166,8 +176,7 @@ void StatisticsController::goRealTimeOrdersView(int status)
     const auto orderStatus = orderStatusFromCode(status);
     if (!orderStatus || !navigator())
         return;
-    navigator()->to(Page::RealTimeOrders,
-                               {{u"status"_s, status}, {u"title"_s, blockTitleFor(*orderStatus)}});
+    navigator()->to(Page::RealTimeOrders, {{u"status"_s, status}, {u"title"_s, blockTitleFor(*orderStatus)}});
 }
 
 void StatisticsController::openSettings()

@@ -21,7 +21,8 @@ class StatisticsController : public PageController
     QML_ELEMENT
     Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
     // Holds the live counters.
-    Q_PROPERTY(SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
+    Q_PROPERTY(
+        SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
     // A received push reloads today's counts.
     Q_PROPERTY(JpushUtil *jpushUtil READ jpushUtil WRITE setJpushUtil NOTIFY servicesChanged)
     // The vehicle flag, read once when the page starts.
@@ -57,8 +58,14 @@ public:
     [[nodiscard]] qint64 canceledCount() const { return m_canceledCount; }
     // Each entry: {"originName", "rate"} as the server sent them.
     [[nodiscard]] QVariantList onTimeRates() const { return m_onTimeRates; }
-    [[nodiscard]] QString onTimeRateText() const { return OnTimeRateText::text(m_finishedCount, m_overtimeCount); }
-    [[nodiscard]] bool onTimeRateLow() const { return OnTimeRateText::isLow(m_finishedCount, m_overtimeCount); }
+    [[nodiscard]] QString onTimeRateText() const
+    {
+        return OnTimeRateText::text(m_finishedCount, m_overtimeCount);
+    }
+    [[nodiscard]] bool onTimeRateLow() const
+    {
+        return OnTimeRateText::isLow(m_finishedCount, m_overtimeCount);
+    }
 
     [[nodiscard]] bool vehicleEnabled() const { return m_vehicleEnabled; }
     [[nodiscard]] LiveCounterModel *liveCounters() const { return m_liveCounters; }
