@@ -33,9 +33,8 @@ set(STATION_PRIVACY_HOST "privacy.example.invalid" CACHE STRING "Host serving th
 # The cabinet value has no committed default: set it for a deployment.
 set(STATION_CABINET_VALUE "" CACHE STRING "Six-digit cabinet value shared with the vehicles' cabinets")
 
-set(STATION_DEV_HOST_1 "http://127.0.0.1:3000" CACHE STRING "First API host offered by the development page")
-set(STATION_DEV_HOST_2 "http://localhost:3000" CACHE STRING "Second API host offered by the development page")
-set(STATION_DEV_HOST_3 "http://127.0.0.1:3001" CACHE STRING "Third API host offered by the development page")
+# The development page offers this server, then the development and the production API hosts.
+set(STATION_DEV_LAN_HOST "http://192.168.1.10:6500" CACHE STRING "The developers' local-network server, offered first by the development page")
 set(STATION_DEV_PROXY "" CACHE STRING "HTTP proxy (host:port) offered by the development page")
 
 if(STATION_CABINET_VALUE AND NOT STATION_CABINET_VALUE MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9]$")
@@ -43,6 +42,7 @@ if(STATION_CABINET_VALUE AND NOT STATION_CABINET_VALUE MATCHES "^[0-9][0-9][0-9]
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/MqttLinkCheck.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HttpsCheck.cmake)
 if(STATION_MQTT_TLS)
     set(STATION_MQTT_TLS_VALUE true)
 else()

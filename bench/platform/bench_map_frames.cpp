@@ -55,7 +55,7 @@ FrameStats s_bare;
 QString writeTexture(const QTemporaryDir &dir)
 {
     QImage texture(16, 32, QImage::Format_ARGB32);
-    texture.fill(QColor(0xFF18B566u));
+    texture.fill(QColor::fromRgba(0xFF18B566u));
     QPainter painter(&texture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -4,6 +4,7 @@
 #include "build_config.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQuickWindow>
 
 using namespace Qt::StringLiterals;
@@ -33,8 +34,12 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     crashReporter.init(sentryDsnFor(kind));
     crashReporter.setRelease(QString::fromUtf8(BuildConfig::appVersion));
     crashReporter.setEnvironment(kind == BuildKind::Development ? u"development"_s : u"production"_s);
-    if (options.reportMessages)
+    // A fatal message of the last run waits here to be sent.
+    crashReporter.setOutbox(QDir(keyValueStore.directory()).filePath(u"crash-reports"_s));
+    if (options.reportMessages) {
         crashReporter.installMessageHandler();
+        crashReporter.sendPending();
+    }
 
     if (options.package)
         userService.setPackageInfo(*options.package);

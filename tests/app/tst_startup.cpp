@@ -123,7 +123,7 @@ void TstStartUp::servicesAreAwaitedAndRegisteredInOrder()
     // A user signed in at the last run.
     store.open(u"user_data"_s);
     store.setValue(u"user_data"_s, u"USER_MODEL_KEY"_s, QJsonObject{{u"id"_s, 42}, {u"shopName"_s, u"A"_s}});
-    secure.write(u"USER_TOKEN_KEY"_s, u"tok-startup"_s);
+    secure.write(u"USER_TOKEN_KEY"_s, uR"({"uid":"42","token":"tok-startup"})"_s);
 
     StartUp startUp(context);
     bool userReadyBeforeClock = false;

@@ -51,8 +51,9 @@ void SocketIoService::reconnect()
 
 void SocketIoService::disconnect()
 {
-    if (m_socket)
-        m_socket->close();
+    // The client carries the session's headers: once disconnected, nothing
+    // (reconnect included) may open it again.
+    dropSocket();
 }
 
 QVariantMap SocketIoService::realTimeCountMap() const
@@ -63,7 +64,18 @@ QVariantMap SocketIoService::realTimeCountMap() const
 void SocketIoService::setRealTimeCount(const RealTimeCountModel &counts)
 {
     m_realTimeCount = counts;
+    ++m_countVersion;
     Q_EMIT realTimeCountChanged();
+}
+
+bool SocketIoService::setSnapshot(const RealTimeCountModel &counts, quint64 askedAt)
+{
+    if (m_countVersion != askedAt) {
+        qCInfo(lcSocket) << "a live count came in while the snapshot was on its way: the snapshot is dropped";
+        return false;
+    }
+    setRealTimeCount(counts);
+    return true;
 }
 
 void SocketIoService::dropSocket()
@@ -89,5 +101,13 @@ void SocketIoService::onEvent(const QString &event, const QJsonArray &args)
     qCInfo(lcSocket).noquote() << "order_count"
                                << QString::fromUtf8(
                                       QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
-    setRealTimeCount(RealTimeCountModel::fromJson(payload.toObject()));
+    QString badKey;
+    const std::optional<RealTimeCountModel> counts =
+        Records::parseStrict<RealTimeCountModel>(payload.toObject(), &badKey);
+    if (!counts) {
+        qCWarning(lcSocket).noquote()
+            << "order_count with a counter that is not a number (" << badKey << ") ignored";
+        return;
+    }
+    setRealTimeCount(*counts);
 }

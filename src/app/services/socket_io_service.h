@@ -48,6 +48,12 @@ public:
     [[nodiscard]] QVariantMap realTimeCountMap() const;
     // The dashboard's own reload replaces the counters too.
     void setRealTimeCount(const RealTimeCountModel &counts);
+    // Rises with every change of the counters: a snapshot asked for at one
+    // version replaces them only if nothing newer came in meanwhile.
+    [[nodiscard]] quint64 countVersion() const { return m_countVersion; }
+    // The counters of a snapshot asked for at `askedAt`; false when a live
+    // event was newer.
+    bool setSnapshot(const RealTimeCountModel &counts, quint64 askedAt);
 
     // The current socket; null before the first startCon.
     [[nodiscard]] SocketIoClient *socket() const { return m_socket; }
@@ -63,4 +69,5 @@ private:
     SocketIoClient::ReconnectOptions m_reconnectOptions;
     QPointer<SocketIoClient> m_socket;
     RealTimeCountModel m_realTimeCount = RealTimeCountModel::zero();
+    quint64 m_countVersion = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMetaMethod>
 
 #include <chrono>
 
@@ -20,7 +21,14 @@ qint64 deviceNowMs()
 
 TimeCenterService::TimeCenterService(PushClient *push, QObject *parent)
     : QObject(parent), m_push(push), m_clock(deviceNowMs)
-{}
+{
+    m_secondTimer.setSingleShot(true);
+    m_secondTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_secondTimer, &QTimer::timeout, this, [this] {
+        tick();
+        scheduleSecond();
+    });
+}
 
 TimeCenterService::~TimeCenterService()
 {
@@ -41,25 +49,65 @@ void TimeCenterService::init(std::function<void()> done)
 
 void TimeCenterService::runTimer()
 {
-    // At most one clock timer at any time.
+    // At most one clock at any time.
     cancelTimer();
-    m_timerUtil = new TimerUtil(
-        1, [this](int) { tick(); }, this);
-    m_timerUtil->startTimer();
+    m_running = true;
+    tick();
+    scheduleSecond();
+    followObservers();
     Q_EMIT runningChanged();
 }
 
 bool TimeCenterService::isRunning() const
 {
-    return m_timerUtil && m_timerUtil->isActive();
+    return m_running;
 }
 
 void TimeCenterService::cancelTimer()
 {
+    m_running = false;
+    m_secondTimer.stop();
     if (!m_timerUtil)
         return;
     m_timerUtil->cancel();
     delete m_timerUtil.data();
+}
+
+void TimeCenterService::scheduleSecond()
+{
+    if (!m_running)
+        return;
+    const qint64 now = m_clock();
+    const qint64 intoSecond = ((now % 1000) + 1000) % 1000;
+    m_secondTimer.start(int(1000 - intoSecond));
+}
+
+void TimeCenterService::followObservers()
+{
+    const bool wanted =
+        m_running && isSignalConnected(QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged));
+    if (wanted && !m_timerUtil) {
+        m_timerUtil = new TimerUtil(
+            1, [this](int) { tick(); }, this);
+        m_timerUtil->startTimer();
+    } else if (!wanted && m_timerUtil) {
+        m_timerUtil->cancel();
+        m_timerUtil->deleteLater();
+        m_timerUtil = nullptr;
+    }
+}
+
+void TimeCenterService::connectNotify(const QMetaMethod &signal)
+{
+    // Connections can be made from any thread; the timers live on ours.
+    if (signal == QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged))
+        QMetaObject::invokeMethod(this, &TimeCenterService::followObservers, Qt::QueuedConnection);
+}
+
+void TimeCenterService::disconnectNotify(const QMetaMethod &signal)
+{
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged))
+        QMetaObject::invokeMethod(this, &TimeCenterService::followObservers, Qt::QueuedConnection);
 }
 
 void TimeCenterService::tick()

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -12,10 +13,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcClock)
 class PushClient;
 class TimerUtil;
 
-// The app's one clock: the device time in epoch milliseconds, refreshed every
-// millisecond while the app is in the foreground. Labels bind to
-// currentSecondMs, which changes once a second, so that nothing re-renders a
-// thousand times a second.
+// The app's one clock: the device time in epoch milliseconds while the app is
+// in the foreground. Labels bind to currentSecondMs, which a timer aligned to
+// the wall-clock second moves once a second; currentTimeMs is refreshed every
+// millisecond only while something listens to it, so an idle app sleeps.
 class TimeCenterService : public QObject
 {
     Q_OBJECT
@@ -54,13 +55,23 @@ Q_SIGNALS:
     void currentSecondMsChanged();
     void runningChanged();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     void tick();
     void cancelTimer();
+    // The millisecond timer, while the clock runs and someone listens to currentTimeMs.
+    void followObservers();
+    // The next tick on the next whole second of the clock.
+    void scheduleSecond();
 
     QPointer<PushClient> m_push;
     Clock m_clock;
     QPointer<TimerUtil> m_timerUtil;
+    QTimer m_secondTimer;
+    bool m_running = false;
     qint64 m_currentTimeMs = 0;
     qint64 m_currentSecondMs = 0;
     bool m_observing = false;

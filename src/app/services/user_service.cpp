@@ -6,6 +6,7 @@
 #include "platform/storage/secure_store.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -30,6 +31,23 @@ QJsonObject storedForm(const UserModel &user)
 QString uidText(const UserModel &user)
 {
     return user.id ? QString::number(*user.id) : QString();
+}
+
+// The keychain holds the token together with the user it was issued to, so
+// a token is only ever restored for that user's record.
+QString tokenEntry(const UserModel &user, const QString &token)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"uid"_s, uidText(user)}, {u"token"_s, token}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+std::optional<QString> tokenFor(const UserModel &user, const QString &entry)
+{
+    const QJsonObject json = QJsonDocument::fromJson(entry.toUtf8()).object();
+    const QJsonValue token = json.value(u"token"_s);
+    if (!token.isString() || json.value(u"uid"_s).toString() != uidText(user))
+        return std::nullopt;
+    return token.toString();
 }
 } // namespace
 
@@ -94,7 +112,7 @@ void UserService::restoreUser(std::function<void()> next)
     if (user->token) {
         // An older store kept the token in the plain file. Move it to protected
         // storage, and take it out of the file only once that copy is safe.
-        secure->write(kTokenKey, *user->token, this,
+        secure->write(kTokenKey, tokenEntry(*user, *user->token), this,
                       [this, user = *user, next](const SecureStore::Result &result) {
                           if (result.persisted) {
                               QJsonObject json = m_store.data()->value(kContainer, kUserKey).toObject();
@@ -111,7 +129,12 @@ void UserService::restoreUser(std::function<void()> next)
     secure->read(kTokenKey, this, [this, user = *user, next](const SecureStore::Result &result) mutable {
         if (!result.ok)
             qCWarning(lcSession).noquote() << "the stored token could not be read:" << result.error;
-        user.token = result.ok ? result.value : std::nullopt;
+        user.token = result.ok && result.value ? tokenFor(user, *result.value) : std::nullopt;
+        if (result.ok && result.value && !user.token) {
+            // Someone else's token, or one of an older build with no owner: never pair it.
+            qCWarning(lcSession) << "the stored token belongs to no stored user; starting signed out";
+            m_secure.data()->remove(kTokenKey);
+        }
         restored(user);
         next();
     });
@@ -170,6 +193,7 @@ void UserService::setCurrentUser(const std::optional<UserModel> &user)
             store->remove(kContainer, kUserKey);
         if (secure)
             secure->remove(kTokenKey);
+        forgetBridge();
         return;
     }
     if (user->token)
@@ -183,7 +207,7 @@ void UserService::storeUser(const UserModel &user)
         store->setValue(kContainer, kUserKey, storedForm(user));
     if (SecureStore *secure = m_secure.data()) {
         if (user.token)
-            secure->write(kTokenKey, *user.token);
+            secure->write(kTokenKey, tokenEntry(user, *user.token));
         else
             secure->remove(kTokenKey);
     }
@@ -193,6 +217,12 @@ void UserService::tellBridge(const UserModel &user)
 {
     if (NativeBridge *bridge = m_bridge.data())
         bridge->setLoginInfo(uidText(user), user.token.value_or(QString()));
+}
+
+void UserService::forgetBridge()
+{
+    if (NativeBridge *bridge = m_bridge.data())
+        bridge->setLoginInfo(QString(), QString());
 }
 
 void UserService::clearLoginStorage(const std::function<void()> &done)
@@ -208,6 +238,7 @@ void UserService::clearLoginStorage(const std::function<void()> &done)
     }
     if (SecureStore *secure = m_secure.data())
         secure->remove(kTokenKey);
+    forgetBridge();
     setWorking(false);
     if (done)
         done();

@@ -102,6 +102,8 @@ private:
     void discardStoredUser(const QString &reason);
     void restoreFlags();
     void tellBridge(const UserModel &user);
+    // Takes back what the native side was told of the signed-in user.
+    void forgetBridge();
     void storeUser(const UserModel &user);
 
     QPointer<KeyValueStore> m_store;

@@ -9,6 +9,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcCommon, "station.common")
@@ -75,26 +77,42 @@ void CommonUtil::saveNetworkImage(const QString &url, QObject *context, SaveDone
             done(saved, error);
     };
     const QUrl source(url);
-    if (!network || !album || !source.isValid() || source.isRelative()) {
+    const bool web = source.scheme() == u"https"_s || source.scheme() == u"http"_s;
+    if (!network || !album || !source.isValid() || source.isRelative() || !web || source.host().isEmpty()) {
         finish(false, !network || !album ? u"no photo album"_s : u"invalid picture address"_s);
         return;
     }
 
     // A picture address may be on any host: no session headers here.
-    QNetworkReply *reply = network->get(QNetworkRequest(source));
+    QNetworkRequest request(source);
+    request.setTransferTimeout(saveTimeoutMs);
+    QNetworkReply *reply = network->get(request);
     reply->setParent(owner ? owner.data() : this); // dies (and aborts) with its owner
-    connect(reply, &QNetworkReply::finished, owner ? owner.data() : this, [this, reply, album, finish] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            finish(false, reply->errorString());
-            return;
+    // A picture bigger than any photo is not one: stop reading it.
+    auto tooBig = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooBig](qint64 received, qint64 total) {
+        if (!*tooBig && (received > maxSavedImageBytes || total > maxSavedImageBytes)) {
+            *tooBig = true;
+            reply->abort();
         }
-        QString error;
-        if (!album || !album->saveImage(reply->readAll(), &error)) {
-            finish(false, album ? error : u"no photo album"_s);
-            return;
-        }
-        showToast(u"保存成功"_s);
-        finish(true, {});
     });
+    connect(reply, &QNetworkReply::finished, owner ? owner.data() : this,
+            [this, reply, album, finish, tooBig] {
+                reply->deleteLater();
+                if (*tooBig) {
+                    finish(false, u"the picture is larger than %1 bytes"_s.arg(maxSavedImageBytes));
+                    return;
+                }
+                if (reply->error() != QNetworkReply::NoError) {
+                    finish(false, reply->errorString());
+                    return;
+                }
+                QString error;
+                if (!album || !album->saveImage(reply->readAll(), &error)) {
+                    finish(false, album ? error : u"no photo album"_s);
+                    return;
+                }
+                showToast(u"保存成功"_s);
+                finish(true, {});
+            });
 }

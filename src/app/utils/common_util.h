@@ -50,8 +50,12 @@ public:
     Q_INVOKABLE static QString generateMd5(const QString &text);
 
     using SaveDone = std::function<void(bool saved, const QString &error)>;
-    // Downloads the picture at `url` into the photo album; the toast "保存成功"
-    // when saved. A failure goes to `done` and shows nothing.
+    // What a saved picture may weigh, and how long its download may stall.
+    static constexpr qint64 maxSavedImageBytes = 20 * 1024 * 1024;
+    static constexpr int saveTimeoutMs = 30000;
+    // Downloads the picture at `url` (http or https only) into the photo
+    // album; the toast "保存成功" when saved. A failure goes to `done` and
+    // shows nothing.
     void saveNetworkImage(const QString &url, QObject *context, SaveDone done = {});
     Q_INVOKABLE void saveNetworkImage(const QString &url) { saveNetworkImage(url, this, {}); }
 

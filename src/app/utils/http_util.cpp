@@ -34,11 +34,15 @@ QString fieldText(const QVariant &value)
     }
 }
 
+// Any key that may name a secret: accessToken, smsCode, Password, verifyCode...
 bool isMaskedKey(const QString &key)
 {
-    return key.compare(u"token"_s, Qt::CaseInsensitive) == 0 ||
-           key.compare(u"code"_s, Qt::CaseInsensitive) == 0 ||
-           key.compare(u"pwd"_s, Qt::CaseInsensitive) == 0;
+    static const QLatin1StringView secrets[] = {"token"_L1, "pwd"_L1, "password"_L1, "secret"_L1, "code"_L1};
+    for (QLatin1StringView secret : secrets) {
+        if (key.contains(secret, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QVariant maskedValue(const QVariant &value)
@@ -86,6 +90,8 @@ public:
         QString printedFields;
         bool useLoading = false;
         bool fromApiHost = false;
+        // The session token the request went out with, if any.
+        QString sentToken;
         int connectTimeoutMs = 0;
         int receiveTimeoutMs = 0;
     };
@@ -113,6 +119,14 @@ public:
             if (m_setup.useLoading && m_common)
                 m_common->dismissLoading();
         }
+    }
+
+    // Whether the request went out with the token of the user signed in now.
+    [[nodiscard]] bool isCurrentSession() const
+    {
+        UserService *user = m_api ? m_api->userService() : nullptr;
+        const std::optional<UserModel> current = user ? user->currentUser() : std::nullopt;
+        return !m_setup.sentToken.isEmpty() && current && current->token == m_setup.sentToken;
     }
 
     void start(QNetworkAccessManager *network)
@@ -223,7 +237,10 @@ private:
                                                                                 : u"服务器错误"_s);
         }
         if (envelopeCode == ResultCode::sessionExpired) {
-            if (m_setup.fromApiHost) {
+            if (m_setup.fromApiHost && !isCurrentSession()) {
+                // Late news of a session that is over already (signed out, or another sign-in since).
+                qCInfo(lcHttp) << "ignoring a session end answering an earlier session's request";
+            } else if (m_setup.fromApiHost) {
                 QPointer<HttpCall> guard(this);
                 if (Session *session = m_api ? m_api->session() : nullptr)
                     session->expire();
@@ -354,23 +371,26 @@ void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields
     setHeader("platform", u"ios"_s);
     QString version = u"1.0.0"_s;
     UserService *user = m_api ? m_api->userService() : nullptr;
-    if (user) {
+    if (user)
         version = user->appVersion() + u'.' + user->buildNumber();
-        setHeader("device", user->deviceModel());
-    }
     setHeader("version", version);
-    if (const std::optional<QString> rid = m_api ? m_api->pushRegistrationId() : std::nullopt)
-        setHeader("rid", *rid);
-    // The session goes to the API host only, never to another server.
-    if (user && setup.fromApiHost) {
-        const std::optional<UserModel> current = user->currentUser();
+    // The device, the push registration and the session go to the API host
+    // only, never to another server.
+    if (setup.fromApiHost) {
+        if (user)
+            setHeader("device", user->deviceModel());
+        if (const std::optional<QString> rid = m_api ? m_api->pushRegistrationId() : std::nullopt)
+            setHeader("rid", *rid);
+        const std::optional<UserModel> current = user ? user->currentUser() : std::nullopt;
         if (current && current->id && current->token) {
             setHeader("uid", QString::number(*current->id));
             setHeader("token", *current->token);
-            // A redirect keeps the headers: never follow one off the API host with them.
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                 QNetworkRequest::SameOriginRedirectPolicy);
+            setup.sentToken = *current->token;
         }
+        // A redirect keeps the headers and re-posts the body (a login's code):
+        // never follow one off the API host, signed in or not.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
     }
     request.setRawHeader("Content-Type",
                          (setup.isGet ? QString::fromLatin1(formContentType) : options.contentType).toUtf8());

@@ -105,7 +105,8 @@ public:
     [[nodiscard]] static QByteArray encodeForm(const QVariantMap &fields);
     // The flat answer of an envelope; nullopt when "data" is present and not an object.
     [[nodiscard]] static Answer flatten(const QJsonObject &envelope);
-    // Console text of a value with "token", "code" and "pwd" masked at any depth.
+    // Console text of a value with every key containing "token", "pwd",
+    // "password", "secret" or "code" (any case) masked at any depth.
     [[nodiscard]] static QString masked(const QVariant &value);
     static constexpr auto mask = "******";
 

@@ -78,17 +78,29 @@ void JpushUtil::onOpenNotification(const QVariantMap &notification)
     const std::optional<QString> orderId = orderIdOf(notification);
     if (!orderId)
         return;
-    HttpUtil(m_api).post(u"/order/detail"_s, {{u"orderId"_s, *orderId}}, this,
-                         [this](const HttpUtil::Answer &answer) {
-                             if (!HttpUtil::succeeded(answer) || !m_navigator)
-                                 return;
-                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
-                             m_navigator->to(
-                                 Page::OrderDetail,
-                                 {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
-                                  {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
-                         },
-                         {.useLoading = true});
+    // The detail opens only for the session that asked for it.
+    const std::optional<QString> askedWith = sessionToken();
+    HttpUtil(m_api).post(
+        u"/order/detail"_s, {{u"orderId"_s, *orderId}}, this,
+        [this, askedWith](const HttpUtil::Answer &answer) {
+            if (!HttpUtil::succeeded(answer) || !m_navigator)
+                return;
+            if (!askedWith || sessionToken() != askedWith) {
+                qCInfo(lcPush) << "an opened push answered after its session ended: not shown";
+                return;
+            }
+            const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+            m_navigator->to(Page::OrderDetail,
+                            {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
+                             {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
+        },
+        {.useLoading = true});
+}
+
+std::optional<QString> JpushUtil::sessionToken() const
+{
+    const std::optional<UserModel> user = m_users ? m_users->currentUser() : std::nullopt;
+    return user ? user->token : std::nullopt;
 }
 
 std::optional<QString> JpushUtil::orderIdOf(const QVariantMap &notification)

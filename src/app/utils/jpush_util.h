@@ -51,5 +51,7 @@ private:
     QPointer<ApiClient> m_api;
     QPointer<Navigator> m_navigator;
     QPointer<UserService> m_users;
+    // The token of the signed-in user, if any.
+    [[nodiscard]] std::optional<QString> sessionToken() const;
     QPointer<QObject> m_handlers;
 };

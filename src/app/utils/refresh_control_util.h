@@ -36,7 +36,7 @@ public:
     // The information line; "%T" stands for the time of the last refresh.
     QString messageText;
     bool showMessage = false;
-    QColor textColor = QColor(0xDD000000u);
+    QColor textColor = QColor::fromRgba(0xDD000000u);
     QColor messageColor;
 
     friend bool operator==(const RefreshIndicatorConfig &, const RefreshIndicatorConfig &) = default;

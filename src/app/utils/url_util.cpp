@@ -83,11 +83,17 @@ bool UrlUtil::makePhoneCall(const QString &url, QString *error)
 
 QString UrlUtil::telUrl(const QString &number)
 {
-    // Only what dials a number: no pause, extension, "*" or "#" codes.
-    const QString typed = NumDisplayUtil::getPhoneNum(number).trimmed();
+    // Only the number itself: it ends at the first pause, wait, extension or
+    // "*"/"#" code, since digits joined across one dial a wrong number.
+    QString typed = NumDisplayUtil::getPhoneNum(number).trimmed();
+    const qsizetype ext = typed.indexOf(u"ext"_s, 0, Qt::CaseInsensitive);
+    if (ext >= 0)
+        typed.truncate(ext);
     QString digits;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar c = typed.at(i);
+        if (QStringView(u",;pPwW#*").contains(c))
+            break;
         if (c >= u'0' && c <= u'9')
             digits += c;
         else if (c == u'+' && digits.isEmpty() && i == 0)

@@ -4,7 +4,7 @@ import Station
 
 // Time left until endTime (epoch seconds), or time past it, with the page's
 // wording: "到站剩余5分" / "到站已晚点30秒". Follows the clock's once-a-second value.
-Text {
+Item {
     id: root
 
     property var endTime
@@ -12,15 +12,31 @@ Text {
     property string overtimePrefix
     property string suffix
     property string overtimeSuffix
-    property color remainingColor: Theme.primary
+    // The colour while time is left; overdue the label turns overtimeColor
+    // whatever a page set here.
+    property color color: Theme.primary
+    property alias remainingColor: root.color
     property color overtimeColor: Theme.red
+    property alias font: label.font
+    readonly property alias text: label.text
+    readonly property alias currentColor: label.color
     readonly property bool overdue: countdown.overdue
 
     signal finish()
 
-    text: countdown.text
-    color: countdown.currentColor
-    font.pixelSize: 14
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+    baselineOffset: label.baselineOffset
+
+    Text {
+        id: label
+        textFormat: Text.PlainText
+        objectName: "countdownText"
+        anchors.verticalCenter: parent.verticalCenter
+        text: countdown.text
+        color: countdown.currentColor
+        font.pixelSize: 14
+    }
 
     CommonCountdownState {
         id: countdown
@@ -29,7 +45,7 @@ Text {
         overtimePrefix: root.overtimePrefix
         suffix: root.suffix
         overtimeSuffix: root.overtimeSuffix
-        color: root.remainingColor
+        color: root.color
         overtimeColor: root.overtimeColor
         nowMs: TimeCenterService.currentSecondMs
         onFinish: root.finish()

@@ -11,6 +11,9 @@ Item {
 
     required property var task
 
+    // A plain tap on the address: the row's own tap, passed on.
+    signal tapped()
+
     readonly property real textScale: MaxScaleTextWidget.textScaleFactor
     readonly property bool canNavigate: OrderCard.canNavigate(task.deliveryLocation)
 
@@ -18,6 +21,7 @@ Item {
 
     Text {
         id: address
+        textFormat: Text.PlainText
         objectName: "address"
         x: 15
         width: root.width - 30 - 8 - nav.width
@@ -28,8 +32,14 @@ Item {
         maximumLineCount: 3
         elide: Text.ElideRight
 
-        TapHandler {
-            onLongPressed: OrderCard.copyAddress(root.task.deliveryAddress ?? "", CommonUtil)
+        // The address takes its presses for itself (a tappable row around
+        // the card does not see them): a long press copies, a plain tap is
+        // the card's `tapped`, which the row opens the order with.
+        MouseArea {
+            objectName: "addressPress"
+            anchors.fill: parent
+            onPressAndHold: OrderCard.copyAddress(root.task.deliveryAddress ?? "", CommonUtil)
+            onClicked: root.tapped()
         }
     }
 
@@ -50,6 +60,7 @@ Item {
             source: visible ? "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png" : ""
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "distance"
             anchors.verticalCenter: parent.verticalCenter
             text: OrderCard.getDistance(root.task.distance ?? 0)
@@ -57,11 +68,14 @@ Item {
             font.pixelSize: 14 * root.textScale
         }
 
-        TapHandler {
-            id: navTap
-            enabled: root.canNavigate
-            onTapped: UrlUtil.openNav(root.task.deliveryLocation.lat, root.task.deliveryLocation.lng)
-        }
+    }
+    // The button's tap is its own: the row under it does not open too.
+    MouseArea {
+        id: navTap
+        objectName: "navTap"
+        anchors.fill: nav
+        enabled: root.canNavigate
+        onClicked: UrlUtil.openNav(root.task.deliveryLocation.lat, root.task.deliveryLocation.lng)
     }
 
     Flow {
@@ -98,6 +112,7 @@ Item {
             height: parent.height
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "chipText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.modelData.text
@@ -111,6 +126,7 @@ Item {
                 color: chip.modelData.textColor
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "chipTail"
                 visible: text !== ""
                 anchors.verticalCenter: parent.verticalCenter

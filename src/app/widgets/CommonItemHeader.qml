@@ -20,6 +20,7 @@ Item {
 
     Text {
         id: title
+        textFormat: Text.PlainText
         objectName: "title"
         x: 15
         anchors.verticalCenter: parent.verticalCenter
@@ -61,6 +62,7 @@ Item {
 
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: chip.modelData.text
                         color: chip.modelData.textColor
@@ -79,6 +81,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
 
         Text {
+            textFormat: Text.PlainText
             objectName: "finishTime"
             visible: root.finished
             text: root.displayTime.text ?? ""
@@ -95,6 +98,7 @@ Item {
     }
 
     component CountDownView: Text {
+        textFormat: Text.PlainText
         objectName: "countdown"
 
         CommonCountdownState {

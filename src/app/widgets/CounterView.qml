@@ -6,6 +6,7 @@ import Station
 // current work state. Follows the clock's once-a-second value.
 Text {
     id: root
+    textFormat: Text.PlainText
 
     property var startTime
 

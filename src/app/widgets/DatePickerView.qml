@@ -26,12 +26,14 @@ StationSheet {
         spacing: 4
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: label.title
             font.pixelSize: 14
             color: "#FF707070"
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "value"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: label.value !== ""
@@ -55,6 +57,7 @@ StationSheet {
         height: 40
 
         Text {
+            textFormat: Text.PlainText
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: "日期选择"
@@ -86,10 +89,11 @@ StationSheet {
                 height: 30
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: weekday.modelData
                     font.bold: true
-                    color: weekday.index === 0 || weekday.index === 6 ? "red" : "#DE000000"
+                    color: weekday.index === 0 || weekday.index === 6 ? Theme.red : Theme.black87
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom
@@ -176,6 +180,7 @@ StationSheet {
                                  : cell.info.selected || cell.info.tinted ? root.primaryLight : "white"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             visible: cell.day > 0
                             text: cell.day
@@ -247,6 +252,7 @@ StationSheet {
             color: root.primary
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "确认查询"
                 font.pixelSize: 17

@@ -38,6 +38,7 @@ Item {
 
         Text {
             id: label
+            textFormat: Text.PlainText
             objectName: "codeButtonText"
             anchors.centerIn: parent
             text: codeState.displayText

@@ -10,6 +10,10 @@ import Station
 Item {
     id: root
 
+    // A plain tap on the address, which keeps its presses for itself: the
+    // row opens the order on it as on a tap anywhere else on the card.
+    signal tapped()
+
     required property var task
     property int showType: TaskItemShowType.Detail
 
@@ -44,6 +48,7 @@ Item {
             y: header.height
             width: parent.width - 2 * x
             task: root.task
+            onTapped: root.tapped()
         }
 
         Row {
@@ -71,6 +76,7 @@ Item {
 
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         objectName: "chipText"
                         anchors.centerIn: parent
                         text: chip.modelData.text

@@ -71,6 +71,7 @@ ListView {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "refreshHeaderText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.refreshController.headerText
@@ -78,6 +79,7 @@ ListView {
                 font.pixelSize: 16 * root.textScale
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "refreshHeaderMessage"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: text !== ""
@@ -112,6 +114,7 @@ ListView {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "refreshFooterText"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.refreshController.footerText
@@ -119,6 +122,7 @@ ListView {
                 font.pixelSize: 16 * root.textScale
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: text !== ""
                 text: root.refreshController.footerMessage

@@ -77,6 +77,7 @@ StationSheet {
                     color: "#FFEEEEEE"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     x: 15
                     anchors.verticalCenter: parent.verticalCenter
                     text: "请选择改派原因"
@@ -119,6 +120,7 @@ StationSheet {
                                                                       : "assets/public/uncheck.png")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: reason.modelData.name
                                 font.pixelSize: 16
@@ -174,6 +176,7 @@ StationSheet {
                 border.color: root.primary
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "取消"
                     font.pixelSize: 17
@@ -192,6 +195,7 @@ StationSheet {
                 color: root.pick && root.pick.canConfirm ? root.primary : "#FF9E9E9E"
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "确认"
                     font.pixelSize: 17

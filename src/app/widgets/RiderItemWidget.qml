@@ -22,12 +22,14 @@ Item {
         required property var value
         height: 22
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: part.label
             color: "#FF028DF6"
             font.pixelSize: 14
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "countValue"
             anchors.verticalCenter: parent.verticalCenter
             text: " " + (part.value ?? 0)
@@ -65,6 +67,7 @@ Item {
             Row {
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "riderName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.rider?.name ?? ""

@@ -21,6 +21,7 @@ StationSheet {
     }
 
     Text {
+        textFormat: Text.PlainText
         x: 15
         height: 40
         verticalAlignment: Text.AlignVCenter
@@ -78,6 +79,7 @@ StationSheet {
             border.color: root.primary
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "全选/取消"
                 color: root.primary
@@ -96,6 +98,7 @@ StationSheet {
             color: root.primary
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "确定"
                 color: "white"

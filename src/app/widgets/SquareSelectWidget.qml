@@ -34,6 +34,7 @@ Item {
 
         Text {
             id: label
+            textFormat: Text.PlainText
             objectName: "squareSelectLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.model ? root.model.labelText : ""

@@ -137,6 +137,7 @@ Item {
             }
             Item { width: 1; height: 37 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "tipText"
                 visible: placeholder.tipText !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -157,6 +158,7 @@ Item {
 
                 Text {
                     id: retryText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "点击重试"
                     color: Theme.primary

@@ -18,6 +18,7 @@ Rectangle {
     color: "white"
 
     Text {
+        textFormat: Text.PlainText
         objectName: "topBarTitle"
         anchors.centerIn: parent
         text: root.title

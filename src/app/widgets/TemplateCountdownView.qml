@@ -46,6 +46,7 @@ Row {
         height: 1
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "templateText"
         anchors.verticalCenter: parent.verticalCenter
         text: countdown.text

@@ -24,6 +24,7 @@ Item {
             source: UIUtil.assetUrl(root.isChecked ? "assets/public/checked.png" : "assets/public/uncheck.png")
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "personName"
             anchors.verticalCenter: parent.verticalCenter
             // A butler without a name shows an empty name.

@@ -24,7 +24,7 @@ QString ReassignReasonPickState::question() const
         return u"<font color=\"#333333\">"_s + text.toHtmlEscaped() + u"</font>"_s;
     };
     const auto bold = [](const QString &text) {
-        return u"<b><font color=\"#DE000000\">"_s + text.toHtmlEscaped() + u"</font></b>"_s;
+        return u"<b><font color=\"#DD000000\">"_s + text.toHtmlEscaped() + u"</font></b>"_s;
     };
     return plain(u"确认要将 "_s) + bold(m_taskTitle) + plain(u" 改派给 "_s) + bold(m_targetName + u' ') +
            plain(u"? "_s);

@@ -101,7 +101,9 @@ void TemplateCountdownState::recompute()
     QString text;
     bool overdue = false;
     if (!end) {
-        // Nothing to count towards: only a fixed placeholder can be shown.
+        // Nothing to count towards: an absent time counts as 0, long past, so
+        // a fixed placeholder shows as overdue.
+        overdue = true;
         if (showsPlaceholder())
             text = m_placeholder.toString();
     } else {

@@ -1,6 +1,9 @@
 #include "crash_reporter.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -8,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +22,11 @@ namespace {
 
 CrashReporter *s_handlerOwner = nullptr;
 QtMessageHandler s_previousHandler = nullptr;
-bool s_reporting = false;
+// Per thread: a message logged while reporting one is not reported again.
+thread_local bool s_reporting = false;
+
+constexpr qint64 minuteMs = 60 * 1000;
+constexpr int eventsPerMinute = 10;
 
 void reportingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -31,7 +39,7 @@ void reportingHandler(QtMsgType type, const QMessageLogContext &context, const Q
     if (!s_handlerOwner || s_reporting || ownCategory || (type != QtCriticalMsg && type != QtFatalMsg))
         return;
     s_reporting = true;
-    s_handlerOwner->captureMessage(message, type == QtFatalMsg ? u"fatal"_s : u"error"_s);
+    s_handlerOwner->report(type, message);
     s_reporting = false;
 }
 
@@ -65,7 +73,8 @@ std::optional<SentryDsn> SentryDsn::parse(const QString &dsn)
 
 CrashReporter::CrashReporter(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent), m_network(network),
-      m_random([] { return QRandomGenerator::global()->generateDouble(); })
+      m_random([] { return QRandomGenerator::global()->generateDouble(); }),
+      m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {}
 
 CrashReporter::~CrashReporter()
@@ -100,24 +109,80 @@ void CrashReporter::clearTags()
 
 bool CrashReporter::captureMessage(const QString &message, const QString &level)
 {
-    if (!m_dsn || !m_network || m_random() >= m_sampleRate)
+    if (!m_dsn || !m_network || m_random() >= m_sampleRate || !withinRate(message))
         return false;
     const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
+    post(eventId, envelope(eventId, message, level));
+    return true;
+}
 
+bool CrashReporter::withinRate(const QString &message)
+{
+    const qint64 now = m_clock();
+    m_recent.removeIf([now](qint64 at) { return now - at >= minuteMs; });
+    const auto last = m_lastSent.constFind(message);
+    if (last != m_lastSent.cend() && now - *last < minuteMs)
+        return false;
+    if (m_recent.size() >= eventsPerMinute)
+        return false;
+    m_recent.append(now);
+    m_lastSent.insert(message, now);
+    // Old entries go, so a stream of distinct messages cannot grow the table.
+    m_lastSent.removeIf([now](const auto &entry) { return now - entry.value() >= minuteMs; });
+    return true;
+}
+
+void CrashReporter::post(const QString &eventId, const QByteArray &body, const QString &outboxFile)
+{
     QNetworkRequest request(m_dsn->envelopeUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-sentry-envelope"_s);
     request.setRawHeader("X-Sentry-Auth",
                          "Sentry sentry_version=7, sentry_client=station-master/1.0, sentry_key=" +
                              m_dsn->publicKey.toUtf8());
-    QNetworkReply *reply = m_network->post(request, envelope(eventId, message, level));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, eventId] {
+    QNetworkReply *reply = m_network->post(request, body);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, eventId, outboxFile] {
         reply->deleteLater();
         const bool ok = reply->error() == QNetworkReply::NoError;
         if (!ok)
             qCWarning(lcCrash) << "crash report not delivered:" << reply->errorString();
+        else if (!outboxFile.isEmpty())
+            QFile::remove(outboxFile);
         Q_EMIT sent(eventId, ok);
     });
-    return true;
+}
+
+void CrashReporter::report(QtMsgType type, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        // Written here and now, on whichever thread: abort() follows.
+        if (!m_dsn || m_outbox.isEmpty() || !QDir().mkpath(m_outbox))
+            return;
+        const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
+        QFile file(QDir(m_outbox).filePath(eventId + u".envelope"_s));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(envelope(eventId, message, u"fatal"_s));
+        return;
+    }
+    if (QThread::currentThread() == thread()) {
+        captureMessage(message, u"error"_s);
+        return;
+    }
+    // The network manager and the limits live on the reporter's thread.
+    QMetaObject::invokeMethod(
+        this, [this, message] { captureMessage(message, u"error"_s); }, Qt::QueuedConnection);
+}
+
+void CrashReporter::sendPending()
+{
+    if (!m_dsn || !m_network || m_outbox.isEmpty())
+        return;
+    const QDir outbox(m_outbox);
+    for (const QFileInfo &entry : outbox.entryInfoList({u"*.envelope"_s}, QDir::Files, QDir::Time)) {
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        post(entry.completeBaseName(), file.readAll(), entry.filePath());
+    }
 }
 
 void CrashReporter::installMessageHandler()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -46,11 +48,28 @@ public:
     void clearTags();
     [[nodiscard]] QMap<QString, QString> tags() const { return m_tags; }
 
-    // Sends one event; returns false when nothing was sent (no DSN, sampled out).
+    // Sends one event; returns false when nothing was sent (no DSN, sampled
+    // out, or over the rate: the same message once a minute, ten events a
+    // minute in all). Call on the reporter's thread.
     bool captureMessage(const QString &message, const QString &level = QStringLiteral("error"));
 
-    // Reports the app's critical and fatal messages (uncaught errors) from now on.
+    // Where an event that cannot be sent before the process ends (a fatal
+    // message) waits for the next start.
+    void setOutbox(const QString &folder) { m_outbox = folder; }
+    [[nodiscard]] QString outbox() const { return m_outbox; }
+    // Sends what the outbox holds, each file removed once delivered.
+    void sendPending();
+    // The clock of the rate limits (ms since the epoch); tests set their own.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+    // Reports the app's critical and fatal messages (uncaught errors) from
+    // now on, whichever thread logs them.
     void installMessageHandler();
+
+    // What the message handler does with a message of `type`: a critical one
+    // is handed to the reporter's thread, a fatal one written to the outbox
+    // at once (the process aborts before a post could leave).
+    void report(QtMsgType type, const QString &message);
 
 Q_SIGNALS:
     void sent(const QString &eventId, bool ok);
@@ -58,6 +77,8 @@ Q_SIGNALS:
 private:
     [[nodiscard]] QByteArray envelope(const QString &eventId, const QString &message,
                                       const QString &level) const;
+    [[nodiscard]] bool withinRate(const QString &message);
+    void post(const QString &eventId, const QByteArray &body, const QString &outboxFile = {});
 
     QNetworkAccessManager *m_network;
     std::optional<SentryDsn> m_dsn;
@@ -67,4 +88,9 @@ private:
     QString m_environment;
     QMap<QString, QString> m_tags;
     std::function<double()> m_random;
+    std::function<qint64()> m_clock;
+    QString m_outbox;
+    // When each message was last sent, and when the events of the last minute were.
+    QHash<QString, qint64> m_lastSent;
+    QList<qint64> m_recent;
 };

@@ -34,8 +34,8 @@ QImage MapMarkerLayer::defaultPin(qreal devicePixelRatio)
     pin.cubicTo(4, 21, 1, 16, 1, 11);
     pin.arcTo(QRectF(1, 1, 20, 20), 180, -180);
     pin.cubicTo(21, 16, 18, 21, 11, 31);
-    painter.setPen(QPen(QColor(0xFFB71C1Cu), 1));
-    painter.setBrush(QColor(0xFFF44336u));
+    painter.setPen(QPen(QColor::fromRgba(0xFFB71C1Cu), 1));
+    painter.setBrush(QColor::fromRgba(0xFFF44336u));
     painter.drawPath(pin);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
@@ -153,10 +153,10 @@ void MapMarkerLayer::paintInfoWindow(QPainter *painter, const MapProjection &pro
     shape = shape.united(pointer);
 
     painter->save();
-    painter->setPen(QPen(QColor(0xFFDDDDDDu), 1));
+    painter->setPen(QPen(QColor::fromRgba(0xFFDDDDDDu), 1));
     painter->setBrush(Qt::white);
     painter->drawPath(shape);
-    painter->setPen(QColor(0xFF333333u));
+    painter->setPen(QColor::fromRgba(0xFF333333u));
     painter->setFont(m_titleFont);
     painter->drawText(frame.adjusted(titlePadding, titlePadding, -titlePadding, -titlePadding),
                       Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter, title);

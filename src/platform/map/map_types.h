@@ -146,7 +146,7 @@ public:
     QString id;
     QList<LatLng> points;
     double width = 10;
-    QColor color = QColor(0xFF3A7AFEu);
+    QColor color = QColor::fromRgba(0xFF3A7AFEu);
     bool geodesic = false;
     // A file path, ":/…" or "qrc:/…"; empty for none.
     QString texturePath;

@@ -219,8 +219,8 @@ void MapView::paintMyLocation(QPainter *painter, const MapProjection &projection
         const double radius = *location->accuracy / WebMercator::metresPerPoint(location->position.latitude,
                                                                                 projection.camera().zoom);
         if (radius > 8 && radius < 4 * std::max(width(), height())) {
-            painter->setPen(QPen(QColor(0x663A7AFEu), 1));
-            painter->setBrush(QColor(0x223A7AFEu));
+            painter->setPen(QPen(QColor::fromRgba(0x663A7AFEu), 1));
+            painter->setBrush(QColor::fromRgba(0x223A7AFEu));
             painter->drawEllipse(at, radius, radius);
         }
     }

@@ -19,6 +19,8 @@ using SocketIo::PacketType;
 namespace {
 // How long a closed transport may take over its closing handshake.
 constexpr int closingGraceMs = 2000;
+// No counter update comes near this; a bigger frame is a fault or an attack.
+constexpr qsizetype maxFrameBytes = 1024 * 1024;
 
 Packet packetFor(PacketType type, const QString &nsp)
 {
@@ -155,6 +157,10 @@ void SocketIoClient::startAttempt()
 
 void SocketIoClient::onTextFrame(const QString &frame)
 {
+    if (frame.size() > maxFrameBytes / 3 && frame.toUtf8().size() > maxFrameBytes) {
+        qCWarning(lcSocket) << "frame of more than" << maxFrameBytes << "bytes dropped";
+        return;
+    }
     QString error;
     const std::optional<SocketIo::EnginePacket> packet = SocketIo::parseEnginePacket(frame, &error);
     if (!packet) {
@@ -217,18 +223,31 @@ void SocketIoClient::onPacket(const Packet &packet)
     case PacketType::Connect:
         if (m_state != State::Connecting)
             return;
+        if (!packet.data.isObject()) {
+            qCWarning(lcSocket) << "connect packet without an object dropped";
+            return;
+        }
         m_connectTimer.stop();
         m_sid = packet.data.toObject().value(u"sid"_s).toString();
         m_backoff.reset();
         setState(State::Connected);
         Q_EMIT connected();
         return;
-    case PacketType::ConnectError:
-        // A refusal is the server's answer, not a loss: no automatic retry.
+    case PacketType::ConnectError: {
+        // Only an answer to our own connect counts; once connected it is noise.
+        if (m_state != State::Connecting)
+            return;
+        // A refused handshake is retried with the back-off, as after a lost
+        // transport: the server may accept the next one.
         closeTransport();
-        setState(State::Disconnected);
+        m_acks.clear();
+        if (m_closedByApp)
+            setState(State::Disconnected);
+        else
+            scheduleReconnect();
         Q_EMIT connectError(packet.data);
         return;
+    }
     case PacketType::Disconnect:
         if (m_state != State::Connected)
             return;

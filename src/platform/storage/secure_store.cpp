@@ -45,7 +45,10 @@ void SecureStore::startNext()
     m_running = true;
     const Op &op = m_queue.head();
 
-    if (m_memoryOnly) {
+    // Once protected storage failed, secrets are written and read in memory,
+    // but removes still go to it too: a sign-out must not leave an old token
+    // there for the next start.
+    if (m_memoryOnly && op.kind != Kind::Remove) {
         // Answer on the next turn of the loop, as a real job would.
         QTimer::singleShot(0, this, [this] {
             const Op done = m_queue.dequeue();
@@ -75,6 +78,17 @@ void SecureStore::startNext()
     connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job *finished) {
         const Op done = m_queue.dequeue();
         Result result;
+        if (m_memoryOnly) {
+            // A remove in memory-only mode: it succeeds in memory whatever the keychain said.
+            if (finished->error() != QKeychain::NoError && finished->error() != QKeychain::EntryNotFound)
+                qCWarning(lcSecure).noquote()
+                    << "could not remove" << done.key << "from protected storage:" << finished->errorString();
+            result = runInMemory(done);
+            result.persisted =
+                finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound;
+            finish(done, result);
+            return;
+        }
         switch (finished->error()) {
         case QKeychain::NoError:
             result.ok = true;

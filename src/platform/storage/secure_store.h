@@ -43,6 +43,10 @@ public:
     [[nodiscard]] QString service() const { return m_service; }
     [[nodiscard]] bool isMemoryOnly() const { return m_memoryOnly; }
     [[nodiscard]] bool isIdle() const { return !m_running && m_queue.isEmpty(); }
+    // From now on writes and reads stay in memory; removes still go to
+    // protected storage as well. What a failed keychain call leads to (and
+    // how a test stands for one).
+    void fallBackToMemory(const QString &reason);
 
 Q_SIGNALS:
     void idle();
@@ -63,7 +67,6 @@ private:
     void startNext();
     void finish(const Op &op, const Result &result);
     Result runInMemory(const Op &op);
-    void fallBackToMemory(const QString &reason);
 
     QString m_service;
     QQueue<Op> m_queue;

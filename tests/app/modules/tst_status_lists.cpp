@@ -214,7 +214,8 @@ void TstStatusLists::loaderCallIsConfirmedAndSanitised()
     QCOMPARE(app.launcher.launched(), QList<QUrl>{});
     loaders->callLoader(0);
     confirmTop(true);
-    QTRY_COMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+8613800000003"_s)});
+    // The number ends at its first wait (";"): digits after it are not dialled.
+    QTRY_COMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+861380000"_s)});
     QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
 }
 

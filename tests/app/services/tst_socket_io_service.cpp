@@ -191,6 +191,9 @@ void TstSocketIoService::replacesCountersPerEvent_data()
     QTest::newRow("field name instead of key")
         << R"({"loaderTaking":4})"_ba
         << QVariantMap{{u"preparing"_s, 0}, {u"abnormalAddress"_s, 0}, {u"loaderTaking"_s, 0}};
+    // A counter of the wrong type: the last good counters stay (not zeros).
+    QTest::newRow("a counter that is a bool") << R"({"pending":true,"taking":2})"_ba << QVariantMap();
+    QTest::newRow("a counter that is an object") << R"({"taking":{"n":2}})"_ba << QVariantMap();
     QTest::newRow("an array") << "[1,2]"_ba << QVariantMap();
     QTest::newRow("a text") << R"("12")"_ba << QVariantMap();
     QTest::newRow("a number") << "5"_ba << QVariantMap();
@@ -257,15 +260,20 @@ void TstSocketIoService::disconnectStopsForGood()
     // The counters keep their last values.
     QCOMPARE(m_service->realTimeCount().pending, 5);
 
-    // Closed while waiting to come back after a server-side drop: it stays closed.
+    // The old session's client is gone: nothing reopens it with its headers.
+    QVERIFY(!m_service->socket());
     m_service->reconnect();
+    QVERIFY(!newTransportWithin(300));
+
+    // Closed while waiting to come back after a server-side drop: it stays closed.
+    startSignedIn(*m_service);
     QTRY_VERIFY(m_service->socket()->isConnected());
     m_standin->post(u"/standin/live/drop"_s);
     QTRY_COMPARE(m_service->socket()->state(), SocketIoClient::State::Reconnecting);
     m_service->disconnect();
     QVERIFY(!newTransportWithin(300));
     QCOMPARE(seen(u"live"_s), 0);
-    QCOMPARE(m_service->socket()->state(), SocketIoClient::State::Disconnected);
+    QVERIFY(!m_service->socket());
 }
 
 void TstSocketIoService::leavesExactlyOneConnection_data()

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void followsTheClockAndNotifiesOnChangeOnly();
     void stopsWhilePausedAndRestartsOnResume();
     void resumeWithoutPauseKeepsOneTimer();
+    void idleClockWakesOnTheSecondOnly();
     void timerUtilStartsOnce();
     void qmlBindsToTheSecondValue();
 
@@ -116,6 +117,8 @@ void TstTimeCenterService::followsTheClockAndNotifiesOnChangeOnly()
 
 void TstTimeCenterService::stopsWhilePausedAndRestartsOnResume()
 {
+    // Something shows milliseconds: the clock is read every millisecond.
+    QSignalSpy observer(m_service.get(), &TimeCenterService::currentTimeMsChanged);
     m_service->setClock(m_clock.function());
     m_service->init();
     m_push.setBadge(5);
@@ -151,13 +154,42 @@ void TstTimeCenterService::stopsWhilePausedAndRestartsOnResume()
 
 void TstTimeCenterService::resumeWithoutPauseKeepsOneTimer()
 {
+    QSignalSpy observer(m_service.get(), &TimeCenterService::currentTimeMsChanged);
     m_service->init();
     m_service->didChangeAppLifecycleState(Qt::ApplicationInactive);
     m_service->didChangeAppLifecycleState(Qt::ApplicationActive);
     m_service->didChangeAppLifecycleState(Qt::ApplicationActive);
-    const auto timers = m_service->findChildren<TimerUtil *>();
-    QCOMPARE(timers.size(), 1);
-    QVERIFY(timers.first()->isActive());
+    QTRY_COMPARE(m_service->findChildren<TimerUtil *>().size(), 1);
+    QVERIFY(m_service->findChildren<TimerUtil *>().first()->isActive());
+}
+
+// Nobody shows milliseconds: the clock is read once a second, on the second.
+void TstTimeCenterService::idleClockWakesOnTheSecondOnly()
+{
+    m_service->setClock(m_clock.function());
+    m_service->init();
+    const int reads = m_clock.reads;
+    QVERIFY(letTicksPass(50));
+    QVERIFY2(m_clock.reads <= reads + 2, qPrintable(QString::number(m_clock.reads - reads)));
+    QVERIFY(m_service->findChildren<TimerUtil *>().isEmpty());
+
+    // A listener to the millisecond value starts the fast timer, and its going stops it.
+    {
+        QSignalSpy observer(m_service.get(), &TimeCenterService::currentTimeMsChanged);
+        QTRY_VERIFY(m_clock.reads > reads + 20);
+    }
+    QTRY_VERIFY(m_service->findChildren<TimerUtil *>().isEmpty());
+    const int after = m_clock.reads;
+    QVERIFY(letTicksPass(50));
+    QVERIFY(m_clock.reads <= after + 2);
+
+    // The second value moves within a few milliseconds of the real second.
+    TimeCenterService real(&m_push);
+    real.init();
+    QSignalSpy seconds(&real, &TimeCenterService::currentSecondMsChanged);
+    QVERIFY(seconds.wait(2000));
+    const qint64 late = QDateTime::currentMSecsSinceEpoch() - real.currentSecondMs();
+    QVERIFY2(late >= 0 && late < 200, qPrintable(QString::number(late)));
 }
 
 void TstTimeCenterService::timerUtilStartsOnce()

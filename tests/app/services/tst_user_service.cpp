@@ -70,7 +70,10 @@ struct Start
         std::optional<QString> token;
         bool done = false;
         secure.read(QString::fromLatin1(UserService::tokenKey), nullptr, [&](const SecureStore::Result &r) {
+            // The keyring holds the token with the user it belongs to.
             token = r.value;
+            if (r.value && QJsonDocument::fromJson(r.value->toUtf8()).isObject())
+                token = QJsonDocument::fromJson(r.value->toUtf8()).object().value(u"token"_s).toString();
             done = true;
         });
         [[maybe_unused]] const bool finished = QTest::qWaitFor([&] { return done; }, 5000);
@@ -155,6 +158,7 @@ private Q_SLOTS:
     void setterStoresEveryTime();
     void clearLoginStorageSignsOutForGood();
     void sessionEndRightAfterLoginLeavesNoToken();
+    void signOutAfterAKeychainFailureStillRemovesTheToken();
     void buildKind_data();
     void buildKind();
     void sentryScopeFollowsTheUser();
@@ -205,7 +209,14 @@ void TstUserService::restore_data()
     QTest::newRow("empty store") << QByteArray() << QString() << false << QString() << false << false
                                  << false;
     QTest::newRow("user and token") << "{" + user + R"(,"IS_WORKING":true,"IS_INREVIEW":true})"
-                                    << u"tok-keyring"_s << true << u"tok-keyring"_s << true << true << false;
+                                    << uR"({"uid":"3000000001","token":"tok-keyring"})"_s << true
+                                    << u"tok-keyring"_s << true << true << false;
+    // A token is never paired with a user it was not written with.
+    QTest::newRow("another user's token")
+        << "{" + user + "}" << uR"({"uid":"42","token":"tok-someone-else"})"_s << true << QString() << false
+        << false << false;
+    QTest::newRow("token without its user")
+        << "{" + user + "}" << u"tok-plain"_s << true << QString() << false << false << false;
     QTest::newRow("map still carrying token")
         << QByteArray(R"({"USER_MODEL_KEY":{"id":3000000001,"name":"张三","token":"tok-legacy"}})")
         << QString() << true << u"tok-legacy"_s << true << false << false;
@@ -268,9 +279,9 @@ void TstUserService::restore()
         QCOMPARE(start.keyringToken(), std::nullopt);
     }
 
-    // The token stands in protected storage and never in the plain file.
-    if (!token.isEmpty())
-        QCOMPARE(start.keyringToken(), std::optional<QString>(token));
+    // The token stands in protected storage and never in the plain file; one
+    // that belongs to nobody stored is gone.
+    QCOMPARE(start.keyringToken(), token.isEmpty() ? std::nullopt : std::optional<QString>(token));
     QVERIFY(!readFile(storeFile()).contains("tok-"));
     if (hasUser && token == u"tok-legacy"_s)
         QCOMPARE(storedContainer(storeFile()).value(u"USER_MODEL_KEY"_s).toObject().value(u"name"_s),
@@ -372,6 +383,27 @@ void TstUserService::sessionEndRightAfterLoginLeavesNoToken()
     QVERIFY(start.settle());
     QVERIFY(!start.secure.isMemoryOnly());
     QCOMPARE(start.keyringToken(), std::nullopt);
+}
+
+void TstUserService::signOutAfterAKeychainFailureStillRemovesTheToken()
+{
+    {
+        Start start(m_dir->path(), m_service);
+        QVERIFY(start.init());
+        start.user->setCurrentUser(sampleUser());
+        QVERIFY(start.settle());
+        QCOMPARE(start.keyringToken(), std::optional<QString>(u"tok-8f3a1c"_s));
+
+        start.secure.fallBackToMemory(u"a failed call"_s);
+        start.user->clearLoginStorage();
+        QVERIFY(start.settle());
+        QCOMPARE(start.bridge.uid(), QString());
+        QCOMPARE(start.bridge.token(), QString());
+    }
+    Start next(m_dir->path(), m_service);
+    QVERIFY(next.init());
+    QVERIFY(!next.user->currentUser());
+    QCOMPARE(next.keyringToken(), std::nullopt);
 }
 
 void TstUserService::buildKind_data()

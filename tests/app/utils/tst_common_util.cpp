@@ -36,6 +36,8 @@ private Q_SLOTS:
     void overlayLetsTouchesThrough();
     void saveNetworkImage_data();
     void saveNetworkImage();
+    void saveNetworkImageRefusesOtherSchemes();
+    void markupInAToastFetchesNothing();
 
 private:
     std::unique_ptr<AppContext> m_context;
@@ -184,6 +186,9 @@ void TstCommonUtil::saveNetworkImage_data()
     QTest::newRow("picture") << ApiAnswer::raw(png, "image/png") << true;
     QTest::newRow("not a picture") << ApiAnswer::raw("<html></html>", "text/html") << false;
     QTest::newRow("missing") << ApiAnswer::http(404) << false;
+    QTest::newRow("too big") << ApiAnswer::raw(QByteArray(CommonUtil::maxSavedImageBytes + 1, 'x'),
+                                               "image/png")
+                             << false;
 }
 
 void TstCommonUtil::saveNetworkImage()
@@ -210,6 +215,58 @@ void TstCommonUtil::saveNetworkImage()
     if (saved)
         QCOMPARE(toasts.first().first().toString(), u"保存成功"_s);
     QVERIFY(!server.last().hasHeader("token"));
+}
+
+// Only web addresses are fetched: nothing else is read into the album.
+void TstCommonUtil::saveNetworkImageRefusesOtherSchemes()
+{
+    QTemporaryDir dir;
+    QFile secret(dir.filePath(u"secret.png"_s));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("not for the album");
+    secret.close();
+    QNetworkAccessManager network;
+    PhotoAlbum album;
+    album.setFolder(dir.filePath(u"album"_s));
+    m_util->setNetwork(&network);
+    m_util->setPhotoAlbum(&album);
+    for (const QString &url : {QUrl::fromLocalFile(secret.fileName()).toString(), u"qrc:/x.png"_s,
+                               u"data:image/png;base64,AA=="_s}) {
+        std::optional<bool> result;
+        m_util->saveNetworkImage(url, this, [&](bool ok, const QString &) { result = ok; });
+        QTRY_VERIFY(result.has_value());
+        QVERIFY2(!*result, qPrintable(url));
+    }
+    QCOMPARE(QDir(album.folder()).entryList(QDir::Files).size(), 0);
+}
+
+// A server's text is shown as it is: markup in it is not followed.
+void TstCommonUtil::markupInAToastFetchesNothing()
+{
+    ApiFixture listener;
+    listener.ok(u"/pixel.png"_s);
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(engine, m_context.get());
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Station\nLoadingOverlayHost { width: 390; height: 844 }",
+                      QUrl(u"qrc:/test/Host.qml"_s));
+    std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(host, qPrintable(component.errorString()));
+    QQuickWindow window;
+    host->setParentItem(window.contentItem());
+    window.resize(390, 844);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString markup = u"<img src=\"%1\"><b>坏</b>"_s.arg(listener.url(u"/pixel.png"_s));
+    m_util->showToast(markup);
+    auto *text = host->findChild<QQuickItem *>(u"toastText"_s);
+    QVERIFY(text);
+    QTRY_VERIFY(text->isVisible());
+    QCOMPARE(text->property("text").toString(), markup);
+    QTest::qWait(300);
+    QCOMPARE(listener.count(), 0);
 }
 
 STATION_TEST_MAIN(TstCommonUtil)

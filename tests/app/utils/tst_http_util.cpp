@@ -53,9 +53,13 @@ private Q_SLOTS:
     void fullUrlGoesToItsOwnHost();
     void sessionEndsOn1001FromTheApiHost();
     void sessionStaysOnTheApiHostAcrossRedirects();
+    void signedOutLoginIsNotRepostedElsewhere();
+    void lateSessionEndOfAnEarlierTokenIsIgnored();
     void formAndQueryEncoding();
     void jsonBodyKeepsOrderAndNulls();
     void consoleMasksSecrets();
+    void maskedKeys_data();
+    void maskedKeys();
     void closedContextDropsTheRequest();
     void origins_data();
     void origins();
@@ -393,6 +397,7 @@ void TstHttpUtil::fullUrlGoesToItsOwnHost()
     QCOMPARE(sent.param(u"app"_s), u"station"_s);
     QVERIFY(!sent.hasHeader("uid"));
     QVERIFY(!sent.hasHeader("token"));
+    QVERIFY(!sent.hasHeader("device"));
     QCOMPARE(sent.header("app_name"), u"zembra_station_master"_s);
     // Another host cannot end the session.
     QCOMPARE(outcome.answer.value_or(QVariantMap{}).value(u"status"_s).toInt(), 1001);
@@ -424,7 +429,7 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
-    QCOMPARE(app.socketIoService.socket()->state(), SocketIoClient::State::Disconnected);
+    QVERIFY(!app.socketIoService.socket()); // dropped with the session's headers
     QVERIFY(app.settle());
     QVERIFY(!app.store.contains(QString::fromLatin1(UserService::containerName),
                                 QString::fromLatin1(UserService::userModelKey)));
@@ -447,6 +452,60 @@ void TstHttpUtil::sessionStaysOnTheApiHostAcrossRedirects()
     const Outcome away = run("POST", u"/away"_s);
     QVERIFY(!away.answer);
     QCOMPARE(elsewhere.count(), 0);
+}
+
+// Signed out, a redirect off the API host would re-post the login's code to it.
+void TstHttpUtil::signedOutLoginIsNotRepostedElsewhere()
+{
+    TestApp app;
+    app.pushClient.setServiceRegistrationId(u"rid-1"_s);
+    QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
+    app.jpushUtil->init();
+    QVERIFY(registered.wait());
+    ApiFixture elsewhere;
+    elsewhere.ok(u"/landing"_s);
+    ApiAnswer temporary = ApiAnswer::http(307);
+    temporary.headers.append({"Location", elsewhere.url(u"/landing"_s).toUtf8()});
+    app.api.on(u"/login"_s, temporary);
+
+    const Outcome outcome =
+        run("POST", u"/login"_s, {{u"mobile"_s, u"13800000001"_s}, {u"code"_s, u"1234"_s}});
+    QVERIFY(!outcome.answer);
+    QCOMPARE(elsewhere.count(), 0);
+    QCOMPARE(app.api.last().header("rid"), u"rid-1"_s);
+
+    // Nor do the push registration and the device go to another host.
+    run("GET", elsewhere.url(u"/landing"_s));
+    QCOMPARE(elsewhere.count(), 1);
+    QVERIFY(!elsewhere.last().hasHeader("rid"));
+    QVERIFY(!elsewhere.last().hasHeader("device"));
+}
+
+// A 1001 answering a request sent under an earlier token ends nothing now.
+void TstHttpUtil::lateSessionEndOfAnEarlierTokenIsIgnored()
+{
+    TestApp app;
+    app.signIn(7, u"tok-old"_s);
+    app.navigator.offAll(Page::MainTab);
+    app.api.on(u"/slow"_s, ApiAnswer::code(1001, u"token失效"_s).after(300));
+    bool answered = false;
+    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) {
+        answered = true;
+    });
+    QTRY_COMPARE(app.api.count(u"/slow"_s), 1);
+    app.signIn(8, u"tok-new"_s);
+    QTRY_VERIFY(answered);
+    QVERIFY(app.userService->isSignedIn());
+    QCOMPARE(app.userService->currentUser()->token, u"tok-new"_s);
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+
+    // The same answer to a request of the current token still ends the session.
+    answered = false;
+    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) {
+        answered = true;
+    });
+    QTRY_VERIFY(answered);
+    QVERIFY(!app.userService->isSignedIn());
 }
 
 void TstHttpUtil::formAndQueryEncoding()
@@ -521,6 +580,25 @@ void TstHttpUtil::consoleMasksSecrets()
     run("GET", u"/g"_s, {{u"code"_s, u"CODE-5678"_s}});
     QVERIFY(s_printed.join(u'\n').contains(u"get error---------"_s));
     QVERIFY(!s_printed.join(u'\n').contains(u"CODE-5678"_s));
+}
+
+void TstHttpUtil::maskedKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("masked");
+    for (const char *key :
+         {"accessToken", "smsCode", "Password", "verifyCode", "pwd", "TOKEN", "clientSecret"})
+        QTest::newRow(key) << QString::fromLatin1(key) << true;
+    for (const char *key : {"mobile", "orderId", "name"})
+        QTest::newRow(key) << QString::fromLatin1(key) << false;
+}
+
+void TstHttpUtil::maskedKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, masked);
+    const QString printed = HttpUtil::masked(QVariantMap{{key, u"VALUE-42"_s}});
+    QCOMPARE(!printed.contains(u"VALUE-42"_s), masked);
 }
 
 void TstHttpUtil::closedContextDropsTheRequest()

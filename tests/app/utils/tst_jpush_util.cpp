@@ -32,6 +32,7 @@ private Q_SLOTS:
     void openedNotificationLoadsFirstOrder();
     void openedNotificationPushesDetailOnSuccessOnly_data();
     void openedNotificationPushesDetailOnSuccessOnly();
+    void openedNotificationAnsweredAfterSignOutOpensNothing();
     void receivedNotificationReloadsDashboardOnlyWhenRegistered();
     void clearBadgeSetsZeroEveryTime();
 };
@@ -160,6 +161,23 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
         QTRY_COMPARE(app.toasts, toasts);
         QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     }
+}
+
+void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
+{
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    app.navigator.offAll(Page::MainTab);
+    app.jpushUtil->init();
+    app.api.on(u"/order/detail"_s, ApiAnswer::ok({{u"id"_s, 12}, {u"taskStatus"_s, 2}}).after(300));
+
+    app.pushClient.openNotification(tapped(u"12"_s));
+    QVERIFY(app.api.waitFor(u"/order/detail"_s));
+    app.userService->clearLoginStorage();
+    app.navigator.offAll(Page::Login);
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    QTest::qWait(100);
+    QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
 }
 
 void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()

@@ -49,8 +49,13 @@ void TstUrlUtil::telUrl_data()
     QTest::newRow("international") << u"+86 138 0013 8000"_s << u"tel:+8613800138000"_s;
     QTest::newRow("landline with dash") << u"010-6552-9988"_s << u"tel:01065529988"_s;
     // Nothing but the number: no USSD codes, pauses, extensions or other URL parts.
-    QTest::newRow("ussd code") << u"*#06#"_s << u"tel:06"_s;
-    QTest::newRow("pause and extension") << u"13800138000,,1234;ext=5"_s << u"tel:1380013800012345"_s;
+    QTest::newRow("ussd code") << u"*#06#"_s << QString();
+    QTest::newRow("pause and extension") << u"13800138000,,1234;ext=5"_s << u"tel:13800138000"_s;
+    QTest::newRow("wait") << u"010 6552 9988;1234"_s << u"tel:01065529988"_s;
+    QTest::newRow("p pause") << u"01065529988p123"_s << u"tel:01065529988"_s;
+    QTest::newRow("w wait") << u"01065529988W123"_s << u"tel:01065529988"_s;
+    QTest::newRow("ext") << u"010-6552-9988 ext. 12"_s << u"tel:01065529988"_s;
+    QTest::newRow("hash code after the number") << u"13800138000#12"_s << u"tel:13800138000"_s;
     QTest::newRow("url parts") << u"138?x=1&y=//evil"_s << u"tel:1381"_s;
     QTest::newRow("plus only in front") << u"1+2"_s << u"tel:12"_s;
     QTest::newRow("no digits") << u"暂无"_s << QString();

@@ -66,8 +66,8 @@ void TstPullToRefresh::startUpInstallsTheTextsOnce()
     const RefreshIndicatorConfig footer = RefreshControlUtil::buildCustomFooter();
     QCOMPARE(RefreshController::defaultHeader(), header);
     QCOMPARE(RefreshController::defaultFooter(), footer);
-    QCOMPARE(header.textColor, QColor(0xDD000000u));
-    QCOMPARE(header.messageColor, QColor(0xFF2196F3u));
+    QCOMPARE(header.textColor.rgba(), 0xDD000000u); // the alpha too
+    QCOMPARE(header.messageColor.rgba(), 0xFF2196F3u);
     QVERIFY(header.showMessage);
     QVERIFY(!footer.showMessage);
     QCOMPARE(header.noMoreText, QString());

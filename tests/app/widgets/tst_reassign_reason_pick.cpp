@@ -151,7 +151,7 @@ void TstReassignReasonPick::questionEscapesTheNames()
     const QString question = sheet.state->question();
     QVERIFY(question.contains(u"&lt;i&gt;A&amp;B&lt;/i&gt;"_s));
     QVERIFY(!question.contains(u"<i>"_s));
-    QVERIFY(question.contains(u"<b><font color=\"#DE000000\">张三 </font></b>"_s));
+    QVERIFY(question.contains(u"<b><font color=\"#DD000000\">张三 </font></b>"_s));
 }
 
 STATION_TEST_MAIN(TstReassignReasonPick)

@@ -195,8 +195,8 @@ void TstTimeLabels::templateTexts_data()
     QTest::newRow("side without template")
         << QVariant(base - 1) << normal << none << none << QString() << red;
     QTest::newRow("no timestamp, placeholder")
-        << QVariant(qint64(0)) << normal << late << QVariant(u"已到站"_s) << u"已到站"_s << grey;
-    QTest::newRow("no timestamp at all") << none << normal << late << none << QString() << grey;
+        << QVariant(qint64(0)) << normal << late << QVariant(u"已到站"_s) << u"已到站"_s << red;
+    QTest::newRow("no timestamp at all") << none << normal << late << none << QString() << red;
 }
 
 void TstTimeLabels::templateTexts()
@@ -296,10 +296,18 @@ void TstTimeLabels::countdownView()
             overtimePrefix: "到站已晚点"
             onFinish: parent.finishes++
         }
+        // A page that names the remaining colour still sees red when overdue.
+        CommonCountdownView {
+            objectName: "coloured"
+            endTime: 1700000002
+            color: "#FF00AA00"
+        }
     })"));
     auto *label = host.find(u"countdown"_s);
+    auto *coloured = host.find(u"coloured"_s);
     QCOMPARE(label->property("text").toString(), u"到站剩余2秒"_s);
-    QCOMPARE(label->property("color").value<QColor>().rgba(), blue);
+    QCOMPARE(label->property("currentColor").value<QColor>().rgba(), blue);
+    QCOMPARE(coloured->property("currentColor").value<QColor>().rgba(), 0xFF00AA00u);
     QCOMPARE(label->property("font").value<QFont>().pixelSize(), 14);
 
     setClock((base + 2) * 1000 + 500);
@@ -307,7 +315,8 @@ void TstTimeLabels::countdownView()
     QCOMPARE(host.root()->property("finishes").toInt(), 1);
     setClock((base + 33) * 1000);
     QCOMPARE(label->property("text").toString(), u"到站已晚点31秒"_s);
-    QCOMPARE(label->property("color").value<QColor>().rgba(), red);
+    QCOMPARE(label->property("currentColor").value<QColor>().rgba(), red);
+    QCOMPARE(coloured->property("currentColor").value<QColor>().rgba(), red);
     QCOMPARE(host.root()->property("finishes").toInt(), 1);
     QVERIFY(host.warnings().isEmpty());
 }
@@ -329,6 +338,10 @@ void TstTimeLabels::templateView()
             objectName: "noIcon"
             timestamp: 1700000030; normalTemplate: "剩余${timestamp}"; iconIndex: 5
         }
+        TemplateCountdownView {
+            objectName: "noTime"
+            vehicleState: ({ vehicleId: 9, placeholder: "待定" })
+        }
     })"));
     auto *banner = host.find(u"banner"_s);
     auto *text = banner->findChild<QQuickItem *>(u"templateText"_s);
@@ -347,6 +360,11 @@ void TstTimeLabels::templateView()
              red);
     QVERIFY(!arrived->findChild<QQuickItem *>(u"templateIcon"_s)->isVisible());
     QCOMPARE(arrived->findChild<QQuickItem *>(u"templateText"_s)->x(), 0.0);
+
+    // No time at all counts as long past: the placeholder is red.
+    auto *noTime = host.find(u"noTime"_s)->findChild<QQuickItem *>(u"templateText"_s);
+    QCOMPARE(noTime->property("text").toString(), u"待定"_s);
+    QCOMPARE(noTime->property("color").value<QColor>().rgba(), red);
 
     auto *noIcon = host.find(u"noIcon"_s);
     QVERIFY(!noIcon->findChild<QQuickItem *>(u"templateIcon"_s)->isVisible());

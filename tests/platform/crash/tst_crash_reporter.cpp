@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -44,9 +47,25 @@ struct EnvelopeSink
 
 } // namespace
 
+constexpr auto kFatalProbe = "STATION_CRASH_FATAL_OUTBOX";
+
 class TstCrashReporter : public QObject
 {
     Q_OBJECT
+
+public:
+    TstCrashReporter()
+    {
+        // The child's side of the fatal test: a reporter with an outbox, then a fatal message.
+        if (qEnvironmentVariableIsSet(kFatalProbe)) {
+            auto *network = new QNetworkAccessManager;
+            auto *reporter = new CrashReporter(network);
+            reporter->init(qEnvironmentVariable("STATION_CRASH_DSN"));
+            reporter->setOutbox(qEnvironmentVariable(kFatalProbe));
+            reporter->installMessageHandler();
+            qFatal("the last words");
+        }
+    }
 
 private Q_SLOTS:
     void parsesDsn_data();
@@ -54,6 +73,9 @@ private Q_SLOTS:
     void sendsEnvelopeWithTags();
     void tagsFollowTheUser();
     void sampleRateAndEmptyDsn();
+    void criticalFromAWorkerThreadIsSentFromOurs();
+    void fatalIsSentAtTheNextStart();
+    void rateCap();
 };
 
 void TstCrashReporter::parsesDsn_data()
@@ -149,6 +171,81 @@ void TstCrashReporter::sampleRateAndEmptyDsn()
     QVERIFY(reporter.captureMessage(u"sampled in"_s));
     QVERIFY(sent.wait());
     QCOMPARE(sink.bodies.size(), 1);
+}
+
+void TstCrashReporter::criticalFromAWorkerThreadIsSentFromOurs()
+{
+    EnvelopeSink sink;
+    QNetworkAccessManager network;
+    CrashReporter reporter(&network);
+    reporter.init(sink.dsn());
+    reporter.installMessageHandler();
+    QSignalSpy sent(&reporter, &CrashReporter::sent);
+    std::unique_ptr<QThread> worker(QThread::create([] { qCritical("from a worker"); }));
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    QVERIFY(sent.wait());
+    QCOMPARE(sink.event(0).value(u"message"_s).toObject().value(u"formatted"_s).toString(),
+             u"from a worker"_s);
+    QCOMPARE(sink.event(0).value(u"level"_s).toString(), u"error"_s);
+}
+
+// A fatal message aborts the process before a post could leave: the event
+// waits in the outbox and goes out at the next start.
+void TstCrashReporter::fatalIsSentAtTheNextStart()
+{
+    EnvelopeSink sink;
+    QTemporaryDir dir;
+    const QString outbox = dir.filePath(u"crash-reports"_s);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFatalProbe), outbox);
+    env.insert(u"STATION_CRASH_DSN"_s, sink.dsn());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+    QCOMPARE(QDir(outbox).entryList(QDir::Files).size(), 1);
+    QVERIFY(sink.bodies.isEmpty());
+
+    QNetworkAccessManager network;
+    CrashReporter reporter(&network);
+    reporter.init(sink.dsn());
+    reporter.setOutbox(outbox);
+    QSignalSpy sent(&reporter, &CrashReporter::sent);
+    reporter.sendPending();
+    QVERIFY(sent.wait());
+    QCOMPARE(sink.event(0).value(u"message"_s).toObject().value(u"formatted"_s).toString(),
+             u"the last words"_s);
+    QCOMPARE(sink.event(0).value(u"level"_s).toString(), u"fatal"_s);
+    QTRY_COMPARE(QDir(outbox).entryList(QDir::Files).size(), 0);
+}
+
+void TstCrashReporter::rateCap()
+{
+    EnvelopeSink sink;
+    QNetworkAccessManager network;
+    CrashReporter reporter(&network);
+    reporter.init(sink.dsn());
+    qint64 now = 1'700'000'000'000;
+    reporter.setClock([&] { return now; });
+
+    // The same message once a minute.
+    QVERIFY(reporter.captureMessage(u"again"_s));
+    now += 59'000;
+    QVERIFY(!reporter.captureMessage(u"again"_s));
+    now += 1'000;
+    QVERIFY(reporter.captureMessage(u"again"_s));
+
+    // Ten events a minute in all.
+    now += 60'000;
+    int sent = 0;
+    for (int i = 0; i < 15; ++i)
+        sent += reporter.captureMessage(u"distinct %1"_s.arg(i)) ? 1 : 0;
+    QCOMPARE(sent, 10);
+    now += 60'000;
+    QVERIFY(reporter.captureMessage(u"distinct 14"_s));
+    QTRY_COMPARE(sink.bodies.size(), 13);
 }
 
 STATION_TEST_MAIN(TstCrashReporter)

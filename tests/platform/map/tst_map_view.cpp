@@ -289,7 +289,7 @@ Item {
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].id, u"route"_s);
     QCOMPARE(lines[0].points.size(), 2);
-    QCOMPARE(lines[0].color, QColor(0xFFFF9800u));
+    QCOMPARE(lines[0].color, QColor::fromRgba(0xFFFF9800u));
     QVERIFY(lines[0].dotted);
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }

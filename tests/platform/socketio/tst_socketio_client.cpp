@@ -72,6 +72,7 @@ private Q_SLOTS:
 
     void connectsWithHeaders_data();
     void connectsWithHeaders();
+    void refusedHandshakeIsRetried();
     void emitsAndReceivesEvents();
     void reconnectsAfterTransportLoss();
     void serverDisconnectWaitsForRequest();
@@ -156,12 +157,33 @@ void TstSocketIoClient::connectsWithHeaders()
     } else {
         QVERIFY(refused.wait());
         QCOMPARE(refused.first().first().toJsonValue()[u"message"_s].toString(), u"not signed in"_s);
-        QCOMPARE(client->state(), SocketIoClient::State::Disconnected);
-        QCOMPARE(seen(u"refused"_s), 1);
-        // A refusal is an answer: the client does not keep knocking.
-        QVERIFY(!attempts.wait(300));
+        // A refused handshake is tried again with the back-off.
+        QCOMPARE(client->state(), SocketIoClient::State::Reconnecting);
+        QVERIFY(attempts.wait());
+        QTRY_VERIFY(seen(u"refused"_s) >= 2);
         QCOMPARE(seen(u"connections"_s), 0);
+        client->close();
+        QCOMPARE(client->state(), SocketIoClient::State::Disconnected);
     }
+}
+
+// The server refuses one handshake, then takes the next: the channel comes up
+// by itself, and the counters flow again.
+void TstSocketIoClient::refusedHandshakeIsRetried()
+{
+    m_standin->post(u"/standin/live/refuse_next"_s, R"({"count": 1})");
+    auto client = makeClient();
+    QSignalSpy connected(client.get(), &SocketIoClient::connected);
+    QSignalSpy refused(client.get(), &SocketIoClient::connectError);
+    QSignalSpy events(client.get(), &SocketIoClient::eventReceived);
+    client->open();
+    QVERIFY(refused.wait());
+    QCOMPARE(refused.first().first().toJsonValue()[u"message"_s].toString(), u"try again later"_s);
+    QVERIFY(connected.wait());
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(seen(u"connections"_s), 1);
+    QVERIFY(client->emitEvent(u"msg"_s, {u"test"_s}));
+    QTRY_COMPARE(events.size(), 1);
 }
 
 void TstSocketIoClient::emitsAndReceivesEvents()
@@ -304,7 +326,11 @@ void TstSocketIoClient::dropsMalformedFramesAndStaysConnected()
          {u""_s, u"9"_s, u"4"_s, u"42/user,["_s, u"42/user,{}"_s, u"42/other,[\"x\"]"_s,
           u"43/user,[\"no id\"]"_s, u"43/user,99[\"unknown ack\"]"_s,
           u"0{\"sid\":\"again\",\"pingInterval\":1,\"pingTimeout\":1}"_s,
-          u"451-/user,[\"bin\",{\"_placeholder\":true,\"num\":0}]"_s})
+          u"451-/user,[\"bin\",{\"_placeholder\":true,\"num\":0}]"_s,
+          // a refusal while connected, a second connect without an object
+          u"44/user,{\"message\":\"late\"}"_s, u"40/user,\"sid\""_s,
+          // an event over a megabyte
+          u"42/user,[\"order_count\",{\"pending\":1,\"pad\":\""_s + QString(1024 * 1024, u'x') + u"\"}]"_s})
         ws->sendTextMessage(frame);
     ws->sendBinaryMessage("\x04\x01\x02"_ba);
     ws->sendTextMessage(u"2"_s);

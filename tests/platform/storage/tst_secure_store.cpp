@@ -64,6 +64,7 @@ private Q_SLOTS:
     void roundTripThroughTheKeyring();
     void jobsFinishInTheOrderAsked();
     void noSecretServiceKeepsSecretsInMemoryOnly();
+    void removesStillReachTheKeyringAfterAFailure();
 };
 
 void TstSecureStore::roundTripThroughTheKeyring()
@@ -125,6 +126,27 @@ void TstSecureStore::noSecretServiceKeepsSecretsInMemoryOnly()
     QVERIFY2(err.contains(u"kept in memory for this run only"_s), qPrintable(err));
     QVERIFY(!out.contains(kSecret));
     QVERIFY(!err.contains(kSecret));
+}
+
+// After a failed call writes and reads stay in memory, but a remove also
+// takes the old secret out of the keyring, in the order asked.
+void TstSecureStore::removesStillReachTheKeyringAfterAFailure()
+{
+    const QString service = uniqueService();
+    SecureStore store(service);
+    QVERIFY(run([&](auto cb) { store.write(u"K"_s, kSecret, nullptr, cb); }).persisted);
+
+    store.fallBackToMemory(u"a failed call"_s);
+    const auto written = run([&](auto cb) { store.write(u"K"_s, u"in-memory"_s, nullptr, cb); });
+    QVERIFY(written.ok && !written.persisted);
+    QCOMPARE(run([&](auto cb) { store.read(u"K"_s, nullptr, cb); }).value,
+             std::optional<QString>(u"in-memory"_s));
+    const auto removed = run([&](auto cb) { store.remove(u"K"_s, nullptr, cb); });
+    QVERIFY(removed.ok);
+    QCOMPARE(run([&](auto cb) { store.read(u"K"_s, nullptr, cb); }).value, std::nullopt);
+
+    SecureStore fresh(service);
+    QCOMPARE(run([&](auto cb) { fresh.read(u"K"_s, nullptr, cb); }).value, std::nullopt);
 }
 
 STATION_TEST_MAIN(TstSecureStore)

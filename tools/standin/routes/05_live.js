@@ -9,6 +9,7 @@
 //   POST /standin/live/order_count  JSON body sent as the event's payload
 //   POST /standin/live/drop         closes every /user transport (a lost network)
 //   POST /standin/live/kick         ends every /user session from the server side
+//   POST /standin/live/refuse_next  {count}: refuses that many handshakes, however signed in
 //   GET  /standin/live              what the channel has seen
 //   POST /standin/live/reset        forgets it and closes every /user session
 'use strict';
@@ -24,6 +25,7 @@ module.exports = (api) => {
   }
 
   const seen = { transports: 0, connections: 0, refused: 0, msgs: 0 };
+  let refuseNext = 0;
   let users = null;
   const stats = () => ({ ...seen, live: users ? users.sockets.size : 0 });
 
@@ -33,6 +35,12 @@ module.exports = (api) => {
     users.use((socket, next) => {
       const { uid, token } = socket.handshake.headers;
       const session = api.session;
+      if (refuseNext > 0) {
+        refuseNext -= 1;
+        seen.refused += 1;
+        console.log(`live: refused a handshake on request (${refuseNext} more)`);
+        return next(new Error('try again later'));
+      }
       if (session && uid !== undefined && String(session.uid) === uid && session.token === token) return next();
       seen.refused += 1;
       console.log(`live: refused a handshake for uid ${uid}`);
@@ -60,7 +68,12 @@ module.exports = (api) => {
     if (users) for (const socket of users.sockets.values()) socket.conn.close();
     return api.ok(stats());
   });
+  api.post('/standin/live/refuse_next', (req) => {
+    refuseNext = Number(req.body.count ?? 1);
+    return api.ok(stats());
+  });
   api.post('/standin/live/reset', () => {
+    refuseNext = 0;
     if (users) for (const socket of users.sockets.values()) socket.disconnect(true);
     for (const key of Object.keys(seen)) seen[key] = 0;
     return api.ok(stats());

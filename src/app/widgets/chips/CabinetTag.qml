@@ -14,6 +14,7 @@ ChipFrame {
     color: root.chip.bgColor
 
     Text {
+        textFormat: Text.PlainText
         objectName: "cabinetTagText"
         text: root.chip.text
         color: root.textColor

@@ -30,6 +30,7 @@ Rectangle {
         }
         Item { width: 1; height: 37 }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "暂无数据"

@@ -19,6 +19,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "lockTagText"
         anchors.centerIn: parent
         text: root.chip.text

@@ -12,6 +12,7 @@ Row {
     spacing: 3
 
     Text {
+        textFormat: Text.PlainText
         objectName: "powerButtonText"
         anchors.verticalCenter: parent.verticalCenter
         text: UIUtil.getTextsWithOpenStatus(root.status)[1]

@@ -14,6 +14,7 @@ ChipFrame {
     color: root.colors[1]
 
     Text {
+        textFormat: Text.PlainText
         objectName: "powerTagText"
         text: UIUtil.getTextsWithOpenStatus(root.status)[0]
         color: root.textColor

@@ -19,6 +19,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "statusTagText"
         anchors.centerIn: parent
         text: UIUtil.workStateLabel(root.workingState)

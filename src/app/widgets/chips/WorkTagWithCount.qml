@@ -14,6 +14,7 @@ ChipFrame {
     color: UIUtil.getDisplayBgColor(root.workingState)
 
     Text {
+        textFormat: Text.PlainText
         objectName: "workStateText"
         anchors.verticalCenter: parent.verticalCenter
         text: UIUtil.workStateLabel(root.workingState)

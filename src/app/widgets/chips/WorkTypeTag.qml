@@ -20,6 +20,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "workTypeText"
         anchors.centerIn: parent
         text: root.chip.text

@@ -60,6 +60,7 @@ StationSheet {
                         roundBottomRight: index === root.texts.length - 1
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: row.modelData
                             color: Theme.text
@@ -82,9 +83,10 @@ StationSheet {
             color: "white"
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "取消"
-                color: "red"
+                color: Theme.red
                 font.pixelSize: UIUtil.getRealSize(16)
             }
             MouseArea {

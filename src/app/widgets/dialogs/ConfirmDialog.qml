@@ -37,12 +37,13 @@ StationPage {
             spacing: 15
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "confirmDialogTitle"
                 width: parent.width
                 text: root.dialog ? root.dialog.title : ""
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
-                color: "#DE000000"
+                color: Theme.black87
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -57,12 +58,13 @@ StationPage {
 
                 Text {
                     id: contentText
+                    textFormat: Text.PlainText
                     objectName: "confirmDialogText"
                     width: parent.width
                     visible: widget.status === Loader.Null
                     text: root.dialog ? root.dialog.content : ""
                     font.pixelSize: 15
-                    color: "#DE000000"
+                    color: Theme.black87
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -95,6 +97,7 @@ StationPage {
                     color: "white"
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.dialog ? root.dialog.cancelBtnTitle : ""
                         font.pixelSize: 17
@@ -114,6 +117,7 @@ StationPage {
                     color: root.primary
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.dialog ? root.dialog.confirmBtnTitle : ""
                         font.pixelSize: 17

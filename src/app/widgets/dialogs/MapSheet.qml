@@ -31,6 +31,7 @@ StationSheet {
                 source: UIUtil.assetUrl(row.icon)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.name
                 color: Theme.primary
@@ -85,9 +86,10 @@ StationSheet {
             color: "white"
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "取消"
-                color: "red"
+                color: Theme.red
                 font.pixelSize: UIUtil.getRealSize(16)
             }
             MouseArea {

@@ -36,6 +36,7 @@ StationSheet {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "powerWaitingText"
         y: 50 + 240 + 15
         width: root.width

@@ -57,6 +57,7 @@ Item {
 
         Text {
             id: toastText
+            textFormat: Text.PlainText
             objectName: "toastText"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, root.width * 0.8 - 32)

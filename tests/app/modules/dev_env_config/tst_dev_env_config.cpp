@@ -1,6 +1,7 @@
 #include "app/modules/dev_env_config/controllers/dev_env_config_controller.h"
 #include "app/routes/app_pages.h"
 #include "app/utils/http_util.h"
+#include "build_config.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -50,7 +51,11 @@ void TstDevEnvConfig::openingSwitchesToTheDevelopmentHost()
     TestApp app;
     DevEnvConfigController controller;
     app.context.wire(&controller);
-    QCOMPARE(controller.hostList().size(), 3);
+    // The developers' local server, then the development and the production API hosts.
+    QCOMPARE(controller.hostList(),
+             (QStringList{QString::fromUtf8(BuildConfig::devLanHost), apiHostFor(BuildKind::Development),
+                          apiHostFor(BuildKind::Production)}));
+    QVERIFY(controller.hostList().first().endsWith(u":6500"_s));
     QCOMPARE(controller.selectedHost(), apiHostFor(BuildKind::Development));
     QVERIFY(!controller.isProxy());
     controller.start();

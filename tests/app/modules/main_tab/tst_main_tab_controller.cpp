@@ -179,9 +179,9 @@ void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
     m_app->context.wire(&controller);
     QVERIFY(controller.openStore(u"https://store.example/app/1"_s));
     QVERIFY(controller.openStore(u"itms-apps://store.example/app/1"_s));
-    QTest::ignoreMessage(QtCriticalMsg, "Could not launch http://store.example/app");
+    QTest::ignoreMessage(QtWarningMsg, "refused a store link of scheme http");
     QVERIFY(!controller.openStore(u"http://store.example/app"_s));
-    QTest::ignoreMessage(QtCriticalMsg, "Could not launch file:///etc/passwd");
+    QTest::ignoreMessage(QtWarningMsg, "refused a store link of scheme file");
     QVERIFY(!controller.openStore(u"file:///etc/passwd"_s));
     QCOMPARE(m_opened, (QList<QUrl>{QUrl(u"https://store.example/app/1"_s),
                                     QUrl(u"itms-apps://store.example/app/1"_s)}));

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void onTimeRate_data();
     void onTimeRate();
     void startLoadsHistoryAndLiveCounts();
+    void snapshotNeverOverwritesANewerLiveCount();
     void failedHistoryKeepsCounts();
     void countersOpenTheirLists();
     void cellTable();
@@ -78,6 +79,30 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
     QVERIFY(QMetaObject::invokeMethod(&controller, "loadOrdersWithPeriod", Q_ARG(int, 0)));
     QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
     QCOMPARE(app.api.count(u"/shop/order/count"_s), 0);
+}
+
+// A live event that lands while the snapshot is on its way is newer: the
+// snapshot's answer does not overwrite it.
+void TstStatisticsController::snapshotNeverOverwritesANewerLiveCount()
+{
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    app.api.ok(u"/shop/order/history"_s, {});
+    app.api.on(u"/shop/order/count"_s, ApiAnswer::ok({{u"pending"_s, 9}}).after(300));
+    StatisticsController controller;
+    app.context.wire(&controller);
+    controller.start();
+    QVERIFY(app.api.waitFor(u"/shop/order/count"_s));
+    RealTimeCountModel live = RealTimeCountModel::zero();
+    live.pending = 42;
+    app.socketIoService.setRealTimeCount(live);
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    QTest::qWait(50);
+    QCOMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(42));
+
+    // With nothing newer, the snapshot stands.
+    controller.onRefresh();
+    QTRY_COMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(9));
 }
 
 void TstStatisticsController::failedHistoryKeepsCounts()

@@ -65,7 +65,7 @@ struct Rig
     // command sent so far and we have every state message it answered with.
     bool tick(int count = 1)
     {
-        for (int i = 0; i < count && !session.isLeaving(); ++i) {
+        for (int i = 0; i < count && !session.isLeaving() && !session.isClosed(); ++i) {
             now += 100;
             ticks.fire();
             if (!settle())
@@ -78,13 +78,16 @@ struct Rig
     {
         // A closing session stops reading: the vehicle's answers to its last
         // commands may never reach us. What it sent is checked once it closed.
-        if (session.isLeaving())
+        if (session.isLeaving() || session.isClosed())
             return true;
         const int sent = int(session.command().header().sequence_num());
-        if (!peer.waitFor(u"command"_s, sent - skipped))
+        // A session that starts leaving meanwhile may send no more.
+        const auto over = [&] { return session.isLeaving() || session.isClosed(); };
+        if (!waitUntil([&] { return over() || int(peer.events(u"command"_s).size()) >= sent - skipped; },
+                       5000))
             return false;
         const int answered = int(peer.events(u"state"_s).size());
-        return waitUntil([&] { return messages.size() >= answered; });
+        return waitUntil([&] { return over() || messages.size() >= answered; }, 5000);
     }
 
     // Publishes a state message from the vehicle and waits until we have it.
@@ -340,7 +343,7 @@ void TstRemoteControlSession::takeover()
     int closedAtTick = 0;
     connect(&rig.session, &RemoteControlSession::closed, this,
             [&] { closedAtTick = rig.session.tickCount(); });
-    while (rig.session.tickCount() < lastTick && !rig.session.isLeaving()) {
+    while (rig.session.tickCount() < lastTick && !rig.session.isLeaving() && !rig.session.isClosed()) {
         QVERIFY(rig.tick());
         if (rig.session.tickCount() == sayAtTick)
             QVERIFY(rig.say(state));

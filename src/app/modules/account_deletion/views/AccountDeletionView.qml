@@ -43,6 +43,7 @@ StationPage {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "mobile"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -52,6 +53,7 @@ StationPage {
                 color: Theme.text
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "申请注销当前账号"
@@ -61,6 +63,7 @@ StationPage {
             }
             Rectangle { width: parent.width; height: 0.5; color: "#FFE5E5E5" }
             Text {
+                textFormat: Text.PlainText
                 text: "需要满足以下条件才可申请注销账号："
                 color: "#FF7D7D80"
                 font.pixelSize: 14
@@ -77,8 +80,9 @@ StationPage {
                     Rectangle { visible: condition.index > 0; width: parent.width; height: 0.5; color: "#FFE5E5E5" }
                     Row {
                         spacing: 8
-                        Text { text: condition.modelData[0]; color: Theme.primary; font.pixelSize: 24 }
+                        Text { textFormat: Text.PlainText; text: condition.modelData[0]; color: Theme.primary; font.pixelSize: 24 }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: condition.modelData[1]
                             color: Theme.text
@@ -86,6 +90,7 @@ StationPage {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: condition.modelData[2] !== ""
                         leftPadding: 32
                         text: condition.modelData[2]
@@ -107,6 +112,7 @@ StationPage {
         radius: 4
         color: Theme.primary
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "申请注销"
             color: "white"

@@ -9,9 +9,9 @@
 using namespace Qt::StringLiterals;
 
 DevEnvConfigController::DevEnvConfigController(QObject *parent)
-    : PageController(parent), m_hostList{QString::fromUtf8(BuildConfig::devHost1),
-                                         QString::fromUtf8(BuildConfig::devHost2),
-                                         QString::fromUtf8(BuildConfig::devHost3)},
+    : PageController(parent), m_hostList{QString::fromUtf8(BuildConfig::devLanHost),
+                                         QString::fromUtf8(BuildConfig::apiHostDev),
+                                         QString::fromUtf8(BuildConfig::apiHostProd)},
       m_selectedHost(apiHostFor(BuildKind::Development)),
       m_proxyAddress(QString::fromUtf8(BuildConfig::devProxy))
 {}

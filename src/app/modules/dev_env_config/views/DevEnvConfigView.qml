@@ -44,6 +44,7 @@ StationPage {
                 color: "white"
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "currentHost"
                     anchors.centerIn: parent
                     text: "当前环境:  " + Env.apiHost
@@ -84,6 +85,7 @@ StationPage {
                                                                        : "assets/public/uncheck.png")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: hostRow.modelData
                                 font.pixelSize: 16
@@ -128,6 +130,7 @@ StationPage {
                                                                                 : "assets/public/uncheck.png")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "是否使用代理"
                                 font.pixelSize: 16
@@ -167,6 +170,7 @@ StationPage {
 
                         Text {
                             id: suffix
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter

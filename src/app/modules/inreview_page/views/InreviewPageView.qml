@@ -46,6 +46,7 @@ StationPage {
         Item { width: 1; height: 25 }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "inreviewText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "您的账号已在审核中"
@@ -66,6 +67,7 @@ StationPage {
             border.color: Theme.primary
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "刷新"
                 font.pixelSize: 17

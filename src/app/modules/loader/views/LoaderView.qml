@@ -39,6 +39,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "loaderName"
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.record.name ?? ""

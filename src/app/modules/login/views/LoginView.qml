@@ -69,6 +69,7 @@ StationPage {
         anchors.topMargin: 30
 
         Text {
+            textFormat: Text.PlainText
             text: "请输入手机号码"
             font.pixelSize: 17
             color: Theme.text
@@ -88,6 +89,7 @@ StationPage {
             background: Item {}
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "phoneHint"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: phoneField.text.length === 0
@@ -108,6 +110,7 @@ StationPage {
         Rectangle { width: parent.width; height: 1; color: Theme.background }
 
         Text {
+            textFormat: Text.PlainText
             topPadding: 8
             bottomPadding: 12
             text: "未注册的手机号码，登录后自动注册"
@@ -172,6 +175,7 @@ StationPage {
             color: root.controller.canLogin ? Theme.primary : Qt.rgba(0x0D / 255, 0x6A / 255, 0xF7 / 255, 153 / 255)
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "登录"
                 color: "white"

@@ -101,9 +101,15 @@ void MainTabController::showUpdate(const UpdateInfo &info)
 bool MainTabController::openStore(const QString &url)
 {
     const QUrl target(url);
-    if (!UrlUtil::isStoreLink(target) || !launcher() || !launcher()->launch(target)) {
+    if (!UrlUtil::isStoreLink(target)) {
+        // The server's link is not ours to pass on: say what kind it was, not where it led.
+        qCWarning(lcShell).noquote() << "refused a store link of scheme"
+                                     << (target.scheme().isEmpty() ? u"(none)"_s : target.scheme());
+        return false;
+    }
+    if (!launcher() || !launcher()->launch(target)) {
         // Uncaught in the app: the crash reporter picks critical messages up.
-        qCCritical(lcShell).noquote() << u"Could not launch "_s + url;
+        qCCritical(lcShell).noquote() << u"Could not launch the store page"_s;
         return false;
     }
     return true;

@@ -108,6 +108,7 @@ StationPage {
                 }
                 Item { width: 1; height: 2 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "tabLabel-" + cell.index
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: cell.modelData.label

@@ -39,6 +39,7 @@ StationPage {
                     source: UIUtil.assetUrl("assets/images/xupdate_bg_app_top.png")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "updateTitle"
                     width: parent.width - 32
                     x: 16
@@ -49,6 +50,7 @@ StationPage {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "updateDescription"
                     width: parent.width - 32
                     x: 16
@@ -64,7 +66,7 @@ StationPage {
                     height: 40
                     radius: 5
                     color: Theme.primary
-                    Text { anchors.centerIn: parent; text: "更新"; color: "white"; font.pixelSize: 16 }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "更新"; color: "white"; font.pixelSize: 16 }
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {
@@ -89,7 +91,7 @@ StationPage {
                 color: "transparent"
                 border.color: "white"
                 border.width: 2
-                Text { anchors.centerIn: parent; text: "×"; color: "white"; font.pixelSize: 20 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "×"; color: "white"; font.pixelSize: 20 }
                 MouseArea {
                     objectName: "updateCloseButton"
                     anchors.fill: parent

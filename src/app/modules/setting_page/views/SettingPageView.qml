@@ -87,6 +87,7 @@ StationPage {
         color: Theme.primary
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "退出登录"
             color: "white"
@@ -118,6 +119,7 @@ StationPage {
             source: UIUtil.assetUrl(row.icon)
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "rowLabel"
             x: 45
             anchors.verticalCenter: parent.verticalCenter
@@ -131,6 +133,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 objectName: "rowNote"
                 visible: row.note !== ""
                 anchors.verticalCenter: parent.verticalCenter

@@ -28,6 +28,7 @@ StationPage {
         onLeadingTapped: Navigator.pop()
 
         Text {
+            textFormat: Text.PlainText
             objectName: "switchAction"
             anchors.right: parent.right
             anchors.rightMargin: 15
@@ -68,6 +69,7 @@ StationPage {
                                             ? "assets/public/checked.png" : "assets/public/uncheck.png")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: shopRow.modelData.name
                     color: Theme.text

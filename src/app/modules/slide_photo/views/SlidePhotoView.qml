@@ -26,6 +26,8 @@ StationPage {
         boundsBehavior: Flickable.DragAndOvershootBounds
         model: root.controller.images
         currentIndex: root.controller.initialIndex
+        // Opens at the chosen photo at once, not sliding past the ones before it.
+        highlightMoveDuration: 0
         onCurrentIndexChanged: root.controller.index = currentIndex
 
         delegate: Flickable {

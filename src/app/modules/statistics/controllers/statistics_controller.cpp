@@ -148,13 +148,16 @@ void StatisticsController::loadOrdersWithPeriod(int index)
 
 void StatisticsController::loadRealTime()
 {
+    // A live event that arrives while the snapshot is on its way is newer than it.
+    const quint64 askedAt = socketIoService() ? socketIoService()->countVersion() : 0;
     HttpUtil(api()).post(QString::fromLatin1(countPath), {}, this,
-                         [this](const HttpUtil::Answer &answer) {
+                         [this, askedAt](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              if (socketIoService())
-                                 socketIoService()->setRealTimeCount(
-                                     RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)));
+                                 socketIoService()->setSnapshot(
+                                     RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)),
+                                     askedAt);
                          },
                          {.useLoading = true});
 }

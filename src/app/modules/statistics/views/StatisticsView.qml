@@ -24,27 +24,35 @@ StationPage {
         color: "white"
         z: 1
 
-        Text {
+        Image {
             objectName: "settingsIcon"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "⚙"
-            font.pixelSize: 22
-            color: Theme.text
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/settings.svg")
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.openSettings() }
         }
         Row {
             anchors.centerIn: parent
             spacing: 8
-            Text { text: String.fromCharCode(0xE60F); font.family: "IconFont"; font.pixelSize: 18; color: Theme.primary }
-            Text { objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18; color: Theme.text }
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18
+                height: 18
+                sourceSize: Qt.size(54, 54)
+                source: UIUtil.assetUrl("assets/svg/station_mark.svg")
+            }
+            Text { textFormat: Text.PlainText; objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18; color: Theme.text }
         }
-        Text {
+        Image {
             objectName: "qrIcon"
             visible: root.controller.vehicleEnabled
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "▣"
-            font.pixelSize: 22
-            color: Theme.text
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/qr_code_icon.svg")
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.openOfflineQrcode() }
         }
     }
@@ -78,10 +86,10 @@ StationPage {
             anchors.horizontalCenter: parent.horizontalCenter
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                Text { objectName: "count"; text: String(item.count); font.pixelSize: 30; color: "white" }
-                Text { text: " 单"; font.pixelSize: 12; color: "white"; anchors.baseline: parent.children[0].baseline }
+                Text { textFormat: Text.PlainText; objectName: "count"; text: String(item.count); font.pixelSize: 30; color: "white" }
+                Text { textFormat: Text.PlainText; text: " 单"; font.pixelSize: 12; color: "white"; anchors.baseline: parent.children[0].baseline }
             }
-            Text { anchors.horizontalCenter: parent.horizontalCenter; text: item.label; font.pixelSize: 18; color: "white" }
+            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: item.label; font.pixelSize: 18; color: "white" }
         }
         MouseArea { anchors.fill: parent; onClicked: item.tapped() }
     }
@@ -111,8 +119,9 @@ StationPage {
                 Item {
                     width: parent.width
                     height: 24
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "今日门店数据(单）"; color: "white"; font.pixelSize: 16 }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "今日门店数据(单）"; color: "white"; font.pixelSize: 16 }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "moreLink"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                         text: "更多 ›"
@@ -146,8 +155,9 @@ StationPage {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     spacing: 4
                                     Image { source: UIUtil.assetUrl("assets/svg/clock_icon.svg"); width: 16; height: 16; sourceSize: Qt.size(16, 16); anchors.verticalCenter: parent.verticalCenter }
-                                    Text { text: "配送准时率 "; color: "white" }
+                                    Text { textFormat: Text.PlainText; text: "配送准时率 "; color: "white" }
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "onTimeRate"
                                         text: panel.controller.onTimeRateText
                                         color: panel.controller.onTimeRateLow ? Theme.red : "white"
@@ -166,7 +176,7 @@ StationPage {
                                             required property int index
                                             width: band.width / Math.max(1, panel.controller.onTimeRates.length)
                                             height: 20
-                                            Text { objectName: "originRate-" + rateCell.index; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 }
+                                            Text { textFormat: Text.PlainText; objectName: "originRate-" + rateCell.index; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 }
                                             Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
                                         }
                                     }
@@ -195,11 +205,11 @@ StationPage {
                             width: parent.width
                             Item {
                                 width: parent.width / 2; height: 24
-                                Text { objectName: "unfinished"; anchors.centerIn: parent; text: panel.controller.unfinishCount + " 进行中"; color: "white" }
+                                Text { textFormat: Text.PlainText; objectName: "unfinished"; anchors.centerIn: parent; text: panel.controller.unfinishCount + " 进行中"; color: "white" }
                             }
                             Item {
                                 width: parent.width / 2; height: 24
-                                Text { objectName: "canceled"; anchors.centerIn: parent; text: panel.controller.canceledCount + " 订单取消 ›"; color: "white" }
+                                Text { textFormat: Text.PlainText; objectName: "canceled"; anchors.centerIn: parent; text: panel.controller.canceledCount + " 订单取消 ›"; color: "white" }
                                 MouseArea { objectName: "canceledTap"; anchors.fill: parent; onClicked: panel.controller.gotoDetailList(panel.controller.periodIndex, 4) }
                             }
                         }
@@ -217,7 +227,7 @@ StationPage {
         Row {
             spacing: 5
             Image { source: parent.parent.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
-            Text { text: parent.parent.title; font.pixelSize: 16; color: "#FF077BFD" }
+            Text { textFormat: Text.PlainText; text: parent.parent.title; font.pixelSize: 16; color: "#FF077BFD" }
         }
         Item { width: 1; height: 12 }
     }
@@ -238,6 +248,7 @@ StationPage {
             width: 65; height: 40; radius: 5
             color: menu.cellColour
             Text {
+                textFormat: Text.PlainText
                 objectName: "number"
                 anchors.centerIn: parent
                 text: NumDisplayUtil.getDisplay(menu.shown)
@@ -246,7 +257,7 @@ StationPage {
             }
             MouseArea { anchors.fill: parent; onClicked: menu.tapped(menu.status) }
         }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14; color: Theme.text }
     }
 
     // The live counters: blocks and cells come from a model filled once, so

@@ -45,6 +45,7 @@ Item {
                 source: UIUtil.assetUrl("assets/svg/station_mark.svg")
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "shopName"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.listController.shopName
@@ -73,11 +74,12 @@ Item {
                 height: tabBar.height
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "tabTitle" + tab.index
                     anchors.centerIn: parent
                     text: tab.index === 0 ? "工作中(" + root.listController.onlineCount + ")"
                                           : "休息中(" + root.listController.offlineCount + ")"
-                    color: tab.selected ? Theme.primary : "#DE000000"
+                    color: tab.selected ? Theme.primary : Theme.black87
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                 }

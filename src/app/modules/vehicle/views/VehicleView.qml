@@ -54,6 +54,7 @@ StationPage {
                                     source: UIUtil.assetUrl("assets/images/vehicle_icon.svg")
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "vehicleName"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.controller.shortName(row.record.name)
@@ -80,6 +81,7 @@ StationPage {
                                     source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(row.record.battery))
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "batteryText"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.controller.batteryText(row.record.battery)

@@ -44,6 +44,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             objectName: "stateModeText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.stateMode
@@ -109,6 +110,7 @@ Rectangle {
         color: root.primary
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "退出"
             color: "white"
