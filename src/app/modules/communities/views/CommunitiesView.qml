@@ -33,46 +33,50 @@ StationPage {
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        model: root.controller.butlerCommunities
+        // The summary rides as the first row: Qt 6.4 cannot build a header
+        // component of a bound file.
+        model: [null].concat(root.controller.butlerCommunities)
         onRefresh: {
             root.controller.loadCommunities()
             refreshController.finishRefresh()
         }
-        header: Item {
+        delegate: Item {
+            id: row
+            required property int index
+            required property var modelData
+            objectName: index === 0 ? "communityHeader" : "communityRow" + (index - 1)
             width: list.width
-            height: 44
+            height: index === 0 ? 44 : 50
+
             Text {
                 objectName: "communitySummary"
+                visible: row.index === 0
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller.summary
                 color: "#FF707070"
                 font.pixelSize: 14
             }
-        }
-        delegate: Rectangle {
-            id: row
-            required property int index
-            required property var modelData
-            objectName: "communityRow" + index
-            width: list.width
-            height: 50
-            color: "white"
-
-            Text {
-                objectName: "communityName"
-                x: 15
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData.name ?? ""
-                color: Theme.primary
-                font.pixelSize: 16
-            }
             Rectangle {
-                anchors.bottom: parent.bottom
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: parent.width - 30
-                height: 1
-                color: "#FFEEEEEE"
+                visible: row.index > 0
+                anchors.fill: parent
+                color: "white"
+
+                Text {
+                    objectName: "communityName"
+                    x: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData?.name ?? ""
+                    color: Theme.primary
+                    font.pixelSize: 16
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width - 30
+                    height: 1
+                    color: "#FFEEEEEE"
+                }
             }
         }
     }
