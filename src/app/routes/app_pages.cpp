@@ -3,15 +3,21 @@
 #include "container.h"
 
 #include "app/modules/account_deletion/bindings/account_deletion_binding.h"
+#include "app/modules/arrangement_list/bindings/arrangement_list_binding.h"
+#include "app/modules/attendance_record/bindings/attendance_record_binding.h"
 #include "app/modules/butler/bindings/butler_binding.h"
+#include "app/modules/communities/bindings/communities_binding.h"
+#include "app/modules/community_manage/bindings/community_manage_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
 #include "app/modules/loader/bindings/loader_binding.h"
+#include "app/modules/loader_detail/bindings/loader_detail_binding.h"
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
+#include "app/modules/select_butler/bindings/select_butler_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
 #include "app/modules/shop_switch/bindings/shop_switch_binding.h"
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
@@ -48,12 +54,12 @@ QList<AppPages::Route> buildRoutes()
         {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s, nullptr},
         {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
-        {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, nullptr},
+        {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, &CommunitiesBinding::dependencies},
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s, nullptr},
         {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, nullptr},
         {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
-        {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, nullptr},
+        {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, &LoaderDetailBinding::dependencies},
         {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s, nullptr},
         {Page::RankingData, u"/ranking-data"_s, u"RankingDataView"_s, &RankingDataBinding::dependencies},
         {Page::ShopSwitch, u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
@@ -63,15 +69,18 @@ QList<AppPages::Route> buildRoutes()
         {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s, nullptr},
         {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, nullptr},
-        {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s, nullptr},
+        {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s,
+         &CommunityManageBinding::dependencies},
         {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
-        {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, nullptr},
+        {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, &SelectButlerBinding::dependencies},
         {Page::CodeTake, u"/code-take"_s, u"CodeTakeView"_s, nullptr},
         {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s, nullptr},
         {Page::TransferTaskModify, u"/transfer-task-modify"_s, u"TransferTaskModifyView"_s, nullptr},
         {Page::DispatcherSelect, u"/dispatcher-select"_s, u"DispatcherSelectView"_s, nullptr},
-        {Page::ArrangementList, u"/arrangement-list"_s, u"ArrangementListView"_s, nullptr},
-        {Page::AttendanceRecord, u"/attendance-record"_s, u"AttendanceRecordView"_s, nullptr},
+        {Page::ArrangementList, u"/arrangement-list"_s, u"ArrangementListView"_s,
+         &ArrangementListBinding::dependencies},
+        {Page::AttendanceRecord, u"/attendance-record"_s, u"AttendanceRecordView"_s,
+         &AttendanceRecordBinding::dependencies},
         {Page::InreviewPage, u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
         {Page::AccountDeletion, u"/account-deletion"_s, u"AccountDeletionView"_s,
          &AccountDeletionBinding::dependencies},

@@ -1,0 +1,112 @@
+#include "arrangement_list_controller.h"
+
+#include "app/routes/navigator.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/num_util.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcArrange, "station.staff")
+}
+
+ArrangementListController::ArrangementListController(QObject *parent) : PageController(parent) {}
+
+void ArrangementListController::onInit(const QVariantMap &)
+{
+    fetchData();
+}
+
+QString ArrangementListController::dayText(const QDateTime &day)
+{
+    return day.toLocalTime().toString(u"yyyy-MM-dd"_s);
+}
+
+QString ArrangementListController::dateLabelOf(const QDateTime &day)
+{
+    const QString text = dayText(day);
+    return text == dayText(QDateTime::currentDateTime()) ? u"今日"_s : text;
+}
+
+QString ArrangementListController::shiftTimeText(const ArrangeItem &shift)
+{
+    if (shift.arrangeId)
+        return shift.beginAt.value_or(QString()) + u'-' + shift.endAt.value_or(QString());
+    return shift.innerShopArrangeEnabled.value_or(false) ? u"暂无排班"_s : u"未开启排班"_s;
+}
+
+QString ArrangementListController::onlineText(const ArrangeItem &shift, const ArrangedUser &user)
+{
+    const qint64 seconds = user.onlineSecondsOfDay.value_or(0);
+    if (seconds == 0 && !shift.arrangeId)
+        return u"休息"_s;
+    return u"在线 "_s + NumDisplayUtil::durationSecondDisPlay(seconds);
+}
+
+QVariantList ArrangementListController::arrangesView() const
+{
+    QVariantList rows;
+    for (const ArrangeItem &shift : m_arranges) {
+        QVariantMap row = Records::toVariant(shift);
+        row.insert(u"timeText"_s, shiftTimeText(shift));
+        QVariantList users;
+        for (const ArrangedUser &user : shift.arrangedUsers.value_or(QList<ArrangedUser>{})) {
+            QVariantMap person = Records::toVariant(user);
+            person.insert(u"onlineText"_s, onlineText(shift, user));
+            users.append(person);
+        }
+        row.insert(u"arrangedUsers"_s, users);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void ArrangementListController::fetchData()
+{
+    const QString day = dayText(m_selectedDate);
+    HttpUtil(api()).get(
+        QString::fromLatin1(path) + u"?date="_s + day, {}, this,
+        [this, day](const HttpUtil::Answer &answer) {
+            // An answer for a day no longer shown must not replace the one shown.
+            if (!HttpUtil::succeeded(answer) || day != dayText(m_selectedDate))
+                return;
+            m_arranges =
+                Records::listFrom<ArrangeItem>(QJsonValue::fromVariant(answer->value(u"arranges"_s)));
+            qCInfo(lcArrange) << "shifts of" << day << ":" << m_arranges.size();
+            Q_EMIT arrangesChanged();
+        },
+        true);
+}
+
+void ArrangementListController::onSelectedDay()
+{
+    DialogUtil::showDateSelectOne(navigator(), m_selectedDate,
+                                  [self = QPointer(this)](std::optional<QDateTime> day) {
+                                      if (self && day)
+                                          self->selectDay(*day);
+                                  });
+}
+
+void ArrangementListController::selectDay(const QDateTime &day)
+{
+    if (!day.isValid())
+        return;
+    m_selectedDate = day;
+    Q_EMIT selectedDateChanged();
+    fetchData();
+}
+
+void ArrangementListController::openAttendance(int shift, int user)
+{
+    if (shift < 0 || shift >= m_arranges.size() || !navigator())
+        return;
+    const QList<ArrangedUser> users = m_arranges.at(shift).arrangedUsers.value_or(QList<ArrangedUser>{});
+    if (user < 0 || user >= users.size() || !users.at(user).userId)
+        return;
+    navigator()->to(Page::AttendanceRecord,
+                    {{u"userId"_s, *users.at(user).userId}, {u"selectedDate"_s, m_selectedDate}});
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/data/models/arrange_item.h"
+#include "app/modules/page_controller.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QVariantList>
+
+// "排班考勤": the shifts of one day with their people and each one's online
+// time; a person opens their attendance of that day.
+class ArrangementListController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY selectedDateChanged)
+    // One map per shift: its fields plus "timeText"; each person adds "onlineText".
+    Q_PROPERTY(QVariantList arranges READ arrangesView NOTIFY arrangesChanged)
+
+public:
+    static constexpr auto path = "/shop/arrange";
+
+    explicit ArrangementListController(QObject *parent = nullptr);
+
+    [[nodiscard]] QDateTime selectedDate() const { return m_selectedDate; }
+    [[nodiscard]] QString dateLabel() const { return dateLabelOf(m_selectedDate); }
+    [[nodiscard]] const QList<ArrangeItem> &arranges() const { return m_arranges; }
+    [[nodiscard]] QVariantList arrangesView() const;
+
+    // The day as the server reads it and the pages show it: yyyy-MM-dd.
+    [[nodiscard]] static QString dayText(const QDateTime &day);
+    // "今日" for today, else the day's yyyy-MM-dd.
+    [[nodiscard]] static QString dateLabelOf(const QDateTime &day);
+    // The right side of a shift's header: its time range, or why it has none.
+    [[nodiscard]] static QString shiftTimeText(const ArrangeItem &shift);
+    // "在线 " and the online time; "休息" for nobody online outside a shift.
+    [[nodiscard]] static QString onlineText(const ArrangeItem &shift, const ArrangedUser &user);
+
+    Q_INVOKABLE void fetchData();
+    // The calendar icon: the day sheet, and the chosen day's shifts.
+    Q_INVOKABLE void onSelectedDay();
+    void selectDay(const QDateTime &day);
+    // Opens the attendance of person `user` of shift `shift` on the day shown.
+    Q_INVOKABLE void openAttendance(int shift, int user);
+
+Q_SIGNALS:
+    void selectedDateChanged();
+    void arrangesChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    QDateTime m_selectedDate = QDateTime::currentDateTime();
+    QList<ArrangeItem> m_arranges;
+};

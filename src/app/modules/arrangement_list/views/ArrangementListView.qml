@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// "排班考勤": the day's shifts with their people; the calendar picks the day.
+StationPage {
+    id: root
+
+    ArrangementListController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        entryId: root.entryId
+    }
+    readonly property ArrangementListController controller: Container.put(own) as ArrangementListController
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    StationTopBar {
+        id: bar
+        width: parent.width
+        title: "排班考勤"
+        titleColor: "#FF333333"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        onLeadingTapped: root.controller.close()
+
+        Item {
+            objectName: "calendarButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 30
+            height: 30
+            Image {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                sourceSize: Qt.size(66, 66)
+                source: UIUtil.assetUrl("assets/svg/calendar_icon.svg")
+            }
+            TapHandler { onTapped: root.controller.onSelectedDay() }
+        }
+    }
+
+    PullToRefreshList {
+        id: list
+        objectName: "arrangeList"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        model: root.controller.arranges
+        emptyView: Component { EmptyWidget {} }
+        onRefresh: {
+            root.controller.fetchData()
+            refreshController.finishRefresh()
+        }
+        delegate: Column {
+            id: shift
+            required property int index
+            required property var modelData
+            objectName: "shift" + index
+            x: 15
+            width: list.width - 30
+            topPadding: 8
+            spacing: 1
+
+            Rectangle {
+                width: parent.width
+                height: 44
+                color: "white"
+                Row {
+                    x: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 15
+                        height: 15
+                        sourceSize: Qt.size(45, 45)
+                        source: UIUtil.assetUrl("assets/svg/arrange_title_icon.svg")
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "班次"
+                        color: "#FF333333"
+                        font.pixelSize: 16
+                    }
+                }
+                Text {
+                    objectName: "shiftHeader"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.controller.dateLabel + " " + shift.modelData.timeText
+                    color: "#FF333333"
+                    font.pixelSize: 15
+                }
+            }
+
+            Repeater {
+                model: shift.modelData.arrangedUsers
+                delegate: Rectangle {
+                    id: person
+                    required property int index
+                    required property var modelData
+                    objectName: "person" + index
+                    width: shift.width
+                    height: 50
+                    color: "white"
+
+                    Row {
+                        x: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Text {
+                            objectName: "personName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: person.modelData.name ?? ""
+                            color: "#FF333333"
+                            font.pixelSize: 17
+                        }
+                        WorkTypeTag {
+                            anchors.verticalCenter: parent.verticalCenter
+                            isPartTime: person.modelData.isPartTime
+                        }
+                    }
+                    Row {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text {
+                            objectName: "onlineText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: person.modelData.onlineText
+                            color: "#FF333333"
+                            font.pixelSize: 15
+                        }
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 14
+                            height: 14
+                            sourceSize: Qt.size(42, 42)
+                            source: UIUtil.assetUrl("assets/svg/arrow_forward_ios_rounded.svg")
+                        }
+                    }
+                    TapHandler { onTapped: root.controller.openAttendance(shift.index, person.index) }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// One person's attendance of a day: online time of the month and the day,
+// the day's shifts and the timeline of going online and offline.
+StationPage {
+    id: root
+
+    AttendanceRecordController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        entryId: root.entryId
+    }
+    readonly property AttendanceRecordController controller: Container.put(own) as AttendanceRecordController
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    StationTopBar {
+        id: bar
+        width: parent.width
+        title: "排班考勤"
+        titleColor: "#FF333333"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        onLeadingTapped: root.controller.close()
+
+        Item {
+            objectName: "calendarButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 30
+            height: 30
+            Image {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                sourceSize: Qt.size(66, 66)
+                source: UIUtil.assetUrl("assets/svg/calendar_icon.svg")
+            }
+            TapHandler { onTapped: root.controller.onSelectedDay() }
+        }
+    }
+
+    Flickable {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        contentHeight: body.implicitHeight
+
+        Column {
+            id: body
+            width: parent.width
+
+            InfoRow {
+                objectName: "monthRow"
+                label: "本月在线时长"
+                value: root.controller.monthText
+            }
+            Item { width: 1; height: 8 }
+            InfoRow {
+                objectName: "shiftRow"
+                label: root.controller.dateLabel + "班次"
+                value: root.controller.arrangesText
+            }
+            Item { width: 1; height: 1 }
+            InfoRow {
+                objectName: "dayRow"
+                label: root.controller.dateLabel + "在线时长"
+                value: root.controller.dayText
+                valueSize: 15
+            }
+
+            Rectangle {
+                width: parent.width
+                height: steps.implicitHeight
+                color: "white"
+                Column {
+                    id: steps
+                    width: parent.width
+                    Repeater {
+                        model: root.controller.timeline
+                        delegate: TimelineRow {
+                            required property int index
+                            required property var modelData
+                            objectName: "step" + index
+                            width: steps.width
+                            title: modelData.statusText ?? ""
+                            timeText: modelData.timeText
+                            message: ""
+                            markerColor: modelData.status === 1 ? Theme.primary : Theme.red
+                            isFirst: index === 0
+                            isLast: index === root.controller.timeline.length - 1
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component InfoRow: Rectangle {
+        id: info
+        property string label
+        property string value
+        property int valueSize: 16
+        width: root.width
+        height: 50
+        color: "white"
+        Text {
+            objectName: "label"
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            text: info.label
+            color: "#FF333333"
+            font.pixelSize: 16
+        }
+        Text {
+            objectName: "value"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            text: info.value
+            color: "#FF333333"
+            font.pixelSize: info.valueSize
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers CommunitiesController lazily.
+struct CommunitiesBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

@@ -1,0 +1,83 @@
+#include "select_butler_controller.h"
+
+#include "app/data/models/record_argument.h"
+#include "app/utils/http_util.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcSelectButler, "station.staff")
+}
+
+SelectButlerController::SelectButlerController(QObject *parent)
+    : PageController(parent), m_butlers([](const QVariant &handle) {
+          const auto record = sharedRecord<RiderModel>(handle);
+          return record ? Records::toVariant(*record) : QVariantMap();
+      })
+{}
+
+void SelectButlerController::onInit(const QVariantMap &arguments)
+{
+    m_model = recordArgument<TaskModel>(arguments.value(u"model"_s));
+    // The order's receiver is personal data: only the order is named.
+    qCInfo(lcSelectButler) << "choosing a butler for order" << m_model.id.value_or(0);
+}
+
+QVariant SelectButlerController::selectedId() const
+{
+    return m_selectedButler.id ? QVariant(qlonglong(*m_selectedButler.id)) : QVariant();
+}
+
+void SelectButlerController::ready()
+{
+    if (m_readied)
+        return;
+    m_readied = true;
+    fetchData();
+}
+
+void SelectButlerController::fetchData()
+{
+    HttpUtil(api()).post(QString::fromLatin1(listPath), {}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             QList<QVariant> handles;
+                             const auto list = Records::listFrom<RiderModel>(
+                                 QJsonValue::fromVariant(answer->value(u"butlers"_s)));
+                             for (const RiderModel &butler : list)
+                                 handles.append(QVariant::fromValue(std::make_shared<RiderModel>(butler)));
+                             m_butlers.replace(std::move(handles));
+                         },
+                         {.useLoading = true});
+}
+
+void SelectButlerController::selectButler(int row)
+{
+    const auto butler = sharedRecord<RiderModel>(m_butlers.handle(row));
+    if (!butler)
+        return;
+    m_selectedButler = *butler;
+    Q_EMIT selectedButlerChanged();
+}
+
+void SelectButlerController::rebindButler()
+{
+    if (!m_selectedButler.id || m_assigning || m_assigned)
+        return;
+    m_assigning = true;
+    QVariantMap fields{{u"butlerId"_s, *m_selectedButler.id}};
+    // An order without an id sends an empty field; the server refuses it.
+    fields.insert(u"orderId"_s, m_model.id ? QVariant(*m_model.id) : QVariant());
+    HttpUtil(api()).post(QString::fromLatin1(assignPath), fields, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             m_assigning = false;
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             m_assigned = true;
+                             close(true);
+                         },
+                         {.useLoading = true});
+}

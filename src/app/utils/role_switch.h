@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class PageController;
+
+// The role switch of the staff detail pages: the role sheet, a confirmation,
+// then "/shop/user/switch_type". It belongs to the page's controller; after a
+// success the page closes its own entry, once, with true, and while the
+// request runs a second confirmation sends nothing.
+class RoleSwitch : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto path = "/shop/user/switch_type";
+
+    explicit RoleSwitch(PageController *page);
+
+    // The sheet's rows; row i is user type i + 1.
+    [[nodiscard]] static QStringList roleTitles();
+    // "骑手", "装货人员", "管家" for user types 1 to 3; empty otherwise.
+    [[nodiscard]] static QString roleName(int userType);
+
+    // Opens the role sheet for the person; a choice goes on to switchRole.
+    void showRoleDrop(qint64 userId, const QString &name);
+    // Asks to confirm turning the person into `userType`, then sends it.
+    void switchRole(qint64 userId, const QString &name, int userType);
+
+    [[nodiscard]] bool isSending() const { return m_sending; }
+
+private:
+    void send(qint64 userId, int userType);
+
+    PageController *m_page;
+    bool m_sending = false;
+    bool m_switched = false;
+};

@@ -1,0 +1,156 @@
+#include "app/modules/loader/controllers/loader_controller.h"
+#include "app/modules/loader_detail/controllers/loader_detail_controller.h"
+#include "app/widgets/dialogs/common_sheet_state.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace loader_detail_test {
+
+template<class State> State *topState(TestApp &app)
+{
+    return app.navigator.top()
+               ? qobject_cast<State *>(app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>())
+               : nullptr;
+}
+
+// The loader tab with one loader, its detail page opened from the row.
+struct Opened
+{
+    explicit Opened(TestApp &app)
+    {
+        app.navigator.offAll(Page::MainTab);
+        app.api.ok(u"/shop/loaders"_s,
+                   {{u"loaders"_s, QVariantList{QVariantMap{{u"id"_s, 202},
+                                                            {u"name"_s, u"李四"_s},
+                                                            {u"mobile"_s, u"13800000202"_s},
+                                                            {u"workingState"_s, 1}}}}});
+        app.wire(list);
+        list.start();
+        QTRY_COMPARE(list.currentList()->rowCount(), 1);
+        list.goLoaderDetail(0);
+        QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+        app.wire(detail);
+        detail.setEntryId(app.navigator.topId());
+        detail.start(app.navigator.top()->arguments);
+    }
+    LoaderController list;
+    LoaderDetailController detail;
+};
+
+class TstLoaderDetail : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void takesTheRowsRecord();
+    void roleSwitch_data();
+    void roleSwitch();
+    void cancelSendsNothing();
+    void refusalKeepsThePage();
+    void doubleConfirmPostsOnce();
+};
+
+void TstLoaderDetail::takesTheRowsRecord()
+{
+    TestApp app;
+    Opened page(app);
+    QCOMPARE(page.detail.loader().id, 202);
+    QCOMPARE(page.detail.loaderView().value(u"name"_s).toString(), u"李四"_s);
+    QCOMPARE(page.detail.loader().isPartTime, false);
+}
+
+void TstLoaderDetail::roleSwitch_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("userType");
+    QTest::newRow("rider") << 0 << u"确认将李四身份转为骑手么?"_s << u"1"_s;
+    QTest::newRow("loader, the present role") << 1 << u"确认将李四身份转为装货人员么?"_s << u"2"_s;
+    QTest::newRow("butler") << 2 << u"确认将李四身份转为管家么?"_s << u"3"_s;
+}
+
+void TstLoaderDetail::roleSwitch()
+{
+    QFETCH(int, row);
+    QFETCH(QString, content);
+    QFETCH(QString, userType);
+    TestApp app;
+    Opened page(app);
+    app.api.ok(QString::fromLatin1(RoleSwitch::path));
+
+    page.detail.showRoleDrop();
+    QCOMPARE(app.navigator.topPage(), u"CommonSheet"_s);
+    topState<CommonSheetState>(app)->choose(row);
+    QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+    auto *dialog = topState<ConfirmDialogState>(app);
+    QCOMPARE(dialog->title(), u"提示"_s);
+    QCOMPARE(dialog->content(), content);
+    dialog->confirm();
+
+    QVERIFY(app.api.waitFor(QString::fromLatin1(RoleSwitch::path)));
+    const RecordedRequest sent = app.api.last(QString::fromLatin1(RoleSwitch::path));
+    QCOMPARE(sent.param(u"userId"_s), u"202"_s);
+    QCOMPARE(sent.param(u"userType"_s), userType);
+    // Closed with true: the tab underneath loads again.
+    QVERIFY(app.api.waitFor(u"/shop/loaders"_s, 2));
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
+}
+
+void TstLoaderDetail::cancelSendsNothing()
+{
+    TestApp app;
+    Opened page(app);
+    page.detail.switchRole(3);
+    topState<ConfirmDialogState>(app)->cancel();
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 0);
+    QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+
+    // Dismissing the sheet is no choice either.
+    page.detail.showRoleDrop();
+    app.navigator.back();
+    QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+}
+
+void TstLoaderDetail::refusalKeepsThePage()
+{
+    TestApp app;
+    Opened page(app);
+    app.api.fail(QString::fromLatin1(RoleSwitch::path), 1, u"角色不存在"_s);
+    page.detail.switchRole(1);
+    topState<ConfirmDialogState>(app)->confirm();
+    QTRY_COMPARE(app.toasts, QStringList{u"角色不存在"_s});
+    QTest::qWait(50);
+    QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+    QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
+    QVERIFY(!page.detail.roleSwitch().isSending()); // another try may go
+}
+
+void TstLoaderDetail::doubleConfirmPostsOnce()
+{
+    TestApp app;
+    Opened page(app);
+    app.api.on(QString::fromLatin1(RoleSwitch::path), ApiAnswer::ok().after(150));
+    page.detail.switchRole(3);
+    topState<ConfirmDialogState>(app)->confirm();
+    page.detail.switchRole(3);
+    topState<ConfirmDialogState>(app)->confirm();
+    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTest::qWait(200);
+    // The second success would have closed the tab too.
+    QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 1);
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+}
+
+STATION_TEST_MAIN(TstLoaderDetail)
+
+} // namespace loader_detail_test
+
+#include "tst_loader_detail.moc"

@@ -1,0 +1,158 @@
+#include "app/modules/select_butler/controllers/select_butler_controller.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace select_butler_test {
+
+const QString listPath = QString::fromLatin1(SelectButlerController::listPath);
+const QString assignPath = QString::fromLatin1(SelectButlerController::assignPath);
+
+QVariantMap butler(qint64 id, int state)
+{
+    return {{u"id"_s, id}, {u"name"_s, u"B%1"_s.arg(id)}, {u"workingState"_s, state}};
+}
+
+QList<qint64> ids(StatusListModel *model)
+{
+    QList<qint64> result;
+    for (int row = 0; row < model->rowCount(); ++row)
+        result.append(
+            model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
+    return result;
+}
+
+// The order board with the selection page opened on order 1007 and its butlers loaded.
+struct Opened
+{
+    explicit Opened(TestApp &app, const QVariantMap &answer)
+    {
+        app.navigator.offAll(Page::MainTab);
+        app.api.ok(listPath, answer);
+        app.navigator.to(Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 1007}}}},
+                         [this](const QVariant &result) { results.append(result); });
+        app.wire(controller);
+        controller.setEntryId(app.navigator.topId());
+        controller.start(app.navigator.top()->arguments);
+        controller.ready();
+        loaded = app.api.waitFor(listPath);
+    }
+    SelectButlerController controller;
+    QVariantList results;
+    bool loaded = false;
+};
+
+class TstSelectButler : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listKeepsTheAnswersOrder_data();
+    void listKeepsTheAnswersOrder();
+    void nothingSentWithoutAChoice();
+    void assignsTheChosenButler();
+    void failedAssignmentKeepsTheChoice();
+    void doubleTapPostsOnce();
+};
+
+void TstSelectButler::listKeepsTheAnswersOrder_data()
+{
+    QTest::addColumn<QVariantMap>("answer");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("mixed states, unsorted")
+        << QVariantMap{{u"butlers"_s, QVariantList{butler(303, 0), butler(301, 4), butler(302, 2)}}}
+        << QList<qint64>{303, 301, 302};
+    QTest::newRow("no butlers key") << QVariantMap{} << QList<qint64>{};
+}
+
+void TstSelectButler::listKeepsTheAnswersOrder()
+{
+    QFETCH(QVariantMap, answer);
+    QFETCH(QList<qint64>, expected);
+    TestApp app;
+    Opened page(app, answer);
+    QAbstractItemModelTester tester(page.controller.butlers());
+    QVERIFY(page.loaded);
+    QTRY_COMPARE(ids(page.controller.butlers()), expected);
+    page.controller.ready(); // once only
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(listPath), 1);
+}
+
+void TstSelectButler::nothingSentWithoutAChoice()
+{
+    TestApp app;
+    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
+    QTRY_COMPARE(page.controller.butlers()->rowCount(), 1);
+    QVERIFY(!page.controller.canConfirm());
+    page.controller.rebindButler();
+    page.controller.selectButler(5); // no such row
+    page.controller.rebindButler();
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(assignPath), 0);
+    QCOMPARE(app.navigator.topPage(), u"SelectButlerView"_s);
+}
+
+void TstSelectButler::assignsTheChosenButler()
+{
+    TestApp app;
+    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1), butler(302, 2)}}});
+    QTRY_COMPARE(page.controller.butlers()->rowCount(), 2);
+    app.api.ok(assignPath);
+    page.controller.selectButler(0);
+    page.controller.selectButler(1);
+    page.controller.selectButler(1); // a second tap keeps it
+    QCOMPARE(page.controller.selectedId(), QVariant(302LL));
+    QVERIFY(page.controller.canConfirm());
+    page.controller.rebindButler();
+    QVERIFY(app.api.waitFor(assignPath));
+    QCOMPARE(app.api.last(assignPath).param(u"orderId"_s), u"1007"_s);
+    QCOMPARE(app.api.last(assignPath).param(u"butlerId"_s), u"302"_s);
+    QTRY_COMPARE(page.results, QVariantList{true});
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+}
+
+void TstSelectButler::failedAssignmentKeepsTheChoice()
+{
+    TestApp app;
+    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
+    QTRY_COMPARE(page.controller.butlers()->rowCount(), 1);
+    app.api.fail(assignPath, 1, u"管家不存在"_s);
+    page.controller.selectButler(0);
+    page.controller.rebindButler();
+    QTRY_COMPARE(app.toasts, QStringList{u"管家不存在"_s});
+    QCOMPARE(app.navigator.topPage(), u"SelectButlerView"_s);
+    QCOMPARE(page.controller.selectedId(), QVariant(301LL));
+    QVERIFY(!page.controller.isAssigning());
+
+    app.api.ok(assignPath); // the button can be tapped again
+    page.controller.rebindButler();
+    QTRY_COMPARE(page.results, QVariantList{true});
+}
+
+void TstSelectButler::doubleTapPostsOnce()
+{
+    TestApp app;
+    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
+    QTRY_COMPARE(page.controller.butlers()->rowCount(), 1);
+    app.api.on(assignPath, ApiAnswer::ok().after(150));
+    page.controller.selectButler(0);
+    page.controller.rebindButler();
+    page.controller.rebindButler();
+    QTRY_COMPARE(page.results, QVariantList{true});
+    page.controller.rebindButler();
+    QTest::qWait(200);
+    QCOMPARE(app.api.count(assignPath), 1);
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+}
+
+STATION_TEST_MAIN(TstSelectButler)
+
+} // namespace select_butler_test
+
+#include "tst_select_butler.moc"

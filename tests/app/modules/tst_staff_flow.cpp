@@ -1,0 +1,170 @@
+#include "app/widgets/widget_test_host.h"
+#include "support/flow.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace staff_flow_test {
+
+// The visible names of the rows of a staff tab.
+QStringList rowNames(QQuickItem *tab, const QString &nameItem)
+{
+    QStringList names;
+    for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(tab, u"row%1"_s.arg(i)); ++i) {
+        if (row->isVisible())
+            names << WidgetTestHost::findItem(row, nameItem)->property("text").toString();
+    }
+    return names;
+}
+
+QString childText(QQuickItem *parent, const QString &name)
+{
+    QQuickItem *item = parent ? WidgetTestHost::findItem(parent, name) : nullptr;
+    return item ? item->property("text").toString() : QString();
+}
+
+// The staff pages in the whole page stack against the stand-in.
+class TstStaffFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loaderBecomesButler();
+    void shiftsOfAnotherDayAndAttendance();
+    void communityGroupButlers();
+    void butlerSelectionAndCommunities();
+};
+
+void TstStaffFlow::loaderBecomesButler()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+
+    QVERIFY(flow.tap(u"tab-2"_s));
+    QQuickItem *loaders = flow.find(u"tabPage-LoaderView"_s);
+    QTRY_VERIFY(loaders->isVisible());
+    QTRY_VERIFY(rowNames(loaders, u"loaderName"_s).contains(u"吴敏"_s));
+    const int row = int(rowNames(loaders, u"loaderName"_s).indexOf(u"吴敏"_s));
+    flow.tapItem(WidgetTestHost::findItem(loaders, u"row%1"_s.arg(row)));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"LoaderDetailView"_s);
+    QTRY_COMPARE(flow.textOf(u"loaderName"_s), u"吴敏"_s);
+
+    QVERIFY(flow.tap(u"switchRoleButton"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
+    QVERIFY(flow.tap(u"commonSheetRow-2"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
+    QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"确认将吴敏身份转为管家么?"_s);
+    QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(flow.toasts.contains(u"转换成功"_s));
+    // The reloaded tab no longer lists her.
+    QTRY_VERIFY(!rowNames(loaders, u"loaderName"_s).isEmpty() &&
+                !rowNames(loaders, u"loaderName"_s).contains(u"吴敏"_s));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(flow.tap(u"settingsIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QVERIFY(flow.tap(u"arrangementRow"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ArrangementListView"_s);
+    QTRY_COMPARE(childText(flow.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
+
+    const QDate day = QDate::currentDate().addDays(-2);
+    const QString dayText = day.toString(u"yyyy-MM-dd"_s);
+    QVERIFY(flow.tap(u"calendarButton"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"DatePickerView"_s);
+    QTRY_VERIFY(flow.restingTop());
+    // The calendar opens at its first month; today's lies at the end.
+    QVERIFY(QMetaObject::invokeMethod(flow.find(u"datePickerMonths"_s), "positionViewAtEnd"));
+    QVERIFY(flow.nextFrame());
+    QQuickItem *cell = nullptr;
+    QTRY_VERIFY((cell = flow.find(u"day-%1-%2-%3"_s.arg(day.year()).arg(day.month()).arg(day.day()))));
+    flow.tapItem(cell);
+    QVERIFY(flow.tap(u"datePickerConfirm"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ArrangementListView"_s);
+    QTRY_COMPARE(childText(flow.find(u"shift0"_s), u"shiftHeader"_s), dayText + u" 08:00-14:00"_s);
+
+    QTRY_VERIFY(flow.restingTop());
+    QQuickItem *person = WidgetTestHost::findItem(flow.find(u"shift0"_s), u"person0"_s);
+    QVERIFY(person);
+    QCOMPARE(childText(person, u"personName"_s), u"王小明"_s);
+    flow.tapItem(person);
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"AttendanceRecordView"_s);
+    QTRY_COMPARE(childText(flow.find(u"dayRow"_s), u"label"_s), dayText + u"在线时长"_s);
+    QTRY_COMPARE(childText(flow.find(u"shiftRow"_s), u"value"_s), u"早班 08:00-14:00"_s);
+    QCOMPARE(childText(flow.find(u"shiftRow"_s), u"label"_s), dayText + u"班次"_s);
+    QTRY_COMPARE(childText(flow.find(u"monthRow"_s), u"value"_s), u" 30时25分"_s);
+    QTRY_VERIFY(flow.find(u"step0"_s));
+    QCOMPARE(childText(flow.find(u"step0"_s), u"timelineTitle"_s), u"上线"_s);
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+void TstStaffFlow::communityGroupButlers()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(flow.tap(u"settingsIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QVERIFY(flow.tap(u"communityRow"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommunityManageView"_s);
+    const auto line = [&flow](int group) {
+        QQuickItem *item = flow.find(u"group%1"_s.arg(group));
+        return item ? WidgetTestHost::findItem(item, u"butlerLine"_s)->property("plainText").toString()
+                    : QString();
+    };
+    QTRY_COMPARE(line(0), u"冯雪 | 何平 | "_s);
+    QCOMPARE(line(1), u"暂无管家 | "_s);
+
+    // 何平 is not free: the sheet ticks 冯雪 alone, and confirming keeps only her.
+    QTRY_VERIFY(flow.restingTop());
+    flow.tapItem(WidgetTestHost::findItem(flow.find(u"group0"_s), u"bindButlerButton"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"SelectPeoplePopupView"_s);
+    QVERIFY(flow.tap(u"peopleConfirm"_s));
+    QTRY_VERIFY(flow.toasts.contains(u"操作完成"_s));
+    QTRY_COMPARE(line(0), u"冯雪 | "_s);
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+void TstStaffFlow::butlerSelectionAndCommunities()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+
+    QVariantList results;
+    flow.app->navigator.to(Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 1001}}}},
+                           [&results](const QVariant &result) { results.append(result); });
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"SelectButlerView"_s);
+    QTRY_VERIFY(flow.find(u"butlerRow0"_s));
+    QVERIFY(flow.tap(u"confirmButton"_s)); // nothing chosen: nothing happens
+    QVERIFY(flow.tap(u"butlerRow0"_s));
+    QVERIFY(flow.tap(u"confirmButton"_s));
+    QTRY_COMPARE(results, QVariantList{true});
+    QCOMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+
+    flow.app->navigator.to(Page::Communities,
+                           {{u"butler"_s, QVariantMap{{u"id"_s, 301}, {u"name"_s, u"冯雪"_s}}}});
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommunitiesView"_s);
+    QTRY_COMPARE(flow.textOf(u"communitySummary"_s), u"共12社区 当前负责3个社区"_s);
+    QTRY_VERIFY(flow.find(u"communityRow2"_s));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+STATION_TEST_MAIN(TstStaffFlow)
+
+} // namespace staff_flow_test
+
+#include "tst_staff_flow.moc"
