@@ -8,6 +8,7 @@
 #include "app/modules/butler/bindings/butler_binding.h"
 #include "app/modules/communities/bindings/communities_binding.h"
 #include "app/modules/community_manage/bindings/community_manage_binding.h"
+#include "app/modules/delivery_detail/bindings/delivery_detail_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
@@ -15,9 +16,11 @@
 #include "app/modules/loader_detail/bindings/loader_detail_binding.h"
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
+#include "app/modules/order_list_page/bindings/order_list_page_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/select_butler/bindings/select_butler_binding.h"
+#include "app/modules/search_page/bindings/search_page_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
 #include "app/modules/shop_switch/bindings/shop_switch_binding.h"
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
@@ -49,7 +52,8 @@ QList<AppPages::Route> buildRoutes()
         {Page::Vehicle, u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
         {Page::Rider, u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
-        {Page::OrderListPage, u"/order-list-page"_s, u"OrderListPageView"_s, nullptr},
+        {Page::OrderListPage, u"/order-list-page"_s, u"OrderListPageView"_s,
+         &OrderListPageBinding::dependencies},
         {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, nullptr},
         {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s, nullptr},
@@ -64,8 +68,9 @@ QList<AppPages::Route> buildRoutes()
         {Page::RankingData, u"/ranking-data"_s, u"RankingDataView"_s, &RankingDataBinding::dependencies},
         {Page::ShopSwitch, u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
         {Page::SlidePhoto, u"/slide-photo"_s, u"SlidePhotoView"_s, &SlidePhotoBinding::dependencies},
-        {Page::SearchPage, u"/search-page"_s, u"SearchPageView"_s, nullptr},
-        {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s, nullptr},
+        {Page::SearchPage, u"/search-page"_s, u"SearchPageView"_s, &SearchPageBinding::dependencies},
+        {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s,
+         &DeliveryDetailBinding::dependencies},
         {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s, nullptr},
         {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, nullptr},

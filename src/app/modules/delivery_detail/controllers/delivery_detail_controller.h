@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/data/models/delivery_log.h"
+#include "app/data/models/task_model.h"
+#include "app/modules/page_controller.h"
+
+#include <QList>
+#include <QVariantList>
+
+// An order's delivery log, loaded once when the page starts (with the
+// overlay); a failed load leaves the page blank.
+class DeliveryDetailController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // One row per log line, as the timeline shows it: {"typeName", "timeText", "message"}.
+    Q_PROPERTY(QVariantList logs READ logRows NOTIFY logsChanged)
+
+public:
+    static constexpr auto logsPath = "/order/logs";
+    static constexpr auto timeFormat = "yyyy-MM-dd HH:mm:ss";
+
+    explicit DeliveryDetailController(QObject *parent = nullptr);
+
+    [[nodiscard]] const TaskModel &model() const { return m_model; }
+    [[nodiscard]] const QList<DeliveryLog> &logs() const { return m_logs; }
+    [[nodiscard]] QVariantList logRows() const;
+
+    Q_INVOKABLE void fetchData();
+
+Q_SIGNALS:
+    void logsChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    TaskModel m_model;
+    QList<DeliveryLog> m_logs;
+};

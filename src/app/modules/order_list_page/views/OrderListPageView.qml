@@ -1,0 +1,80 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The finished orders of a period and an outcome: pull to reload, scroll to
+// the end for the next page, a card for its detail, the icon for the search.
+StationPage {
+    id: root
+    objectName: "orderListPageView"
+
+    OrderListPageController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        entryId: root.entryId
+    }
+    readonly property OrderListPageController controller: Container.put(own) as OrderListPageController
+    Component.onCompleted: controller.start(root.arguments)
+
+    FirstFrame {
+        onFirstFrame: root.controller.ready()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    StationTopBar {
+        id: bar
+        width: parent.width
+        title: root.controller.title
+        titleColor: "#FF333333"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        onLeadingTapped: root.controller.close()
+
+        Item {
+            objectName: "searchIcon"
+            anchors.right: parent.right
+            width: 50
+            height: parent.height
+
+            Image {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                sourceSize: Qt.size(72, 72)
+                source: UIUtil.assetUrl("assets/svg/search.svg")
+            }
+            TapHandler { onTapped: root.controller.openSearch() }
+        }
+    }
+
+    StateContainer {
+        objectName: "orderListState"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        state: root.controller.loadState
+        onRetry: root.controller.loadOrdersWithPeriod(true, true, false)
+
+        PullToRefreshList {
+            objectName: "orderList"
+            anchors.fill: parent
+            model: root.controller.orders
+            refreshController: root.controller.refreshController
+            enablePullUp: true
+            emptyView: Component { EmptyWidget {} }
+            onRefresh: root.controller.loadOrdersWithPeriod(true, true, false)
+            onLoadMore: root.controller.loadOrdersWithPeriod(true, false, false)
+            delegate: OrderTaskItem {
+                id: card
+                required property int index
+                objectName: "orderCard" + index
+                width: ListView.view.width
+                showType: TaskItemShowType.Finished
+                TapHandler { onTapped: root.controller.goToDetail(card.index) }
+            }
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers SearchPageController lazily.
+struct SearchPageBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};
