@@ -9,6 +9,8 @@
 #include "app/modules/communities/bindings/communities_binding.h"
 #include "app/modules/community_manage/bindings/community_manage_binding.h"
 #include "app/modules/delivery_detail/bindings/delivery_detail_binding.h"
+#include "app/modules/code_scan/bindings/code_scan_binding.h"
+#include "app/modules/code_take/bindings/code_take_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
@@ -17,6 +19,7 @@
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/order_list_page/bindings/order_list_page_binding.h"
+#include "app/modules/offline_qrcode/bindings/offline_qrcode_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/select_butler/bindings/select_butler_binding.h"
@@ -60,6 +63,9 @@ QList<AppPages::Route> buildRoutes()
         {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
         {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, &CommunitiesBinding::dependencies},
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s, nullptr},
+        {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, nullptr},
+        {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s,
+         &OfflineQrcodeBinding::dependencies},
         {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, nullptr},
         {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
@@ -79,6 +85,10 @@ QList<AppPages::Route> buildRoutes()
         {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
         {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, &SelectButlerBinding::dependencies},
         {Page::CodeTake, u"/code-take"_s, u"CodeTakeView"_s, nullptr},
+        {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, &CodeScanBinding::dependencies},
+        {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s, nullptr},
+        {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, nullptr},
+        {Page::CodeTake, u"/code-take"_s, u"CodeTakeView"_s, &CodeTakeBinding::dependencies},
         {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s, nullptr},
         {Page::TransferTaskModify, u"/transfer-task-modify"_s, u"TransferTaskModifyView"_s, nullptr},
         {Page::DispatcherSelect, u"/dispatcher-select"_s, u"DispatcherSelectView"_s, nullptr},

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers OfflineQrcodeController lazily.
+struct OfflineQrcodeBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

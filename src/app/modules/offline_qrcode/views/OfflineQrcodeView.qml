@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Station
+
+// "离线开箱": the QR code that opens one box of a vehicle's cabinet offline.
+StationPage {
+    id: root
+    objectName: "offlineQrcodeView"
+
+    OfflineQrcodeController {
+        id: own
+        navigator: Navigator; container: Container
+        entryId: root.entryId
+    }
+    readonly property OfflineQrcodeController controller: Container.put(own) as OfflineQrcodeController
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle { anchors.fill: parent; color: "white" }
+
+    Rectangle {
+        id: appBar
+        width: parent.width
+        height: 56
+        color: "white"
+        Text {
+            objectName: "backArrow"
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            text: "‹"
+            font.pixelSize: 28
+            color: Theme.text
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: "离线开箱"
+            font.pixelSize: 18
+            font.weight: Font.Medium
+            color: Theme.text
+        }
+    }
+
+    Row {
+        id: inputRow
+        anchors { top: appBar.bottom; topMargin: 16; left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16 }
+        spacing: 12
+
+        TextField {
+            id: field
+            objectName: "boxNumberField"
+            width: inputRow.width - button.width - inputRow.spacing
+            height: 48
+            text: root.controller.boxNumber
+            placeholderText: "请输入货箱号"
+            placeholderTextColor: "#FFC2C3C6"
+            leftPadding: prefixLabel.implicitWidth + 12
+            maximumLength: 2
+            inputMethodHints: Qt.ImhDigitsOnly
+            validator: RegularExpressionValidator { regularExpression: /[0-9.]{0,2}/ }
+            font.pixelSize: 16
+            color: Theme.text
+            background: Rectangle { radius: 4; border.width: 1; border.color: field.activeFocus ? Theme.primary : "#FFDDDDDD" }
+            onTextChanged: root.controller.boxNumber = text
+
+            Text {
+                id: prefixLabel
+                anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                text: "货箱号  "
+                font.pixelSize: 16
+                color: Theme.primary
+            }
+        }
+
+        Rectangle {
+            id: button
+            objectName: "generateButton"
+            width: 110
+            height: 48
+            radius: 4
+            color: Theme.primary
+            Text { anchors.centerIn: parent; text: "生成开箱码"; color: "white"; font.pixelSize: 16 }
+            MouseArea { anchors.fill: parent; onClicked: root.controller.redraw() }
+        }
+    }
+
+    Text {
+        id: caption
+        objectName: "qrCaption"
+        anchors { top: inputRow.bottom; topMargin: 24; horizontalCenter: parent.horizontalCenter }
+        text: root.controller.caption
+        font.pixelSize: 16
+        color: Theme.text
+    }
+
+    Item {
+        anchors { top: caption.bottom; topMargin: 16; left: parent.left; right: parent.right }
+        height: root.width * 0.6
+        visible: root.controller.boxNumber !== ""
+
+        QrCodeView {
+            objectName: "offlineQrCode"
+            anchors.centerIn: parent
+            width: root.width / 2
+            height: width
+            visible: root.controller.content !== ""
+            text: root.controller.content
+        }
+    }
+}

@@ -1,0 +1,221 @@
+#include "app/modules/code_scan/controllers/code_scan_controller.h"
+#include "app/widgets/dialogs/common_sheet_state.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kScanTake = QString::fromLatin1(CodeScanController::takeOrderPath);
+const QString kScanPackage = QString::fromLatin1(CodeScanController::packageOrderPath);
+const QString kScanShopInfo = QString::fromLatin1(CodeScanController::shopInfoPath);
+
+template<typename T> T *scanTopHandle(const Navigator &navigator)
+{
+    const Navigator::Entry *top = navigator.top();
+    return top ? qobject_cast<T *>(top->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
+}
+
+// The scan page over the main tab page, signed in to shop 11, on a clock the test sets.
+struct ScanPage
+{
+    explicit ScanPage(TestApp &app, bool packaging = false)
+        : ScanPage(app, ApiAnswer::ok({{u"isPackagedEnable"_s, packaging}}))
+    {}
+    ScanPage(TestApp &app, const ApiAnswer &shopInfo)
+    {
+        UserModel user;
+        user.id = 7;
+        user.token = u"tok"_s;
+        user.shopId = 11;
+        app.userService->setCurrentUser(user);
+        app.api.on(kScanShopInfo, shopInfo);
+        app.navigator.offAll(Page::MainTab, {}, false);
+        controller.setEntryId(app.navigator.to(Page::CodeScan));
+        controller.setClock([this] { return now; });
+        app.wire(controller);
+        controller.start();
+    }
+
+    qint64 now = 0;
+    CodeScanController controller;
+};
+
+} // namespace
+
+// The scan page's controller against the API fixture: which detections are
+// sent, where, and what its dialogs and sheet do.
+class TstCodeScanController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void detections_data();
+    void detections();
+    void pickupDialogChoices();
+    void packagingSendsToItsOwnPath();
+    void shopConfigDecidesPackaging_data();
+    void shopConfigDecidesPackaging();
+};
+
+void TstCodeScanController::detections_data()
+{
+    // Steps: "<ms> <text>" a barcode seen at that time, "<ms> qr:<text>" a QR
+    // code, "continue" the success dialog's "继续扫码".
+    QTest::addColumn<bool>("answerOk");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("toasts");
+
+    QTest::newRow("held in view, request fails")
+        << false << QStringList{u"0 A"_s, u"500 A"_s, u"2000 A"_s, u"2001 A"_s, u"2500 A"_s}
+        << QStringList{u"A"_s, u"A"_s} << 0;
+    QTest::newRow("held in view behind the dialog")
+        << true << QStringList{u"0 A"_s, u"2001 A"_s, u"continue"_s, u"2000 A"_s, u"2002 A"_s}
+        << QStringList{u"A"_s, u"A"_s} << 0;
+    QTest::newRow("another code once the failure is handled")
+        << false << QStringList{u"0 A"_s, u"10 B"_s, u"20 A"_s} << QStringList{u"A"_s, u"B"_s, u"A"_s} << 0;
+    QTest::newRow("another code after the dialog")
+        << true << QStringList{u"0 A"_s, u"10 B"_s, u"continue"_s, u"20 B"_s} << QStringList{u"A"_s, u"B"_s}
+        << 0;
+    QTest::newRow("QR code held in view")
+        << true << QStringList{u"0 qr:Q"_s,    u"500 qr:Q"_s,  u"2000 qr:Q"_s,
+                               u"2001 qr:Q"_s, u"3000 qr:Q"_s, u"4002 qr:Q"_s}
+        << QStringList{} << 3;
+}
+
+void TstCodeScanController::detections()
+{
+    QFETCH(bool, answerOk);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, sent);
+    QFETCH(int, toasts);
+
+    TestApp app;
+    answerOk ? app.api.ok(kScanTake) : app.api.fail(kScanTake, 1, u"订单不存在"_s);
+    ScanPage page(app);
+    CodeScanController &controller = page.controller;
+    QTRY_COMPARE(app.api.count(kScanShopInfo), 1);
+
+    for (const QString &step : std::as_const(steps)) {
+        if (step == u"continue"_s) {
+            auto *dialog = scanTopHandle<ConfirmDialogState>(app.navigator);
+            QVERIFY2(dialog, qPrintable(step));
+            dialog->cancel();
+            QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+            QVERIFY(controller.isReady());
+            continue;
+        }
+        const QStringList parts = step.split(u' ');
+        page.now = parts[0].toLongLong();
+        const bool qr = parts[1].startsWith(u"qr:"_s);
+        const QString text = qr ? parts[1].mid(3) : parts[1];
+        controller.onDetect(
+            ScannedCode(qr ? ScannedCode::Format::QrCode : ScannedCode::Format::Code128, text));
+        // Handled: ignored, ready again after a failure, or the dialog stands.
+        QTRY_VERIFY(controller.isReady() || app.navigator.topPage() == u"ConfirmDialog"_s);
+    }
+
+    QStringList serials;
+    for (const RecordedRequest &request : app.api.requests(kScanTake)) {
+        serials << request.param(u"serial"_s);
+        QCOMPARE(request.param(u"isScan"_s), u"true"_s);
+    }
+    QCOMPARE(serials, sent);
+    QCOMPARE(app.api.count(kScanPackage), 0);
+    QCOMPARE(app.toasts.count(u"请扫描条形码"_s), toasts);
+}
+
+void TstCodeScanController::pickupDialogChoices()
+{
+    TestApp app;
+    app.api.ok(kScanTake);
+    ScanPage page(app);
+    page.controller.onDetect({ScannedCode::Format::Code128, u"DD1"_s});
+    QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+    auto *dialog = scanTopHandle<ConfirmDialogState>(app.navigator);
+    QCOMPARE(dialog->title(), u"提示"_s);
+    QCOMPARE(dialog->content(), u"取货成功"_s);
+    QCOMPARE(dialog->cancelBtnTitle(), u"继续扫码"_s);
+    QCOMPARE(dialog->confirmBtnTitle(), u"返回"_s);
+    QVERIFY(!page.controller.isReady());
+
+    // "返回": the main tab page alone, not the board or this page.
+    dialog->confirm();
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(page.controller.isReady());
+}
+
+void TstCodeScanController::packagingSendsToItsOwnPath()
+{
+    TestApp app;
+    app.api.ok(kScanPackage, {{u"title"_s, u"美团#1021"_s}});
+    ScanPage page(app, true);
+    QTRY_VERIFY(page.controller.isPackagedEnable());
+    page.controller.setMode(1);
+
+    page.controller.onDetect({ScannedCode::Format::Code128, u"DD20230501001021"_s});
+    QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+    QCOMPARE(app.api.count(kScanTake), 0);
+    const RecordedRequest request = app.api.last(kScanPackage);
+    QCOMPARE(request.form, (QVariantMap{{u"serial"_s, u"DD20230501001021"_s}}));
+    auto *dialog = scanTopHandle<ConfirmDialogState>(app.navigator);
+    QCOMPARE(dialog->title(), u"扫码成功"_s);
+    QCOMPARE(dialog->content(), u"美团#1021"_s);
+    QCOMPARE(dialog->confirmBtnTitle(), u"确认并继续"_s);
+    QVERIFY(!dialog->showCancel());
+    dialog->confirm();
+    QVERIFY(page.controller.isReady());
+    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+
+    // The sheet's one row opens the code page in the mode chosen here, not awaited.
+    page.controller.moreAction();
+    auto *sheet = scanTopHandle<CommonSheetState>(app.navigator);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->property("texts").toStringList(), QStringList{u"识别不到,手动输入"_s});
+    sheet->choose(0);
+    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s, u"CodeTakeView"_s}));
+    QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"modeIndex"_s, 1}}));
+}
+
+void TstCodeScanController::shopConfigDecidesPackaging_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("enabled") << ApiAnswer::ok({{u"isPackagedEnable"_s, true}}) << true;
+    QTest::newRow("disabled") << ApiAnswer::ok({{u"isPackagedEnable"_s, false}}) << false;
+    QTest::newRow("not said") << ApiAnswer::ok({}) << false;
+    QTest::newRow("rejected") << ApiAnswer::code(1, u"门店不存在"_s, {{u"isPackagedEnable"_s, true}})
+                              << false;
+    QTest::newRow("HTTP error") << ApiAnswer::http(500) << false;
+}
+
+void TstCodeScanController::shopConfigDecidesPackaging()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(bool, enabled);
+
+    TestApp app;
+    app.api.ok(kScanTake);
+    ScanPage page(app, answer);
+    QTRY_COMPARE(app.api.count(kScanShopInfo), 1);
+    QCOMPARE(app.api.last(kScanShopInfo).param(u"innerShopId"_s), u"11"_s);
+    QTest::qWait(50);
+    QCOMPARE(page.controller.isPackagedEnable(), enabled);
+
+    // Without packaging every code is a pickup.
+    if (!enabled) {
+        page.controller.setMode(0);
+        page.controller.onDetect({ScannedCode::Format::Code128, u"DD2"_s});
+        QTRY_COMPARE(app.api.count(kScanTake), 1);
+        QCOMPARE(app.api.count(kScanPackage), 0);
+    }
+}
+
+STATION_TEST_MAIN(TstCodeScanController)
+#include "tst_code_scan_controller.moc"

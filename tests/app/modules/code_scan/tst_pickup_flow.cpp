@@ -1,0 +1,142 @@
+#include "app/modules/code_scan/controllers/code_scan_controller.h"
+#include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
+#include "platform/scanner/barcode_decoder.h"
+#include "platform/scanner/barcode_scanner.h"
+#include "support/barcode_images.h"
+#include "support/flow.h"
+#include "support/test_base.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItemGrabResult>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Serials of the stand-in's live orders waiting for their rider's pickup.
+QStringList pickupWaitingSerials(StandinServer &standin)
+{
+    QStringList serials;
+    for (const QJsonValue &order : standin.get(u"/standin/orders"_s)[u"live"_s].toArray()) {
+        if (order[u"taskStatus"_s].toInt() == 1)
+            serials << order[u"serial"_s].toString();
+    }
+    return serials;
+}
+
+int pickupStatusOf(StandinServer &standin, const QString &serial)
+{
+    for (const QJsonValue &order : standin.get(u"/standin/orders"_s)[u"live"_s].toArray()) {
+        if (order[u"serial"_s].toString() == serial)
+            return order[u"taskStatus"_s].toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+// A station manager hands orders over by barcode and by code, then shows a
+// cabinet the offline code: the whole page stack against the stand-in.
+class TstPickupFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pickupByBarcodeThenByCode();
+    void offlineCabinetCode();
+};
+
+void TstPickupFlow::pickupByBarcodeThenByCode()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    const QStringList serials = pickupWaitingSerials(flow.standin);
+    QVERIFY(serials.size() >= 2);
+
+    // The board's scan icon opens the scan page this way.
+    bool closed = false;
+    flow.app->navigator.to(Page::CodeScan, {}, [&](const QVariant &) { closed = true; });
+    QTRY_VERIFY(flow.restingTop());
+    QCOMPARE(flow.app->navigator.topPage(), u"CodeScanView"_s);
+    auto *controller = flow.app->container.find<CodeScanController>();
+    QVERIFY(controller);
+    // Shop 11 packs: both tabs, pickup chosen.
+    QTRY_VERIFY(controller->isPackagedEnable());
+    QVERIFY(flow.find(u"modeTab1"_s));
+
+    // A receipt's barcode in the middle of the camera's picture.
+    BarcodeScanner *scanner = controller->scanner();
+    QTRY_VERIFY(!scanner->viewSize().isEmpty());
+    const QSize view = scanner->viewSize().toSize();
+    scanner->processImage(BarcodeImages::scene(view, BarcodeImages::code128(serials[0]),
+                                               QPointF(view.width() / 2.0, view.height() / 2.0)));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
+    QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"取货成功"_s);
+    QCOMPARE(pickupStatusOf(flow.standin, serials[0]), 2);
+    QVERIFY(flow.tap(u"confirmDialogCancel"_s)); // 继续扫码
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeScanView"_s);
+    QVERIFY(controller->isReady());
+
+    // The camera cannot read the next one: its last six digits on the code page.
+    QVERIFY(flow.tap(u"moreAction"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
+    QVERIFY(flow.tap(u"commonSheetRow-0"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeTakeView"_s);
+    QCOMPARE(flow.app->navigator.top()->arguments.value(u"modeIndex"_s), QVariant(0));
+    QTRY_COMPARE(flow.textOf(u"codeTakeTitle"_s), u"手动输入/取货"_s);
+    for (const QChar digit : serials[1].right(6))
+        QVERIFY(flow.tap(u"key"_s + digit));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
+    QCOMPARE(pickupStatusOf(flow.standin, serials[1]), 2);
+    QVERIFY(flow.tap(u"confirmDialogConfirm"_s)); // 返回
+    QTRY_COMPARE(flow.app->navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+
+    // Back: the scan page closes to whatever opened it, which hears of it.
+    QVERIFY(!closed);
+    QVERIFY(flow.tap(u"backArrow"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(closed);
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    QVERIFY(flow.settle());
+}
+
+void TstPickupFlow::offlineCabinetCode()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+
+    QVERIFY(flow.tap(u"qrIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"OfflineQrcodeView"_s);
+    QTRY_VERIFY(flow.restingTop());
+    auto *controller = flow.app->container.find<OfflineQrcodeController>();
+    QVERIFY(controller);
+    controller->setCabinetValue(u"123456"_s);
+
+    // Box 12 typed over the "1" the page opens with.
+    QVERIFY(flow.tap(u"boxNumberField"_s));
+    QTest::keyClick(flow.window(), Qt::Key_End);
+    QTest::keyClick(flow.window(), Qt::Key_Backspace);
+    flow.type(u"12"_s);
+    QTRY_COMPARE(flow.textOf(u"qrCaption"_s), u"12号货箱开箱码"_s);
+    QVERIFY(flow.tap(u"generateButton"_s));
+
+    QQuickItem *code = flow.find(u"offlineQrCode"_s);
+    QTRY_VERIFY(code && code->isVisible());
+    QSharedPointer<QQuickItemGrabResult> grab = code->grabToImage();
+    QTRY_VERIFY(!grab->image().isNull());
+    const QList<ScannedCode> read = BarcodeDecoder::decode(grab->image());
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().rawText(),
+             OfflineQrcodeController::dayCodeFor(QDateTime::currentMSecsSinceEpoch(), u"123456"_s) + u"11"_s);
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    QVERIFY(flow.settle());
+}
+
+STATION_TEST_MAIN(TstPickupFlow)
+#include "tst_pickup_flow.moc"
