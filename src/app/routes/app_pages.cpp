@@ -4,12 +4,14 @@
 
 #include "app/modules/account_deletion/bindings/account_deletion_binding.h"
 #include "app/modules/butler/bindings/butler_binding.h"
+#include "app/modules/correct_location/bindings/correct_location_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
 #include "app/modules/loader/bindings/loader_binding.h"
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
+#include "app/modules/order_location_map/bindings/order_location_map_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
@@ -18,6 +20,7 @@
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
+#include "app/modules/vehicle_control/bindings/vehicle_control_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -54,13 +57,15 @@ QList<AppPages::Route> buildRoutes()
         {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, nullptr},
-        {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s, nullptr},
+        {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s,
+         &CorrectLocationBinding::dependencies},
         {Page::RankingData, u"/ranking-data"_s, u"RankingDataView"_s, &RankingDataBinding::dependencies},
         {Page::ShopSwitch, u"/shop-switch"_s, u"ShopSwitchView"_s, &ShopSwitchBinding::dependencies},
         {Page::SlidePhoto, u"/slide-photo"_s, u"SlidePhotoView"_s, &SlidePhotoBinding::dependencies},
         {Page::SearchPage, u"/search-page"_s, u"SearchPageView"_s, nullptr},
         {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s, nullptr},
-        {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s, nullptr},
+        {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s,
+         &OrderLocationMapBinding::dependencies},
         {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, nullptr},
         {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s, nullptr},
@@ -77,7 +82,8 @@ QList<AppPages::Route> buildRoutes()
          &AccountDeletionBinding::dependencies},
         {Page::ThirdVehicleList, u"/third-vehicle-list"_s, u"ThirdVehicleListView"_s, nullptr},
         {Page::ThirdVehicleInfo, u"/third-vehicle-info"_s, u"ThirdVehicleInfoView"_s, nullptr},
-        {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s, nullptr},
+        {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s,
+         &VehicleControlBinding::dependencies},
         {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s, nullptr},
         {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s, nullptr},
         {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s, nullptr},
