@@ -192,7 +192,7 @@ void TstCorrectLocation::failedUpdateKeepsPageAndPoint()
     TestApp app;
     const QString path = QString::fromLatin1(CorrectLocationController::updatePath);
     app.api.once(path, ApiAnswer::code(1, u"订单不存在"_s));
-    app.api.once(path, ApiAnswer::dropped());
+    app.api.once(path, ApiAnswer::http(502));
     app.api.ok(path);
     CorrectionRig rig(app);
     QVERIFY(rig.ready());

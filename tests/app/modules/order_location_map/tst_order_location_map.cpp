@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const LatLng mapOrderPoint{39.9812, 116.4105};
+const LatLng mapOrderPoint{39.97702, 116.4128};
 const LatLng mapFinishedPoint{39.9790, 116.4150};
 const LatLng mapFinalPoint{39.9772, 116.4121};
 
