@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mqtt/mqtt_link.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqml.h>
@@ -34,6 +36,11 @@ public:
     [[nodiscard]] bool isVehicleEnabled() const { return m_vehicleEnabled; }
     void setVehicleEnabled(bool enabled);
 
+    // The MQTT broker of remote driving: the build settings' unless replaced
+    // (a stand-in's broker on a free port).
+    [[nodiscard]] MqttLink mqttLink() const { return m_mqttLink; }
+    void setMqttLink(const MqttLink &link) { m_mqttLink = link; }
+
 Q_SIGNALS:
     void apiHostChanged();
     void isVehicleEnabledChanged();
@@ -42,4 +49,5 @@ private:
     QString m_apiHost = apiHostFor(BuildKind::Production);
     // Off until a signed-in user turns it on (splash decision or login).
     bool m_vehicleEnabled = false;
+    MqttLink m_mqttLink = MqttLink::fromBuildSettings();
 };

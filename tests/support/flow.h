@@ -23,7 +23,8 @@
 class Flow
 {
 public:
-    // Extra arguments for the stand-in ("--no-ticker" is always given).
+    // Extra arguments for the stand-in ("--no-ticker" is always given). With
+    // "--mqtt-port N" the app's remote driving uses the stand-in's broker there.
     explicit Flow(QStringList standinArgs = {});
     ~Flow();
     Flow(const Flow &) = delete;

@@ -65,6 +65,7 @@ TestApp::TestApp()
     context.setReachability(&reachability);
     context.setTextSettings(&textSettings);
     context.setAppLifecycle(&appLifecycle);
+    context.setOrientation(&orientation);
     s_current = &context;
 
     QObject::connect(&commonUtil, &CommonUtil::toastShown, &commonUtil,

@@ -13,6 +13,7 @@
 #include "env.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/device/app_lifecycle.h"
+#include "platform/device/orientation.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
@@ -79,6 +80,7 @@ public:
     ShakeDetector shakeDetector;
     TextSettings textSettings;
     AppLifecycle appLifecycle;
+    Orientation orientation;
     CrashReporter crashReporter;
     QTemporaryDir dir;
     KeyValueStore store;

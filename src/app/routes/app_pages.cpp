@@ -11,6 +11,7 @@
 #include "app/modules/delivery_detail/bindings/delivery_detail_binding.h"
 #include "app/modules/code_scan/bindings/code_scan_binding.h"
 #include "app/modules/code_take/bindings/code_take_binding.h"
+#include "app/modules/correct_location/bindings/correct_location_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
@@ -20,6 +21,7 @@
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/order_list_page/bindings/order_list_page_binding.h"
 #include "app/modules/offline_qrcode/bindings/offline_qrcode_binding.h"
+#include "app/modules/order_location_map/bindings/order_location_map_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/select_butler/bindings/select_butler_binding.h"
@@ -30,6 +32,7 @@
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
+#include "app/modules/vehicle_control/bindings/vehicle_control_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -78,6 +81,13 @@ QList<AppPages::Route> buildRoutes()
         {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s,
          &DeliveryDetailBinding::dependencies},
         {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s, nullptr},
+        {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, nullptr},
+        {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s,
+         &CorrectLocationBinding::dependencies},
+        {Page::SearchPage, u"/search-page"_s, u"SearchPageView"_s, nullptr},
+        {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s, nullptr},
+        {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s,
+         &OrderLocationMapBinding::dependencies},
         {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, nullptr},
         {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s,
@@ -101,7 +111,8 @@ QList<AppPages::Route> buildRoutes()
          &AccountDeletionBinding::dependencies},
         {Page::ThirdVehicleList, u"/third-vehicle-list"_s, u"ThirdVehicleListView"_s, nullptr},
         {Page::ThirdVehicleInfo, u"/third-vehicle-info"_s, u"ThirdVehicleInfoView"_s, nullptr},
-        {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s, nullptr},
+        {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s,
+         &VehicleControlBinding::dependencies},
         {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s, nullptr},
         {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s, nullptr},
         {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s, nullptr},

@@ -17,6 +17,9 @@ struct Location
         return table;
     }
     [[nodiscard]] static Location fromJson(const QJsonObject &json) { return Records::read<Location>(json); }
+    // A page argument holding a point: a Location, a shared Location or a map
+    // with "lat" and "lng". Absent unless both coordinates are there.
+    [[nodiscard]] static std::optional<Location> fromArgument(const QVariant &value);
     bool operator==(const Location &) const = default;
 };
 

@@ -1,0 +1,166 @@
+#include "app/modules/correct_location/controllers/correct_location_controller.h"
+
+#include "app/data/models/location.h"
+#include "app/data/models/task_model.h"
+#include "app/routes/navigator.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/ui_util.h"
+#include "app/utils/url_util.h"
+#include "platform/map/map_controller.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The order's id from a TaskModel, a shared TaskModel or a map with "id".
+std::optional<qint64> orderIdOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<TaskModel>())
+        return value.value<TaskModel>().id;
+    if (value.metaType() == QMetaType::fromType<std::shared_ptr<TaskModel>>()) {
+        const auto shared = value.value<std::shared_ptr<TaskModel>>();
+        return shared ? shared->id : std::nullopt;
+    }
+    if (value.canConvert<QVariantMap>())
+        return TaskModel::fromJson(QJsonObject::fromVariantMap(value.toMap())).id;
+    return std::nullopt;
+}
+
+} // namespace
+
+CorrectLocationController::CorrectLocationController(QObject *parent) : PageController(parent)
+{
+    m_maskTimer.setSingleShot(true);
+    m_maskTimer.setInterval(maskDelayMs);
+    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
+        if (!m_showMask)
+            return;
+        m_showMask = false;
+        Q_EMIT showMaskChanged();
+    });
+    m_markerTimer.setSingleShot(true);
+    m_markerTimer.setInterval(markerDelayMs);
+    connect(&m_markerTimer, &QTimer::timeout, this, &CorrectLocationController::addMarker);
+}
+
+void CorrectLocationController::onInit(const QVariantMap &arguments)
+{
+    if (const std::optional<Location> point = Location::fromArgument(arguments.value(u"location"_s)))
+        m_location = LatLng{*point->lat, *point->lng};
+    m_selected = m_location;
+    m_orderId = orderIdOf(arguments.value(u"taskModel"_s));
+}
+
+QString CorrectLocationController::locationData(const LatLng &point)
+{
+    return UrlUtil::coordinateText(point.latitude) + u',' + UrlUtil::coordinateText(point.longitude);
+}
+
+void CorrectLocationController::onMapCreated(MapController *controller)
+{
+    m_mapController = controller;
+    if (controller)
+        controller->setRenderFps(renderFps);
+    if (m_showMask && !m_maskTimer.isActive())
+        m_maskTimer.start();
+    updateCamera();
+    m_markerTimer.start();
+}
+
+void CorrectLocationController::updateCamera()
+{
+    if (m_mapController)
+        m_mapController->moveCamera({m_location.value_or(MapController::defaultTarget), cameraZoom, 0, 0},
+                                    true);
+    m_zoom = cameraZoom;
+}
+
+void CorrectLocationController::addMarker()
+{
+    m_markers.clear();
+    if (m_location) {
+        m_markerShown = true;
+        placeMarker(*m_location);
+        return;
+    }
+    Q_EMIT markersChanged();
+}
+
+void CorrectLocationController::placeMarker(const LatLng &position)
+{
+    MapMarker marker;
+    marker.id = QString::fromLatin1(markerId);
+    marker.position = position;
+    marker.iconPath = UIUtil::assetPath(u"assets/public/marker.png"_s);
+    marker.anchorX = 0.5;
+    marker.anchorY = 1.0;
+    marker.draggable = true;
+    marker.infoWindowEnabled = false;
+    m_markers = {marker};
+    Q_EMIT markersChanged();
+}
+
+void CorrectLocationController::onCameraMoved(const CameraPosition &position)
+{
+    if (!m_location)
+        return;
+    m_selected = position.target;
+    if (m_markerShown)
+        placeMarker(position.target);
+}
+
+void CorrectLocationController::onCameraMovedEnd(const CameraPosition &position)
+{
+    if (m_zoom != position.zoom && m_mapController && m_selected) {
+        m_zoom = position.zoom;
+        // After a zoom the chosen point goes back to the centre, at the new zoom.
+        m_mapController->moveCamera({*m_selected, position.zoom, position.bearing, position.tilt}, false, 1);
+        onCameraMoved(m_mapController->camera());
+        return;
+    }
+    m_zoom = position.zoom;
+    onCameraMoved(position);
+}
+
+void CorrectLocationController::submitLocation()
+{
+    if (m_updating || (m_dialogId && navigator() && navigator()->contains(m_dialogId)))
+        return;
+    m_dialogId = DialogUtil::showDialog(
+        navigator(), u"提示"_s, {.content = u"确认要更新收货定位?"_s, .onConfirm = [self = QPointer(this)] {
+                                     if (self)
+                                         self->sendLocation();
+                                 }});
+}
+
+void CorrectLocationController::sendLocation()
+{
+    if (m_updating || !m_selected)
+        return;
+    QVariantMap fields{{u"locationData"_s, locationData(*m_selected)}};
+    if (m_orderId)
+        fields.insert(u"orderId"_s, *m_orderId);
+    setUpdating(true);
+    HttpUtil(api()).post(QString::fromLatin1(updatePath), fields, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             setUpdating(false);
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             toast(u"操作完成"_s);
+                             close(true);
+                         },
+                         {.useLoading = true});
+}
+
+void CorrectLocationController::setUpdating(bool updating)
+{
+    if (m_updating == updating)
+        return;
+    m_updating = updating;
+    Q_EMIT updatingChanged();
+}

@@ -1,0 +1,99 @@
+#include "app/modules/vehicle_control/controllers/vehicle_control_controller.h"
+
+#include "app/modules/vehicle_control/controllers/remote_control_session.h"
+#include "app/modules/vehicle_control/controllers/tick_source.h"
+#include "app/services/user_service.h"
+#include "env.h"
+#include "platform/device/app_lifecycle.h"
+#include "platform/device/orientation.h"
+#include "platform/mqtt/mqtt_client.h"
+
+using namespace Qt::StringLiterals;
+
+VehicleControlController::VehicleControlController(QObject *parent) : PageController(parent) {}
+
+VehicleControlController::~VehicleControlController()
+{
+    restrictToPortrait();
+    if (!m_parts)
+        return;
+    // The page may close from inside one of the client's signals: the parts go later.
+    QObject *parts = m_parts;
+    parts->setParent(nullptr);
+    if (!m_session || m_session->isClosed()) {
+        parts->deleteLater();
+        return;
+    }
+    // Closed from outside while driving: the session ends by itself, then goes.
+    disconnect(m_session, nullptr, this, nullptr);
+    connect(m_session, &RemoteControlSession::closed, parts, &QObject::deleteLater);
+    m_session->close();
+}
+
+void VehicleControlController::onInit(const QVariantMap &arguments)
+{
+    m_vehicleId = arguments.value(u"vehicleId"_s).toInt();
+    Q_EMIT vehicleIdChanged();
+
+    m_parts = new QObject(this);
+    const MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
+    m_client = new MqttClient(link, m_parts);
+    TickSource *ticks = m_injectedTicks ? m_injectedTicks.data() : new TimerTickSource(m_parts);
+    m_session = new RemoteControlSession(m_client, ticks, {}, m_parts);
+    m_session->setVehicleId(m_vehicleId);
+    if (userService()) {
+        if (const auto user = userService()->currentUser())
+            m_session->setUserId(user->id.value_or(0));
+    }
+    connect(m_session, &RemoteControlSession::toast, this, [this](const QString &text) { toast(text); });
+    connect(m_session, &RemoteControlSession::closed, this, [this] { close(); });
+    Q_EMIT sessionChanged();
+
+    if (appLifecycle()) {
+        connect(appLifecycle(), &AppLifecycle::paused, this, &VehicleControlController::onPaused);
+        connect(appLifecycle(), &AppLifecycle::resumed, this, &VehicleControlController::onResumed);
+    }
+    setLandscapeOrientation();
+}
+
+void VehicleControlController::onReady()
+{
+    setLandscapeOrientation();
+}
+
+void VehicleControlController::startSession()
+{
+    if (m_sessionStarted || !m_session)
+        return;
+    m_sessionStarted = true;
+    m_session->start();
+}
+
+void VehicleControlController::setLandscapeOrientation()
+{
+    if (orientation())
+        orientation()->setAllowed(Orientation::LandscapeRight, Orientation::LandscapeRight);
+}
+
+void VehicleControlController::restrictToPortrait()
+{
+    if (orientation())
+        orientation()->setAllowed(Orientation::PortraitUp);
+}
+
+void VehicleControlController::onPaused()
+{
+    qCInfo(lcRemote).noquote() << u"应用程序进入后台"_s;
+    if (m_sessionStarted && m_session)
+        m_session->stop();
+    restrictToPortrait();
+}
+
+void VehicleControlController::onResumed()
+{
+    // Coming back always ends the page; a running session first leaves the vehicle safe.
+    if (m_sessionStarted && m_session && !m_session->isClosed())
+        m_session->close();
+    else
+        close();
+}

@@ -1,0 +1,292 @@
+#include "app/data/models/task_model.h"
+#include "app/modules/correct_location/controllers/correct_location_controller.h"
+#include "app/routes/page.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_view.h"
+#include "support/stack_window.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointingDevice>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const LatLng correctionPoint{31.230416, 121.473701};
+
+QVariantMap correctionArguments(qint64 orderId = 1016)
+{
+    TaskModel order;
+    order.id = orderId;
+    return {{u"location"_s,
+             QVariantMap{{u"lat"_s, correctionPoint.latitude}, {u"lng"_s, correctionPoint.longitude}}},
+            {u"taskModel"_s, QVariant::fromValue(std::make_shared<TaskModel>(order))}};
+}
+
+// The correction page's controller over a map without a view, wired as the view wires them.
+struct CorrectionRig
+{
+    explicit CorrectionRig(TestApp &app)
+    {
+        app.signIn(7, u"tok-7"_s);
+        app.navigator.offAll(Page::MainTab);
+        entry = app.navigator.to(Page::CorrectLocation, correctionArguments(),
+                                 [this](const QVariant &value) { result = value; });
+        app.wire(page);
+        page.setEntryId(entry);
+        page.start(correctionArguments());
+        map.setViewportSize({390, 600});
+        map.setMinZoom(CorrectLocationController::minZoom);
+        map.setMaxZoom(CorrectLocationController::maxZoom);
+        QObject::connect(&map, &MapController::cameraMoved, &page, &CorrectLocationController::onCameraMoved);
+        QObject::connect(&map, &MapController::cameraMoveEnded, &page,
+                         &CorrectLocationController::onCameraMovedEnd);
+    }
+
+    bool ready()
+    {
+        page.onMapCreated(&map);
+        return QTest::qWaitFor([this] { return !map.isAnimating(); }, 3000);
+    }
+
+    CorrectLocationController page;
+    MapController map;
+    int entry = 0;
+    QVariant result;
+};
+
+void answerCorrectionDialog(TestApp &app, bool confirm)
+{
+    QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+    auto *state = qobject_cast<ConfirmDialogState *>(
+        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    QVERIFY(state);
+    QCOMPARE(state->title(), u"提示"_s);
+    QCOMPARE(state->content(), u"确认要更新收货定位?"_s);
+    confirm ? state->confirm() : state->cancel();
+}
+
+} // namespace
+
+class TstCorrectLocation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void locationData_data();
+    void locationData();
+    void opensOnThePointThenTheMarker();
+    void confirmWithoutMovingSendsTheGivenPoint();
+    void failedUpdateKeepsPageAndPoint();
+    void pinchEndsCentredOnTheChosenPoint();
+};
+
+void TstCorrectLocation::locationData_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as given") << 39.909187 << 116.397451 << u"C"_s << u"39.909187,116.397451"_s;
+    QTest::newRow("whole numbers keep .0") << 40.0 << 116.0 << u"C"_s << u"40.0,116.0"_s;
+    QTest::newRow("negative, shortest round trip")
+        << -33.8688 << 0.1 + 0.2 << u"C"_s << u"-33.8688,0.30000000000000004"_s;
+    QTest::newRow("a comma locale changes nothing")
+        << 39.909187 << 116.0 << u"de_DE"_s << u"39.909187,116.0"_s;
+}
+
+void TstCorrectLocation::locationData()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString text = CorrectLocationController::locationData({latitude, longitude});
+    QLocale::setDefault(before);
+    QCOMPARE(text, expected);
+}
+
+void TstCorrectLocation::opensOnThePointThenTheMarker()
+{
+    TestApp app;
+    CorrectionRig rig(app);
+    QCOMPARE(rig.page.selectedLatLng(), correctionPoint);
+    QCOMPARE(rig.page.orderId(), 1016);
+    QVERIFY(!rig.page.zoom());
+
+    QElapsedTimer sinceReady;
+    qint64 markerAt = -1;
+    connect(&rig.page, &CorrectLocationController::markersChanged, &rig.page, [&] {
+        if (markerAt < 0 && !rig.page.markers().isEmpty())
+            markerAt = sinceReady.elapsed();
+    });
+    sinceReady.start();
+    QVERIFY(rig.ready());
+    QCOMPARE(rig.map.renderFps(), 60);
+    QCOMPARE(rig.page.zoom(), 14.0);
+    QCOMPARE(rig.map.camera().target, correctionPoint);
+    QCOMPARE(rig.map.camera().zoom, 14.0);
+    // The camera's glide to the point moved no marker in before its time.
+    QVERIFY(rig.page.markers().isEmpty());
+
+    QTRY_VERIFY(!rig.page.markers().isEmpty());
+    QVERIFY2(markerAt >= 800 && markerAt < 2000, qPrintable(QString::number(markerAt)));
+    QVERIFY(!rig.page.showMask());
+    const MapMarker marker = rig.page.markers().constFirst();
+    QCOMPARE(rig.page.markers().size(), 1);
+    QCOMPARE(marker.position, correctionPoint);
+    QVERIFY(marker.iconPath.endsWith(u"assets/public/marker.png"_s));
+    QVERIFY(QFileInfo::exists(marker.iconPath));
+    QCOMPARE(marker.anchorX, 0.5);
+    QCOMPARE(marker.anchorY, 1.0);
+    QVERIFY(marker.draggable);
+    QVERIFY(!marker.infoWindowEnabled);
+
+    // From then on the marker and the chosen point follow the centre.
+    rig.map.beginGesture();
+    CameraPosition moved = rig.map.camera();
+    moved.target = {31.2311, 121.4749};
+    rig.map.updateGesture(moved);
+    QCOMPARE(rig.page.markers().constFirst().position, moved.target);
+    rig.map.endGesture();
+    QCOMPARE(rig.page.selectedLatLng(), moved.target);
+    QCOMPARE(rig.page.markers().size(), 1);
+}
+
+void TstCorrectLocation::confirmWithoutMovingSendsTheGivenPoint()
+{
+    TestApp app;
+    app.api.on(QString::fromLatin1(CorrectLocationController::updatePath), ApiAnswer::ok().after(200));
+    CorrectionRig rig(app);
+    QVERIFY(rig.ready());
+
+    rig.page.submitLocation();
+    rig.page.submitLocation(); // a second tap opens no second dialog
+    QCOMPARE(app.navigator.pages().count(u"ConfirmDialog"_s), 1);
+    answerCorrectionDialog(app, true);
+    QVERIFY(rig.page.isUpdating());
+    rig.page.submitLocation(); // nothing while the update is in flight
+    QCOMPARE(app.navigator.topPage(), u"CorrectLocationView"_s);
+
+    QTRY_VERIFY(!app.navigator.contains(rig.entry));
+    QCOMPARE(rig.result, QVariant(true));
+    QCOMPARE(app.toasts, QStringList{u"操作完成"_s});
+    QCOMPARE(app.api.count(QString::fromLatin1(CorrectLocationController::updatePath)), 1);
+    const RecordedRequest sent = app.api.last(QString::fromLatin1(CorrectLocationController::updatePath));
+    QCOMPARE(sent.formItems, (QList<std::pair<QString, QString>>{
+                                 {u"locationData"_s, u"31.230416,121.473701"_s}, {u"orderId"_s, u"1016"_s}}));
+}
+
+void TstCorrectLocation::failedUpdateKeepsPageAndPoint()
+{
+    TestApp app;
+    const QString path = QString::fromLatin1(CorrectLocationController::updatePath);
+    app.api.once(path, ApiAnswer::code(1, u"订单不存在"_s));
+    app.api.once(path, ApiAnswer::http(502));
+    app.api.ok(path);
+    CorrectionRig rig(app);
+    QVERIFY(rig.ready());
+    rig.map.moveCamera({{31.2290, 121.4711}, 15, 0, 0}, false);
+    const std::optional<LatLng> chosen = rig.page.selectedLatLng();
+    QCOMPARE(chosen, (LatLng{31.2290, 121.4711}));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        rig.page.submitLocation();
+        answerCorrectionDialog(app, true);
+        QTRY_VERIFY(!rig.page.isUpdating());
+        QCOMPARE(app.api.count(path), attempt);
+        QVERIFY(app.navigator.contains(rig.entry));
+        QCOMPARE(rig.page.selectedLatLng(), chosen);
+    }
+    QCOMPARE(app.toasts.value(0), u"订单不存在"_s);
+    QVERIFY(!app.toasts.contains(u"操作完成"_s));
+
+    // Cancelling sends nothing; the third confirmation goes through with the same point.
+    rig.page.submitLocation();
+    answerCorrectionDialog(app, false);
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(path), 2);
+    rig.page.submitLocation();
+    answerCorrectionDialog(app, true);
+    QTRY_COMPARE(rig.result, QVariant(true));
+    QCOMPARE(app.api.last(path).form.value(u"locationData"_s).toString(), u"31.229,121.4711"_s);
+}
+
+void TstCorrectLocation::pinchEndsCentredOnTheChosenPoint()
+{
+    TestApp app; // the view's services: requests would go to its fixture
+    StackWindow stack(390, 700);
+    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setCommonUtil(&app.commonUtil);
+    stack.navigator.offAll(Page::Home);
+    const int id = stack.navigator.to(Page::CorrectLocation, correctionArguments());
+    auto *map = qobject_cast<MapView *>(stack.findIn(id, u"map"_s));
+    QVERIFY(map);
+    QTRY_VERIFY(map->isReady());
+    QCOMPARE(map->minZoom(), 14.0);
+    QCOMPARE(map->maxZoom(), 24.0);
+    QCOMPARE(map->renderFps(), 60);
+    QCOMPARE(stack.findIn(id, u"topBarTitle"_s)->property("text").toString(), u"收货地址定位纠偏"_s);
+    QQuickItem *hint = stack.findIn(id, u"dragHint"_s);
+    QCOMPARE(hint->height(), 30.0);
+    QTRY_VERIFY_WITH_TIMEOUT(!stack.findIn(id, u"mapMask"_s)->isVisible(), 3000);
+    QTRY_COMPARE(map->controller()->markers().size(), 1);
+    QTRY_VERIFY(!map->controller()->isAnimating());
+    QCOMPARE(map->camera().target, correctionPoint);
+
+    // The marker's pin stands on the centre, under the strip and the button.
+    const QImage shot = stack.window()->grabWindow();
+    const qreal ratio = shot.devicePixelRatio();
+    const QPointF centre = map->mapToScene({map->width() / 2, map->height() / 2});
+    QCOMPARE(QColor(shot.pixel(((centre - QPointF(0, 20)) * ratio).toPoint())), QColor(0xFFF13603u));
+    QQuickItem *confirm = stack.findIn(id, u"confirmLocation"_s);
+    QCOMPARE(map->mapFromItem(confirm, {0, confirm->height()}).y(), map->height() - 60);
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(u"correct_location.png"_s);
+    QVERIFY(shot.save(file));
+    qInfo() << "page grabbed to" << file;
+
+    // Two fingers spread off the centre: the zoom grows about them, then the
+    // camera comes back to the chosen point at the new zoom.
+    QPointingDevice *touch = QTest::createTouchDevice();
+    const QPointF focus = map->mapToScene({map->width() * 0.3, map->height() * 0.35});
+    const auto fingers = [&](double span) {
+        return std::pair{(focus - QPointF(span / 2, 0)).toPoint(), (focus + QPointF(span / 2, 0)).toPoint()};
+    };
+    std::pair<QPoint, QPoint> at = fingers(60);
+    QTest::touchEvent(stack.window(), touch)
+        .press(0, at.first, stack.window())
+        .press(1, at.second, stack.window());
+    for (int step = 1; step <= 10; ++step) {
+        at = fingers(60 + 18 * step);
+        QTest::touchEvent(stack.window(), touch)
+            .move(0, at.first, stack.window())
+            .move(1, at.second, stack.window());
+    }
+    QTest::touchEvent(stack.window(), touch)
+        .release(0, at.first, stack.window())
+        .release(1, at.second, stack.window());
+
+    auto *page =
+        qobject_cast<CorrectLocationController *>(stack.container.find(u"CorrectLocationController"_s));
+    QVERIFY(page);
+    const CameraPosition camera = map->camera();
+    QVERIFY2(camera.zoom > 14.5, qPrintable(QString::number(camera.zoom)));
+    QCOMPARE(page->zoom(), camera.zoom);
+    QCOMPARE(page->selectedLatLng(), camera.target);
+    QCOMPARE(map->controller()->markers().constFirst().position, camera.target);
+    QVERIFY(camera.target != correctionPoint); // the spread was off the centre
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+STATION_TEST_MAIN(TstCorrectLocation)
+#include "tst_correct_location.moc"

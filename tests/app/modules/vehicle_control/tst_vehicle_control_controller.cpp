@@ -1,0 +1,200 @@
+#include "app/modules/vehicle_control/controllers/remote_control_session.h"
+#include "app/modules/vehicle_control/controllers/vehicle_control_controller.h"
+#include "app/routes/page.h"
+#include "platform/mqtt/mqtt_client.h"
+#include "support/manual_tick_source.h"
+#include "support/mosquitto_broker.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+#include "support/vehicle_peer.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The remote-driving page's controller against the real broker and the
+// vehicle stand-in, its ticks fired by hand, as the vehicle page opens it.
+struct VehiclePageRig
+{
+    VehiclePageRig(quint16 port, const QVariantMap &arguments)
+    {
+        app.signIn(7, u"tok-7"_s);
+        app.navigator.offAll(Page::ThirdVehicleInfo);
+        entry = app.navigator.to(Page::VehicleControl, arguments);
+        page = std::make_unique<VehicleControlController>();
+        MqttLink link;
+        link.host = u"127.0.0.1"_s;
+        link.port = port;
+        page->setLink(link);
+        page->setTickSource(&ticks);
+        app.wire(*page);
+        page->setEntryId(entry);
+        page->start(arguments);
+    }
+
+    // The panel is shown: the session connects; then `count` ticks, each
+    // waiting until the vehicle has every command sent so far.
+    bool drive(int count)
+    {
+        QSignalSpy subscribed(page->client(), &MqttClient::subscribed);
+        page->startSession();
+        if (!subscribed.wait(5000))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            ticks.fire();
+            const int sent = int(page->session()->command().header().sequence_num());
+            if (!peer.waitFor(u"command"_s, sent))
+                return false;
+        }
+        return true;
+    }
+
+    [[nodiscard]] int safetyOn() const
+    {
+        int count = 0;
+        for (const QJsonObject &message : peer.safetyMessages())
+            count += message.value(u"cmd"_s).toString() == u"1"_s ? 1 : 0;
+        return count;
+    }
+
+    TestApp app;
+    ManualTickSource ticks;
+    VehiclePeer peer;
+    std::unique_ptr<VehicleControlController> page;
+    int entry = 0;
+};
+
+} // namespace
+
+class TstVehicleControlController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void landscapeWhileOpenWithTheVehiclesTopics_data();
+    void landscapeWhileOpenWithTheVehiclesTopics();
+    void pauseTurnsUprightAndExitsResumeCloses();
+    void closedFromOutsideStillLeavesTheVehicleSafe();
+    void exitCountClosesThePageOnce();
+
+private:
+    MosquittoBroker m_broker;
+};
+
+void TstVehicleControlController::initTestCase()
+{
+    QVERIFY2(m_broker.start(), qPrintable(m_broker.error()));
+}
+
+void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics_data()
+{
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<int>("vehicleId");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("vehicle 501") << QVariantMap{{u"vehicleId"_s, 501}} << 501 << u"506"_s;
+    QTest::newRow("no argument: vehicle 0") << QVariantMap() << 0 << u"005"_s;
+}
+
+void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(int, vehicleId);
+    QFETCH(QString, suffix);
+    VehiclePageRig rig(m_broker.port(), arguments);
+    QCOMPARE(rig.page->vehicleId(), vehicleId);
+    QVERIFY(rig.app.orientation.isLandscape());
+    QCOMPARE(rig.app.orientation.allowed(), Orientation::AllowedSet(Orientation::LandscapeRight));
+
+    // Nothing connects before the panel is shown.
+    QCOMPARE(rig.page->client()->state(), MqttClient::State::Disconnected);
+    QVERIFY(rig.drive(1));
+    QCOMPARE(rig.page->session()->pubTopic(), u"remote_control_command_"_s + suffix);
+    QCOMPARE(rig.page->session()->stateTopic(), u"remote_control_state_"_s + suffix);
+    QVERIFY(rig.page->client()->clientId().startsWith(u"rc_control_7-"_s));
+    rig.page->startSession(); // shown again after a turn: still the one session
+    QCOMPARE(rig.page->session()->tickCount(), 1);
+
+    rig.page.reset();
+    QVERIFY(!rig.app.orientation.isLandscape());
+    QCOMPARE(rig.app.orientation.allowed(), Orientation::AllowedSet(Orientation::PortraitUp));
+}
+
+void TstVehicleControlController::pauseTurnsUprightAndExitsResumeCloses()
+{
+    VehiclePageRig rig(m_broker.port(), {{u"vehicleId"_s, 9}});
+    QVERIFY(rig.peer.start(m_broker.port(), 9));
+    QVERIFY(rig.drive(12));
+    RemoteControlSession *session = rig.page->session();
+    session->setSteerInput(0.6);
+    session->setDriveInput(1);
+
+    rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
+    QVERIFY(!rig.app.orientation.isLandscape());
+    QVERIFY(session->exitRequested());
+    QCOMPARE(session->steerInput(), 0.0);
+    QCOMPARE(session->driveInput(), 0.0);
+    QVERIFY(session->safetyEnabled());
+    QVERIFY(rig.app.navigator.contains(rig.entry));
+
+    rig.ticks.fire(2);
+    rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
+    QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
+    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
+    QTRY_COMPARE(rig.safetyOn(), 2);
+    QTRY_COMPARE(rig.page->client()->state(), MqttClient::State::Disconnected);
+}
+
+void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
+{
+    VehiclePageRig rig(m_broker.port(), {{u"vehicleId"_s, 10}});
+    QVERIFY(rig.peer.start(m_broker.port(), 10));
+    QVERIFY(rig.drive(35));
+    QPointer<MqttClient> client = rig.page->client();
+    QPointer<RemoteControlSession> session = rig.page->session();
+
+    // The page goes away under the session (its view destroyed).
+    rig.app.navigator.remove(rig.entry);
+    rig.page.reset();
+    QVERIFY(!rig.app.orientation.isLandscape());
+    QTRY_COMPARE(rig.safetyOn(), 2);
+    const QList<QJsonObject> commands = rig.peer.commands();
+    QCOMPARE(commands.constLast().value(u"drivingMode"_s).toString(), u"READY"_s);
+    QVERIFY(commands.constLast().value(u"parkingBrake"_s).toBool());
+    // Then the session's parts go too.
+    QTRY_VERIFY(!client && !session);
+    rig.ticks.fire(3);
+    QTest::qWait(50);
+    QCOMPARE(rig.peer.commands().size(), commands.size());
+}
+
+void TstVehicleControlController::exitCountClosesThePageOnce()
+{
+    VehiclePageRig rig(m_broker.port(), {{u"vehicleId"_s, 11}});
+    QVERIFY(rig.peer.start(m_broker.port(), 11));
+    int results = 0;
+    rig.app.navigator.remove(rig.entry);
+    rig.entry = rig.app.navigator.to(Page::VehicleControl, {}, [&results](const QVariant &) { ++results; });
+    rig.page->setEntryId(rig.entry);
+    QVERIFY(rig.drive(39));
+
+    rig.page->session()->requestExit();
+    QCOMPARE(rig.app.toasts, QStringList{u"退出中..."_s});
+    rig.ticks.fire(5);
+    QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
+    QTRY_COMPARE(rig.safetyOn(), 2);
+    rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
+    rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
+    QTest::qWait(50);
+    QCOMPARE(results, 1);
+    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
+}
+
+STATION_TEST_MAIN(TstVehicleControlController)
+#include "tst_vehicle_control_controller.moc"
