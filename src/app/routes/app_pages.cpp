@@ -11,6 +11,7 @@
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
+#include "app/modules/real_time_orders/bindings/real_time_orders_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
 #include "app/modules/shop_switch/bindings/shop_switch_binding.h"
@@ -38,7 +39,7 @@ QList<AppPages::Route> buildRoutes()
         {Page::SplashView, u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
         {Page::MainTab, u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
         {Page::Statistics, u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
-        {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s, nullptr},
+        {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s, &RealTimeOrdersBinding::dependencies},
         {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s, nullptr},
         {Page::Vehicle, u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
