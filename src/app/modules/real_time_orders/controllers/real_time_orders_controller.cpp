@@ -68,7 +68,8 @@ void RealTimeOrdersController::onInit(const QVariantMap &arguments)
 {
     // The dashboard always names a status; anything else opens the counter's tab.
     const auto code = OrderCard::integerOf(arguments.value(u"status"_s));
-    const OrderStatus status = code ? orderStatusFromCode(*code).value_or(OrderStatus::pending) : OrderStatus::pending;
+    const OrderStatus status =
+        code ? orderStatusFromCode(*code).value_or(OrderStatus::pending) : OrderStatus::pending;
     const QVariant title = arguments.value(u"title"_s);
     m_title = title.typeId() == QMetaType::QString && !title.toString().isEmpty()
                   ? title.toString()
@@ -228,22 +229,21 @@ void RealTimeOrdersController::rebindRider(int row)
     if (!task || !task->id || !navigator())
         return;
     const qint64 orderId = *task->id;
-    DialogUtil::showDialog(
-        navigator(), u"确认要将 "_s + task->title.value_or(QString()) + u" 派回台面？"_s,
-        {.onConfirm = [self = QPointer(this), orderId] {
-            if (!self || self->m_rescheduling)
-                return;
-            self->m_rescheduling = true;
-            HttpUtil(self->api()).post(
-                QString::fromLatin1(reschedulePath), {{u"orderId"_s, orderId}, {u"notAutoDispatchTo"_s, 1}},
-                self,
-                [self](const HttpUtil::Answer &answer) {
-                    self->m_rescheduling = false;
-                    if (HttpUtil::succeeded(answer))
-                        self->fetchData(true);
-                },
-                {.useLoading = true});
-        }});
+    DialogUtil::showDialog(navigator(), u"确认要将 "_s + task->title.value_or(QString()) + u" 派回台面？"_s,
+                           {.onConfirm = [self = QPointer(this), orderId] {
+                               if (!self || self->m_rescheduling)
+                                   return;
+                               self->m_rescheduling = true;
+                               HttpUtil(self->api())
+                                   .post(QString::fromLatin1(reschedulePath),
+                                         {{u"orderId"_s, orderId}, {u"notAutoDispatchTo"_s, 1}}, self,
+                                         [self](const HttpUtil::Answer &answer) {
+                                             self->m_rescheduling = false;
+                                             if (HttpUtil::succeeded(answer))
+                                                 self->fetchData(true);
+                                         },
+                                         {.useLoading = true});
+                           }});
 }
 
 QString RealTimeOrdersController::actionText() const

@@ -68,7 +68,8 @@ QList<VehicleCardModel::Card> VehicleCardModel::cardsFor(const QList<VehicleStat
         cards.append({banner.vehicleName.value_or(QString()), banner, {}});
     for (int row = 0; row < tasks.size(); ++row) {
         const QString name = tasks.at(row).vehicleName.value_or(QString());
-        auto it = std::find_if(cards.begin(), cards.end(), [&name](const Card &c) { return c.vehicleName == name; });
+        auto it = std::find_if(cards.begin(), cards.end(),
+                               [&name](const Card &c) { return c.vehicleName == name; });
         if (it == cards.end()) {
             cards.append({name, std::nullopt, {}});
             it = cards.end() - 1;

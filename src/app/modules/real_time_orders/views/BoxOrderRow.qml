@@ -67,6 +67,7 @@ Rectangle {
                 border.color: modelData.border
                 Text {
                     id: label
+                    objectName: "chipText"
                     anchors.centerIn: parent
                     text: chip.modelData.text
                     color: chip.modelData.textColor

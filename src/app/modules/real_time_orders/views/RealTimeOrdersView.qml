@@ -16,7 +16,14 @@ StationPage {
         entryId: root.entryId
     }
     readonly property RealTimeOrdersController controller: Container.put(own) as RealTimeOrdersController
-    Component.onCompleted: controller.start(root.arguments)
+    // The pages follow the controller's tab once it has started: filling the
+    // pages makes the first one current on the way, which is no tab change.
+    property bool started: false
+    Component.onCompleted: {
+        controller.start(root.arguments)
+        swipe.setCurrentIndex(controller.currentIndex)
+        started = true
+    }
 
     Rectangle { anchors.fill: parent; color: "#FFF5F5F5" }
 
@@ -87,7 +94,7 @@ StationPage {
         width: parent.width
         height: 44
         contentWidth: tabCount * tabWidth
-        interactive: contentWidth > width
+        interactive: tabCount > 4
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -119,7 +126,7 @@ StationPage {
                     height: 2
                     color: Theme.primary
                 }
-                TapHandler { onTapped: swipe.currentIndex = tab.index }
+                TapHandler { onTapped: swipe.setCurrentIndex(tab.index) }
             }
         }
     }
@@ -131,12 +138,13 @@ StationPage {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
-        currentIndex: root.controller.currentIndex
         onCurrentIndexChanged: {
-            root.controller.onPageChanged(currentIndex)
+            // The current tab scrolls into view on the bar.
             const tab = tabBar.tabWidth * currentIndex
             if (tab < tabBar.contentX || tab + tabBar.tabWidth > tabBar.contentX + tabBar.width)
                 tabBar.contentX = Math.max(0, Math.min(tab, tabBar.contentWidth - tabBar.width))
+            if (root.started)
+                root.controller.onPageChanged(currentIndex)
         }
 
         Repeater {
