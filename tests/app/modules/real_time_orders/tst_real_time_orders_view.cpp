@@ -144,8 +144,8 @@ void TstRealTimeOrdersView::vehicleCards()
 {
     const QVariantMap task{{u"id"_s, 77}, {u"operationName"_s, u"王五"_s}, {u"toVehicleName"_s, u"ZB-C3"_s}};
     const QVariantMap countdown{{u"timestamp"_s, nowSeconds + 300},
-                                {u"normalTemplate"_s, u"预计{time}后到站"_s},
-                                {u"overTimeTemplate"_s, u"已晚点{time}"_s},
+                                {u"normalTemplate"_s, u"预计${timestamp}后到站"_s},
+                                {u"overTimeTemplate"_s, u"已晚点${timestamp}"_s},
                                 {u"iconIndex"_s, 1}};
     QVariantMap first = countdown;
     first.insert(u"vehicleId"_s, 501);

@@ -20,8 +20,6 @@ Item {
 
     objectName: "orderCard" + index
     implicitHeight: 8 + card.height
-    // One picture per card while it scrolls; drawn again only when its content changes.
-    layer.enabled: true
 
     Rectangle {
         id: card
@@ -29,6 +27,9 @@ Item {
         width: root.width
         height: lower.y + lower.height + 8
         color: "white"
+        // One picture per card while it scrolls, drawn again only when its
+        // content changes; the card is opaque, so the picture needs no alpha.
+        layer.enabled: true
 
         TapHandler { onTapped: root.controller.goToDetail(root.index) }
 

@@ -22,7 +22,6 @@ Item {
 
     objectName: "vehicleCard" + index
     implicitHeight: 20 + content.height
-    layer.enabled: true
 
     Shape {
         objectName: "cardBackground"
