@@ -83,6 +83,7 @@ ListView {
     id: list
     property RealTimeOrdersController board
     width: 390; height: 844
+    reuseItems: true
     delegate: BoardOrderCard {
         width: list.width
         controller: list.board

@@ -162,6 +162,8 @@ StationPage {
                     anchors.fill: parent
                     visible: !root.controller.vehicleTab
                     enablePullUp: true
+                    // Cards that scroll out are refilled with the orders that scroll in.
+                    reuseItems: true
                     model: page.shown && !root.controller.vehicleTab ? root.controller.currentList : null
                     emptyView: Component { EmptyWidget {} }
                     onRefresh: {
