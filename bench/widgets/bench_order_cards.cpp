@@ -3,10 +3,13 @@
 // points and renders it (polish, sync, software render), so delegate creation
 // of the rows that come into view is inside the frame. A frame's time is the
 // CPU time of the one thread that does all of it. Reports the mean and worst
-// frame of each and their ratio (target below 3).
+// frame of each and their ratio (target below 3). The order board's own card
+// (its people, community line and button besides) is measured the same way
+// (target: mean ratio below 2, worst frame under 8.3 ms).
 #include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/data/models/task_model.h"
+#include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/task_list_model.h"
 #include "env.h"
@@ -73,6 +76,20 @@ ListView {
     }
 })";
 
+const QByteArray boardList = R"(
+import QtQuick
+import Station
+ListView {
+    id: list
+    property RealTimeOrdersController board
+    width: 390; height: 844
+    reuseItems: true
+    delegate: BoardOrderCard {
+        width: list.width
+        controller: list.board
+    }
+})";
+
 const QByteArray textList = R"(
 import QtQuick
 ListView {
@@ -100,6 +117,7 @@ struct FrameStats
     double worstMs = 0;
 };
 FrameStats s_cards;
+FrameStats s_board;
 FrameStats s_texts;
 
 // The objects main() builds that the cards read: the flag, the clock.
@@ -123,13 +141,19 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
     App app;
     TaskListModel model;
     model.setTasks(boardTasks());
+    // The board's cards read their tab's parts and button from an unstarted
+    // board: the counter tab, with a community line and "派单".
+    RealTimeOrdersController board;
+    QVariantMap initial{{u"model"_s, QVariant::fromValue(&model)}};
+    if (qml.contains("RealTimeOrdersController"))
+        initial.insert(u"board"_s, QVariant::fromValue(&board));
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     AppContext::attach(engine, &app.context);
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(u"qrc:/bench/List.qml"_s));
-    std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}})));
+    std::unique_ptr<QQuickItem> list(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial)));
     if (!list) {
         state.SkipWithError(qPrintable(component.errorString()));
         return;
@@ -177,6 +201,11 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Iterations(frames)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScrollBoardCards",
+                                 [](benchmark::State &state) { scroll(state, boardList, s_board); })
+        ->UseManualTime()
+        ->Iterations(frames)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ScrollPlainTexts",
                                  [](benchmark::State &state) { scroll(state, textList, s_texts); })
         ->UseManualTime()
@@ -188,6 +217,11 @@ int main(int argc, char **argv)
     if (s_cards.meanMs > 0 && s_texts.meanMs > 0) {
         std::printf("order cards / plain texts: mean %.2f, worst %.2f (target below 3)\n",
                     s_cards.meanMs / s_texts.meanMs, s_cards.worstMs / s_texts.worstMs);
+    }
+    if (s_board.meanMs > 0 && s_texts.meanMs > 0) {
+        std::printf(
+            "board cards / plain texts: mean %.2f (target below 2), worst frame %.1f ms (target under 8.3)\n",
+            s_board.meanMs / s_texts.meanMs, s_board.worstMs);
     }
     return 0;
 }

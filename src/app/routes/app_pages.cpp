@@ -23,6 +23,7 @@
 #include "app/modules/offline_qrcode/bindings/offline_qrcode_binding.h"
 #include "app/modules/order_location_map/bindings/order_location_map_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
+#include "app/modules/real_time_orders/bindings/real_time_orders_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/select_butler/bindings/select_butler_binding.h"
 #include "app/modules/search_page/bindings/search_page_binding.h"
@@ -53,7 +54,8 @@ QList<AppPages::Route> buildRoutes()
         {Page::SplashView, u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
         {Page::MainTab, u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
         {Page::Statistics, u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
-        {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s, nullptr},
+        {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s,
+         &RealTimeOrdersBinding::dependencies},
         {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s, nullptr},
         {Page::Vehicle, u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},

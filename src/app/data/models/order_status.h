@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -26,6 +27,22 @@ enum class OrderStatus : int {
     third_delivering = 23,
 };
 
+// The four tab groups of the order board, in the order they are searched.
+enum class OrderGroup { Pending, Vehicle, Rider, Third };
+
+// One row of the status table: a tab of the board.
+struct OrderStatusInfo
+{
+    OrderStatus status;
+    OrderGroup group;
+    const char *tabTitle;
+    // Handed to the order detail opened from this tab; absent where the tab has no such flag.
+    std::optional<bool> showRepair;
+    std::optional<bool> abnormal;
+    // The live counter's JSON key.
+    const char *counterKey;
+};
+
 [[nodiscard]] constexpr int statusCode(OrderStatus status)
 {
     return static_cast<int>(status);
@@ -36,3 +53,14 @@ enum class OrderStatus : int {
 
 // All sixteen in declaration order.
 [[nodiscard]] const QList<OrderStatus> &allOrderStatuses();
+
+// The table row of a status.
+[[nodiscard]] const OrderStatusInfo &orderStatusInfo(OrderStatus status);
+[[nodiscard]] OrderGroup orderGroupOf(OrderStatus status);
+// "待处理订单", "无人车订单", "骑手订单", "第三方订单".
+[[nodiscard]] QString orderGroupTitle(OrderGroup group);
+// The tabs of a group, in table order.
+[[nodiscard]] QList<OrderStatus> orderGroupStatuses(OrderGroup group);
+[[nodiscard]] QString orderTabTitle(OrderStatus status);
+// The tabs whose orders are shown inside one card per vehicle (10 to 14, not 15).
+[[nodiscard]] bool isVehicleTab(OrderStatus status);

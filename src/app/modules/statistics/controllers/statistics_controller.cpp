@@ -114,15 +114,7 @@ QList<LiveCounterModel::Block> StatisticsController::realTimeBlocks()
 
 QString StatisticsController::blockTitleFor(OrderStatus status)
 {
-    for (const Block &block : blocks()) {
-        for (const auto &row : block.rows) {
-            for (const Cell &cell : row) {
-                if (cell.status == status)
-                    return QString::fromUtf8(block.title);
-            }
-        }
-    }
-    return {};
+    return orderGroupTitle(orderGroupOf(status));
 }
 
 void StatisticsController::loadOrdersWithPeriod(int index)

@@ -72,7 +72,7 @@ public:
     // The live counter blocks, all four, in order; the vehicle-only ones are
     // left out when the vehicle features are off.
     [[nodiscard]] static QList<LiveCounterModel::Block> realTimeBlocks();
-    // The title of the block whose cells include `status`.
+    // The title of the group of `status`, which is the board's page title.
     [[nodiscard]] static QString blockTitleFor(OrderStatus status);
 
     Q_INVOKABLE void loadOrdersWithPeriod(int index);

@@ -1,0 +1,9 @@
+#include "real_time_orders_binding.h"
+
+#include "app/modules/page_binding.h"
+#include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
+
+void RealTimeOrdersBinding::dependencies(Container &container, AppContext &app)
+{
+    lazyPutPage<RealTimeOrdersController>(container, app);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers RealTimeOrdersController lazily.
+struct RealTimeOrdersBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

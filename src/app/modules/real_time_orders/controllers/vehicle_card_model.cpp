@@ -1,0 +1,96 @@
+#include "vehicle_card_model.h"
+
+#include "app/widgets/order_card.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+VehicleCardModel::VehicleCardModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int VehicleCardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+const VehicleCardModel::Card *VehicleCardModel::card(int row) const
+{
+    return row >= 0 && row < count() ? &m_cards.at(row) : nullptr;
+}
+
+QVariant VehicleCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Card &card = m_cards.at(index.row());
+    switch (role) {
+    case VehicleNameRole:
+        return card.vehicleName;
+    case ShortNameRole:
+        return OrderCard::vehicleShortName(card.vehicleName);
+    case BannerRole:
+        return card.banner ? QVariant(Records::toVariant(*card.banner)) : QVariant();
+    case VehicleIdRole:
+        return card.banner ? QVariant(*card.banner->vehicleId) : QVariant();
+    case TransferTaskRole:
+        if (card.banner && card.banner->extraData && card.banner->extraData->transferTask)
+            return Records::toVariant(*card.banner->extraData->transferTask);
+        return {};
+    case OrdersRole: {
+        QVariantList orders;
+        if (!m_tasks)
+            return orders;
+        for (int row : card.rows) {
+            if (row < m_tasks->count())
+                orders.append(QVariantMap{{u"row"_s, row}, {u"task"_s, m_tasks->get(row)}});
+        }
+        return orders;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> VehicleCardModel::roleNames() const
+{
+    return {{VehicleNameRole, "vehicleName"}, {ShortNameRole, "shortName"},       {BannerRole, "banner"},
+            {VehicleIdRole, "vehicleId"},     {TransferTaskRole, "transferTask"}, {OrdersRole, "orders"}};
+}
+
+QList<VehicleCardModel::Card> VehicleCardModel::cardsFor(const QList<VehicleStateModel> &banners,
+                                                         const QList<TaskModel> &tasks)
+{
+    QList<Card> cards;
+    if (tasks.isEmpty())
+        return cards;
+    cards.reserve(banners.size());
+    for (const VehicleStateModel &banner : banners)
+        cards.append({banner.vehicleName.value_or(QString()), banner, {}});
+    for (int row = 0; row < tasks.size(); ++row) {
+        const QString name = tasks.at(row).vehicleName.value_or(QString());
+        auto it = std::find_if(cards.begin(), cards.end(),
+                               [&name](const Card &c) { return c.vehicleName == name; });
+        if (it == cards.end()) {
+            cards.append({name, std::nullopt, {}});
+            it = cards.end() - 1;
+        }
+        it->rows.append(row);
+    }
+    return cards;
+}
+
+void VehicleCardModel::rebuild(const QList<VehicleStateModel> &banners, const TaskListModel *tasks)
+{
+    const int before = count();
+    beginResetModel();
+    m_tasks = tasks;
+    m_cards = tasks ? cardsFor(banners, tasks->tasks()) : QList<Card>();
+    endResetModel();
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+void VehicleCardModel::clear()
+{
+    rebuild({}, nullptr);
+}

@@ -1,0 +1,89 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// A box order inside a vehicle card: its title and arrival countdown, its
+// packages and vehicle, and the code that opens its box.
+Rectangle {
+    id: root
+
+    required property var task
+    required property int row
+    required property RealTimeOrdersController controller
+
+    // Once the vehicle has reached the station the label counts from its arrival.
+    readonly property bool arrived: (task.taskStatus ?? 0) >= 14
+    readonly property var endTime: arrived ? task.vehicleArriveTime : task.planArriveTime
+    readonly property bool hasChips: task.cargoNum !== undefined && task.cargoWeight !== undefined
+    readonly property string code: task.extension ? (task.extension.openCabinetCode ?? "") : ""
+
+    objectName: "boxOrderRow"
+    height: 80
+    radius: 6
+    color: "white"
+
+    TapHandler { onTapped: root.controller.goToDetail(root.row) }
+
+    Text {
+        objectName: "boxTitle"
+        x: 10
+        y: 10
+        width: parent.width - 20 - (countdown.visible ? countdown.width + 8 : 0)
+        text: root.task.title ?? ""
+        elide: Text.ElideRight
+        color: Theme.black87
+        font.pixelSize: 16
+        font.bold: true
+    }
+    // No time, no countdown: a missing time is not 1970.
+    CommonCountdownView {
+        id: countdown
+        objectName: "boxCountdown"
+        visible: (root.endTime ?? 0) !== 0
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        y: 10
+        endTime: visible ? root.endTime : 0
+        prefix: root.arrived ? "" : "到站剩余"
+        overtimePrefix: root.arrived ? "已到站" : "到站已晚点"
+    }
+
+    Row {
+        x: 10
+        y: 44
+        spacing: 8
+        visible: root.hasChips
+        Repeater {
+            model: root.hasChips ? OrderCard.boxChips(root.task) : []
+            delegate: Rectangle {
+                id: chip
+                required property var modelData
+                objectName: modelData.name
+                width: label.implicitWidth + 9
+                height: 22
+                radius: 3
+                color: modelData.fill
+                border.width: 1
+                border.color: modelData.border
+                Text {
+                    id: label
+                    objectName: "chipText"
+                    anchors.centerIn: parent
+                    text: chip.modelData.text
+                    color: chip.modelData.textColor
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+    Text {
+        objectName: "openCabinetCode"
+        visible: root.code !== ""
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        y: 46
+        text: "开箱码 " + root.code
+        color: "#FF4CAF50"
+        font.pixelSize: 15
+    }
+}

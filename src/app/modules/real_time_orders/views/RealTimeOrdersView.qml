@@ -1,0 +1,201 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Station
+
+// The real-time order board: the tabs of one status group, each a list of
+// order cards, or on the vehicle tabs a list of vehicle cards.
+StationPage {
+    id: root
+    objectName: "realTimeOrdersView"
+
+    RealTimeOrdersController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        urlUtil: UrlUtil
+        entryId: root.entryId
+    }
+    readonly property RealTimeOrdersController controller: Container.put(own) as RealTimeOrdersController
+    // The pages follow the controller's tab once it has started: filling the
+    // pages makes the first one current on the way, which is no tab change.
+    property bool started: false
+    Component.onCompleted: {
+        controller.start(root.arguments)
+        swipe.setCurrentIndex(controller.currentIndex)
+        started = true
+    }
+
+    Rectangle { anchors.fill: parent; color: "#FFF5F5F5" }
+
+    Rectangle {
+        id: appBar
+        width: parent.width
+        height: 56
+        color: "white"
+
+        Item {
+            objectName: "backArrow"
+            width: 48
+            height: parent.height
+            Image {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                sourceSize: Qt.size(66, 66)
+                source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
+            }
+            TapHandler { onTapped: root.controller.close() }
+        }
+        Text {
+            objectName: "boardTitle"
+            anchors.centerIn: parent
+            text: root.controller.title
+            color: Theme.text
+            font.pixelSize: 18
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            height: parent.height
+
+            Repeater {
+                model: [{ name: "scanIcon", icon: "assets/svg/scan.svg" },
+                        { name: "searchIcon", icon: "assets/svg/search.svg" }]
+                delegate: Item {
+                    id: action
+                    required property var modelData
+                    required property int index
+                    objectName: modelData.name
+                    width: 44
+                    height: parent.height
+                    Image {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        sourceSize: Qt.size(72, 72)
+                        source: UIUtil.assetUrl(action.modelData.icon)
+                    }
+                    TapHandler {
+                        onTapped: action.index === 0 ? root.controller.openScan() : root.controller.openSearch()
+                    }
+                }
+            }
+        }
+    }
+
+    // Four tabs or fewer share the width; more are 55 points each and scroll.
+    Flickable {
+        id: tabBar
+        objectName: "tabBar"
+        readonly property int tabCount: root.controller.tabs.length
+        readonly property real tabWidth: tabCount > 4 ? 55 : width / Math.max(tabCount, 1)
+        anchors.top: appBar.bottom
+        anchors.topMargin: 8
+        width: parent.width
+        height: 44
+        contentWidth: tabCount * tabWidth
+        interactive: tabCount > 4
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Rectangle { width: Math.max(tabBar.contentWidth, tabBar.width); height: tabBar.height; color: "white" }
+
+        Repeater {
+            model: root.controller.tabs
+            delegate: Item {
+                id: tab
+                required property var modelData
+                required property int index
+                objectName: "tab-" + index
+                x: index * tabBar.tabWidth
+                width: tabBar.tabWidth
+                height: tabBar.height
+
+                Text {
+                    anchors.centerIn: parent
+                    text: tab.modelData.name
+                    color: "black"
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(14)
+                }
+                Rectangle {
+                    objectName: "tabIndicator"
+                    visible: swipe.currentIndex === tab.index
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 2
+                    color: Theme.primary
+                }
+                TapHandler { onTapped: swipe.setCurrentIndex(tab.index) }
+            }
+        }
+    }
+
+    SwipeView {
+        id: swipe
+        objectName: "tabPages"
+        anchors.top: tabBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        onCurrentIndexChanged: {
+            // The current tab scrolls into view on the bar.
+            const tab = tabBar.tabWidth * currentIndex
+            if (tab < tabBar.contentX || tab + tabBar.tabWidth > tabBar.contentX + tabBar.width)
+                tabBar.contentX = Math.max(0, Math.min(tab, tabBar.contentWidth - tabBar.width))
+            if (root.started)
+                root.controller.onPageChanged(currentIndex)
+        }
+
+        Repeater {
+            model: root.controller.tabs.length
+            delegate: StateContainer {
+                id: page
+                required property int index
+                // Every page shows the current tab; only the one on screen builds rows.
+                readonly property bool shown: SwipeView.isCurrentItem
+                state: root.controller.loadState
+                onRetry: root.controller.fetchData(true)
+
+                PullToRefreshList {
+                    objectName: "orderList" + page.index
+                    anchors.fill: parent
+                    visible: !root.controller.vehicleTab
+                    enablePullUp: true
+                    // Cards that scroll out are refilled with the orders that scroll in.
+                    reuseItems: true
+                    model: page.shown && !root.controller.vehicleTab ? root.controller.currentList : null
+                    emptyView: Component { EmptyWidget {} }
+                    onRefresh: {
+                        root.controller.fetchData(true)
+                        refreshController.finishRefresh()
+                    }
+                    onLoadMore: {
+                        root.controller.fetchData(false)
+                        refreshController.finishLoad(false)
+                    }
+                    delegate: BoardOrderCard {
+                        width: ListView.view.width
+                        controller: root.controller
+                    }
+                }
+
+                PullToRefreshList {
+                    objectName: "vehicleList" + page.index
+                    anchors.fill: parent
+                    visible: root.controller.vehicleTab
+                    model: page.shown && root.controller.vehicleTab ? root.controller.vehicleCards : null
+                    emptyView: Component { EmptyWidget {} }
+                    onRefresh: {
+                        root.controller.fetchData(true)
+                        refreshController.finishRefresh()
+                    }
+                    delegate: BoardVehicleCard {
+                        width: ListView.view.width
+                        controller: root.controller
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,228 @@
+#include "app/data/models/task_model.h"
+#include "app/services/time_center_service.h"
+#include "support/stack_window.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString listPath = u"/shop/order/list_info"_s;
+// 2024-03-01 12:00:00 +08:00, the device clock of these tests.
+constexpr qint64 nowSeconds = 1709265600;
+
+QVariantMap order(qint64 id, QVariantMap extra)
+{
+    extra.insert(u"id"_s, id);
+    if (!extra.contains(u"title"_s))
+        extra.insert(u"title"_s, u"美团#%1"_s.arg(id));
+    extra.insert(u"deliveryAddress"_s, u"望京西园 3 区 %1 号楼"_s.arg(id));
+    extra.insert(u"taskType"_s, 1);
+    extra.insert(u"planFinishTime"_s, nowSeconds + 600);
+    return extra;
+}
+
+// The opacity an item is drawn with, its own and its ancestors' together.
+qreal drawnOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1.0;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : u"<missing>"_s;
+}
+
+} // namespace
+
+class TstRealTimeOrdersView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void counterTabCards();
+    void vehicleCards();
+    void boxOrderCountdown();
+
+private:
+    int open(int status);
+    void grab(const QString &name, QQuickItem *probe);
+
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<TimeCenterService> m_clock;
+    std::unique_ptr<StackWindow> m_stack;
+};
+
+void TstRealTimeOrdersView::init()
+{
+    m_app = std::make_unique<TestApp>();
+    m_clock = std::make_unique<TimeCenterService>(&m_app->pushClient);
+    m_clock->setClock([] { return nowSeconds * 1000; });
+    m_app->context.setTimeCenterService(m_clock.get());
+    m_clock->runTimer();
+    m_app->signIn(7, u"tok"_s);
+    m_stack = std::make_unique<StackWindow>(375, 667);
+    QVERIFY(m_stack->isReady());
+}
+
+void TstRealTimeOrdersView::cleanup()
+{
+    if (m_stack)
+        STACK_WINDOW_VERIFY_NO_WARNINGS(*m_stack);
+    m_stack.reset();
+    m_clock.reset();
+    m_app.reset();
+}
+
+int TstRealTimeOrdersView::open(int status)
+{
+    return m_stack->navigator.offAll(Page::RealTimeOrders, {{u"status"_s, status}, {u"title"_s, u"看板"_s}},
+                                     false);
+}
+
+void TstRealTimeOrdersView::grab(const QString &name, QQuickItem *probe)
+{
+    // The state container fades its content in; grab it drawn whole.
+    QTRY_VERIFY(drawnOpacity(probe) == 1.0);
+    QVERIFY(m_stack->window()->grabWindow().save(QDir::temp().filePath(name)));
+}
+
+void TstRealTimeOrdersView::counterTabCards()
+{
+    m_app->api.ok(listPath, {{u"orders"_s, QVariantList{order(1, {{u"community"_s, u"望京西园"_s},
+                                                                  {u"riderName"_s, u"李雷"_s},
+                                                                  {u"riderMobile"_s, u"13700000003"_s},
+                                                                  {u"abnormalCategory"_s, 2}}),
+                                                        order(2, {{u"abnormalCategory"_s, 3}})}}});
+    const int id = open(0);
+    QTRY_VERIFY(m_stack->findIn(id, u"orderCard1"_s));
+    QQuickItem *first = m_stack->findIn(id, u"orderCard0"_s);
+    QQuickItem *second = m_stack->findIn(id, u"orderCard1"_s);
+    QCOMPARE(textOf(m_stack->findIn(id, u"boardTitle"_s)), u"看板"_s);
+    QCOMPARE(textOf(m_stack->find(u"buttonText"_s, first)), u"派单"_s);
+    QQuickItem *community = m_stack->find(u"communityLine"_s, first);
+    QVERIFY(community->isVisible());
+    QCOMPARE(textOf(community), u"社区:  望京西园"_s);
+    QVERIFY(!m_stack->find(u"communityLine"_s, second)->isVisible());
+    QVERIFY(m_stack->find(u"riderPart"_s, first)->isVisible());
+    QVERIFY(!m_stack->find(u"riderPart"_s, second)->isVisible());
+    QVERIFY(!m_stack->find(u"butlerPart"_s, first)->isVisible());
+    QQuickItem *stamp = m_stack->find(u"abnormalStamp"_s, first);
+    QVERIFY(stamp->isVisible());
+    QVERIFY(stamp->property("source").toString().endsWith(u"abnormal_deliver.png"_s));
+    QVERIFY(!m_stack->find(u"abnormalStamp"_s, second)->isVisible());
+    // Four tabs share the width and the bar stands still.
+    QVERIFY(StackWindow::near(m_stack->findIn(id, u"tab-3"_s)->width(), 375.0 / 4));
+    QVERIFY(!m_stack->findIn(id, u"tabBar"_s)->property("interactive").toBool());
+    grab(u"board_counter.png"_s, first);
+
+    // The button opens the dispatch page, the card the detail.
+    m_stack->tap(m_stack->find(u"actionButton"_s, first));
+    QTRY_COMPARE(m_stack->navigator.topPage(), u"DispatchOrderView"_s);
+    QVERIFY(m_stack->navigator.back());
+    QTRY_COMPARE(m_stack->navigator.topPage(), u"RealTimeOrdersView"_s);
+    m_stack->tap(second, QPointF(30, 60));
+    QTRY_COMPARE(m_stack->navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(m_stack->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id, 2);
+    QVERIFY(m_stack->navigator.back());
+
+    // Another tab: the third one asks for its own status.
+    m_stack->tap(m_stack->findIn(id, u"tab-2"_s));
+    QTRY_COMPARE(m_app->api.last(listPath).param(u"status"_s), u"5"_s);
+    QTRY_COMPARE(textOf(m_stack->find(u"buttonText"_s, m_stack->findIn(id, u"orderCard0"_s))), u"改派"_s);
+}
+
+void TstRealTimeOrdersView::vehicleCards()
+{
+    const QVariantMap task{{u"id"_s, 77}, {u"operationName"_s, u"王五"_s}, {u"toVehicleName"_s, u"ZB-C3"_s}};
+    const QVariantMap countdown{{u"timestamp"_s, nowSeconds + 300},
+                                {u"normalTemplate"_s, u"预计${timestamp}后到站"_s},
+                                {u"overTimeTemplate"_s, u"已晚点${timestamp}"_s},
+                                {u"iconIndex"_s, 1}};
+    QVariantMap first = countdown;
+    first.insert(u"vehicleId"_s, 501);
+    first.insert(u"vehicleName"_s, u"ZB-A1"_s);
+    first.insert(u"extraData"_s, QVariantMap{{u"transferTask"_s, task}});
+    QVariantMap second = countdown;
+    second.insert(u"vehicleId"_s, 502);
+    second.insert(u"vehicleName"_s, u"ZB-B2"_s);
+    m_app->api.ok(listPath, {{u"orders"_s, QVariantList{order(1, {{u"vehicleName"_s, u"ZB-A1"_s},
+                                                                  {u"butlerName"_s, u"赵六"_s},
+                                                                  {u"butlerMobile"_s, u"13600000001"_s}}),
+                                                        order(2, {{u"vehicleName"_s, u"ZB-A1"_s}}),
+                                                        order(3, {{u"vehicleName"_s, u"ZB-B2"_s}})}},
+                             {u"vehicles"_s, QVariantList{first, second}}});
+    const int id = open(13);
+    QTRY_VERIFY(m_stack->findIn(id, u"vehicleCard1"_s));
+    QQuickItem *a = m_stack->findIn(id, u"vehicleCard0"_s);
+    QQuickItem *b = m_stack->findIn(id, u"vehicleCard1"_s);
+    QCOMPARE(textOf(m_stack->find(u"vehicleName"_s, a)), u"A1车"_s);
+    QCOMPARE(textOf(m_stack->find(u"transferOperator"_s, a)), u"王五"_s);
+    QCOMPARE(textOf(m_stack->find(u"transferText"_s, a)), u"将本车全部订单转移到C3车"_s);
+    QCOMPARE(textOf(m_stack->find(u"transferText"_s, b)), u"暂无转移任务"_s);
+    QVERIFY(!m_stack->find(u"transferOperator"_s, b)->isVisible());
+    QVERIFY(m_stack->find(u"vehicleOrder1"_s, a));
+    QVERIFY(!m_stack->find(u"vehicleOrder1"_s, b));
+    QQuickItem *row = m_stack->find(u"vehicleOrder0"_s, a);
+    QCOMPARE(textOf(m_stack->find(u"personName"_s, m_stack->find(u"butlerPart"_s, row))), u"赵六"_s);
+    QCOMPARE(textOf(m_stack->find(u"buttonText"_s, row)), u"改派"_s);
+    QCOMPARE(textOf(m_stack->find(u"personName"_s,
+                                  m_stack->find(u"butlerPart"_s, m_stack->find(u"vehicleOrder1"_s, a)))),
+             u"暂未分配"_s);
+    // Six tabs of 55 points; the bar scrolls.
+    QVERIFY(StackWindow::near(m_stack->findIn(id, u"tab-5"_s)->width(), 55));
+    QVERIFY(m_stack->findIn(id, u"tabBar"_s)->property("interactive").toBool());
+    grab(u"board_vehicles.png"_s, a);
+
+    m_stack->tap(m_stack->find(u"modifyButton"_s, b));
+    QTRY_COMPARE(m_stack->navigator.topPage(), u"RecordTransferView"_s);
+    QCOMPARE(m_stack->navigator.top()->arguments.value(u"currentVehicleId"_s).toLongLong(), 502);
+    QVERIFY(m_stack->navigator.back());
+    // Closing the move page reloads the tab.
+    QTRY_COMPARE(m_app->api.count(listPath), 2);
+}
+
+void TstRealTimeOrdersView::boxOrderCountdown()
+{
+    const QVariantMap box{{u"originType"_s, 1010}, {u"vehicleName"_s, u"ZB-A1"_s}};
+    QVariantMap arrived = box;
+    arrived.insert(u"taskStatus"_s, 14);
+    arrived.insert(u"vehicleArriveTime"_s, nowSeconds - 90);
+    arrived.insert(u"cargoNum"_s, 3);
+    arrived.insert(u"cargoWeight"_s, 2.5);
+    arrived.insert(u"originTypeName"_s, u"box"_s);
+    arrived.insert(u"extension"_s, QVariantMap{{u"box"_s, QVariantMap{{u"packageCount"_s, 2},
+                                                                      {u"openCabinetCode"_s, u"0381"_s}}}});
+    QVariantMap untimed = box;
+    untimed.insert(u"taskStatus"_s, 14);
+    m_app->api.ok(
+        listPath,
+        {{u"orders"_s, QVariantList{order(1, arrived), order(2, untimed)}},
+         {u"vehicles"_s, QVariantList{QVariantMap{{u"vehicleId"_s, 501}, {u"vehicleName"_s, u"ZB-A1"_s}}}}});
+    const int id = open(14);
+    QTRY_VERIFY(m_stack->findIn(id, u"vehicleOrder1"_s));
+    QQuickItem *card = m_stack->findIn(id, u"vehicleCard0"_s);
+    QQuickItem *first = m_stack->find(u"vehicleOrder0"_s, card);
+    QQuickItem *countdown = m_stack->find(u"boxCountdown"_s, first);
+    QVERIFY(countdown->isVisible());
+    QTRY_COMPARE(textOf(countdown), u"已到站1分"_s);
+    QCOMPARE(countdown->property("color").value<QColor>(), QColor::fromRgba(0xFFF44336));
+    QCOMPARE(textOf(m_stack->find(u"openCabinetCode"_s, first)), u"开箱码 0381"_s);
+    QCOMPARE(textOf(m_stack->find(u"chipText"_s, m_stack->find(u"boxPackagesChip"_s, first))),
+             u"包裹 2箱 0单"_s);
+    QQuickItem *second = m_stack->find(u"vehicleOrder1"_s, card);
+    QVERIFY(!m_stack->find(u"boxCountdown"_s, second)->isVisible());
+    QVERIFY(!m_stack->find(u"boxPackagesChip"_s, second));
+    QVERIFY(!m_stack->find(u"openCabinetCode"_s, second)->isVisible());
+}
+
+STATION_TEST_MAIN(TstRealTimeOrdersView)
+#include "tst_real_time_orders_view.moc"
