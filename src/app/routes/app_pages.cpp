@@ -5,18 +5,22 @@
 #include "app/modules/account_deletion/bindings/account_deletion_binding.h"
 #include "app/modules/butler/bindings/butler_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
+#include "app/modules/dispatch_order/bindings/dispath_order_binding.h"
+#include "app/modules/dispatcher_select/bindings/dispatcher_select_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
 #include "app/modules/loader/bindings/loader_binding.h"
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
+#include "app/modules/record_transfer/bindings/record_transfer_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
 #include "app/modules/shop_switch/bindings/shop_switch_binding.h"
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
+#include "app/modules/transfer_task_modify/bindings/transfer_task_modify_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
 
 #include <QDirIterator>
@@ -39,7 +43,8 @@ QList<AppPages::Route> buildRoutes()
         {Page::MainTab, u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
         {Page::Statistics, u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
         {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s, nullptr},
-        {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s, nullptr},
+        {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s,
+         &DispathOrderBinding::dependencies},
         {Page::Vehicle, u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
         {Page::Rider, u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
@@ -67,9 +72,12 @@ QList<AppPages::Route> buildRoutes()
         {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
         {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, nullptr},
         {Page::CodeTake, u"/code-take"_s, u"CodeTakeView"_s, nullptr},
-        {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s, nullptr},
-        {Page::TransferTaskModify, u"/transfer-task-modify"_s, u"TransferTaskModifyView"_s, nullptr},
-        {Page::DispatcherSelect, u"/dispatcher-select"_s, u"DispatcherSelectView"_s, nullptr},
+        {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s,
+         &RecordTransferBinding::dependencies},
+        {Page::TransferTaskModify, u"/transfer-task-modify"_s, u"TransferTaskModifyView"_s,
+         &TransferTaskModifyBinding::dependencies},
+        {Page::DispatcherSelect, u"/dispatcher-select"_s, u"DispatcherSelectView"_s,
+         &DispatcherSelectBinding::dependencies},
         {Page::ArrangementList, u"/arrangement-list"_s, u"ArrangementListView"_s, nullptr},
         {Page::AttendanceRecord, u"/attendance-record"_s, u"AttendanceRecordView"_s, nullptr},
         {Page::InreviewPage, u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
