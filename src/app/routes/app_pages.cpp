@@ -13,6 +13,8 @@
 #include "app/modules/code_take/bindings/code_take_binding.h"
 #include "app/modules/correct_location/bindings/correct_location_binding.h"
 #include "app/modules/dev_env_config/bindings/dev_env_config_binding.h"
+#include "app/modules/dispatch_order/bindings/dispath_order_binding.h"
+#include "app/modules/dispatcher_select/bindings/dispatcher_select_binding.h"
 #include "app/modules/home/bindings/home_binding.h"
 #include "app/modules/inreview_page/bindings/inreview_page_binding.h"
 #include "app/modules/loader/bindings/loader_binding.h"
@@ -24,6 +26,7 @@
 #include "app/modules/order_location_map/bindings/order_location_map_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/real_time_orders/bindings/real_time_orders_binding.h"
+#include "app/modules/record_transfer/bindings/record_transfer_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/select_butler/bindings/select_butler_binding.h"
 #include "app/modules/search_page/bindings/search_page_binding.h"
@@ -32,6 +35,7 @@
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
+#include "app/modules/transfer_task_modify/bindings/transfer_task_modify_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
 #include "app/modules/vehicle_control/bindings/vehicle_control_binding.h"
 
@@ -57,6 +61,9 @@ QList<AppPages::Route> buildRoutes()
         {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s,
          &RealTimeOrdersBinding::dependencies},
         {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s, nullptr},
+        {Page::RealTimeOrders, u"/real-time-orders"_s, u"RealTimeOrdersView"_s, nullptr},
+        {Page::DispatchOrder, u"/dispath-order"_s, u"DispatchOrderView"_s,
+         &DispathOrderBinding::dependencies},
         {Page::Vehicle, u"/vehicle"_s, u"VehicleView"_s, &VehicleBinding::dependencies},
         {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
         {Page::Rider, u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
@@ -108,6 +115,14 @@ QList<AppPages::Route> buildRoutes()
          &ArrangementListBinding::dependencies},
         {Page::AttendanceRecord, u"/attendance-record"_s, u"AttendanceRecordView"_s,
          &AttendanceRecordBinding::dependencies},
+        {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s,
+         &RecordTransferBinding::dependencies},
+        {Page::TransferTaskModify, u"/transfer-task-modify"_s, u"TransferTaskModifyView"_s,
+         &TransferTaskModifyBinding::dependencies},
+        {Page::DispatcherSelect, u"/dispatcher-select"_s, u"DispatcherSelectView"_s,
+         &DispatcherSelectBinding::dependencies},
+        {Page::ArrangementList, u"/arrangement-list"_s, u"ArrangementListView"_s, nullptr},
+        {Page::AttendanceRecord, u"/attendance-record"_s, u"AttendanceRecordView"_s, nullptr},
         {Page::InreviewPage, u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
         {Page::AccountDeletion, u"/account-deletion"_s, u"AccountDeletionView"_s,
          &AccountDeletionBinding::dependencies},

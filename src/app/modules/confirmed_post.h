@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/data/models/abnormal_type.h"
+#include "app/utils/dialog_util.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class PageController;
+struct TaskModel;
+
+// The one way the dispatch and transfer pages change an order or a task: the
+// confirm dialog, then a form POST with the loading overlay, then, on success,
+// the reason sheet beneath the dialog (when there is one) and the page close
+// with true, each by its own entry and only while it is still open. While the
+// request runs nothing new opens: the overlay does not stop taps, and a second
+// confirmation would send the change twice.
+class ConfirmedPost : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QString path;
+        QVariantMap fields;
+    };
+    using RequestSource = std::function<Request()>;
+    // A reason chosen on the sheet and the remark ("" when none); the sheet stays open.
+    using ReasonCallback = std::function<void(const AbnormalType &reason, const QString &remark)>;
+
+    explicit ConfirmedPost(PageController *page);
+
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+
+    // The reason sheet for giving `order` to `targetName`. The id of the sheet,
+    // 0 when nothing opened.
+    int chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason);
+    // The confirm dialog; its confirmation sends what `request` gives at that
+    // moment. After a chooseReason the open reason sheet closes with the page.
+    // The id of the dialog, 0 when nothing opened.
+    int confirm(const QString &title, DialogUtil::Options dialog, RequestSource request);
+
+Q_SIGNALS:
+    void busyChanged();
+
+private:
+    void send(const Request &request, int sheet);
+    void setBusy(bool busy);
+
+    PageController *m_page;
+    int m_reasonSheet = 0;
+    bool m_busy = false;
+};

@@ -1,0 +1,9 @@
+#include "record_transfer_binding.h"
+
+#include "app/modules/page_binding.h"
+#include "app/modules/record_transfer/controllers/record_transfer_controller.h"
+
+void RecordTransferBinding::dependencies(Container &container, AppContext &app)
+{
+    lazyPutPage<RecordTransferController>(container, app);
+}

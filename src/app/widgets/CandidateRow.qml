@@ -1,0 +1,58 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// One person or vehicle a page may choose: the check mark, the name and the
+// work-state chip (with the time in the state when a start time is given), on
+// a white card 15 in from the sides; a tap asks to choose it.
+Item {
+    id: root
+
+    required property var record
+    property bool chosen: false
+    // Without it the chip shows no elapsed time.
+    property var workingStateTime
+
+    signal chose()
+
+    implicitWidth: Window.width
+    implicitHeight: 63
+
+    Rectangle {
+        x: 15
+        y: 8
+        width: parent.width - 30
+        height: 55
+        color: "white"
+
+        Row {
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            Image {
+                objectName: "candidateCheck"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 15
+                height: 15
+                source: UIUtil.assetUrl(root.chosen ? "assets/public/checked.png" : "assets/public/uncheck.png")
+            }
+            Item { width: 15; height: 1 }
+            Text {
+                objectName: "candidateName"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.record.name ?? ""
+                color: Theme.text
+                font.pixelSize: 17
+            }
+            Item { width: 8; height: 1 }
+            WorkTagWithCount {
+                anchors.verticalCenter: parent.verticalCenter
+                workingState: root.record.workingState
+                workingStateTime: root.workingStateTime
+            }
+        }
+
+        TapHandler { onTapped: root.chose() }
+    }
+}

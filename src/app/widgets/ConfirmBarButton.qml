@@ -1,0 +1,34 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The confirm button laid over the bottom of a choice list: 50 high, 15 in
+// from the sides, in the primary colour once there is something to confirm
+// and grey before.
+Rectangle {
+    id: root
+
+    property string text: ""
+    property bool filled: true
+    property int fontSize: 16
+
+    signal tapped()
+
+    anchors.bottom: parent.bottom
+    anchors.bottomMargin: 15
+    x: 15
+    width: parent.width - 30
+    height: 50
+    radius: 4
+    color: root.filled ? Theme.primary : "#FFBDBDBD"
+
+    Text {
+        objectName: "confirmBarText"
+        anchors.centerIn: parent
+        text: root.text
+        color: "white"
+        font.pixelSize: root.fontSize
+    }
+
+    TapHandler { onTapped: root.tapped() }
+}

@@ -1,0 +1,137 @@
+#include "app/modules/dispatcher_select/controllers/dispatcher_select_controller.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "app/widgets/reassign_reason_pick.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstDispatcherSelectController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onlineRidersInTheServersOrder();
+    void assignsToTheChosenRider_data();
+    void assignsToTheChosenRider();
+    void logsOnlyTheOrder();
+};
+
+namespace {
+
+template<class T> T *selectTop(TestApp &app)
+{
+    const Navigator::Entry *top = app.navigator.top();
+    return top ? qobject_cast<T *>(top->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
+}
+
+QStringList selectLogLines;
+
+void keepSelectLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    selectLogLines.append(message);
+}
+
+QVariantMap selectRiderJson(qint64 id, int state)
+{
+    return {{u"id"_s, id}, {u"name"_s, u"R%1"_s.arg(id)}, {u"workingState"_s, state}};
+}
+
+} // namespace
+
+void TstDispatcherSelectController::onlineRidersInTheServersOrder()
+{
+    TestApp app;
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{selectRiderJson(3, 0), selectRiderJson(1, 4),
+                                                              selectRiderJson(2, 9)}}});
+    DispatcherSelectController page;
+    app.wire(page);
+    page.start();
+    QCOMPARE(app.api.count(), 0); // after the first frame
+    page.fetchData();
+    QTRY_COMPARE(page.riders()->rowCount(), 3);
+    QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);
+    QList<qint64> ids;
+    for (int row = 0; row < 3; ++row)
+        ids << page.riders()
+                   ->data(page.riders()->index(row), StatusListModel::RecordRole)
+                   .toMap()[u"id"_s]
+                   .toLongLong();
+    QCOMPARE(ids, (QList<qint64>{3, 1, 2}));
+}
+
+void TstDispatcherSelectController::assignsToTheChosenRider_data()
+{
+    QTest::addColumn<int>("taskStatus");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("first") << 0 << u"/order/assignment"_s;
+    // Type 0 also for an order on a vehicle.
+    QTest::newRow("reassignment") << 10 << u"/order/reassignment"_s;
+}
+
+void TstDispatcherSelectController::assignsToTheChosenRider()
+{
+    QFETCH(int, taskStatus);
+    QFETCH(QString, path);
+    TestApp app;
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{selectRiderJson(5, 1)}}});
+    app.api.ok(path, {});
+    app.navigator.offAll(Page::MainTab, {}, false);
+    const QVariantMap arguments{{u"model"_s, QVariantMap{{u"id"_s, 77},
+                                                         {u"title"_s, u"#3"_s},
+                                                         {u"taskStatus"_s, taskStatus},
+                                                         {u"receiverMobile"_s, u"13900000000"_s}}}};
+    QVariantList results;
+    const int id = app.navigator.to(Page::DispatcherSelect, arguments,
+                                    [&results](const QVariant &value) { results.append(value); });
+    DispatcherSelectController page;
+    app.wire(page);
+    page.setEntryId(id);
+    page.start(arguments);
+    page.fetchData();
+    QTRY_COMPARE(page.riders()->rowCount(), 1);
+
+    page.rebindButler(); // nobody chosen
+    QCOMPARE(app.navigator.topPage(), u"DispatcherSelectView"_s);
+    page.selectRider(0);
+    page.rebindButler();
+    auto *reason = selectTop<ReassignReasonPickState>(app);
+    QVERIFY(reason);
+    reason->select(7);
+    reason->confirm();
+    auto *dialog = selectTop<ConfirmDialogState>(app);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->content(), u"确定要将#3派给R5"_s);
+    dialog->confirm();
+    QVERIFY(app.api.waitFor(path));
+    QCOMPARE(app.api.last(path).formItems,
+             (QList<std::pair<QString, QString>>{{u"extraValue"_s, u"5"_s},
+                                                 {u"orderId"_s, u"77"_s},
+                                                 {u"reason"_s, QString()},
+                                                 {u"reassignmentType"_s, u"7"_s},
+                                                 {u"type"_s, u"0"_s}}));
+    QTRY_COMPARE(results, QVariantList{true});
+    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+}
+
+void TstDispatcherSelectController::logsOnlyTheOrder()
+{
+    TestApp app;
+    DispatcherSelectController page;
+    app.wire(page);
+    selectLogLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepSelectLog);
+    page.start({{u"model"_s, QVariantMap{{u"id"_s, 77},
+                                         {u"receiverName"_s, u"周周"_s},
+                                         {u"receiverMobile"_s, u"13900000000"_s}}}});
+    qInstallMessageHandler(previous);
+    const QString log = selectLogLines.join(u'\n');
+    QVERIFY2(log.contains(u"77"_s), qPrintable(log));
+    QVERIFY(!log.contains(u"13900000000"_s));
+    QVERIFY(!log.contains(u"周周"_s));
+}
+
+STATION_TEST_MAIN(TstDispatcherSelectController)
+#include "tst_dispatcher_select_controller.moc"
