@@ -10,6 +10,7 @@
 #include "app/modules/loader/bindings/loader_binding.h"
 #include "app/modules/login/bindings/login_binding.h"
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
+#include "app/modules/order_detail/bindings/order_detail_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
@@ -44,7 +45,7 @@ QList<AppPages::Route> buildRoutes()
         {Page::Butler, u"/master"_s, u"ButlerView"_s, &ButlerBinding::dependencies},
         {Page::Rider, u"/ridder"_s, u"RiderView"_s, &RiderBinding::dependencies},
         {Page::OrderListPage, u"/order-list-page"_s, u"OrderListPageView"_s, nullptr},
-        {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, nullptr},
+        {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, &OrderDetailBinding::dependencies},
         {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s, nullptr},
         {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
