@@ -5,7 +5,9 @@
 #include "support/test_app.h"
 #include "support/test_base.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,7 +156,8 @@ void TstOrderDetailView::fullDetail()
 
     // "复制" puts the order number on the clipboard.
     stack.tap(stack.find(u"copyChip"_s, stack.findIn(id, u"row-单号"_s)));
-    QTRY_COMPARE(app.toasts, QStringList{u"拷贝成功"_s});
+    QTRY_VERIFY(app.toasts.contains(u"拷贝成功"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"SN20231114001"_s);
 
     // The photos load, then the grab shows them; the third (listed twice) opens the viewer at the second.
     QTRY_VERIFY(app.api.count(u"/a.png"_s) >= 1 && app.api.count(u"/c.png"_s) >= 1);
@@ -183,6 +186,7 @@ void TstOrderDetailView::boxOrder()
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderDetail, argumentsOf(boxAnswer()));
     QTRY_VERIFY(stack.findIn(id, u"orderCard"_s));
+    QVERIFY(resting(stack, id));
     QTRY_VERIFY(stack.findIn(id, u"boxPackagesChip"_s));
     QCOMPARE(stack.find(u"chipText"_s, stack.findIn(id, u"boxPackagesChip"_s))->property("text").toString(),
              u"包裹 3箱 12单"_s);
