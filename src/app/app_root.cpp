@@ -27,7 +27,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
       timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator, &commonUtil),
       apiClient({&network, &env, &userService, &reachability, &commonUtil, &pushClient, &session}),
       jpushUtil(&pushClient, &apiClient, &navigator, &userService), urlUtil(&navigator, &launcher),
-      startUp(context), m_options(options)
+      imageCache(options.imageCacheDirectory), startUp(context), m_options(options)
 {
     // Reporting starts first, so that a failed start-up is reported.
     const BuildKind kind = buildKindFor(packageName(options));
@@ -76,6 +76,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     context.setTextSettings(&textSettings);
     context.setAppLifecycle(&appLifecycle);
 
+    engine.setNetworkAccessManagerFactory(imageCache.networkAccessManagerFactory());
     engine.addImportPath(u"qrc:/qt/qml"_s);
     AppContext::attach(engine, &context);
     connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {

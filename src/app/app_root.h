@@ -21,6 +21,7 @@
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
 #include "platform/device/text_settings.h"
+#include "platform/image_cache/image_cache.h"
 #include "platform/launcher/launcher.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
@@ -54,6 +55,8 @@ public:
         std::optional<PackageInfo> package;
         // Where the key-value store keeps its files; the documents folder when empty.
         QString storeDirectory;
+        // Where downloaded images are kept; the cache location when empty.
+        QString imageCacheDirectory;
         // Development builds only: the API host used once the session service
         // has chosen the build kind's (a stand-in server on a free port).
         QString apiHost;
@@ -104,6 +107,8 @@ public:
     JpushUtil jpushUtil;
     UrlUtil urlUtil;
     AppContext context;
+    // Before the engine, which fetches its network images through it.
+    ImageCache imageCache;
     QQmlApplicationEngine engine;
     StartUp startUp;
 

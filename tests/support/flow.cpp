@@ -36,6 +36,7 @@ Flow::Flow(QStringList standinArgs)
     // Each flow starts from an app that has never run.
     AppRoot::Options options;
     options.storeDirectory = m_storeDirectory.path();
+    options.imageCacheDirectory = m_storeDirectory.filePath(u"images"_s);
     options.secureStoreService = m_secureStoreService;
     options.reportMessages = false;
     // A build newer than the stand-in's offer, so that no update dialog covers the pages.

@@ -24,6 +24,7 @@
 #include "app/modules/order_list_page/bindings/order_list_page_binding.h"
 #include "app/modules/offline_qrcode/bindings/offline_qrcode_binding.h"
 #include "app/modules/order_location_map/bindings/order_location_map_binding.h"
+#include "app/modules/order_detail/bindings/order_detail_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/real_time_orders/bindings/real_time_orders_binding.h"
 #include "app/modules/record_transfer/bindings/record_transfer_binding.h"
@@ -70,6 +71,8 @@ QList<AppPages::Route> buildRoutes()
         {Page::OrderListPage, u"/order-list-page"_s, u"OrderListPageView"_s,
          &OrderListPageBinding::dependencies},
         {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, nullptr},
+        {Page::OrderListPage, u"/order-list-page"_s, u"OrderListPageView"_s, nullptr},
+        {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, &OrderDetailBinding::dependencies},
         {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s, nullptr},
         {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers OrderDetailController lazily.
+struct OrderDetailBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

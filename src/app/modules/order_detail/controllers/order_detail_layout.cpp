@@ -1,0 +1,216 @@
+#include "order_detail_layout.h"
+
+#include "app/utils/date_util.h"
+
+using namespace Qt::StringLiterals;
+
+namespace OrderDetailLayout {
+
+namespace {
+
+QVariantMap item(const QString &type)
+{
+    return {{u"type"_s, type}};
+}
+
+QVariantMap gap()
+{
+    return item(u"gap"_s);
+}
+
+// A person at the end of a row: the name shown, and a call only to that person's own number.
+struct Person
+{
+    std::optional<QString> name;
+    std::optional<QString> mobile;
+};
+
+QVariantMap row(const QString &label, const QString &value, bool showCopy = false,
+                const std::optional<Person> &tail = std::nullopt)
+{
+    QVariantMap r = item(u"row"_s);
+    r.insert(u"label"_s, label);
+    r.insert(u"value"_s, value);
+    r.insert(u"showCopy"_s, showCopy);
+    if (tail && tail->name) {
+        r.insert(u"tail"_s, *tail->name);
+        if (tail->mobile) {
+            r.insert(u"callName"_s, *tail->name);
+            r.insert(u"callNumber"_s, *tail->mobile);
+        }
+    }
+    return r;
+}
+
+// The rider when one is named, else the other person of the step.
+Person riderOr(const OrderDetail &d, const std::optional<QString> &otherName,
+               const std::optional<QString> &otherMobile)
+{
+    if (d.riderName)
+        return {d.riderName, d.riderMobile};
+    return {otherName, otherMobile};
+}
+
+QVariantMap header(std::optional<qint64> headerType, const OrderDetail &detail, const QString &content = {})
+{
+    QVariantMap h = item(u"header"_s);
+    if (!headerType) {
+        h.insert(u"title"_s, u"配送信息"_s);
+        h.insert(u"icon"_s, u"assets/images/delivery_success_icon.png"_s);
+        const qint64 status = detail.taskStatus.value_or(-1);
+        h.insert(u"overflow"_s, status >= 20 && status <= 23);
+    } else {
+        h.insert(u"headerType"_s, *headerType);
+        const bool pickup = *headerType == pickupException;
+        h.insert(u"title"_s, pickup ? u"取货异常"_s : u"妥投异常"_s);
+        h.insert(u"icon"_s, pickup ? u"assets/images/abnormal_take_icon.png"_s
+                                   : u"assets/images/abnormal_delivery_icon.png"_s);
+        h.insert(u"overflow"_s, false);
+    }
+    h.insert(u"content"_s, content);
+    // Counted in characters as the reader sees them, not UTF-16 units.
+    h.insert(u"longContent"_s, content.toUcs4().size() > shortContentLength);
+    return h;
+}
+
+void appendPhotos(QVariantList &items, const QString &caption, const QStringList &images)
+{
+    if (images.isEmpty())
+        return;
+    QVariantMap c = item(u"caption"_s);
+    c.insert(u"text"_s, caption);
+    items.append(c);
+    QVariantMap p = item(u"photos"_s);
+    p.insert(u"images"_s, images);
+    items.append(p);
+}
+
+void appendTimeRow(QVariantList &items, const QString &label, std::optional<qint64> time,
+                   const std::optional<Person> &tail = std::nullopt)
+{
+    if (time)
+        items.append(row(label, timeText(*time), false, tail));
+}
+
+} // namespace
+
+bool isBoxOrder(const TaskModel &task)
+{
+    return task.originType == boxOrderOrigin;
+}
+
+QVariantList actions(const TaskModel &task, const OrderDetail &detail, bool cancelThird, bool showRepair,
+                     bool abnormal)
+{
+    if (isBoxOrder(task))
+        return {};
+    QVariantList buttons;
+    auto add = [&buttons](const QString &name, const QString &label) {
+        buttons.append(QVariantMap{{u"name"_s, name}, {u"label"_s, label}});
+    };
+    if (cancelThird)
+        add(u"cancelThirdAssign"_s, u"取消分配"_s);
+    if (detail.isAddressModifyAble.value_or(false))
+        add(u"goCorrectLocationMap"_s, u"位置修正"_s);
+    if (detail.taskStatus && !detail.orderFinishTime) {
+        switch (*detail.taskStatus) {
+        case 0:
+        case 6:
+            add(u"dispatchOrder"_s, u"派单"_s);
+            break;
+        case 1:
+        case 5:
+        case 10:
+        case 11:
+            add(u"dispatchOrder"_s, u"改派"_s);
+            break;
+        default:
+            break;
+        }
+    }
+    if (abnormal && detail.originType == cancellableOrigin)
+        add(u"cancelOrder"_s, u"取消订单"_s);
+    if (showRepair && !abnormal)
+        add(u"selfPickFinish"_s, u"自提完成"_s);
+    return buttons;
+}
+
+QVariantList rows(const TaskModel &task, const OrderDetail &d)
+{
+    QVariantList items;
+    items.append(gap());
+    if (d.orderLocation) {
+        items.append(item(u"locationLink"_s));
+        items.append(gap());
+    }
+    QVariantMap receiver = item(u"receiver"_s);
+    receiver.insert(u"name"_s, task.receiverName.value_or(QString()));
+    if (task.receiverMobile)
+        receiver.insert(u"mobile"_s, *task.receiverMobile);
+    items.append(receiver);
+    items.append(row(u"单号"_s, task.serial.value_or(QString()), true));
+    items.append(row(u"备注"_s, task.remark.value_or(QString())));
+    if (d.community)
+        items.append(row(u"社区"_s, *d.community));
+    if (d.stationName)
+        items.append(row(u"站点"_s, *d.stationName));
+    if (!isBoxOrder(task))
+        appendTimeRow(items, u"预计"_s, d.planFinishTime);
+    if (task.extension) {
+        appendTimeRow(items, u"最晚出发"_s, task.extension->plannedLeaveTime);
+        appendTimeRow(items, u"最晚到站"_s, task.extension->plannedArriveTime);
+    }
+    appendTimeRow(items, u"分单"_s, d.scheduleTime);
+
+    for (const AbnormalModel &report : d.abnormalList.value_or(QList<AbnormalModel>())) {
+        items.append(gap());
+        // A report without a category is not a pick-up exception, so it is a delivery one.
+        items.append(
+            header(report.abnormalCategory.value_or(0), d, report.abnormalReason.value_or(QString())));
+        appendPhotos(items, u"订单截图、现场照片"_s, report.imageList.value_or(QStringList()));
+        appendTimeRow(items, u"上报"_s, report.updateTime, Person{report.userName, report.userMobile});
+    }
+
+    items.append(gap());
+    items.append(header(std::nullopt, d));
+    appendTimeRow(items, u"取货"_s, d.takeTime, riderOr(d, d.loaderName, d.loaderMobile));
+    appendTimeRow(items, u"装货"_s, d.loadTime, Person{d.loaderName, d.loaderMobile});
+    appendTimeRow(items, u"接力"_s, d.relayTime, Person{d.butlerName, d.butlerMobile});
+    appendTimeRow(items, d.isCanceled.value_or(false) ? u"取消时间"_s : u"实际送达"_s, d.orderFinishTime,
+                  riderOr(d, d.butlerName, d.butlerMobile));
+    if (d.signedTypeText)
+        items.append(row(u"签收对象"_s, *d.signedTypeText));
+    appendPhotos(items, u"货品照片凭证"_s, d.signedImageList.value_or(QStringList()));
+    return items;
+}
+
+QVariantList goodsLines(const OrderDetail &detail, bool collapsed)
+{
+    const QList<Goods> goods = detail.cargoList.value_or(QList<Goods>());
+    QVariantList lines;
+    for (const Goods &g : goods) {
+        lines.append(QVariantMap{
+            {u"name"_s, g.cargoName.value_or(QString())},
+            {u"spec"_s, g.cargoSpec.value_or(QString())},
+            {u"amount"_s, u"x%1 %2"_s.arg(g.cargoNum.value_or(1)).arg(g.cargoUnit.value_or(QString()))},
+        });
+        if (collapsed)
+            break;
+    }
+    return lines;
+}
+
+QString goodsToggleText(const OrderDetail &detail, bool collapsed)
+{
+    const qsizetype count = detail.cargoList ? detail.cargoList->size() : 0;
+    if (count < 2)
+        return {};
+    return collapsed ? u"还有%1种商品"_s.arg(count - 1) : u"收起"_s;
+}
+
+QString timeText(qint64 epochSeconds)
+{
+    return DateUtil::formatDateMs(epochSeconds * 1000, u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+} // namespace OrderDetailLayout

@@ -1,0 +1,100 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The head of a block of the order detail: an icon and a bold title, then at
+// the right either "更多" (the delivery block) or the report's content, blue
+// and tappable when it is too long to read on one line.
+Rectangle {
+    id: root
+
+    // {headerType, title, icon, overflow, content, longContent}
+    property var header: ({})
+
+    readonly property bool delivery: header.headerType === undefined
+
+    signal moreTapped()
+    signal contentTapped()
+
+    implicitHeight: 48
+    color: "white"
+
+    Row {
+        id: titleRow
+        x: 15
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+            sourceSize: Qt.size(60, 60)
+            source: UIUtil.assetUrl(root.header.icon ?? "")
+        }
+        Text {
+            objectName: "headerTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.header.title ?? ""
+            color: Theme.text
+            font.pixelSize: 16
+            font.bold: true
+        }
+        Rectangle {
+            objectName: "overflowTag"
+            visible: root.header.overflow ?? false
+            anchors.verticalCenter: parent.verticalCenter
+            width: overflowText.implicitWidth + 8
+            height: 18
+            radius: 3
+            color: "#FFFEF4DD"
+            border.width: 1
+            border.color: "#FFF88C38"
+            Text {
+                id: overflowText
+                anchors.centerIn: parent
+                text: "外溢"
+                color: "#FFF4800E"
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    Row {
+        objectName: "moreLink"
+        visible: root.delivery
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        anchors.verticalCenter: parent.verticalCenter
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "更多 "
+            color: "#FF999999"
+            font.pixelSize: 14
+        }
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 14
+            height: 14
+            sourceSize: Qt.size(42, 42)
+            source: UIUtil.assetUrl("assets/svg/arrow_forward_ios_rounded.svg")
+        }
+        TapHandler { onTapped: root.moreTapped() }
+    }
+
+    Text {
+        objectName: "headerContent"
+        visible: !root.delivery
+        anchors.left: titleRow.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: Text.AlignRight
+        text: root.header.content ?? ""
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        color: (root.header.longContent ?? false) ? Theme.primary : "#FF000000"
+        font.pixelSize: 14
+        TapHandler { onTapped: if (root.header.longContent ?? false) root.contentTapped() }
+    }
+}
