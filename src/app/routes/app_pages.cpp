@@ -17,7 +17,12 @@
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
 #include "app/modules/splash_view/bindings/splash_view_binding.h"
 #include "app/modules/statistics/bindings/statistics_binding.h"
+#include "app/modules/third_vehicle_info/bindings/third_vehicle_info_binding.h"
+#include "app/modules/third_vehicle_list/bindings/third_vehicle_list_binding.h"
+#include "app/modules/travel_station_select/bindings/travel_station_select_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
+#include "app/modules/vehicle_password_edit/bindings/vehicle_password_edit_binding.h"
+#include "app/modules/vehicle_task_edit/bindings/vehicle_task_edit_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -75,12 +80,17 @@ QList<AppPages::Route> buildRoutes()
         {Page::InreviewPage, u"/inreview-page"_s, u"InreviewPageView"_s, &InreviewPageBinding::dependencies},
         {Page::AccountDeletion, u"/account-deletion"_s, u"AccountDeletionView"_s,
          &AccountDeletionBinding::dependencies},
-        {Page::ThirdVehicleList, u"/third-vehicle-list"_s, u"ThirdVehicleListView"_s, nullptr},
-        {Page::ThirdVehicleInfo, u"/third-vehicle-info"_s, u"ThirdVehicleInfoView"_s, nullptr},
+        {Page::ThirdVehicleList, u"/third-vehicle-list"_s, u"ThirdVehicleListView"_s,
+         &ThirdVehicleListBinding::dependencies},
+        {Page::ThirdVehicleInfo, u"/third-vehicle-info"_s, u"ThirdVehicleInfoView"_s,
+         &ThirdVehicleInfoBinding::dependencies},
         {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s, nullptr},
-        {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s, nullptr},
-        {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s, nullptr},
-        {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s, nullptr},
+        {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s,
+         &VehicleTaskEditBinding::dependencies},
+        {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s,
+         &TravelStationSelectBinding::dependencies},
+        {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s,
+         &VehiclePasswordEditBinding::dependencies},
     };
 }
 
