@@ -67,7 +67,8 @@ void ThirdVehicleInfoController::onInit(const QVariantMap &arguments)
     Q_EMIT vehicleChanged();
     rebuildMapItems();
     if (navigator() && navigator()->contains(entryId())) {
-        connect(navigator(), &Navigator::stackChanged, this, [this] {
+        // Watched through the timer: the base class drops its own stackChanged connections of this object.
+        connect(navigator(), &Navigator::stackChanged, &m_refreshTimer, [this] {
             if (!m_closed && navigator() && !navigator()->contains(entryId()))
                 onPageClosed();
         });

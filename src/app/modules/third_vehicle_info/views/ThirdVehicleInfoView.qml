@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// Not a bound-component file: the sheet's grab area is built by SnappingSheet's own Loader.
 import QtQuick
 import Station
 
@@ -26,7 +26,7 @@ StationPage {
         rotateGesturesEnabled: false
         tiltGesturesEnabled: false
         myLocationEnabled: true
-        myLocationIcon: UIUtil.assetPath("assets/images/st_master_avatar.svg")
+        myLocationIcon: UIUtil.assetUrl("assets/images/st_master_avatar.svg").toString()
         markers: root.controller.markers
         polylines: root.controller.polylines
         onReady: (controller) => root.controller.onMapCreated(controller)
