@@ -39,6 +39,11 @@
 #include "app/modules/transfer_task_modify/bindings/transfer_task_modify_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
 #include "app/modules/vehicle_control/bindings/vehicle_control_binding.h"
+#include "app/modules/third_vehicle_info/bindings/third_vehicle_info_binding.h"
+#include "app/modules/third_vehicle_list/bindings/third_vehicle_list_binding.h"
+#include "app/modules/travel_station_select/bindings/travel_station_select_binding.h"
+#include "app/modules/vehicle_password_edit/bindings/vehicle_password_edit_binding.h"
+#include "app/modules/vehicle_task_edit/bindings/vehicle_task_edit_binding.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -136,6 +141,17 @@ QList<AppPages::Route> buildRoutes()
         {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s, nullptr},
         {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s, nullptr},
         {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s, nullptr},
+        {Page::ThirdVehicleList, u"/third-vehicle-list"_s, u"ThirdVehicleListView"_s,
+         &ThirdVehicleListBinding::dependencies},
+        {Page::ThirdVehicleInfo, u"/third-vehicle-info"_s, u"ThirdVehicleInfoView"_s,
+         &ThirdVehicleInfoBinding::dependencies},
+        {Page::VehicleControl, u"/vehicle-control"_s, u"VehicleControlView"_s, nullptr},
+        {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s,
+         &VehicleTaskEditBinding::dependencies},
+        {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s,
+         &TravelStationSelectBinding::dependencies},
+        {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s,
+         &VehiclePasswordEditBinding::dependencies},
     };
 }
 

@@ -28,6 +28,8 @@ Item {
     // Drawn at the top of the sheet; drags move the sheet.
     property Component grabbing
     property real grabbingHeight: 65
+    // False: the sheet stays where it is let go, anywhere between the outer positions.
+    property bool snapping: true
     // The content, under the grab area.
     default property alias content: body.data
 
@@ -105,8 +107,10 @@ Item {
                     if (active) {
                         motion.stop()
                         startExtent = sheet.extent
-                    } else {
+                    } else if (root.snapping) {
                         root.snapTo(root._target(-centroid.velocity.y))
+                    } else {
+                        sheet.index = root._target(0)
                     }
                 }
                 onTranslationChanged: {

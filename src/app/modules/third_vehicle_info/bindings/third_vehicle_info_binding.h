@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers ThirdVehicleInfoController lazily.
+struct ThirdVehicleInfoBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

@@ -1,0 +1,400 @@
+#include "third_vehicle_info_controller.h"
+
+#include "app/modules/status_list/status_list_model.h"
+#include "app/modules/vehicle/controllers/vehicle_controller.h"
+#include "app/routes/navigator.h"
+#include "app/services/user_service.h"
+#include "app/utils/common_util.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/ui_util.h"
+#include "platform/map/map_controller.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QJsonObject objectOf(const QVariant &value)
+{
+    return QJsonObject::fromVariantMap(value.toMap());
+}
+
+QString decimal(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+} // namespace
+
+VehicleModel vehicleFromArgument(const QVariant &argument)
+{
+    if (const auto shared = sharedRecord<VehicleModel>(argument))
+        return *shared;
+    if (argument.metaType() == QMetaType::fromType<VehicleModel>())
+        return argument.value<VehicleModel>();
+    if (argument.canConvert<QVariantMap>())
+        return VehicleModel::fromJson(objectOf(argument));
+    return {};
+}
+
+ThirdVehicleInfoController::ThirdVehicleInfoController(QObject *parent) : PageController(parent)
+{
+    m_refreshTimer.setInterval(refreshIntervalMs);
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        // A re-load for the power switch, or a periodic load, is still to come back: it decides.
+        if (m_switchReload.isActive() || m_quietLoads > 0)
+            return;
+        getData(false);
+    });
+    m_switchReload.setSingleShot(true);
+    m_switchReload.setInterval(switchingReloadMs);
+    connect(&m_switchReload, &QTimer::timeout, this, [this] { getData(false); });
+}
+
+void ThirdVehicleInfoController::setIntervals(int refreshMs, int switchingMs)
+{
+    m_refreshTimer.setInterval(refreshMs);
+    m_switchReload.setInterval(switchingMs);
+}
+
+void ThirdVehicleInfoController::onInit(const QVariantMap &arguments)
+{
+    m_vehicle = vehicleFromArgument(arguments.value(u"vehicle"_s));
+    Q_EMIT vehicleChanged();
+    rebuildMapItems();
+    if (navigator() && navigator()->contains(entryId())) {
+        // Watched through the timer: the base class drops its own stackChanged connections of this object.
+        connect(navigator(), &Navigator::stackChanged, &m_refreshTimer, [this] {
+            if (!m_closed && navigator() && !navigator()->contains(entryId()))
+                onPageClosed();
+        });
+    }
+}
+
+void ThirdVehicleInfoController::onPageClosed()
+{
+    m_closed = true;
+    m_refreshTimer.stop();
+    m_switchReload.stop();
+    closeWaitingSheet();
+}
+
+QString ThirdVehicleInfoController::title() const
+{
+    const auto user = userService() ? userService()->currentUser() : std::nullopt;
+    const QString shop = user && user->shopName ? *user->shopName : QString();
+    return shop + u'-' + m_vehicle.name.value_or(QString()) + u"车"_s;
+}
+
+QVariantList ThirdVehicleInfoController::stations() const
+{
+    return Records::toVariantList(m_currentPlan.travelStations.value_or(QList<TravelStation>()));
+}
+
+QString ThirdVehicleInfoController::arriveTime() const
+{
+    if (!m_currentPlan.estimateArriveTime)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(*m_currentPlan.estimateArriveTime).toString(u"HH:mm"_s);
+}
+
+QString ThirdVehicleInfoController::targetName() const
+{
+    return m_currentPlan.currentTarget ? m_currentPlan.currentTarget->name.value_or(QString()) : QString();
+}
+
+void ThirdVehicleInfoController::onMapCreated(MapController *controller)
+{
+    if (m_closed || !controller || m_mapController == controller)
+        return;
+    m_mapController = controller;
+    getData();
+    m_refreshTimer.start();
+}
+
+void ThirdVehicleInfoController::onLocationChanged(const MapLocation &location)
+{
+    m_myLocation = location;
+}
+
+void ThirdVehicleInfoController::getData(bool useLoading)
+{
+    if (m_closed)
+        return;
+    if (!useLoading)
+        ++m_quietLoads;
+    HttpUtil(api()).get(
+        u"/veh_manager/get_vehicle_info"_s,
+        {{u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()}}, this,
+        [this, useLoading](const HttpUtil::Answer &answer) {
+            if (!useLoading)
+                --m_quietLoads;
+            if (m_closed || !HttpUtil::succeeded(answer))
+                return;
+            apply(*answer, useLoading);
+        },
+        useLoading);
+}
+
+void ThirdVehicleInfoController::apply(const QVariantMap &answer, bool useLoading)
+{
+    // Without a vehicle record the answer says nothing about the vehicle: keep the one shown.
+    if (answer.value(u"vehicle"_s).canConvert<QVariantMap>())
+        m_vehicle = VehicleModel::fromJson(objectOf(answer.value(u"vehicle"_s)));
+    if (answer.value(u"innerShopStation"_s).canConvert<QVariantMap>())
+        m_shopStation = TravelStation::fromJson(objectOf(answer.value(u"innerShopStation"_s)));
+    m_allStations = Records::listFrom<TravelStation>(QJsonValue::fromVariant(answer.value(u"allStations"_s)));
+    m_currentPlan = answer.value(u"currentPlan"_s).canConvert<QVariantMap>()
+                        ? CurrentPlan::fromJson(objectOf(answer.value(u"currentPlan"_s)))
+                        : CurrentPlan::fromJson({});
+    const QList<TravelStation> stops = m_currentPlan.travelStations.value_or(QList<TravelStation>());
+    if (useLoading && !stops.isEmpty())
+        m_quickTravelStation = stops.first();
+    Q_EMIT vehicleChanged();
+    Q_EMIT planChanged();
+
+    const bool switching =
+        m_vehicle.openStatus && (*m_vehicle.openStatus == VehicleStatus::StartupInProgress ||
+                                 *m_vehicle.openStatus == VehicleStatus::ShutdownInProgress);
+    if (switching) {
+        if (!m_switchReload.isActive())
+            m_switchReload.start();
+    } else {
+        closeWaitingSheet();
+        const auto &where = m_vehicle.location;
+        if (m_mapController && useLoading && where && where->lat && where->lng) {
+            // Lower on the screen than the vehicle, so that it shows above the sheet.
+            const double latitude = *where->lat - UIUtil::devicePixelRatio() * 0.01 / 3;
+            m_mapController->moveCamera({{latitude, *where->lng}, 15, 0, 0});
+        }
+    }
+    rebuildMapItems();
+}
+
+void ThirdVehicleInfoController::rebuildMapItems()
+{
+    QList<MapMarker> markers;
+    const auto &where = m_vehicle.location;
+    if (where && where->lat && where->lng) {
+        MapMarker vehicle;
+        vehicle.id = u"vehicle"_s;
+        vehicle.position = {*where->lat, *where->lng};
+        vehicle.iconPath = UIUtil::assetPath(u"assets/images/vehicle_marker.svg"_s);
+        vehicle.anchorX = 0.5;
+        vehicle.anchorY = 0.5;
+        vehicle.rotation = m_vehicle.heading.value_or(0) * 180 / M_PI + 90;
+        vehicle.title = m_vehicle.name.value_or(QString());
+        markers.append(vehicle);
+    }
+    const auto &target = m_currentPlan.currentTarget;
+    if (target && target->lat && target->lon) {
+        MapMarker station;
+        station.id = u"target"_s;
+        station.position = {*target->lat, *target->lon};
+        station.iconPath = UIUtil::assetPath(u"assets/images/station_icon.svg"_s);
+        station.anchorX = 0.5;
+        station.anchorY = 1.0;
+        station.title = target->name.value_or(QString());
+        markers.append(station);
+    }
+    if (markers != m_markers) {
+        m_markers = markers;
+        Q_EMIT markersChanged();
+    }
+
+    QList<MapPolyline> lines;
+    if (m_currentPlan.id && m_currentPlan.points) {
+        int index = 0;
+        for (const QJsonValue &leg : *m_currentPlan.points) {
+            MapPolyline line;
+            line.id = u"leg"_s + QString::number(index++);
+            for (const QJsonValue &point : leg.toArray()) {
+                const QJsonObject at = point.toObject();
+                if (at.value(u"lat"_s).isDouble() && at.value(u"lng"_s).isDouble())
+                    line.points.append({at.value(u"lat"_s).toDouble(), at.value(u"lng"_s).toDouble()});
+            }
+            line.width = 7;
+            line.geodesic = true;
+            line.texturePath = UIUtil::assetPath(u"assets/public/texture.svg"_s);
+            lines.append(line);
+        }
+    }
+    if (lines != m_polylines) {
+        m_polylines = lines;
+        Q_EMIT polylinesChanged();
+    }
+}
+
+void ThirdVehicleInfoController::closeWaitingSheet()
+{
+    const int sheet = std::exchange(m_waitingSheetId, 0);
+    if (sheet && navigator())
+        navigator()->remove(sheet);
+}
+
+void ThirdVehicleInfoController::dismissLoading() const
+{
+    if (commonUtil())
+        commonUtil()->dismissLoading();
+}
+
+void ThirdVehicleInfoController::toggleStations()
+{
+    m_stationsExpanded = !m_stationsExpanded;
+    Q_EMIT stationsExpandedChanged();
+}
+
+void ThirdVehicleInfoController::changeVehiclePowerStatus()
+{
+    if (!m_vehicle.openStatus || !navigator())
+        return;
+    const VehicleStatus before = *m_vehicle.openStatus;
+    QString path;
+    QString question;
+    if (before == VehicleStatus::Shutdown) {
+        path = u"/veh_manager/vehicle_open"_s;
+        question = u"确认开机?"_s;
+    } else if (before == VehicleStatus::Startup) {
+        path = u"/veh_manager/vehicle_close"_s;
+        question = u"确认关机?"_s;
+    } else {
+        return;
+    }
+    DialogUtil::Options options;
+    options.onConfirm = [self = QPointer(this), path, before] {
+        if (!self || self->m_closed)
+            return;
+        if (self->commonUtil())
+            self->commonUtil()->showLoading();
+        HttpUtil(self->api())
+            .post(path, {{u"vehicleId"_s, self->m_vehicle.id ? QVariant(*self->m_vehicle.id) : QVariant()}},
+                  self,
+                  [self, before](const HttpUtil::Answer &answer) {
+                      if (!HttpUtil::succeeded(answer)) {
+                          self->dismissLoading();
+                          return;
+                      }
+                      QTimer::singleShot(followUpMs, self, [self, before] {
+                          if (self->m_closed) {
+                              self->dismissLoading();
+                              return;
+                          }
+                          self->closeWaitingSheet();
+                          self->m_waitingSheetId = DialogUtil::showPowerWaiting(self->navigator(), before);
+                          self->getData();
+                          self->dismissLoading();
+                      });
+                  },
+                  {.useLoading = true});
+    };
+    DialogUtil::showDialog(navigator(), question, std::move(options));
+}
+
+void ThirdVehicleInfoController::cabinetOpen()
+{
+    if (!navigator())
+        return;
+    DialogUtil::Options options;
+    options.onConfirm = [self = QPointer(this)] {
+        if (!self || self->m_closed)
+            return;
+        if (self->commonUtil())
+            self->commonUtil()->showLoading();
+        HttpUtil(self->api())
+            .post(u"/veh_manager/open_cabinet"_s,
+                  {{u"vehicleId"_s, self->m_vehicle.id ? QVariant(*self->m_vehicle.id) : QVariant()}}, self,
+                  [self](const HttpUtil::Answer &answer) {
+                      if (!HttpUtil::succeeded(answer)) {
+                          self->dismissLoading();
+                          return;
+                      }
+                      QTimer::singleShot(followUpMs, self, [self] {
+                          self->getData();
+                          self->dismissLoading();
+                      });
+                  },
+                  {.useLoading = true});
+    };
+    DialogUtil::showDialog(navigator(), u"确认要将 打开货箱门锁?"_s, std::move(options));
+}
+
+void ThirdVehicleInfoController::startPlan()
+{
+    if (!planStart()) {
+        goMultiStationTaskEdit();
+        return;
+    }
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
+    HttpUtil(api()).post(u"/veh_manager/cancel_travel_plan"_s,
+                         {{u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()},
+                          {u"id"_s, m_currentPlan.id ? QVariant(*m_currentPlan.id) : QVariant()}},
+                         this, [this](const HttpUtil::Answer &answer) {
+                             m_cancelling = false;
+                             if (m_closed || !HttpUtil::succeeded(answer))
+                                 return;
+                             m_quickTravelStation = TravelStation{};
+                             toast(u"行程已取消"_s);
+                             getData();
+                         });
+}
+
+void ThirdVehicleInfoController::goMultiStationTaskEdit()
+{
+    if (!navigator() || m_closed)
+        return;
+    navigator()->to(Page::VehicleTaskEdit,
+                    {{u"currentPlan"_s, QVariant::fromValue(m_currentPlan)},
+                     {u"allStations"_s, QVariant::fromValue(m_allStations)},
+                     {u"shopStation"_s, QVariant::fromValue(m_shopStation)},
+                     {u"vehicle"_s, QVariant::fromValue(m_vehicle)},
+                     {u"quickTravelStation"_s, QVariant::fromValue(m_quickTravelStation)}},
+                    [self = QPointer(this)](const QVariant &) {
+                        if (self)
+                            self->getData();
+                    });
+}
+
+void ThirdVehicleInfoController::goControl()
+{
+    // The server decides by where the phone is: nothing to ask before a position is known.
+    if (!m_myLocation || m_checking || m_closed || !navigator())
+        return;
+    m_checking = true;
+    const QString locationData =
+        decimal(m_myLocation->latitude()) + u',' + decimal(m_myLocation->longitude());
+    HttpUtil(api()).post(u"/veh_manager/check_operate_able"_s,
+                         {{u"locationData"_s, locationData},
+                          {u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()}},
+                         this,
+                         [this](const HttpUtil::Answer &answer) {
+                             m_checking = false;
+                             if (m_closed || !HttpUtil::succeeded(answer) || !navigator())
+                                 return;
+                             navigator()->to(
+                                 Page::VehicleControl,
+                                 {{u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant(0)}});
+                         },
+                         {.useLoading = true});
+}
+
+void ThirdVehicleInfoController::goPassword()
+{
+    if (navigator() && !m_closed)
+        navigator()->to(Page::VehiclePasswordEdit, {{u"vehicle"_s, QVariant::fromValue(m_vehicle)}});
+}
+
+QString ThirdVehicleInfoController::getBatteryVAssetImage(const QVariant &battery)
+{
+    return VehicleController::getBatteryVAssetImage(battery);
+}
+
+QString ThirdVehicleInfoController::batteryText(const QVariant &battery)
+{
+    return VehicleController::batteryText(battery);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/data/models/current_plan.h"
+#include "app/data/models/travel_station.h"
+#include "app/data/models/vehicle_model.h"
+#include "app/modules/page_controller.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_types.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+
+#include <optional>
+
+class UserService;
+
+// The vehicle a page was opened with: a list's shared record, a VehicleModel,
+// or a plain map of its fields (read as an answer would be).
+[[nodiscard]] VehicleModel vehicleFromArgument(const QVariant &argument);
+
+// One vehicle of the vehicle manager: its map, plan, power, cabinet door and
+// the way to remote driving. It reloads every 5 s, and every 2 s while the
+// power switches, until the page closes.
+class ThirdVehicleInfoController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
+    Q_PROPERTY(QVariantMap vehicle READ vehicleView NOTIFY vehicleChanged)
+    Q_PROPERTY(QString title READ title NOTIFY vehicleChanged)
+    // The plan's stops as maps, in order.
+    Q_PROPERTY(QVariantList stations READ stations NOTIFY planChanged)
+    Q_PROPERTY(bool planStart READ planStart NOTIFY planChanged)
+    // "HH:mm" of the expected arrival; empty for none (no bar).
+    Q_PROPERTY(QString arriveTime READ arriveTime NOTIFY planChanged)
+    Q_PROPERTY(QString targetName READ targetName NOTIFY planChanged)
+    Q_PROPERTY(bool stationsExpanded READ stationsExpanded NOTIFY stationsExpandedChanged)
+    Q_PROPERTY(QVariant markers READ markers NOTIFY markersChanged)
+    Q_PROPERTY(QVariant polylines READ polylines NOTIFY polylinesChanged)
+    // Position of VehicleStatus; -1 for none.
+    Q_PROPERTY(int openStatus READ openStatus NOTIFY vehicleChanged)
+
+public:
+    explicit ThirdVehicleInfoController(QObject *parent = nullptr);
+
+    static constexpr int refreshIntervalMs = 5000;
+    static constexpr int switchingReloadMs = 2000;
+    static constexpr int followUpMs = 2;
+
+    [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle; }
+    [[nodiscard]] QVariantMap vehicleView() const { return Records::toVariant(m_vehicle); }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] const CurrentPlan &currentPlan() const { return m_currentPlan; }
+    [[nodiscard]] QVariantList stations() const;
+    [[nodiscard]] bool planStart() const { return m_currentPlan.planStart.value_or(false); }
+    [[nodiscard]] QString arriveTime() const;
+    [[nodiscard]] QString targetName() const;
+    [[nodiscard]] bool stationsExpanded() const { return m_stationsExpanded; }
+    [[nodiscard]] QVariant markers() const { return QVariant::fromValue(m_markers); }
+    [[nodiscard]] QVariant polylines() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] const QList<MapMarker> &markerList() const { return m_markers; }
+    [[nodiscard]] const QList<MapPolyline> &polylineList() const { return m_polylines; }
+    [[nodiscard]] int openStatus() const { return m_vehicle.openStatus ? int(*m_vehicle.openStatus) : -1; }
+    [[nodiscard]] const TravelStation &quickTravelStation() const { return m_quickTravelStation; }
+    [[nodiscard]] const TravelStation &shopStation() const { return m_shopStation; }
+    [[nodiscard]] const QList<TravelStation> &allStations() const { return m_allStations; }
+    [[nodiscard]] std::optional<MapLocation> myLocation() const { return m_myLocation; }
+    // The power-waiting sheet this page has open; 0 for none.
+    [[nodiscard]] int waitingSheetId() const { return m_waitingSheetId; }
+    [[nodiscard]] bool isRefreshing() const { return m_refreshTimer.isActive(); }
+    [[nodiscard]] bool isReloadPending() const { return m_switchReload.isActive(); }
+
+    // Timer intervals, shortened by tests.
+    void setIntervals(int refreshMs, int switchingMs);
+
+    Q_INVOKABLE void onMapCreated(MapController *controller);
+    Q_INVOKABLE void onLocationChanged(const MapLocation &location);
+    Q_INVOKABLE void getData(bool useLoading = true);
+    Q_INVOKABLE void toggleStations();
+    Q_INVOKABLE void changeVehiclePowerStatus();
+    Q_INVOKABLE void cabinetOpen();
+    Q_INVOKABLE void startPlan();
+    Q_INVOKABLE void goMultiStationTaskEdit();
+    Q_INVOKABLE void goControl();
+    Q_INVOKABLE void goPassword();
+
+    Q_INVOKABLE static QString getBatteryVAssetImage(const QVariant &battery);
+    Q_INVOKABLE static QString batteryText(const QVariant &battery);
+
+Q_SIGNALS:
+    void vehicleChanged();
+    void planChanged();
+    void stationsExpandedChanged();
+    void markersChanged();
+    void polylinesChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    [[nodiscard]] bool isOpen() const { return !m_closed; }
+    void onPageClosed();
+    void apply(const QVariantMap &answer, bool useLoading);
+    void rebuildMapItems();
+    void closeWaitingSheet();
+    void dismissLoading() const;
+
+    VehicleModel m_vehicle;
+    std::optional<MapLocation> m_myLocation;
+    QPointer<MapController> m_mapController;
+    QTimer m_refreshTimer;
+    // The one re-load pending while the power switches.
+    QTimer m_switchReload;
+    bool m_stationsExpanded = true;
+    QList<MapMarker> m_markers;
+    QList<MapPolyline> m_polylines;
+    TravelStation m_quickTravelStation;
+    TravelStation m_shopStation;
+    QList<TravelStation> m_allStations;
+    CurrentPlan m_currentPlan;
+    int m_waitingSheetId = 0;
+    // Periodic loads in flight: a tick waits while one is.
+    int m_quietLoads = 0;
+    bool m_cancelling = false;
+    bool m_checking = false;
+    bool m_closed = false;
+
+    STATION_SERVICE(UserService, userService, setUserService)
+};

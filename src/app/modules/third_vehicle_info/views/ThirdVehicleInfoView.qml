@@ -1,0 +1,121 @@
+// Not a bound-component file: the sheet's grab area is built by SnappingSheet's own Loader.
+import QtQuick
+import Station
+
+// One vehicle of the vehicle manager: the map with the vehicle, its target and
+// route, the arrival bar, and the sheet with plan, power, door and remote driving.
+StationPage {
+    id: root
+    objectName: "thirdVehicleInfoView"
+
+    ThirdVehicleInfoController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        userService: UserService
+        entryId: root.entryId
+    }
+    readonly property ThirdVehicleInfoController controller: Container.put(own) as ThirdVehicleInfoController
+    Component.onCompleted: controller.start(root.arguments)
+
+    MapView {
+        id: map
+        objectName: "vehicleMap"
+        anchors.fill: parent
+        minZoom: 12
+        maxZoom: 25
+        rotateGesturesEnabled: false
+        tiltGesturesEnabled: false
+        myLocationEnabled: true
+        myLocationIcon: UIUtil.assetUrl("assets/images/st_master_avatar.svg").toString()
+        markers: root.controller.markers
+        polylines: root.controller.polylines
+        onReady: (controller) => root.controller.onMapCreated(controller)
+        onMyLocationChanged: (location) => root.controller.onLocationChanged(location)
+    }
+
+    Rectangle {
+        id: appBar
+        width: parent.width
+        height: 56
+        color: "white"
+
+        Image {
+            objectName: "backArrow"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
+            TapHandler { onTapped: root.controller.close() }
+        }
+        Text {
+            objectName: "infoTitle"
+            anchors.centerIn: parent
+            width: parent.width - 110
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: root.controller.title
+            color: Theme.text
+            font.pixelSize: 18
+        }
+        Image {
+            objectName: "lockIcon"
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            sourceSize: Qt.size(72, 72)
+            source: UIUtil.assetUrl("assets/svg/lock_icon.svg")
+            TapHandler { onTapped: root.controller.goPassword() }
+        }
+    }
+
+    Rectangle {
+        objectName: "arrivalBar"
+        anchors.top: appBar.bottom
+        width: parent.width
+        height: 40
+        visible: root.controller.arriveTime !== ""
+        color: "#CCFFFFFF"
+        Text {
+            objectName: "arrivalText"
+            anchors.centerIn: parent
+            textFormat: Text.StyledText
+            text: "预计<font color='#F13603'>" + root.controller.arriveTime + "</font>到达 "
+                  + root.controller.targetName
+            color: Theme.text
+            font.pixelSize: 16
+        }
+    }
+
+    SnappingSheet {
+        id: sheet
+        objectName: "vehicleSheet"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        positions: [0.6, 1.0]
+        snapping: false
+        grabbingHeight: 24
+        grabbing: Component {
+            Rectangle {
+                color: "white"
+                radius: 12
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 36
+                    height: 4
+                    radius: 2
+                    color: "#FFDDDDDD"
+                }
+            }
+        }
+
+        VehicleInfoSheetContent {
+            anchors.fill: parent
+            controller: root.controller
+        }
+    }
+}

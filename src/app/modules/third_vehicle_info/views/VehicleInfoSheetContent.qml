@@ -1,0 +1,304 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// What the vehicle page's sheet holds: the legend, the plan card, the power,
+// cabinet and remote-driving rows. It scrolls within the part the sheet shows.
+Flickable {
+    id: root
+
+    required property ThirdVehicleInfoController controller
+    readonly property var vehicle: controller.vehicle
+    readonly property var stations: controller.stations
+
+    contentHeight: column.height + 20
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Rectangle {
+        width: root.width
+        height: Math.max(root.height, root.contentHeight)
+        color: "white"
+    }
+
+    Column {
+        id: column
+        x: 15
+        width: root.width - 30
+        spacing: 12
+
+        // Legend and refresh.
+        Item {
+            width: parent.width
+            height: 40
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: legend.implicitWidth + 16
+                height: 28
+                radius: 4
+                color: "#FFF5F6F8"
+                Row {
+                    id: legend
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18; height: 18
+                        sourceSize: Qt.size(54, 54)
+                        source: UIUtil.assetUrl("assets/images/vehicle_marker.svg")
+                    }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "车辆"; font.pixelSize: 13; color: Theme.text }
+                    Item { width: 8; height: 1 }
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18; height: 18
+                        sourceSize: Qt.size(54, 54)
+                        source: UIUtil.assetUrl("assets/images/st_master_avatar.svg")
+                    }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "自己"; font.pixelSize: 13; color: Theme.text }
+                }
+            }
+            Image {
+                objectName: "refreshButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40; height: 40
+                fillMode: Image.Pad
+                sourceSize: Qt.size(24, 24)
+                source: UIUtil.assetUrl("assets/svg/refresh_icon.svg")
+                TapHandler { onTapped: root.controller.getData(true) }
+            }
+        }
+
+        // Plan card.
+        Rectangle {
+            width: parent.width
+            height: planColumn.height + 20
+            radius: 8
+            color: "#FFF7F8FA"
+            Column {
+                id: planColumn
+                x: 12
+                y: 10
+                width: parent.width - 24
+                spacing: 0
+
+                Repeater {
+                    objectName: "stationRows"
+                    model: root.controller.stationsExpanded ? root.stations : root.stations.slice(0, 1)
+                    delegate: Item {
+                        id: stop
+                        required property var modelData
+                        required property int index
+                        readonly property bool finished: modelData.isFinish === true
+                        readonly property color tone: finished ? "#FFCACCCF" : "#FF0DC56E"
+                        objectName: "stationRow" + index
+                        width: planColumn.width
+                        height: 36
+                        Rectangle {
+                            visible: stop.index > 0
+                            x: 5.25; width: 1.5; height: parent.height / 2
+                            color: stop.tone
+                        }
+                        Rectangle {
+                            visible: stop.index < root.stations.length - 1
+                                     && (root.controller.stationsExpanded || root.stations.length === 1)
+                            x: 5.25; y: parent.height / 2; width: 1.5; height: parent.height / 2
+                            color: stop.tone
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12; height: 12; radius: 6
+                            color: stop.finished ? "white" : stop.tone
+                            border.width: 2
+                            border.color: stop.tone
+                        }
+                        Text {
+                            objectName: "stationName"
+                            x: 22
+                            width: parent.width - 22 - count.width - 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: stop.modelData.name ?? "未命名站点"
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pixelSize: 15
+                            color: stop.finished ? "#FF999999" : Theme.text
+                        }
+                        Text {
+                            id: count
+                            objectName: "stationCount"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: stop.modelData.cnt !== undefined
+                            text: visible ? stop.modelData.cnt + "件" : ""
+                            font.pixelSize: 14
+                            color: Theme.text
+                        }
+                    }
+                }
+
+                Item {
+                    objectName: "stationsToggle"
+                    visible: root.stations.length >= 2
+                    width: parent.width
+                    height: visible ? 30 : 0
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 2
+                        Text {
+                            objectName: "stationsToggleText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.controller.stationsExpanded ? "收起"
+                                  : "展开还有" + (root.stations.length - 1) + "个站点"
+                            font.pixelSize: 13
+                            color: "#FF999999"
+                        }
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 14; height: 14
+                            sourceSize: Qt.size(42, 42)
+                            source: UIUtil.assetUrl(root.controller.stationsExpanded ? "assets/svg/arrow_up.svg"
+                                                                                   : "assets/svg/arrow_down.svg")
+                        }
+                    }
+                    TapHandler { onTapped: root.controller.toggleStations() }
+                }
+
+                Item {
+                    width: parent.width
+                    height: 44
+                    Row {
+                        objectName: "routeAction"
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18; height: 18
+                            sourceSize: Qt.size(54, 54)
+                            source: UIUtil.assetUrl("assets/svg/add_icon.svg")
+                        }
+                        Text {
+                            objectName: "routeActionText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.stations.length < 2 ? "路线" : "修改途经点"
+                            font.pixelSize: 15
+                            color: Theme.primary
+                        }
+                        TapHandler { onTapped: root.controller.goMultiStationTaskEdit() }
+                    }
+                    Rectangle {
+                        objectName: "planButton"
+                        readonly property color tone: root.controller.planStart ? "#FFF13603" : Theme.primary
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 70; height: 32; radius: 16
+                        color: tone
+                        Text {
+                            objectName: "planButtonText"
+                            anchors.centerIn: parent
+                            text: root.controller.planStart ? "取消" : "选择"
+                            color: "white"
+                            font.pixelSize: 15
+                        }
+                        TapHandler { onTapped: root.controller.startPlan() }
+                    }
+                }
+            }
+        }
+
+        // Power.
+        Item {
+            width: parent.width
+            height: 44
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 21.5; height: 11.5
+                    sourceSize: Qt.size(65, 35)
+                    source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(root.vehicle.battery))
+                }
+                Text {
+                    objectName: "infoBatteryText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.controller.batteryText(root.vehicle.battery)
+                    color: Theme.primary
+                    font.pixelSize: 15
+                }
+                PowerTag {
+                    objectName: "infoPowerTag"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.controller.openStatus >= 0
+                    status: Math.max(0, root.controller.openStatus)
+                }
+            }
+            Rectangle {
+                objectName: "powerButton"
+                visible: root.controller.openStatus >= 0
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 83; height: 38; radius: 19
+                color: UIUtil.getColorsWithOpenStatus(Math.max(0, root.controller.openStatus))[2]
+                PowerButtonContent {
+                    anchors.centerIn: parent
+                    status: Math.max(0, root.controller.openStatus)
+                }
+                TapHandler { onTapped: root.controller.changeVehiclePowerStatus() }
+            }
+        }
+
+        // Cabinet door.
+        Item {
+            width: parent.width
+            height: 44
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22; height: 22
+                    sourceSize: Qt.size(66, 66)
+                    source: UIUtil.assetUrl("assets/svg/cabinet_icon.svg")
+                }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "箱门"; font.pixelSize: 15; color: Theme.text }
+                CabinetTag {
+                    objectName: "infoCabinetTag"
+                    anchors.verticalCenter: parent.verticalCenter
+                    cabinetClosed: root.vehicle.cabinetLocked === true
+                }
+            }
+            VehicleInfoPillButton {
+                objectName: "cabinetButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "开门"
+                onTapped: root.controller.cabinetOpen()
+            }
+        }
+
+        // Remote driving.
+        Item {
+            width: parent.width
+            height: 44
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22; height: 22
+                    sourceSize: Qt.size(66, 66)
+                    source: UIUtil.assetUrl("assets/svg/control_icon.svg")
+                }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "遥控"; font.pixelSize: 15; color: Theme.text }
+            }
+            VehicleInfoPillButton {
+                objectName: "controlButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "遥控"
+                onTapped: root.controller.goControl()
+            }
+        }
+    }
+}

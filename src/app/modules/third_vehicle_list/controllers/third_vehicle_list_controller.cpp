@@ -1,0 +1,89 @@
+#include "third_vehicle_list_controller.h"
+
+#include "app/modules/vehicle/controllers/vehicle_controller.h"
+#include "app/routes/container.h"
+#include "app/routes/navigator.h"
+#include "app/services/user_service.h"
+#include "app/utils/http_util.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+ThirdVehicleListController::ThirdVehicleListController(QObject *parent)
+    : PageController(parent), m_vehicles(new StatusListModel(
+                                  [](const QVariant &handle) {
+                                      const auto record = sharedRecord<VehicleModel>(handle);
+                                      return record ? Records::toVariant(*record) : QVariantMap();
+                                  },
+                                  this))
+{
+    connect(m_vehicles, &StatusListModel::countChanged, this, &ThirdVehicleListController::titleChanged);
+}
+
+void ThirdVehicleListController::onInit(const QVariantMap &)
+{
+    const auto user = userService() ? userService()->currentUser() : std::nullopt;
+    m_shopName = user && user->shopName ? *user->shopName : QString();
+    Q_EMIT titleChanged();
+}
+
+QString ThirdVehicleListController::title() const
+{
+    if (m_vehicles->rowCount() == 0)
+        return m_shopName;
+    return m_shopName + u'\n' + u"共"_s + QString::number(m_vehicles->rowCount()) + u"辆"_s;
+}
+
+void ThirdVehicleListController::getData()
+{
+    HttpUtil(api()).get(
+        u"/veh_manager/get_vehicles"_s, {}, this,
+        [this](const HttpUtil::Answer &answer) {
+            if (!HttpUtil::succeeded(answer))
+                return;
+            QList<QVariant> rows;
+            for (const QVariant &entry : answer->value(u"vehicles"_s).toList()) {
+                if (entry.canConvert<QVariantMap>())
+                    rows.append(QVariant::fromValue(std::make_shared<VehicleModel>(
+                        VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())))));
+            }
+            m_vehicles->replace(std::move(rows));
+        },
+        true);
+}
+
+void ThirdVehicleListController::jumpDetail(int row)
+{
+    const QVariant handle = m_vehicles->handle(row);
+    if (!handle.isValid() || !navigator())
+        return;
+    if (container())
+        container()->remove(u"ThirdVehicleInfoController"_s);
+    navigator()->to(Page::ThirdVehicleInfo, {{u"vehicle"_s, handle}},
+                    [self = QPointer(this)](const QVariant &) {
+                        if (self)
+                            self->getData();
+                    });
+}
+
+void ThirdVehicleListController::openSettings()
+{
+    if (navigator())
+        navigator()->to(Page::SettingPage);
+}
+
+QString ThirdVehicleListController::shortName(const QVariant &name)
+{
+    return VehicleController::shortName(name);
+}
+
+QString ThirdVehicleListController::getBatteryVAssetImage(const QVariant &battery)
+{
+    return VehicleController::getBatteryVAssetImage(battery);
+}
+
+QString ThirdVehicleListController::batteryText(const QVariant &battery)
+{
+    return VehicleController::batteryText(battery);
+}

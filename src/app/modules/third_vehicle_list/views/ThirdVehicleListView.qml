@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The vehicle manager's home page: their vehicles with power, charging and battery.
+StationPage {
+    id: root
+    objectName: "thirdVehicleListView"
+
+    ThirdVehicleListController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        userService: UserService
+        entryId: root.entryId
+    }
+    readonly property ThirdVehicleListController controller: Container.put(own) as ThirdVehicleListController
+    Component.onCompleted: {
+        controller.start(root.arguments)
+        Qt.callLater(root.controller.onReady)
+    }
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    Rectangle {
+        id: topBar
+        width: parent.width
+        height: 56
+        color: "white"
+
+        Image {
+            objectName: "settingsIcon"
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/settings.svg")
+            TapHandler { onTapped: root.controller.openSettings() }
+        }
+
+        Text {
+            objectName: "listTitle"
+            anchors.centerIn: parent
+            width: parent.width - 110
+            horizontalAlignment: Text.AlignHCenter
+            text: root.controller.title
+            color: Theme.text
+            font.pixelSize: 18
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+
+    StateContainer {
+        anchors.top: topBar.bottom
+        anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        width: parent.width
+        state: root.controller.loadState
+
+        PullToRefreshList {
+            objectName: "vehicleList"
+            anchors.fill: parent
+            model: root.controller.vehicles
+            spacing: 1
+            emptyView: Component { EmptyWidget {} }
+            onRefresh: {
+                root.controller.getData()
+                refreshController.finishRefresh()
+            }
+            delegate: Rectangle {
+                id: row
+                required property int index
+                required property var record
+                objectName: "vehicleRow" + index
+                width: ListView.view.width
+                height: 55
+                color: "white"
+
+                TapHandler { onTapped: root.controller.jumpDetail(row.index) }
+
+                Row {
+                    x: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 0
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 22
+                        height: 18
+                        sourceSize: Qt.size(66, 54)
+                        source: UIUtil.assetUrl("assets/images/vehicle_icon.svg")
+                    }
+                    Item { width: 5; height: 1 }
+                    Text {
+                        objectName: "vehicleName"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.controller.shortName(row.record.name)
+                        color: Theme.text
+                        font.pixelSize: 17
+                    }
+                    Item { width: 8; height: 1 }
+                    PowerTag {
+                        objectName: "powerTag"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: row.record.openStatus !== undefined
+                        status: row.record.openStatus ?? 0
+                    }
+                    Item { width: 8; height: 1 }
+                    Image {
+                        objectName: "chargingIcon"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: row.record.chargeStatus === 1
+                        width: visible ? 20 : 0
+                        height: 20
+                        sourceSize: Qt.size(60, 60)
+                        source: UIUtil.assetUrl("assets/images/charging_icon.svg")
+                    }
+                }
+
+                Row {
+                    anchors.right: arrow.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6.5
+                    Image {
+                        objectName: "batteryIcon"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 21.5
+                        height: 11.5
+                        sourceSize: Qt.size(65, 35)
+                        source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(row.record.battery))
+                    }
+                    Text {
+                        objectName: "batteryText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.controller.batteryText(row.record.battery)
+                        color: Theme.primary
+                        font.pixelSize: 14
+                    }
+                }
+
+                Image {
+                    id: arrow
+                    anchors.right: parent.right
+                    anchors.rightMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    sourceSize: Qt.size(48, 48)
+                    source: UIUtil.assetUrl("assets/svg/arrow_forward_ios_rounded.svg")
+                }
+            }
+        }
+    }
+}

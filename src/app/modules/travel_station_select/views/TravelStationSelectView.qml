@@ -1,0 +1,67 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// "选择站点": every station the vehicle may go to; a tap returns it.
+StationPage {
+    id: root
+    objectName: "travelStationSelectView"
+
+    TravelStationSelectController {
+        id: own
+        navigator: Navigator; container: Container
+        entryId: root.entryId
+    }
+    readonly property TravelStationSelectController controller: Container.put(own) as TravelStationSelectController
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle { anchors.fill: parent; color: Theme.background }
+
+    Rectangle {
+        id: appBar
+        width: parent.width
+        height: 56
+        color: "white"
+        Image {
+            objectName: "backArrow"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22; height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
+            TapHandler { onTapped: root.controller.close() }
+        }
+        Text { anchors.centerIn: parent; text: "选择站点"; font.pixelSize: 18; color: Theme.text }
+    }
+
+    ListView {
+        objectName: "stationList"
+        anchors.top: appBar.bottom
+        anchors.topMargin: 15
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 15
+        width: parent.width
+        clip: true
+        spacing: 1
+        model: root.controller.allStations
+        delegate: Rectangle {
+            id: line
+            required property var modelData
+            required property int index
+            objectName: "station" + index
+            width: ListView.view.width
+            height: 50
+            color: "white"
+            Text {
+                x: 15
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 30
+                elide: Text.ElideRight
+                text: line.modelData.name ?? ""
+                font.pixelSize: 16
+                color: Theme.text
+            }
+            TapHandler { onTapped: root.controller.choose(line.index) }
+        }
+    }
+}

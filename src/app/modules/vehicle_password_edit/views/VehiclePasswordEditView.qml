@@ -1,0 +1,134 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Station
+
+// "设置车辆密码": the current cabinet password, masked until revealed, and the new one twice.
+StationPage {
+    id: root
+    objectName: "vehiclePasswordEditView"
+
+    VehiclePasswordEditController {
+        id: own
+        navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
+        entryId: root.entryId
+    }
+    readonly property VehiclePasswordEditController controller: Container.put(own) as VehiclePasswordEditController
+    property bool revealed: false
+    Component.onCompleted: controller.start(root.arguments)
+
+    Rectangle { anchors.fill: parent; color: "white" }
+
+    Rectangle {
+        id: appBar
+        width: parent.width
+        height: 56
+        color: "white"
+        Image {
+            objectName: "backArrow"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22; height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
+            TapHandler { onTapped: root.controller.close() }
+        }
+        Text { anchors.centerIn: parent; text: "设置车辆密码"; font.pixelSize: 18; color: Theme.text }
+    }
+
+    Flickable {
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: column.height + 40
+        clip: true
+
+        Column {
+            id: column
+            y: 20
+            width: parent.width
+            spacing: 20
+
+            Item {
+                width: parent.width
+                height: 60
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Text {
+                        objectName: "currentPwd"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "当前密码: " + (root.revealed ? root.controller.currentPwd
+                                                          : "•".repeat(root.controller.currentPwd.length))
+                        font.pixelSize: 18
+                        color: Theme.text
+                    }
+                    Image {
+                        objectName: "revealPwd"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24; height: 24
+                        sourceSize: Qt.size(72, 72)
+                        source: UIUtil.assetUrl(root.revealed ? "assets/svg/eye_icon.svg" : "assets/svg/eye_off_icon.svg")
+                        TapHandler { onTapped: root.revealed = !root.revealed }
+                    }
+                }
+            }
+
+            Repeater {
+                model: [["newPwdField", "设置新密码"], ["confirmPwdField", "验证新密码"]]
+                delegate: Rectangle {
+                    id: box
+                    required property var modelData
+                    required property int index
+                    x: 20
+                    width: column.width - 40
+                    height: 60
+                    radius: 8
+                    color: "#FFF5F5F5"
+                    Text {
+                        id: prefix
+                        x: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "新密码  "
+                        color: Theme.primary
+                        font.pixelSize: 16
+                    }
+                    TextField {
+                        objectName: box.modelData[0]
+                        anchors.left: prefix.right
+                        anchors.right: parent.right
+                        anchors.rightMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        placeholderText: box.modelData[1]
+                        echoMode: TextInput.Password
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        maximumLength: 6
+                        validator: RegularExpressionValidator { regularExpression: /[0-9.]{0,6}/ }
+                        background: null
+                        font.pixelSize: 16
+                        text: box.index === 0 ? root.controller.newPwd : root.controller.confirmPwd
+                        onTextEdited: {
+                            if (box.index === 0)
+                                root.controller.newPwd = text
+                            else
+                                root.controller.confirmPwd = text
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 30 }
+
+            Rectangle {
+                objectName: "saveButton"
+                x: 20
+                width: column.width - 40
+                height: 48
+                radius: 24
+                color: Theme.primary
+                Text { anchors.centerIn: parent; text: "保存"; color: "white"; font.pixelSize: 17 }
+                TapHandler { onTapped: root.controller.savePwd() }
+            }
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers VehicleTaskEditController lazily.
+struct VehicleTaskEditBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

@@ -1,0 +1,305 @@
+#include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "platform/map/map_controller.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString infoPath = u"/veh_manager/get_vehicle_info"_s;
+
+QVariantMap station(qint64 id, const QString &name, bool finished = false)
+{
+    return {{u"id"_s, id},
+            {u"name"_s, name},
+            {u"lat"_s, 39.9 + id / 100.0},
+            {u"lon"_s, 116.4},
+            {u"isFinish"_s, finished}};
+}
+
+QVariantMap vehicle(int openStatus)
+{
+    return {{u"id"_s, 501},      {u"name"_s, u"ZB-V-11"_s},
+            {u"battery"_s, 85},  {u"openStatus"_s, openStatus},
+            {u"heading"_s, 0.0}, {u"location"_s, QVariantMap{{u"lat"_s, 39.95}, {u"lng"_s, 116.35}}}};
+}
+
+QVariantMap info(int openStatus, const QVariantMap &plan = {})
+{
+    QVariantMap answer{{u"vehicle"_s, vehicle(openStatus)},
+                       {u"innerShopStation"_s, station(9, u"门店"_s)},
+                       {u"allStations"_s, QVariantList{station(1, u"一号站"_s), station(2, u"二号站"_s)}}};
+    if (!plan.isEmpty())
+        answer.insert(u"currentPlan"_s, plan);
+    return answer;
+}
+
+QVariantMap startedPlan()
+{
+    return {{u"id"_s, 7001},
+            {u"planStart"_s, true},
+            {u"travelStations"_s, QVariantList{station(1, u"一号站"_s, true), station(2, u"二号站"_s)}},
+            {u"points"_s, QVariantList{QVariantList{QVariantMap{{u"lat"_s, 39.95}, {u"lng"_s, 116.35}},
+                                                    QVariantMap{{u"lat"_s, 39.92}, {u"lng"_s, 116.4}}},
+                                       QVariantList{QVariantMap{{u"lat"_s, 39.92}, {u"lng"_s, 116.4}},
+                                                    QVariantMap{{u"lat"_s, 39.91}, {u"lng"_s, 116.41}}}}},
+            {u"currentTarget"_s, station(2, u"二号站"_s)},
+            {u"estimateArriveTime"_s, 1766000000}};
+}
+
+// The vehicle page as an entry of the stack, its controller started with the map ready.
+struct InfoPage
+{
+    explicit InfoPage(TestApp &app, int refreshMs = 5000, int switchingMs = 2000) : app(app)
+    {
+        app.navigator.offAll(::Page::ThirdVehicleList);
+        entry = app.navigator.to(::Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(1)}});
+        app.wire(controller);
+        controller.setEntryId(entry);
+        controller.setIntervals(refreshMs, switchingMs);
+        controller.start(app.navigator.entry(entry)->arguments);
+        controller.onMapCreated(&map);
+    }
+    void confirmTop()
+    {
+        QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
+        auto *state = qobject_cast<ConfirmDialogState *>(
+            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        QVERIFY(state);
+        state->confirm();
+    }
+    TestApp &app;
+    MapController map;
+    ThirdVehicleInfoController controller;
+    int entry = 0;
+};
+
+} // namespace
+
+class TstThirdVehicleInfo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadBuildsMapItemsAndMovesTheCamera();
+    void arrivalBar_data();
+    void arrivalBar();
+    void powerSwitchReloadsWithoutGrowingAndClosesItsSheet();
+    void settledPowerClosesOnlyItsOwnSheet();
+    void noRequestOrAnswerAfterClosing();
+    void startedPlanCancelsWithoutDialog();
+    void remoteControlNeedsPositionAndPermission();
+    void editorGetsThePlanAndReloadsOnReturn();
+};
+
+void TstThirdVehicleInfo::loadBuildsMapItemsAndMovesTheCamera()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(1, startedPlan()));
+    InfoPage page(app);
+    QTRY_COMPARE(page.controller.polylineList().size(), 2);
+    QCOMPARE(app.api.last(infoPath).param(u"vehicleId"_s), u"501"_s);
+    const QList<MapMarker> markers = page.controller.markerList();
+    QCOMPARE(markers.size(), 2);
+    QCOMPARE(markers[0].rotation, 90.0); // heading 0 rad points east
+    QCOMPARE(markers[0].anchorY, 0.5);
+    QCOMPARE(markers[1].title, u"二号站"_s);
+    QCOMPARE(markers[1].anchorY, 1.0);
+    const MapPolyline leg = page.controller.polylineList().first();
+    QCOMPARE(leg.width, 7.0);
+    QVERIFY(leg.geodesic);
+    QVERIFY(!QImage(leg.texturePath).isNull());
+    QVERIFY(!QImage(markers[0].iconPath).isNull());
+    // The vehicle shows above the sheet: the camera looks a little south of it.
+    QTRY_COMPARE(page.map.camera().zoom, 15.0);
+    QVERIFY(page.map.camera().target.latitude < 39.95);
+    QCOMPARE(page.map.camera().target.longitude, 116.35);
+    // The periodic loads never change the proposed first stop; a load with the overlay does.
+    QCOMPARE(page.controller.quickTravelStation().id, std::optional<qint64>(1));
+}
+
+void TstThirdVehicleInfo::arrivalBar_data()
+{
+    QTest::addColumn<QVariantMap>("plan");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("target");
+    QVariantMap noTarget = startedPlan();
+    noTarget.remove(u"currentTarget"_s);
+    QVariantMap noTime = startedPlan();
+    noTime.remove(u"estimateArriveTime"_s);
+    // 1766000000 is 03:33 in Asia/Shanghai.
+    QTest::newRow("time and target") << startedPlan() << u"03:33"_s << u"二号站"_s;
+    QTest::newRow("time without target") << noTarget << u"03:33"_s << QString();
+    QTest::newRow("no time: no bar") << noTime << QString() << u"二号站"_s;
+}
+
+void TstThirdVehicleInfo::arrivalBar()
+{
+    QFETCH(QVariantMap, plan);
+    QFETCH(QString, time);
+    QFETCH(QString, target);
+    TestApp app;
+    app.api.ok(infoPath, info(1, plan));
+    InfoPage page(app);
+    QTRY_VERIFY(!page.controller.stations().isEmpty());
+    QCOMPARE(page.controller.arriveTime(), time);
+    QCOMPARE(page.controller.targetName(), target);
+    QCOMPARE(page.controller.markerList().size(), target.isEmpty() ? 1 : 2);
+}
+
+void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(0));
+    app.api.ok(u"/veh_manager/vehicle_open"_s);
+    InfoPage page(app, 40, 100);
+    QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Shutdown));
+    app.api.ok(infoPath, info(11));
+    page.controller.changeVehiclePowerStatus();
+    QCOMPARE(app.navigator.top()->arguments.value(u"handle"_s).value<ConfirmDialogState *>()->title(),
+             u"确认开机?"_s);
+    page.confirmTop();
+    QTRY_VERIFY(page.controller.waitingSheetId() != 0);
+    QCOMPARE(app.navigator.topPage(), u"PowerWaitingSheet"_s);
+    QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::StartupInProgress));
+
+    // While it switches: one load per 100 ms, whatever the 40 ms tick does.
+    app.api.clearRequests();
+    QTest::qWait(1000);
+    const int loads = app.api.count(infoPath);
+    QVERIFY2(loads >= 7 && loads <= 11, qPrintable(QString::number(loads)));
+    QCOMPARE(app.api.count(u"/veh_manager/vehicle_open"_s), 0);
+
+    app.api.ok(infoPath, info(1));
+    QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
+    QCOMPARE(page.controller.waitingSheetId(), 0);
+    QCOMPARE(app.navigator.pages(), (QStringList{u"ThirdVehicleListView"_s, u"ThirdVehicleInfoView"_s}));
+    QVERIFY(!page.controller.isReloadPending());
+}
+
+void TstThirdVehicleInfo::settledPowerClosesOnlyItsOwnSheet()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(1));
+    app.api.ok(u"/veh_manager/vehicle_close"_s);
+    InfoPage page(app, 60000, 100);
+    QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
+    app.api.ok(infoPath, info(12));
+    page.controller.changeVehiclePowerStatus();
+    page.confirmTop();
+    QTRY_VERIFY(page.controller.waitingSheetId() != 0);
+    const int sheet = page.controller.waitingSheetId();
+    // The editor is opened over the page, and another sheet over it.
+    page.controller.goMultiStationTaskEdit();
+    const int other = app.navigator.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
+    app.api.ok(infoPath, info(0));
+    QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Shutdown));
+    QVERIFY(!app.navigator.contains(sheet));
+    QVERIFY(app.navigator.contains(other));
+    QCOMPARE(app.navigator.pages().mid(0, 3),
+             (QStringList{u"ThirdVehicleListView"_s, u"ThirdVehicleInfoView"_s, u"VehicleTaskEditView"_s}));
+}
+
+void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(11));
+    InfoPage page(app, 30, 50);
+    QTRY_VERIFY(app.api.count(infoPath) >= 2);
+    // An answer on its way when the page closes changes nothing.
+    app.api.on(infoPath, [] {
+        ApiAnswer answer = ApiAnswer::ok(info(1));
+        answer.delayMs = 200;
+        return answer;
+    }());
+    QTRY_VERIFY(app.api.pendingAnswers() > 0);
+    app.navigator.remove(page.entry);
+    QVERIFY(!page.controller.isRefreshing());
+    QVERIFY(!page.controller.isReloadPending());
+    const int sent = app.api.count(infoPath);
+    QTest::qWait(400);
+    QCOMPARE(app.api.count(infoPath), sent);
+    QCOMPARE(page.controller.openStatus(), int(VehicleStatus::StartupInProgress));
+}
+
+void TstThirdVehicleInfo::startedPlanCancelsWithoutDialog()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(1, startedPlan()));
+    app.api.ok(u"/veh_manager/cancel_travel_plan"_s);
+    InfoPage page(app);
+    QTRY_VERIFY(page.controller.planStart());
+    app.api.ok(infoPath, info(1));
+    page.controller.startPlan();
+    QCOMPARE(app.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QVERIFY(app.api.waitFor(u"/veh_manager/cancel_travel_plan"_s));
+    const RecordedRequest cancel = app.api.last(u"/veh_manager/cancel_travel_plan"_s);
+    QCOMPARE(cancel.param(u"vehicleId"_s), u"501"_s);
+    QCOMPARE(cancel.param(u"id"_s), u"7001"_s);
+    QTRY_COMPARE(app.toasts, QStringList{u"行程已取消"_s});
+    QTRY_VERIFY(!page.controller.planStart());
+    QVERIFY(!page.controller.quickTravelStation().id);
+    QVERIFY(page.controller.stations().isEmpty());
+    QVERIFY(page.controller.polylineList().isEmpty());
+    // Not started: the same button opens the editor.
+    page.controller.startPlan();
+    QCOMPARE(app.navigator.topPage(), u"VehicleTaskEditView"_s);
+}
+
+void TstThirdVehicleInfo::remoteControlNeedsPositionAndPermission()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(1));
+    app.api.fail(u"/veh_manager/check_operate_able"_s, 1, u"车辆正在被他人遥控"_s);
+    InfoPage page(app);
+    QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
+    page.controller.goControl(); // no position yet: nothing is asked
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/veh_manager/check_operate_able"_s), 0);
+
+    page.controller.onLocationChanged(MapLocation{{39.909187, 116.397451}, {}, {}});
+    page.controller.goControl();
+    QVERIFY(app.api.waitFor(u"/veh_manager/check_operate_able"_s));
+    const RecordedRequest check = app.api.last(u"/veh_manager/check_operate_able"_s);
+    QCOMPARE(check.param(u"locationData"_s), u"39.909187,116.397451"_s);
+    QCOMPARE(check.param(u"vehicleId"_s), u"501"_s);
+    QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
+    QCOMPARE(app.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+
+    app.api.ok(u"/veh_manager/check_operate_able"_s);
+    page.controller.goControl();
+    QTRY_COMPARE(app.navigator.topPage(), u"VehicleControlView"_s);
+    QCOMPARE(app.navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 501);
+}
+
+void TstThirdVehicleInfo::editorGetsThePlanAndReloadsOnReturn()
+{
+    TestApp app;
+    app.api.ok(infoPath, info(1, startedPlan()));
+    InfoPage page(app, 60000);
+    QTRY_VERIFY(page.controller.planStart());
+    const int loads = app.api.count(infoPath);
+    page.controller.goMultiStationTaskEdit();
+    const QVariantMap arguments = app.navigator.top()->arguments;
+    QCOMPARE(arguments.value(u"currentPlan"_s).value<CurrentPlan>().id, std::optional<qint64>(7001));
+    QCOMPARE(arguments.value(u"allStations"_s).value<QList<TravelStation>>().size(), 2);
+    QCOMPARE(arguments.value(u"shopStation"_s).value<TravelStation>().id, std::optional<qint64>(9));
+    QCOMPARE(arguments.value(u"quickTravelStation"_s).value<TravelStation>().id, std::optional<qint64>(1));
+    QCOMPARE(arguments.value(u"vehicle"_s).value<VehicleModel>().id, std::optional<qint64>(501));
+    app.navigator.back();
+    QTRY_COMPARE(app.api.count(infoPath), loads + 1);
+    // The password page gets the vehicle and its return reloads nothing.
+    page.controller.goPassword();
+    QCOMPARE(app.navigator.topPage(), u"VehiclePasswordEditView"_s);
+    app.navigator.back();
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(infoPath), loads + 1);
+}
+
+STATION_TEST_MAIN(TstThirdVehicleInfo)
+#include "tst_third_vehicle_info.moc"

@@ -1,0 +1,292 @@
+#include "app/data/models/user_model.h"
+#include "app/services/user_service.h"
+#include "support/stack_window.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantMap station(qint64 id, const QString &name, bool finished = false)
+{
+    return {{u"id"_s, id},     {u"name"_s, name},         {u"lat"_s, 39.9 + id / 100.0},
+            {u"lon"_s, 116.4}, {u"isFinish"_s, finished}, {u"cnt"_s, id * 2}};
+}
+
+QVariantMap vehicle(qint64 id, const QString &name, const QVariant &battery, int charge, int openStatus)
+{
+    QVariantMap v{{u"id"_s, id},
+                  {u"name"_s, name},
+                  {u"chargeStatus"_s, charge},
+                  {u"openStatus"_s, openStatus},
+                  {u"cabinetLocked"_s, true},
+                  {u"location"_s, QVariantMap{{u"lat"_s, 39.95}, {u"lng"_s, 116.35}}}};
+    if (battery.isValid())
+        v.insert(u"battery"_s, battery);
+    return v;
+}
+
+QVariantList stations(int count)
+{
+    QVariantList list;
+    for (int i = 1; i <= count; ++i)
+        list.append(station(i, u"%1号站"_s.arg(i), i == 1));
+    return list;
+}
+
+void signInWithShop(TestApp &app)
+{
+    UserModel user;
+    user.id = 7;
+    user.token = u"tok"_s;
+    user.userType = 7;
+    user.shopName = u"中关村站"_s;
+    app.userService->setCurrentUser(user);
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : u"<missing>"_s;
+}
+
+// Whether a visible text under `item` reads `text`.
+bool shows(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->property("text").toString() == text)
+        return true;
+    for (QQuickItem *child : item->childItems()) {
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
+
+// Waits until the entry has slid in and come to rest.
+bool resting(StackWindow &stack, int entry)
+{
+    return QTest::qWaitFor([&] {
+               QQuickItem *item = stack.entryItem(entry);
+               return item && qFuzzyIsNull(item->mapToScene({0, 0}).x());
+           }) &&
+           (QTest::qWait(50), true);
+}
+
+void grab(StackWindow &stack, const QString &name)
+{
+    QTest::qWait(700); // slides and fades come to rest
+    const QImage image = stack.window()->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + u".png"_s)));
+}
+
+} // namespace
+
+class TstVehicleManagerViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void vehicleList();
+    void emptyList();
+    void planCard_data();
+    void planCard();
+    void editorPickerAndPassword();
+};
+
+void TstVehicleManagerViews::vehicleList()
+{
+    TestApp app;
+    signInWithShop(app);
+    app.api.ok(u"/veh_manager/get_vehicles"_s,
+               {{u"vehicles"_s,
+                 QVariantList{vehicle(501, u"ZB-V-11"_s, 85.0, 0, 1), vehicle(502, u"A-12"_s, 29.9, 1, 11),
+                              vehicle(503, u"V13"_s, {}, -1, 0)}}});
+    StackWindow stack;
+    const int id = stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    QTRY_VERIFY(stack.findIn(id, u"vehicleRow2"_s));
+    QVERIFY(resting(stack, id));
+    QCOMPARE(textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站\n共3辆"_s);
+    QQuickItem *second = stack.findIn(id, u"vehicleRow1"_s);
+    QCOMPARE(textOf(stack.find(u"vehicleName"_s, second)), u"12"_s);
+    QVERIFY(stack.find(u"chargingIcon"_s, second)->isVisible());
+    QCOMPARE(textOf(stack.find(u"powerTagText"_s, second)), u"开机中"_s);
+    QQuickItem *third = stack.findIn(id, u"vehicleRow2"_s);
+    QVERIFY(!stack.find(u"chargingIcon"_s, third)->isVisible());
+    QCOMPARE(textOf(stack.find(u"batteryText"_s, third)), u"0.0%"_s);
+    QVERIFY(
+        stack.find(u"batteryIcon"_s, third)->property("source").toString().endsWith(u"battery_low.svg"_s));
+    grab(stack, u"ThirdVehicleListView"_s);
+
+    // A vehicle opens its page; coming back reloads the list.
+    app.api.ok(u"/veh_manager/get_vehicle_info"_s, {{u"vehicle"_s, vehicle(502, u"A-12"_s, 29.9, 1, 1)}});
+    stack.tap(second);
+    QTRY_COMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    const int loads = app.api.count(u"/veh_manager/get_vehicles"_s);
+    stack.navigator.back();
+    QTRY_COMPARE(app.api.count(u"/veh_manager/get_vehicles"_s), loads + 1);
+
+    // The settings icon keeps the way to the settings and the sign-out.
+    QTRY_COMPARE(stack.navigator.depth(), 1);
+    stack.tap(stack.findIn(id, u"settingsIcon"_s));
+    QTRY_COMPARE(stack.navigator.pages(), (QStringList{u"ThirdVehicleListView"_s, u"SettingPageView"_s}));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstVehicleManagerViews::emptyList()
+{
+    TestApp app;
+    signInWithShop(app);
+    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    StackWindow stack;
+    const int id = stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicles"_s));
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = stack.findIn(id, u"vehicleList"_s)));
+    QCOMPARE(textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站"_s);
+    QTRY_VERIFY(shows(list, u"暂无数据"_s));
+    QVERIFY(!stack.findIn(id, u"vehicleRow0"_s));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstVehicleManagerViews::planCard_data()
+{
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<bool>("collapse");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("no plan") << 0 << false << false << 0 << QString() << u"路线"_s << u"选择"_s;
+    QTest::newRow("one stop, no toggle") << 1 << false << false << 1 << QString() << u"路线"_s << u"选择"_s;
+    QTest::newRow("one stop, collapsed") << 1 << true << false << 1 << QString() << u"路线"_s << u"选择"_s;
+    QTest::newRow("three stops, expanded")
+        << 3 << false << true << 3 << u"收起"_s << u"修改途经点"_s << u"取消"_s;
+    QTest::newRow("three stops, collapsed")
+        << 3 << true << true << 1 << u"展开还有2个站点"_s << u"修改途经点"_s << u"取消"_s;
+}
+
+void TstVehicleManagerViews::planCard()
+{
+    QFETCH(int, stops);
+    QFETCH(bool, collapse);
+    QFETCH(bool, started);
+    QFETCH(int, rows);
+    QFETCH(QString, toggle);
+    QFETCH(QString, route);
+    QFETCH(QString, button);
+    TestApp app;
+    signInWithShop(app);
+    QVariantMap answer{{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)}};
+    if (stops > 0)
+        answer.insert(u"currentPlan"_s, QVariantMap{{u"id"_s, 7001},
+                                                    {u"planStart"_s, started},
+                                                    {u"travelStations"_s, stations(stops)},
+                                                    {u"estimateArriveTime"_s, 1766000000},
+                                                    {u"currentTarget"_s, station(2, u"2号站"_s)}});
+    app.api.ok(u"/veh_manager/get_vehicle_info"_s, answer);
+    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    StackWindow stack(390, 844);
+    stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    const int id =
+        stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 0)}});
+    QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicle_info"_s));
+    QTRY_COMPARE(textOf(stack.findIn(id, u"powerTagText"_s)), u"已开机"_s);
+    QCOMPARE(textOf(stack.findIn(id, u"infoTitle"_s)), u"中关村站-ZB-V-11车"_s);
+    QCOMPARE(textOf(stack.findIn(id, u"powerButtonText"_s)), u"关机"_s);
+    QCOMPARE(textOf(stack.findIn(id, u"infoBatteryText"_s)), u"85.5%"_s);
+    QCOMPARE(stack.findIn(id, u"arrivalBar"_s)->isVisible(), stops > 0);
+    QVERIFY(resting(stack, id));
+    QTRY_VERIFY(stack.findIn(id, u"vehicleSheet"_s)->property("extent").toDouble() > 0.599);
+    QQuickItem *toggleItem = stack.findIn(id, u"stationsToggle"_s);
+    if (collapse && toggleItem->isVisible())
+        stack.tap(toggleItem);
+    QCOMPARE(toggleItem->isVisible(), !toggle.isEmpty());
+    if (!toggle.isEmpty())
+        QTRY_COMPARE(textOf(stack.findIn(id, u"stationsToggleText"_s)), toggle);
+    int shown = 0;
+    while (stack.findIn(id, u"stationRow"_s + QString::number(shown)))
+        ++shown;
+    QCOMPARE(shown, rows);
+    QCOMPARE(textOf(stack.findIn(id, u"routeActionText"_s)), route);
+    QCOMPARE(textOf(stack.findIn(id, u"planButtonText"_s)), button);
+    if (stops == 3 && !collapse) {
+        QCOMPARE(textOf(stack.findIn(id, u"stationCount"_s)), u"2件"_s);
+        grab(stack, u"ThirdVehicleInfoView"_s);
+    }
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstVehicleManagerViews::editorPickerAndPassword()
+{
+    TestApp app;
+    signInWithShop(app);
+    app.api.ok(u"/veh_manager/get_recent_lines"_s,
+               {{u"recentLines"_s, QVariantList{QVariantMap{{u"id"_s, 1}, {u"stations"_s, stations(3)}}}}});
+    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    StackWindow stack(390, 844);
+    stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    const QVariantMap plan{{u"id"_s, 7001}, {u"travelStations"_s, stations(3)}};
+    const int editor =
+        stack.navigator.to(Page::VehicleTaskEdit, {{u"currentPlan"_s, plan},
+                                                   {u"allStations"_s, stations(3)},
+                                                   {u"shopStation"_s, station(9, u"门店"_s)},
+                                                   {u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.0, 0, 1)}});
+    QTRY_VERIFY(stack.findIn(editor, u"recentLine0"_s));
+    QQuickItem *first = stack.findIn(editor, u"taskRow0"_s);
+    QVERIFY(first);
+    QCOMPARE(textOf(stack.find(u"stationName"_s, first)), u"1号站"_s);
+    QVERIFY(!stack.find(u"countField"_s, first)->isEnabled()); // finished
+    QCOMPARE(
+        stack.find(u"stationDot"_s, stack.findIn(editor, u"taskRow2"_s))->property("color").value<QColor>(),
+        QColor(u"#FFF13603"_s));
+    QVERIFY(stack.findIn(editor, u"returnToShop"_s)->isVisible());
+    grab(stack, u"VehicleTaskEditView"_s);
+
+    // A drag by its handle moves the second row below the third.
+    QQuickItem *handle = stack.find(u"dragHandle"_s, stack.findIn(editor, u"taskRow1"_s));
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    QTest::mousePress(stack.window(), Qt::LeftButton, {}, from);
+    for (int dy = 10; dy <= 80; dy += 10)
+        QTest::mouseMove(stack.window(), from + QPoint(0, dy), 20);
+    QTest::mouseRelease(stack.window(), Qt::LeftButton, {}, from + QPoint(0, 80), 20);
+    QTRY_COMPARE(textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow2"_s))), u"2号站"_s);
+
+    // A row opens the picker; its station comes back into the row.
+    QVERIFY(resting(stack, editor));
+    stack.tap(stack.find(u"stationPick"_s, stack.findIn(editor, u"taskRow1"_s)));
+    QTRY_COMPARE(stack.navigator.topPage(), u"TravelStationSelectView"_s);
+    const int picker = stack.navigator.topId();
+    QTRY_VERIFY(stack.findIn(picker, u"station2"_s));
+    grab(stack, u"TravelStationSelectView"_s);
+    QVERIFY(resting(stack, picker));
+    stack.tap(stack.findIn(picker, u"station0"_s));
+    QTRY_COMPARE(stack.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QTRY_COMPARE(textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))), u"1号站"_s);
+
+    const int password = stack.navigator.to(
+        Page::VehiclePasswordEdit, {{u"vehicle"_s, QVariantMap{{u"id"_s, 502}, {u"pwd"_s, u"2468"_s}}}});
+    QQuickItem *current = nullptr;
+    QTRY_VERIFY((current = stack.findIn(password, u"currentPwd"_s)));
+    QCOMPARE(textOf(current), u"当前密码: ••••"_s);
+    QVERIFY(resting(stack, password));
+    stack.tap(stack.findIn(password, u"revealPwd"_s));
+    QTRY_COMPARE(textOf(current), u"当前密码: 2468"_s);
+    QQuickItem *field = stack.findIn(password, u"newPwdField"_s);
+    stack.tap(field);
+    for (const QChar c : u"12a3456789"_s)
+        QTest::keyClick(stack.window(), c.toLatin1());
+    QTRY_COMPARE(textOf(field), u"123456"_s);
+    grab(stack, u"VehiclePasswordEditView"_s);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+STATION_TEST_MAIN(TstVehicleManagerViews)
+#include "tst_vehicle_manager_views.moc"
