@@ -39,6 +39,7 @@ Item {
             }
             Item { width: 15; height: 1 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "candidateName"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.record.name ?? ""

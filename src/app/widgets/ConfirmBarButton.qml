@@ -23,6 +23,7 @@ Rectangle {
     color: root.filled ? Theme.primary : "#FFBDBDBD"
 
     Text {
+        textFormat: Text.PlainText
         objectName: "confirmBarText"
         anchors.centerIn: parent
         text: root.text

@@ -65,6 +65,7 @@ Item {
             height: Math.max(titleText.implicitHeight, time.implicitHeight)
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 objectName: "timelineTitle"
                 text: root.title
                 color: "#FF333333"
@@ -72,6 +73,7 @@ Item {
             }
             Text {
                 id: time
+                textFormat: Text.PlainText
                 objectName: "timelineTime"
                 anchors.right: parent.right
                 text: root.timeText
@@ -80,6 +82,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "timelineMessage"
             width: parent.width
             wrapMode: Text.Wrap

@@ -136,7 +136,8 @@ void TstSocketIoService::handshakeCarriesSession()
         QTRY_COMPARE(seen(u"connections"_s), 1);
         QCOMPARE(seen(u"refused"_s), 0);
     } else {
-        QTRY_COMPARE(seen(u"refused"_s), 1);
+        // Refused, and tried again with the back-off until the session changes.
+        QTRY_VERIFY(seen(u"refused"_s) >= 1);
         QCOMPARE(seen(u"connections"_s), 0);
     }
     m_service->disconnect();

@@ -184,12 +184,13 @@ void TstHistoryViews::deliveryLogTimeline()
     QQuickItem *first = stack.findIn(id, u"logRow0"_s);
     QCOMPARE(stack.find(u"timelineTitle"_s, first)->property("text").toString(), u"步骤1"_s);
     QCOMPARE(stack.find(u"timelineTime"_s, first)->property("text").toString(), u"2023-05-24 10:00:00"_s);
-    QCOMPARE(stack.find(u"timelineNote"_s, first)->property("text").toString(), u"第1步的说明"_s);
+    QCOMPARE(stack.find(u"timelineMessage"_s, first)->property("text").toString(), u"第1步的说明"_s);
     QVERIFY(first->height() >= 50);
     // The dot sits on the line, centred on the row.
     QQuickItem *marker = stack.find(u"marker"_s, first);
-    QVERIFY(StackWindow::near(marker->x() + marker->width() / 2, first->width() * 0.09));
-    QVERIFY(StackWindow::near(marker->y() + marker->height() / 2, first->height() / 2));
+    const QPointF centre = marker->mapToItem(first, QPointF(marker->width() / 2, marker->height() / 2));
+    QVERIFY(StackWindow::near(centre.x(), first->width() * 0.09));
+    QVERIFY(StackWindow::near(centre.y(), first->height() / 2));
     if (count == 1) {
         QCOMPARE(connectors(0), std::pair(false, false));
     } else {

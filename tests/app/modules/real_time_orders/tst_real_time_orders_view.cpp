@@ -214,7 +214,7 @@ void TstRealTimeOrdersView::boxOrderCountdown()
     QQuickItem *countdown = m_stack->find(u"boxCountdown"_s, first);
     QVERIFY(countdown->isVisible());
     QTRY_COMPARE(textOf(countdown), u"已到站1分"_s);
-    QCOMPARE(countdown->property("color").value<QColor>(), QColor::fromRgba(0xFFF44336));
+    QCOMPARE(countdown->property("currentColor").value<QColor>(), QColor::fromRgba(0xFFF44336));
     QCOMPARE(textOf(m_stack->find(u"openCabinetCode"_s, first)), u"开箱码 0381"_s);
     QCOMPARE(textOf(m_stack->find(u"chipText"_s, m_stack->find(u"boxPackagesChip"_s, first))),
              u"包裹 2箱 0单"_s);

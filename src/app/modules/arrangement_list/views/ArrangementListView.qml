@@ -83,6 +83,7 @@ StationPage {
                         source: UIUtil.assetUrl("assets/svg/arrange_title_icon.svg")
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: "班次"
                         color: "#FF333333"
@@ -90,6 +91,7 @@ StationPage {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "shiftHeader"
                     anchors.right: parent.right
                     anchors.rightMargin: 15
@@ -116,6 +118,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "personName"
                             anchors.verticalCenter: parent.verticalCenter
                             text: person.modelData.name ?? ""
@@ -133,6 +136,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "onlineText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: person.modelData.onlineText

@@ -112,6 +112,7 @@ StationPage {
         height: 50
         color: "white"
         Text {
+            textFormat: Text.PlainText
             objectName: "label"
             x: 15
             anchors.verticalCenter: parent.verticalCenter
@@ -120,6 +121,7 @@ StationPage {
             font.pixelSize: 16
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "value"
             anchors.right: parent.right
             anchors.rightMargin: 15

@@ -68,6 +68,7 @@ StationPage {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "scanHint"
         anchors { top: scanWindow.bottom; topMargin: 24; horizontalCenter: parent.horizontalCenter }
         text: "请将商品小票条形码放入扫描范围内"
@@ -101,6 +102,7 @@ StationPage {
         color: "white"
 
         Text {
+            textFormat: Text.PlainText
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
@@ -125,6 +127,7 @@ StationPage {
 
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         objectName: "modeTabText"
                         anchors.centerIn: parent
                         text: tab.modelData
@@ -146,6 +149,7 @@ StationPage {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "moreAction"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             text: "⋯"

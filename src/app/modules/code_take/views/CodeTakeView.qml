@@ -23,6 +23,7 @@ StationPage {
         height: 56
         color: "white"
         Text {
+            textFormat: Text.PlainText
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
@@ -31,6 +32,7 @@ StationPage {
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "codeTakeTitle"
             anchors.centerIn: parent
             text: root.controller.title
@@ -42,6 +44,7 @@ StationPage {
 
     Text {
         id: prompt
+        textFormat: Text.PlainText
         anchors { top: appBar.bottom; topMargin: 32; horizontalCenter: parent.horizontalCenter }
         text: "请输入订单号后6位"
         font.pixelSize: 16
@@ -66,6 +69,7 @@ StationPage {
                 border.width: box.filled ? 2 : 1
                 border.color: box.filled ? Theme.primary : "#FFDDDDDD"
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "digitText"
                     anchors.centerIn: parent
                     text: box.filled ? String(root.controller.digits[box.index]) : ""
@@ -100,6 +104,7 @@ StationPage {
                     radius: 6
                     color: tap.pressed ? "#FFE0E0E0" : "white"
                     Text {
+                        textFormat: Text.PlainText
                         visible: key.modelData >= 0
                         anchors.centerIn: parent
                         text: String(key.modelData)

@@ -49,6 +49,7 @@ StationPage {
             height: index === 0 ? 44 : 50
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "communitySummary"
                 visible: row.index === 0
                 x: 15
@@ -63,6 +64,7 @@ StationPage {
                 color: "white"
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "communityName"
                     x: 15
                     anchors.verticalCenter: parent.verticalCenter

@@ -61,6 +61,7 @@ StationPage {
                     source: UIUtil.assetUrl("assets/svg/arrow_forward_ios_rounded.svg")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "groupName"
                     x: 37
                     anchors.verticalCenter: parent.verticalCenter
@@ -91,11 +92,13 @@ StationPage {
                             id: name
                             required property string modelData
                             Text {
+                                textFormat: Text.PlainText
                                 text: name.modelData
                                 color: "#FF333333"
                                 font.pixelSize: 14
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: " | "
                                 color: "#FFDDDDDD"
                                 font.pixelSize: 14
@@ -118,6 +121,7 @@ StationPage {
                     border.color: Theme.primary
                     Text {
                         id: buttonText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "修改管家"
                         color: Theme.primary
@@ -138,6 +142,7 @@ StationPage {
                     height: 36
                     color: "white"
                     Text {
+                        textFormat: Text.PlainText
                         x: 37
                         anchors.verticalCenter: parent.verticalCenter
                         text: community.modelData.name ?? ""

@@ -64,6 +64,7 @@ StationPage {
                     color: "white"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "拖动地图更新定位点"
                     color: "white"
@@ -89,6 +90,7 @@ StationPage {
             color: Theme.primary
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "确认位置"
                 color: "white"

@@ -32,6 +32,7 @@ Rectangle {
             source: UIUtil.assetUrl(root.chosen ? "assets/public/checked.png" : "assets/public/uncheck.png")
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "candidateName"
             anchors.verticalCenter: parent.verticalCenter
             text: root.record.name ?? ""
@@ -59,6 +60,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "candidateCommunities"
         x: 15
         y: 44

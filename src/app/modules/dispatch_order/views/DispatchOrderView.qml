@@ -46,6 +46,7 @@ StationPage {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 text: "派给众包"
                 color: "#FF707070"
                 font.pixelSize: 16
@@ -60,6 +61,7 @@ StationPage {
 
                 Text {
                     id: externalText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "蜂鸟"
                     color: Theme.text
@@ -90,6 +92,7 @@ StationPage {
                 height: tabBar.height
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: tab.index === 0 ? "骑手" : "车辆"
                     color: tab.selected ? Theme.tabSelected : Theme.tabUnselected
@@ -133,6 +136,7 @@ StationPage {
                     height: 40
                     color: "white"
                     Text {
+                        textFormat: Text.PlainText
                         x: 15
                         anchors.verticalCenter: parent.verticalCenter
                         text: tabPage.vehicles ? "当前可用车辆" : "当前在线骑手"
@@ -193,6 +197,7 @@ StationPage {
                 height: 45
                 color: "white"
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "回到台面"
                     color: Theme.primary
@@ -213,6 +218,7 @@ StationPage {
                 height: 45
                 color: root.controller.canDispatch ? Theme.primary : "white"
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "dispatchButtonText"
                     anchors.centerIn: parent
                     text: root.controller.dispatchText

@@ -39,6 +39,7 @@ StationPage {
             color: "white"
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "loaderName"
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
@@ -70,6 +71,7 @@ StationPage {
             color: "white"
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "roleText"
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
@@ -92,6 +94,7 @@ StationPage {
                     radius: 15
                     color: "#FF2554E9"
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "切换角色"
                         color: "white"

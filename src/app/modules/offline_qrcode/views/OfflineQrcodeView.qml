@@ -24,6 +24,7 @@ StationPage {
         height: 56
         color: "white"
         Text {
+            textFormat: Text.PlainText
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
@@ -32,6 +33,7 @@ StationPage {
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "离线开箱"
             font.pixelSize: 18
@@ -64,6 +66,7 @@ StationPage {
 
             Text {
                 id: prefixLabel
+                textFormat: Text.PlainText
                 anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
                 text: "货箱号  "
                 font.pixelSize: 16
@@ -78,13 +81,14 @@ StationPage {
             height: 48
             radius: 4
             color: Theme.primary
-            Text { anchors.centerIn: parent; text: "生成开箱码"; color: "white"; font.pixelSize: 16 }
+            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "生成开箱码"; color: "white"; font.pixelSize: 16 }
             MouseArea { anchors.fill: parent; onClicked: root.controller.redraw() }
         }
     }
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         objectName: "qrCaption"
         anchors { top: inputRow.bottom; topMargin: 24; horizontalCenter: parent.horizontalCenter }
         text: root.controller.caption

@@ -32,6 +32,7 @@ Rectangle {
             source: UIUtil.assetUrl(root.header.icon ?? "")
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "headerTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: root.header.title ?? ""
@@ -51,6 +52,7 @@ Rectangle {
             border.color: "#FFF88C38"
             Text {
                 id: overflowText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "外溢"
                 color: "#FFF4800E"
@@ -66,6 +68,7 @@ Rectangle {
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "更多 "
             color: "#FF999999"
@@ -82,6 +85,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "headerContent"
         visible: !root.delivery
         anchors.left: titleRow.right

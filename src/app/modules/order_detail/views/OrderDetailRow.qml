@@ -25,6 +25,7 @@ Rectangle {
 
     Text {
         id: labelText
+        textFormat: Text.PlainText
         objectName: "rowLabel"
         x: 15
         y: 10
@@ -36,6 +37,7 @@ Rectangle {
 
     Text {
         id: valueText
+        textFormat: Text.PlainText
         objectName: "rowValue"
         anchors.left: labelText.right
         y: 10
@@ -63,6 +65,7 @@ Rectangle {
         border.color: Theme.primary
         Text {
             id: copyText
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "复制"
             color: Theme.primary
@@ -83,6 +86,7 @@ Rectangle {
 
         Text {
             id: tailText
+            textFormat: Text.PlainText
             objectName: "tailText"
             width: parent.width - 26
             anchors.verticalCenter: parent.verticalCenter

@@ -81,6 +81,7 @@ StationPage {
                             height: Math.max(name.implicitHeight, 20) + 16
                             Text {
                                 id: name
+                                textFormat: Text.PlainText
                                 x: 15
                                 y: 8
                                 width: Math.min(implicitWidth, parent.width - 30 - spec.implicitWidth - 8 - amount.implicitWidth - 8)
@@ -93,6 +94,7 @@ StationPage {
                             }
                             Text {
                                 id: spec
+                                textFormat: Text.PlainText
                                 anchors.left: name.right
                                 anchors.leftMargin: 8
                                 y: 8
@@ -102,6 +104,7 @@ StationPage {
                             }
                             Text {
                                 id: amount
+                                textFormat: Text.PlainText
                                 objectName: "goodsAmount"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 15
@@ -121,6 +124,7 @@ StationPage {
                             anchors.centerIn: parent
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "goodsToggleText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.controller.goodsToggleText
@@ -192,6 +196,7 @@ StationPage {
                             border.color: Theme.primary
                             Text {
                                 id: buttonText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: button.modelData.label
                                 color: Theme.primary
@@ -223,6 +228,7 @@ StationPage {
             height: 48
             color: "white"
             Text {
+                textFormat: Text.PlainText
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: "查看订单位置"
@@ -233,7 +239,7 @@ StationPage {
                 anchors.right: parent.right
                 anchors.rightMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
-                Text { text: "进入 "; color: "#FF999999"; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; text: "进入 "; color: "#FF999999"; font.pixelSize: 14 }
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14
@@ -257,8 +263,9 @@ StationPage {
             Row {
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
-                Text { width: 70; text: "顾客"; color: "#FF999999"; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; width: 70; text: "顾客"; color: "#FF999999"; font.pixelSize: 14 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "receiverName"
                     text: receiver.entry.name ?? ""
                     color: Theme.text
@@ -315,6 +322,7 @@ StationPage {
             height: 36
             color: "white"
             Text {
+                textFormat: Text.PlainText
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: caption.entry.text ?? ""

@@ -74,6 +74,8 @@ StationPage {
                 width: ListView.view.width
                 showType: TaskItemShowType.Finished
                 TapHandler { onTapped: root.controller.goToDetail(card.index) }
+                // The address keeps its presses: its plain tap comes as the card's.
+                onTapped: root.controller.goToDetail(card.index)
             }
         }
     }

@@ -15,6 +15,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "buttonText"
         anchors.centerIn: parent
         color: "white"

@@ -43,6 +43,8 @@ Item {
             y: header.height
             width: parent.width
             task: root.task
+            // The address keeps its presses: its plain tap comes as the card's.
+            onTapped: root.controller.goToDetail(root.index)
         }
         Rectangle {
             id: divider
@@ -84,6 +86,7 @@ Item {
                     onCall: root.controller.callRider(root.index)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "communityLine"
                     visible: root.showsCommunity
                     anchors.verticalCenter: parent.verticalCenter

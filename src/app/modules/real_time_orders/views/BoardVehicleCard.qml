@@ -74,6 +74,7 @@ Item {
                     source: UIUtil.assetUrl("assets/svg/vehicle_icon.svg")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "vehicleName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.shortName !== "" ? root.shortName + "车" : ""
@@ -106,6 +107,7 @@ Item {
                 width: parent.width - 20 - modify.width
                 clip: true
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "transferOperator"
                     visible: root.hasTask
                     text: root.hasTask ? (root.transferTask.operationName ?? "") : ""
@@ -113,6 +115,7 @@ Item {
                     font.pixelSize: 14
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "transferText"
                     text: root.hasTask
                           ? "将本车全部订单转移到" + OrderCard.vehicleShortName(root.transferTask.toVehicleName ?? "") + "车"
@@ -131,7 +134,7 @@ Item {
                 height: 28
                 radius: 4
                 color: "#FFFF9800"
-                Text { anchors.centerIn: parent; text: "修改"; color: "white"; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "修改"; color: "white"; font.pixelSize: 14 }
                 MouseArea { anchors.fill: parent; onClicked: root.controller.modifyTransfer(root.index) }
             }
         }

@@ -25,6 +25,7 @@ Rectangle {
     TapHandler { onTapped: root.controller.goToDetail(root.row) }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "boxTitle"
         x: 10
         y: 10
@@ -67,6 +68,7 @@ Rectangle {
                 border.color: modelData.border
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     objectName: "chipText"
                     anchors.centerIn: parent
                     text: chip.modelData.text
@@ -77,6 +79,7 @@ Rectangle {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "openCabinetCode"
         visible: root.code !== ""
         anchors.right: parent.right

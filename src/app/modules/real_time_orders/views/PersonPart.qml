@@ -27,12 +27,14 @@ Item {
         spacing: 4
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: Theme.text
             font.pixelSize: 14
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "personName"
             anchors.verticalCenter: parent.verticalCenter
             text: root.name !== "" ? root.name : root.emptyName

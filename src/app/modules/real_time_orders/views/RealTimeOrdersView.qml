@@ -47,6 +47,7 @@ StationPage {
             TapHandler { onTapped: root.controller.close() }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "boardTitle"
             anchors.centerIn: parent
             text: root.controller.title
@@ -113,6 +114,7 @@ StationPage {
                 height: tabBar.height
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: tab.modelData.name
                     color: "black"

@@ -32,6 +32,8 @@ Rectangle {
         y: header.height
         width: parent.width
         task: root.task
+        // The address keeps its presses: its plain tap comes as the row's.
+        onTapped: root.controller.goToDetail(root.row)
     }
     Rectangle {
         id: divider

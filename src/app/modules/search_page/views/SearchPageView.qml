@@ -113,6 +113,7 @@ StationPage {
 
         Text {
             id: cancel
+            textFormat: Text.PlainText
             objectName: "cancelButton"
             x: parent.width - 15 - width
             anchors.verticalCenter: field.verticalCenter
@@ -140,6 +141,8 @@ StationPage {
             width: ListView.view.width
             showType: TaskItemShowType.Detail
             TapHandler { onTapped: root.controller.openTask(card.index) }
+            // The address keeps its presses: its plain tap comes as the card's.
+            onTapped: root.controller.openTask(card.index)
         }
     }
 }

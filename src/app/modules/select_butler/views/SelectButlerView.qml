@@ -72,6 +72,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "butlerName"
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.record.name ?? ""
@@ -101,6 +102,7 @@ StationPage {
         color: root.controller.canConfirm ? Theme.primary : "#FFBBBBBB"
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "确认更改"
             color: "white"

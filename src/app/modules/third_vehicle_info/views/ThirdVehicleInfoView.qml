@@ -50,6 +50,7 @@ StationPage {
             TapHandler { onTapped: root.controller.close() }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "infoTitle"
             anchors.centerIn: parent
             width: parent.width - 110

@@ -18,6 +18,7 @@ Rectangle {
     border.color: Theme.primary
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.text
         color: Theme.primary

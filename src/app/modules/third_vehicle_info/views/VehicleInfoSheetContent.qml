@@ -47,7 +47,7 @@ Flickable {
                         sourceSize: Qt.size(54, 54)
                         source: UIUtil.assetUrl("assets/images/vehicle_marker.svg")
                     }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "车辆"; font.pixelSize: 13; color: Theme.text }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "车辆"; font.pixelSize: 13; color: Theme.text }
                     Item { width: 8; height: 1 }
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
@@ -55,7 +55,7 @@ Flickable {
                         sourceSize: Qt.size(54, 54)
                         source: UIUtil.assetUrl("assets/images/st_master_avatar.svg")
                     }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "自己"; font.pixelSize: 13; color: Theme.text }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "自己"; font.pixelSize: 13; color: Theme.text }
                 }
             }
             Image {
@@ -114,6 +114,7 @@ Flickable {
                             border.color: stop.tone
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "stationName"
                             x: 22
                             width: parent.width - 22 - count.width - 8
@@ -126,6 +127,7 @@ Flickable {
                         }
                         Text {
                             id: count
+                            textFormat: Text.PlainText
                             objectName: "stationCount"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
@@ -146,6 +148,7 @@ Flickable {
                         anchors.centerIn: parent
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "stationsToggleText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.stationsExpanded ? "收起"
@@ -178,6 +181,7 @@ Flickable {
                             source: UIUtil.assetUrl("assets/svg/add_icon.svg")
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "routeActionText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.stations.length < 2 ? "路线" : "修改途经点"
@@ -194,6 +198,7 @@ Flickable {
                         width: 70; height: 32; radius: 16
                         color: tone
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "planButtonText"
                             anchors.centerIn: parent
                             text: root.controller.planStart ? "取消" : "选择"
@@ -220,6 +225,7 @@ Flickable {
                     source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(root.vehicle.battery))
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "infoBatteryText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.batteryText(root.vehicle.battery)
@@ -261,7 +267,7 @@ Flickable {
                     sourceSize: Qt.size(66, 66)
                     source: UIUtil.assetUrl("assets/svg/cabinet_icon.svg")
                 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: "箱门"; font.pixelSize: 15; color: Theme.text }
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "箱门"; font.pixelSize: 15; color: Theme.text }
                 CabinetTag {
                     objectName: "infoCabinetTag"
                     anchors.verticalCenter: parent.verticalCenter
@@ -290,7 +296,7 @@ Flickable {
                     sourceSize: Qt.size(66, 66)
                     source: UIUtil.assetUrl("assets/svg/control_icon.svg")
                 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: "遥控"; font.pixelSize: 15; color: Theme.text }
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "遥控"; font.pixelSize: 15; color: Theme.text }
             }
             VehicleInfoPillButton {
                 objectName: "controlButton"

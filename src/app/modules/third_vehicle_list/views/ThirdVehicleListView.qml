@@ -39,6 +39,7 @@ StationPage {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "listTitle"
             anchors.centerIn: parent
             width: parent.width - 110
@@ -92,6 +93,7 @@ StationPage {
                     }
                     Item { width: 5; height: 1 }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "vehicleName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.controller.shortName(row.record.name)
@@ -131,6 +133,7 @@ StationPage {
                         source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(row.record.battery))
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "batteryText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.controller.batteryText(row.record.battery)

@@ -47,6 +47,7 @@ StationPage {
                 height: tabBar.height
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: tab.modelData
                     color: tab.selected ? Theme.tabSelected : Theme.tabUnselected
@@ -113,6 +114,7 @@ StationPage {
             anchors.fill: parent
             color: Theme.primary
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "确认"
                 color: "white"

@@ -31,7 +31,7 @@ StationPage {
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             TapHandler { onTapped: root.controller.close() }
         }
-        Text { anchors.centerIn: parent; text: "选择站点"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "选择站点"; font.pixelSize: 18; color: Theme.text }
     }
 
     ListView {
@@ -53,6 +53,7 @@ StationPage {
             height: 50
             color: "white"
             Text {
+                textFormat: Text.PlainText
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 30

@@ -33,7 +33,7 @@ StationPage {
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             TapHandler { onTapped: root.controller.close() }
         }
-        Text { anchors.centerIn: parent; text: "设置车辆密码"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "设置车辆密码"; font.pixelSize: 18; color: Theme.text }
     }
 
     Flickable {
@@ -56,6 +56,7 @@ StationPage {
                     anchors.centerIn: parent
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "currentPwd"
                         anchors.verticalCenter: parent.verticalCenter
                         text: "当前密码: " + (root.revealed ? root.controller.currentPwd
@@ -87,6 +88,7 @@ StationPage {
                     color: "#FFF5F5F5"
                     Text {
                         id: prefix
+                        textFormat: Text.PlainText
                         x: 15
                         anchors.verticalCenter: parent.verticalCenter
                         text: "新密码  "
@@ -126,7 +128,7 @@ StationPage {
                 height: 48
                 radius: 24
                 color: Theme.primary
-                Text { anchors.centerIn: parent; text: "保存"; color: "white"; font.pixelSize: 17 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "保存"; color: "white"; font.pixelSize: 17 }
                 TapHandler { onTapped: root.controller.savePwd() }
             }
         }

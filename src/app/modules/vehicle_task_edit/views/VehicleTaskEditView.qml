@@ -33,7 +33,7 @@ StationPage {
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             TapHandler { onTapped: root.controller.close() }
         }
-        Text { anchors.centerIn: parent; text: "添加途经点"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "添加途经点"; font.pixelSize: 18; color: Theme.text }
     }
 
     Flickable {
@@ -87,6 +87,7 @@ StationPage {
                                                                                    : "assets/svg/check_circle_outline.svg")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: " 回到门店: " + root.controller.shopName
                                 font.pixelSize: 16
@@ -110,6 +111,7 @@ StationPage {
                                 source: UIUtil.assetUrl("assets/svg/add_icon.svg")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "添加途经点"
                                 font.pixelSize: 16
@@ -123,7 +125,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 83; height: 43; radius: 21.5
                             color: Theme.primary
-                            Text { anchors.centerIn: parent; text: "发车"; color: "white"; font.pixelSize: 17 }
+                            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "发车"; color: "white"; font.pixelSize: 17 }
                             TapHandler { onTapped: root.controller.startTravelPlan() }
                         }
                     }
@@ -146,7 +148,7 @@ StationPage {
                         sourceSize: Qt.size(48, 48)
                         source: UIUtil.assetUrl("assets/svg/clock_primary.svg")
                     }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "常用路线"; font.pixelSize: 16; color: Theme.text }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "常用路线"; font.pixelSize: 16; color: Theme.text }
                 }
             }
 
@@ -163,6 +165,7 @@ StationPage {
                     Rectangle { width: parent.width; height: 1; color: "#FFF2F2F2" }
                     Text {
                         id: lineText
+                        textFormat: Text.PlainText
                         x: 15
                         y: 12
                         width: parent.width - 30

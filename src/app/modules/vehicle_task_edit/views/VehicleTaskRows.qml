@@ -63,6 +63,7 @@ Column {
                         color: row.last ? "#FFF13603" : row.finished ? "#FFCACCCF" : "#FF0DC56E"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "stationName"
                         x: 30
                         width: parent.width - 38
