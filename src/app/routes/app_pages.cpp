@@ -12,6 +12,8 @@
 #include "app/modules/main_tab/bindings/main_tab_binding.h"
 #include "app/modules/ranking_data/bindings/ranking_data_binding.h"
 #include "app/modules/rider/bindings/rider_binding.h"
+#include "app/modules/rider_detail/bindings/rider_detail_binding.h"
+#include "app/modules/rider_detail/bindings/rider_detail_with_map_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
 #include "app/modules/shop_switch/bindings/shop_switch_binding.h"
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
@@ -50,7 +52,7 @@ QList<AppPages::Route> buildRoutes()
         {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
         {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, nullptr},
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s, nullptr},
-        {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, nullptr},
+        {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, &RiderDetailBinding::dependencies},
         {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, nullptr},
@@ -61,7 +63,8 @@ QList<AppPages::Route> buildRoutes()
         {Page::SearchPage, u"/search-page"_s, u"SearchPageView"_s, nullptr},
         {Page::DeliveryDetail, u"/delivery-detail"_s, u"DeliveryDetailView"_s, nullptr},
         {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s, nullptr},
-        {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
+        {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s,
+         &RiderDetailWithMapBinding::dependencies},
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, nullptr},
         {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s, nullptr},
         {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
