@@ -31,6 +31,8 @@
 #include "app/modules/rider/bindings/rider_binding.h"
 #include "app/modules/select_butler/bindings/select_butler_binding.h"
 #include "app/modules/search_page/bindings/search_page_binding.h"
+#include "app/modules/rider_detail/bindings/rider_detail_binding.h"
+#include "app/modules/rider_detail/bindings/rider_detail_with_map_binding.h"
 #include "app/modules/setting_page/bindings/setting_page_binding.h"
 #include "app/modules/shop_switch/bindings/shop_switch_binding.h"
 #include "app/modules/slide_photo/bindings/slide_photo_binding.h"
@@ -80,7 +82,7 @@ QList<AppPages::Route> buildRoutes()
         {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, &CommunitiesBinding::dependencies},
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s,
          &OfflineQrcodeBinding::dependencies},
-        {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, nullptr},
+        {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, &RiderDetailBinding::dependencies},
         {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, &LoaderDetailBinding::dependencies},
@@ -94,7 +96,8 @@ QList<AppPages::Route> buildRoutes()
          &DeliveryDetailBinding::dependencies},
         {Page::OrderLocationMap, u"/order-location-map"_s, u"OrderLocationMapView"_s,
          &OrderLocationMapBinding::dependencies},
-        {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s, nullptr},
+        {Page::RiderDetailWithMap, u"/rider-detail-with-map"_s, u"RiderDetailWithMapView"_s,
+         &RiderDetailWithMapBinding::dependencies},
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, &CodeScanBinding::dependencies},
         {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s,
          &CommunityManageBinding::dependencies},

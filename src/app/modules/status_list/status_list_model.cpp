@@ -2,7 +2,15 @@
 
 StatusListModel::StatusListModel(View view, QObject *parent)
     : QAbstractListModel(parent), m_view(std::move(view))
-{}
+{
+    connect(RecordRedraw::instance(), &RecordRedraw::redraw, this, &StatusListModel::refresh);
+}
+
+RecordRedraw *RecordRedraw::instance()
+{
+    static RecordRedraw redraw;
+    return &redraw;
+}
 
 void StatusListModel::replace(QList<QVariant> handles)
 {

@@ -41,6 +41,20 @@ private:
     QList<QVariant> m_rows;
 };
 
+// The one app-wide request to redraw: a page that changed a shared record in
+// place calls redrawAll(), and every list redraws its rows from their records.
+class RecordRedraw : public QObject
+{
+    Q_OBJECT
+
+public:
+    static RecordRedraw *instance();
+    static void redrawAll() { Q_EMIT instance()->redraw(); }
+
+Q_SIGNALS:
+    void redraw();
+};
+
 // A record shared between a list and the pages it opens.
 template<class R> using SharedRecord = std::shared_ptr<R>;
 

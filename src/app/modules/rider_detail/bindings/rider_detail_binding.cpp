@@ -1,0 +1,9 @@
+#include "rider_detail_binding.h"
+
+#include "app/modules/page_binding.h"
+#include "app/modules/rider_detail/controllers/rider_detail_controller.h"
+
+void RiderDetailBinding::dependencies(Container &container, AppContext &app)
+{
+    lazyPutPage<RiderDetailController>(container, app);
+}

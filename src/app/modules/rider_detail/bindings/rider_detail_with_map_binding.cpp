@@ -1,0 +1,9 @@
+#include "rider_detail_with_map_binding.h"
+
+#include "app/modules/page_binding.h"
+#include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
+
+void RiderDetailWithMapBinding::dependencies(Container &container, AppContext &app)
+{
+    lazyPutPage<RiderDetailWithMapController>(container, app);
+}

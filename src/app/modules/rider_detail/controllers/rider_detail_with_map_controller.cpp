@@ -1,0 +1,236 @@
+#include "rider_detail_with_map_controller.h"
+
+#include "app/data/models/order_detail.h"
+#include "app/data/models/task_model.h"
+#include "app/routes/navigator.h"
+#include "app/utils/marker_images.h"
+#include "app/utils/ui_util.h"
+#include "platform/map/map_controller.h"
+
+#include <QJsonObject>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+LatLng latLng(const Location &location)
+{
+    return {location.lat.value_or(0), location.lng.value_or(0)};
+}
+
+LatLng latLng(const MissionPlan &point)
+{
+    return {point.lat.value_or(0), point.lon.value_or(0)};
+}
+
+LatLng midpoint(const LatLng &a, const LatLng &b)
+{
+    return {(a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2};
+}
+
+} // namespace
+
+RiderDetailWithMapController::RiderDetailWithMapController(QObject *parent)
+    : RiderPanelController(parent), m_pixelRatio(UIUtil::devicePixelRatio())
+{}
+
+void RiderDetailWithMapController::onReady()
+{
+    fetchDetail();
+}
+
+void RiderDetailWithMapController::onMapCreated(MapController *controller)
+{
+    if (!controller)
+        return;
+    m_map = controller;
+    controller->setRenderFps(60);
+    controller->setMinZoom(minZoom);
+    controller->setMaxZoom(maxZoom);
+    connect(controller, &MapController::markerTapped, this, &RiderDetailWithMapController::onMarkerTapped,
+            Qt::UniqueConnection);
+    showMapMaskView();
+    if (m_riderLocation)
+        updateCamera(*m_riderLocation);
+}
+
+void RiderDetailWithMapController::showMapMaskView()
+{
+    QTimer::singleShot(maskDelayMs, this, [this] {
+        if (!m_showMask)
+            return;
+        m_showMask = false;
+        Q_EMIT showMaskChanged();
+    });
+}
+
+LatLng RiderDetailWithMapController::cameraTarget(const Location &location, qreal pixelRatio)
+{
+    return {location.lat.value_or(0) - pixelRatio * 0.01 / 3, location.lng.value_or(0)};
+}
+
+void RiderDetailWithMapController::updateCamera(const Location &location)
+{
+    if (!m_map)
+        return;
+    m_map->moveCamera({cameraTarget(location, m_pixelRatio), cameraZoom, 0, 0}, true, 250);
+}
+
+void RiderDetailWithMapController::fetchDetail()
+{
+    if (!rider().id)
+        return;
+    const quint64 load = ++m_load;
+    HttpUtil(api()).post(u"/user/detail"_s, {{u"userId"_s, *rider().id}}, this,
+                         [this, load](const HttpUtil::Answer &answer) {
+                             if (load == m_load && HttpUtil::succeeded(answer))
+                                 takeDetail(*answer, load);
+                         },
+                         {.useLoading = true});
+}
+
+void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, quint64 load)
+{
+    const QVariant location = answer.value(u"location"_s);
+    if (!location.canConvert<QVariantMap>() || location.isNull())
+        return;
+    m_riderLocation = Location::fromJson(QJsonObject::fromVariantMap(location.toMap()));
+
+    m_polylines.clear();
+    m_markers.clear();
+    m_stopOrders.clear();
+    MapMarker riderMarker;
+    riderMarker.id = riderMarkerId;
+    riderMarker.position = latLng(*m_riderLocation);
+    riderMarker.iconPath = UIUtil::assetPath(u"assets/public/location_icon.png"_s);
+    riderMarker.anchorX = 0.5;
+    riderMarker.anchorY = 0.5;
+    riderMarker.title = rider().name.value_or(QString());
+    m_markers.append(riderMarker);
+    publish();
+    updateCamera(*m_riderLocation);
+
+    HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, *rider().id}}, this,
+                         [this, load](const HttpUtil::Answer &plan) {
+                             if (load == m_load)
+                                 takePlan(plan, load);
+                         },
+                         {.useLoading = true});
+}
+
+void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer, quint64)
+{
+    if (HttpUtil::succeeded(answer)) {
+        m_missionPlans.clear();
+        for (const QVariant &entry : answer->value(u"missionPlanVOS"_s).toList()) {
+            if (entry.canConvert<QVariantMap>())
+                m_missionPlans.append(MissionPlan::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+        }
+        if (!m_missionPlans.isEmpty()) {
+            MapPolyline route;
+            route.id = routeId;
+            route.width = lineWidth;
+            route.color = QColor(routeColor);
+            for (const MissionPlan &point : std::as_const(m_missionPlans))
+                route.points.append(latLng(point));
+            m_polylines.append(route);
+        }
+        for (int i = 0; i < m_missionPlans.size(); ++i) {
+            addStop(i + 1, m_missionPlans.at(i));
+            addDistanceMarker(i + 1);
+        }
+    }
+    // After a failed plan request the first leg still leads to the last plan's first point.
+    if (!m_missionPlans.isEmpty() && m_riderLocation) {
+        const LatLng from = latLng(*m_riderLocation);
+        const LatLng to = latLng(m_missionPlans.first());
+        MapPolyline firstLeg;
+        firstLeg.id = firstLegId;
+        firstLeg.width = lineWidth;
+        firstLeg.color = QColor(firstLegColor);
+        firstLeg.points = {from, to};
+        m_polylines.append(firstLeg);
+        addLegLabel(u"leg-0"_s, from, to, m_missionPlans.first().distance.value_or(0));
+    }
+    publish();
+}
+
+void RiderDetailWithMapController::addStop(int number, const MissionPlan &point)
+{
+    MapMarker marker;
+    marker.id = u"stop-%1"_s.arg(number);
+    marker.position = latLng(point);
+    marker.anchorX = 0.5;
+    marker.anchorY = 1.0;
+    marker.title = point.title.value_or(QString());
+    if (point.missionPlanType == u"PICK"_s) {
+        marker.iconPath = UIUtil::assetPath(u"assets/images/station_icon.png"_s);
+    } else {
+        const QImage background =
+            MarkerImages::stopBackgroundImage(MarkerImages::stopBackground(point.scheduleType), m_pixelRatio);
+        marker.iconPng = MarkerImages::png(MarkerImages::stopIcon(background, number, m_pixelRatio));
+        if (point.orderId)
+            m_stopOrders.insert(marker.id, *point.orderId);
+    }
+    m_markers.append(marker);
+}
+
+void RiderDetailWithMapController::addDistanceMarker(int number)
+{
+    if (number >= m_missionPlans.size())
+        return;
+    const MissionPlan &from = m_missionPlans.at(number - 1);
+    const MissionPlan &to = m_missionPlans.at(number);
+    addLegLabel(u"leg-%1"_s.arg(number), latLng(from), latLng(to), to.distance.value_or(0));
+}
+
+void RiderDetailWithMapController::addLegLabel(const QString &id, const LatLng &from, const LatLng &to,
+                                               qint64 distance)
+{
+    MapMarker marker;
+    marker.id = id;
+    marker.position = midpoint(from, to);
+    marker.anchorX = 0.5;
+    marker.anchorY = 1.0;
+    marker.infoWindowEnabled = false;
+    marker.iconPng =
+        MarkerImages::png(MarkerImages::legLabel(MarkerImages::distanceText(distance), m_pixelRatio));
+    m_markers.append(marker);
+}
+
+void RiderDetailWithMapController::publish()
+{
+    Q_EMIT markersChanged();
+    Q_EMIT polylinesChanged();
+}
+
+void RiderDetailWithMapController::onMarkerTapped(const QString &markerId)
+{
+    const auto order = m_stopOrders.constFind(markerId);
+    if (order != m_stopOrders.cend())
+        onTapOrderMarker(*order);
+}
+
+void RiderDetailWithMapController::onTapOrderMarker(qint64 orderId)
+{
+    HttpUtil(api()).post(u"/order/detail"_s, {{u"orderId"_s, orderId}}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer) || !navigator())
+                                 return;
+                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+                             navigator()->to(
+                                 Page::OrderDetail,
+                                 {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
+                                  {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
+                         },
+                         {.useLoading = true});
+}
+
+void RiderDetailWithMapController::offlineRider()
+{
+    panel().offlineRider([self = QPointer(this)] {
+        if (self)
+            self->fetchDetail();
+    });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/data/models/location.h"
+#include "app/data/models/mission_plan.h"
+#include "app/modules/rider_detail/controllers/rider_panel_controller.h"
+#include "app/utils/http_util.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_types.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <optional>
+
+// The rider on a map with the mission plan: the rider's marker, the route
+// through the plan's points with a marker per stop, the length of each leg,
+// and the first leg from the rider. Every load replaces markers and lines
+// whole; the answers of a load a refresh overtook are dropped.
+class RiderDetailWithMapController : public RiderPanelController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
+    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
+    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+
+public:
+    static constexpr int maskDelayMs = 500;
+    static constexpr double cameraZoom = 15;
+    static constexpr double minZoom = 13;
+    static constexpr double maxZoom = 25;
+    static constexpr QRgb routeColor = 0xFF8EB0F5u;
+    static constexpr QRgb firstLegColor = 0xFF0855F2u;
+    static constexpr double lineWidth = 7;
+    static inline const QString riderMarkerId = QStringLiteral("rider");
+    static inline const QString routeId = QStringLiteral("route");
+    static inline const QString firstLegId = QStringLiteral("firstLeg");
+
+    explicit RiderDetailWithMapController(QObject *parent = nullptr);
+
+    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
+    [[nodiscard]] const QList<MapPolyline> &polylines() const { return m_polylines; }
+    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
+    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] const QList<MissionPlan> &missionPlans() const { return m_missionPlans; }
+    [[nodiscard]] std::optional<Location> riderLocation() const { return m_riderLocation; }
+    [[nodiscard]] MapController *mapController() const { return m_map; }
+
+    // The pictures are drawn for this device pixel ratio (the screen's by default).
+    void setPixelRatio(qreal ratio) { m_pixelRatio = ratio; }
+    [[nodiscard]] qreal pixelRatio() const { return m_pixelRatio; }
+
+    // After the first frame: the first load.
+    Q_INVOKABLE void onReady();
+    // Loads the rider's position, then the plan, and redraws the map.
+    Q_INVOKABLE void fetchDetail();
+    // The map view is ready: 60 frames per second, the mask lifted, the camera on the rider.
+    Q_INVOKABLE void onMapCreated(MapController *controller);
+    // Forces the rider offline, then reloads the map.
+    Q_INVOKABLE void offlineRider();
+    // Opens the order of a stop.
+    void onTapOrderMarker(qint64 orderId);
+    // Moves the camera a little south of `location`, so the rider shows above the sheet.
+    void updateCamera(const Location &location);
+
+    // The target the camera takes for a rider at `location`.
+    [[nodiscard]] static LatLng cameraTarget(const Location &location, qreal pixelRatio);
+
+Q_SIGNALS:
+    void showMaskChanged();
+    void markersChanged();
+    void polylinesChanged();
+
+private:
+    void showMapMaskView();
+    void takeDetail(const QVariantMap &answer, quint64 load);
+    void takePlan(const HttpUtil::Answer &answer, quint64 load);
+    void addStop(int number, const MissionPlan &point);
+    void addDistanceMarker(int number);
+    void addLegLabel(const QString &id, const LatLng &from, const LatLng &to, qint64 distance);
+    void publish();
+    void onMarkerTapped(const QString &markerId);
+
+    bool m_showMask = true;
+    QPointer<MapController> m_map;
+    QList<MissionPlan> m_missionPlans;
+    QList<MapMarker> m_markers;
+    QList<MapPolyline> m_polylines;
+    // Stop marker ids and the orders they open.
+    QHash<QString, qint64> m_stopOrders;
+    std::optional<Location> m_riderLocation;
+    qreal m_pixelRatio;
+    // Counts loads begun; an answer of an older one is dropped.
+    quint64 m_load = 0;
+};

@@ -1,0 +1,202 @@
+#include "rider_panel.h"
+
+#include "app/modules/page_controller.h"
+#include "app/utils/common_util.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/url_util.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+RiderPanel::RiderPanel(PageController *page) : QObject(page), m_page(page) {}
+
+void RiderPanel::setRider(const QVariant &argument)
+{
+    if (SharedRecord<RiderModel> shared = sharedRecord<RiderModel>(argument))
+        m_rider = std::move(shared);
+    else if (argument.canConvert<QVariantMap>())
+        m_rider =
+            std::make_shared<RiderModel>(RiderModel::fromJson(QJsonObject::fromVariantMap(argument.toMap())));
+    Q_EMIT riderChanged();
+}
+
+QVariantMap RiderPanel::view() const
+{
+    return Records::toVariant(*m_rider);
+}
+
+void RiderPanel::changed()
+{
+    Q_EMIT riderChanged();
+    RecordRedraw::redrawAll();
+}
+
+void RiderPanel::sendConfig(QVariantMap form, bool *busy, std::function<void(RiderModel &)> apply)
+{
+    if (*busy || !rider().id)
+        return;
+    *busy = true;
+    form.insert(u"userId"_s, *rider().id);
+    form.insert(u"maxOrderCount"_s, form.value(u"maxOrderCount"_s, rider().maxOrderCount.value_or(0)));
+    HttpUtil(m_page->api())
+        .post(u"/shop/user/update_config"_s, form, this,
+              [this, busy, apply = std::move(apply)](const HttpUtil::Answer &answer) {
+                  *busy = false;
+                  if (!HttpUtil::succeeded(answer))
+                      return;
+                  apply(*m_rider);
+                  changed();
+              },
+              {.useLoading = true});
+}
+
+void RiderPanel::sendTake(qint64 value)
+{
+    sendConfig({{u"maxOrderCount"_s, value}}, &m_takeBusy,
+               [value](RiderModel &r) { r.maxOrderCount = value; });
+}
+
+void RiderPanel::sendTransfer(qint64 value)
+{
+    sendConfig({{u"maxTransferCount"_s, value}}, &m_transferBusy,
+               [value](RiderModel &r) { r.maxTransferCount = value; });
+}
+
+void RiderPanel::switchUserType()
+{
+    DialogUtil::showCommonSheet(m_page->navigator(), {u"全职"_s, u"兼职"_s},
+                                [self = QPointer(this)](int row) {
+                                    if (self)
+                                        self->setPartTime(row == 1);
+                                });
+}
+
+void RiderPanel::setPartTime(bool partTime)
+{
+    sendConfig({{u"isPartTime"_s, partTime}}, &m_typeBusy,
+               [partTime](RiderModel &r) { r.isPartTime = partTime; });
+}
+
+void RiderPanel::finishDispatch()
+{
+    DialogUtil::Options options;
+    options.content = u"确定停止给"_s + rider().name.value_or(QString()) + u"派单?"_s;
+    options.onConfirm = [self = QPointer(this)] {
+        if (!self || !self->rider().id)
+            return;
+        HttpUtil(self->m_page->api())
+            .post(u"/shop/user/finish_dispatch"_s, {{u"userId"_s, *self->rider().id}}, self,
+                  [self](const HttpUtil::Answer &answer) {
+                      if (!self || !HttpUtil::succeeded(answer))
+                          return;
+                      self->m_rider->waitingEndTime = 0;
+                      self->changed();
+                  },
+                  {.useLoading = true});
+    };
+    DialogUtil::showDialog(m_page->navigator(), u"提示"_s, std::move(options));
+}
+
+void RiderPanel::offlineRider(std::function<void()> done)
+{
+    DialogUtil::Options options;
+    options.onConfirm = [self = QPointer(this), done = std::move(done)] {
+        if (!self || !self->rider().id)
+            return;
+        HttpUtil(self->m_page->api())
+            .post(u"/shop/user/offline"_s, {{u"userId"_s, *self->rider().id}}, self,
+                  [self, done](const HttpUtil::Answer &answer) {
+                      if (!self || !HttpUtil::succeeded(answer))
+                          return;
+                      if (self->m_page->commonUtil())
+                          self->m_page->commonUtil()->showToast(u"强制下线成功！"_s);
+                      if (done)
+                          done();
+                  },
+                  {.useLoading = true});
+    };
+    DialogUtil::showDialog(m_page->navigator(),
+                           u"确定要将骑手"_s + rider().name.value_or(QString()) + u" 强制下线"_s,
+                           std::move(options));
+}
+
+QStringList RiderPanel::roleTitles()
+{
+    return {u"骑手"_s, u"装货"_s, u"管家"_s};
+}
+
+QString RiderPanel::roleName(int userType)
+{
+    static const QStringList names{u"骑手"_s, u"装货人员"_s, u"管家"_s};
+    return names.value(userType - 1);
+}
+
+void RiderPanel::showRoleDrop()
+{
+    DialogUtil::showCommonSheet(m_page->navigator(), roleTitles(), [self = QPointer(this)](int row) {
+        if (self)
+            self->switchRole(row + 1);
+    });
+}
+
+void RiderPanel::switchRole(int userType)
+{
+    if (roleName(userType).isEmpty())
+        return;
+    DialogUtil::Options options;
+    options.content =
+        u"确认将"_s + rider().name.value_or(QString()) + u"身份转为"_s + roleName(userType) + u"么?"_s;
+    options.onConfirm = [self = QPointer(this), userType] {
+        if (self)
+            self->sendRole(userType);
+    };
+    DialogUtil::showDialog(m_page->navigator(), u"提示"_s, std::move(options));
+}
+
+void RiderPanel::sendRole(int userType)
+{
+    // A second confirmation while the first runs, or after it succeeded, would
+    // switch twice and close whatever lies under this page.
+    if (m_roleSending || m_roleSwitched || !rider().id)
+        return;
+    m_roleSending = true;
+    HttpUtil(m_page->api())
+        .post(u"/shop/user/switch_type"_s, {{u"userId"_s, *rider().id}, {u"userType"_s, userType}}, this,
+              [this](const HttpUtil::Answer &answer) {
+                  m_roleSending = false;
+                  if (!HttpUtil::succeeded(answer))
+                      return;
+                  m_roleSwitched = true;
+                  if (m_page->commonUtil())
+                      m_page->commonUtil()->showToast(u"转换成功"_s);
+                  m_page->close(true);
+              },
+              {.useLoading = true});
+}
+
+void RiderPanel::callRider()
+{
+    if (m_urlUtil && rider().mobile)
+        m_urlUtil->callWithNum(rider().name.value_or(QString()), *rider().mobile);
+}
+
+QString RiderPanel::waitingText(qint64 endTime, qint64 nowMs, const QString &remainPrefix)
+{
+    const qint64 r = endTime - nowMs / 1000;
+    if (r >= 60)
+        return remainPrefix + QString::number(r / 60) + u"分"_s;
+    if (r >= 0)
+        return remainPrefix + QString::number(r) + u"秒"_s;
+    return u"超时"_s + QString::number(-r / 60) + u"分"_s;
+}
+
+bool RiderPanel::waiting(const QVariant &waitingEndTime, qint64 nowMs)
+{
+    if (!waitingEndTime.isValid() || waitingEndTime.isNull())
+        return false;
+    const qint64 end = waitingEndTime.toLongLong();
+    return end != 0 && end > nowMs / 1000;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/data/models/rider_model.h"
+#include "app/modules/status_list/status_list_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class PageController;
+class UrlUtil;
+
+// What both rider detail pages do to the rider: the two limits, the work
+// type, the role, ending the dispatch wait, forcing offline and the phone
+// call. Changes are made in place on the record the rider list shares, then
+// every list is asked to redraw. A limit or type control sends nothing more
+// while its request runs, and takes the value it sent once the server accepts it.
+class RiderPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minLimit = 1;
+    static constexpr int maxLimit = 10;
+
+    explicit RiderPanel(PageController *page);
+
+    // A shared record from the rider list, or a plain map read as a new record.
+    void setRider(const QVariant &argument);
+    [[nodiscard]] const RiderModel &rider() const { return *m_rider; }
+    [[nodiscard]] const SharedRecord<RiderModel> &shared() const { return m_rider; }
+    [[nodiscard]] QVariantMap view() const;
+
+    void setUrlUtil(UrlUtil *urlUtil) { m_urlUtil = urlUtil; }
+
+    void addMaxTakeCount() { sendTake(rider().maxOrderCount.value_or(0) + 1); }
+    void reduceMaxTakeCount() { sendTake(rider().maxOrderCount.value_or(0) - 1); }
+    void addMaxTransferCount() { sendTransfer(rider().maxTransferCount.value_or(0) + 1); }
+    void reduceTransferCount() { sendTransfer(rider().maxTransferCount.value_or(0) - 1); }
+    // The type sheet: "全职" or "兼职", sent also when it is the current type.
+    void switchUserType();
+    void setPartTime(bool partTime);
+    void finishDispatch();
+    // Asks, then forces the rider offline; `done` runs after a success.
+    void offlineRider(std::function<void()> done);
+    void showRoleDrop();
+    // Asks to confirm turning the rider into `userType` (1 rider, 2 loader, 3 butler), then sends it.
+    void switchRole(int userType);
+    void callRider();
+
+    [[nodiscard]] bool takeBusy() const { return m_takeBusy; }
+    [[nodiscard]] bool transferBusy() const { return m_transferBusy; }
+    [[nodiscard]] bool typeBusy() const { return m_typeBusy; }
+
+    // The countdown of the waiting banner for an end time in epoch seconds:
+    // "1分" from a minute, "59秒" below, "超时1分" once past. `remainPrefix`
+    // goes before the first two ("剩余").
+    [[nodiscard]] static QString waitingText(qint64 endTime, qint64 nowMs, const QString &remainPrefix = {});
+    // The banner shows while the wait has an end later than now.
+    [[nodiscard]] static bool waiting(const QVariant &waitingEndTime, qint64 nowMs);
+    [[nodiscard]] static QStringList roleTitles();
+    [[nodiscard]] static QString roleName(int userType);
+
+Q_SIGNALS:
+    void riderChanged();
+
+private:
+    void sendTake(qint64 value);
+    void sendTransfer(qint64 value);
+    void sendConfig(QVariantMap form, bool *busy, std::function<void(RiderModel &)> apply);
+    void changed();
+    void sendRole(int userType);
+
+    PageController *m_page;
+    UrlUtil *m_urlUtil = nullptr;
+    SharedRecord<RiderModel> m_rider = std::make_shared<RiderModel>();
+    bool m_takeBusy = false;
+    bool m_transferBusy = false;
+    bool m_typeBusy = false;
+    bool m_roleSending = false;
+    bool m_roleSwitched = false;
+};

@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The rider's panel in the map page's sheet: who, role, type and the two limits.
+ListView {
+    id: root
+
+    required property RiderPanelController controller
+    readonly property var rider: controller.rider
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: 1
+    delegate: Column {
+        width: ListView.view.width
+
+        Item {
+            width: parent.width
+            height: 72
+            Row {
+                x: 15
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                Image {
+                    width: 44
+                    height: 44
+                    sourceSize: Qt.size(132, 132)
+                    source: UIUtil.assetUrl("assets/images/mine_avatar.png")
+                }
+                Text {
+                    objectName: "riderName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.rider.name ?? ""
+                    color: Theme.primary
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+                WorkTagWithCount {
+                    anchors.verticalCenter: parent.verticalCenter
+                    workingState: root.rider.workingState
+                    workingStateTime: root.rider.workingStateTime
+                }
+            }
+            Image {
+                objectName: "phoneButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 15
+                anchors.verticalCenter: parent.verticalCenter
+                width: 26
+                height: 26
+                sourceSize: Qt.size(78, 78)
+                source: UIUtil.assetUrl("assets/svg/phone_round.svg")
+                TapHandler { onTapped: root.controller.callRider() }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                x: 15
+                width: parent.width - 30
+                height: 0.5
+                color: "#FFE5E5E5"
+            }
+        }
+        PanelRow {
+            label: "角色"
+            Text { text: "骑手"; color: Theme.text; font.pixelSize: 15 }
+            trailing: WidgetReporter {
+                onReport: (position, boxSize) => root.controller.showRoleDrop(position, boxSize)
+                SwitchButton { objectName: "roleSwitch"; tappable: false }
+            }
+        }
+        PanelRow {
+            label: "类型"
+            Text {
+                objectName: "workType"
+                text: root.rider.isPartTime ? "兼职" : "全职"
+                color: Theme.text
+                font.pixelSize: 15
+            }
+            trailing: SwitchButton {
+                objectName: "typeSwitch"
+                onTapped: root.controller.switchUserType()
+            }
+        }
+        PanelRow {
+            label: "带单量"
+            Text {
+                objectName: "takeLimit"
+                text: (root.rider.maxOrderCount ?? 0) + "单"
+                color: Theme.text
+                font.pixelSize: 15
+            }
+            trailing: LimitStepper {
+                objectName: "takeStepper"
+                value: root.rider.maxOrderCount ?? 0
+                onMinus: root.controller.reduceMaxTakeCount()
+                onPlus: root.controller.addMaxTakeCount()
+            }
+        }
+        PanelRow {
+            label: "转单量"
+            Text {
+                objectName: "transferLimit"
+                text: (root.rider.maxTransferCount ?? 0) + "单"
+                color: Theme.text
+                font.pixelSize: 15
+            }
+            Text { text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
+            Text {
+                objectName: "transferRemain"
+                text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
+                color: Theme.text
+                font.pixelSize: 15
+            }
+            trailing: LimitStepper {
+                objectName: "transferStepper"
+                value: root.rider.maxTransferCount ?? 0
+                onMinus: root.controller.reduceTransferCount()
+                onPlus: root.controller.addMaxTransferCount()
+            }
+        }
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// The pictures of the staff maps' markers, drawn at once at a given device
+// pixel ratio: a numbered stop on its background and a leg's distance label.
+namespace MarkerImages {
+
+// Metres as a leg label: "" for 0, "350.0m" below 1000, "12.3km" from there.
+[[nodiscard]] QString distanceText(qint64 metres);
+// The background of a numbered stop by how it was dispatched: 2 and 3 by hand
+// (orange), 4 a transfer (green), anything else automatic (blue).
+[[nodiscard]] QString stopBackground(std::optional<qint64> scheduleType);
+// The background asset decoded 25 points high.
+[[nodiscard]] QImage stopBackgroundImage(const QString &asset, qreal pixelRatio);
+// The numbered stop: `background` with the number in white, in a square of
+// 25 points. From 10 on the text starts 4 device pixels in, so that two digits fit.
+[[nodiscard]] QImage stopIcon(const QImage &background, int number, qreal pixelRatio);
+// Where stopIcon starts the number's text, in device pixels.
+[[nodiscard]] int stopTextX(int number, qreal pixelRatio);
+// The distance label, 125 × 22 points, deep orange text centred.
+[[nodiscard]] QImage legLabel(const QString &text, qreal pixelRatio);
+[[nodiscard]] QByteArray png(const QImage &image);
+
+} // namespace MarkerImages

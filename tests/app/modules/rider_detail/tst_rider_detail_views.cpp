@@ -1,0 +1,232 @@
+#include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
+#include "app/services/time_center_service.h"
+#include "platform/map/map_view.h"
+#include "support/flow.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+#include "../../widgets/widget_test_host.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace rider_detail_views_test {
+
+QString textOf(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = WidgetTestHost::findItem(root, name);
+    return item ? item->property("text").toString() : u"<none: %1>"_s.arg(name);
+}
+
+void click(QQuickWindow &window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+QStringList rowNames(QQuickItem *tab)
+{
+    QStringList names;
+    for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(tab, u"row%1"_s.arg(i)); ++i) {
+        if (row->isVisible())
+            names << textOf(row, u"riderName"_s);
+    }
+    return names;
+}
+
+// Both rider pages drawn offscreen against the fixture; the stepper's states;
+// and the rider tab's way through the map page against the stand-in.
+class TstRiderDetailViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stepper_data();
+    void stepper();
+    void mapPage();
+    void pageWithoutMap();
+    void flowThroughTheRiderTab();
+};
+
+void TstRiderDetailViews::stepper_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("inactivePlus");
+    QTest::addColumn<QString>("minus");
+    QTest::addColumn<QString>("plus");
+    QTest::newRow("0") << 0 << true << u"minusInactive"_s << u"plus"_s;
+    QTest::newRow("1") << 1 << true << u"minusInactive"_s << u"plus"_s;
+    QTest::newRow("2") << 2 << true << u"minus"_s << u"plus"_s;
+    QTest::newRow("10") << 10 << true << u"minus"_s << u"plusInactive"_s;
+    QTest::newRow("11") << 11 << true << u"minus"_s << u"plusInactive"_s;
+    QTest::newRow("10, no grey plus") << 10 << false << u"minus"_s << QString();
+    QTest::newRow("9, no grey plus") << 9 << false << u"minus"_s << u"plus"_s;
+}
+
+void TstRiderDetailViews::stepper()
+{
+    QFETCH(int, value);
+    QFETCH(bool, inactivePlus);
+    QFETCH(QString, minus);
+    QFETCH(QString, plus);
+    TestApp app;
+    WidgetTestHost host;
+    QVERIFY(host.load("LimitStepper { objectName: \"page\"; value: " + QByteArray::number(value) +
+                      "; showsInactivePlus: " + (inactivePlus ? "true" : "false") + " }"));
+    QQuickItem *page = host.find(u"page"_s);
+    QSignalSpy minusSpy(page, SIGNAL(minus()));
+    QSignalSpy plusSpy(page, SIGNAL(plus()));
+    QVERIFY(host.find(minus));
+    for (const QString &name : {u"minus"_s, u"minusInactive"_s, u"plus"_s, u"plusInactive"_s}) {
+        QQuickItem *item = host.find(name);
+        if (!item || !item->isVisible())
+            continue;
+        QVERIFY2(name == minus || name == plus, qPrintable(name));
+        click(host.window(), item);
+    }
+    if (plus.isEmpty())
+        QVERIFY(!host.find(u"plusInactive"_s)->isVisible());
+    QCOMPARE(minusSpy.count(), minus == u"minus"_s ? 1 : 0);
+    QCOMPARE(plusSpy.count(), plus == u"plus"_s ? 1 : 0);
+    QCOMPARE(host.find(u"stepperValue"_s)->property("text").toString(), QString::number(value));
+}
+
+void TstRiderDetailViews::mapPage()
+{
+    TestApp app;
+    TimeCenterService clock(&app.pushClient);
+    app.context.setTimeCenterService(&clock);
+    clock.runTimer();
+    app.api.ok(u"/user/detail"_s, {{u"location"_s, QVariantMap{{u"lat"_s, 30.0}, {u"lng"_s, 120.0}}}});
+    QVariantList plan;
+    for (int i = 0; i < 12; ++i)
+        plan.append(QVariantMap{{u"missionPlanType"_s, i == 0 ? u"PICK"_s : u"DELIVERY"_s},
+                                {u"lat"_s, 30.0 + 0.003 * i},
+                                {u"lon"_s, 120.0 + 0.002 * (i % 4)},
+                                {u"orderId"_s, 1000 + i},
+                                {u"scheduleType"_s, i % 5 + 1},
+                                {u"distance"_s, 350 * i}});
+    app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, plan}});
+    const qint64 end = QDateTime::currentSecsSinceEpoch() + 90;
+    WidgetTestHost host;
+    QVERIFY(host.load("RiderDetailWithMapView { objectName: \"page\"; width: 375; height: 667; arguments: "
+                      "({ rider: { id: 101, name: \"张三\", mobile: \"13800000101\", workingState: 6, "
+                      "workingStateTime: " +
+                          QByteArray::number(end - 200) +
+                          ", maxOrderCount: 10, maxTransferCount: 2, "
+                          "transferCount: 3, waitingEndTime: " +
+                          QByteArray::number(end) + " } }) }",
+                      {375, 667}));
+    auto *map = host.find<MapView>(u"riderMap"_s);
+    QVERIFY(map);
+    QTRY_COMPARE(map->controller()->markers().size(), 1 + 12 + 12);
+    QCOMPARE(map->controller()->polylines().size(), 2);
+    QTRY_VERIFY(!host.find(u"mapMask"_s)->isVisible());
+    QTRY_VERIFY(!map->controller()->isAnimating());
+    QCOMPARE(map->camera().zoom, 15.0);
+    QVERIFY(host.find(u"waitingBanner"_s)->isVisible());
+    QTRY_COMPARE(host.find(u"waitingCountdown"_s)->property("text").toString(), u"1分"_s);
+    QCOMPARE(host.find(u"riderName"_s)->property("text").toString(), u"张三"_s);
+    QCOMPARE(host.find(u"takeLimit"_s)->property("text").toString(), u"10单"_s);
+    QCOMPARE(host.find(u"transferRemain"_s)->property("text").toString(), u"-1单"_s);
+    QVERIFY(host.find(u"plusInactive"_s)->isVisible());
+    QVERIFY(host.find(u"offlineRider"_s)->isVisible());
+    QVERIFY(host.find(u"refreshMap"_s));
+    QTest::qWait(300); // the sheet's first snap
+    host.window().grabWindow().save(QDir::temp().filePath(u"RiderDetailWithMapView.png"_s));
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+}
+
+void TstRiderDetailViews::pageWithoutMap()
+{
+    TestApp app;
+    TimeCenterService clock(&app.pushClient);
+    app.context.setTimeCenterService(&clock);
+    clock.runTimer();
+    const qint64 end = QDateTime::currentSecsSinceEpoch() + 30;
+    WidgetTestHost host;
+    QVERIFY(host.load("RiderDetailView { objectName: \"page\"; width: 375; height: 667; arguments: "
+                      "({ rider: { id: 101, name: \"张三\", workingState: 7, workingStateTime: 0, "
+                      "maxOrderCount: 10, maxTransferCount: 1, transferCount: 0, waitingEndTime: " +
+                          QByteArray::number(end) + " } }) }",
+                      {375, 667}));
+    QTRY_VERIFY(host.find(u"waitingCountdown"_s)->property("text").toString().startsWith(u"剩余"_s));
+    QVERIFY(host.find(u"waitingCountdown"_s)->property("text").toString().endsWith(u"秒"_s));
+    QCOMPARE(host.find(u"workState"_s)->property("text").toString(), QString());
+    QVERIFY(!host.find(u"workStateCounter"_s)->isVisible());
+    QCOMPARE(host.find(u"transferRemain"_s)->property("text").toString(), u"1单"_s);
+    // At 10 no plus at all; at 1 the grey minus and the plus.
+    QQuickItem *take = host.find(u"takeStepper"_s);
+    QVERIFY(!WidgetTestHost::findItem(take, u"plusInactive"_s)->isVisible());
+    QQuickItem *transfer = host.find(u"transferStepper"_s);
+    QVERIFY(WidgetTestHost::findItem(transfer, u"minusInactive"_s));
+    QVERIFY(WidgetTestHost::findItem(transfer, u"plus"_s)->isVisible());
+    QCOMPARE(app.api.count(), 0);
+    host.window().grabWindow().save(QDir::temp().filePath(u"RiderDetailView.png"_s));
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+}
+
+void TstRiderDetailViews::flowThroughTheRiderTab()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QVERIFY(flow.tap(u"tab-1"_s));
+    QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
+    // 王小明 has a pick-up and a dozen deliveries on his plan.
+    const QString name = u"王小明"_s;
+    QTRY_VERIFY(rowNames(riders).contains(name));
+    const QString rowName = u"row%1"_s.arg(rowNames(riders).indexOf(name));
+    QQuickItem *row = WidgetTestHost::findItem(riders, rowName);
+    const int before = textOf(WidgetTestHost::findItem(row, u"maxCount"_s), u"countValue"_s).toInt();
+    QVERIFY(before < 10);
+    flow.tapItem(row);
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
+
+    // The map with its markers, the sheet over it.
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = flow.restingTop()));
+    auto *map = qobject_cast<MapView *>(WidgetTestHost::findItem(page, u"riderMap"_s));
+    QVERIFY(map);
+    QTRY_VERIFY(map->controller()->markers().size() > 1);
+    QTRY_VERIFY(!WidgetTestHost::findItem(page, u"mapMask"_s)->isVisible());
+    QVERIFY(WidgetTestHost::findItem(page, u"riderSheet"_s)->isVisible());
+    const qsizetype markers = map->controller()->markers().size();
+    QVERIFY(flow.tap(u"refreshMap"_s));
+    QTest::qWait(300);
+    QTRY_COMPARE(map->controller()->markers().size(), markers);
+
+    // Raise 带单量 with the sheet pulled up, then back: the row shows it without a reload.
+    QMetaObject::invokeMethod(WidgetTestHost::findItem(page, u"riderSheet"_s), "snapTo", Q_ARG(QVariant, 1),
+                              Q_ARG(QVariant, QVariant()));
+    QTest::qWait(1900);
+    QQuickItem *take = WidgetTestHost::findItem(page, u"takeStepper"_s);
+    flow.tapItem(WidgetTestHost::findItem(take, u"plus"_s));
+    QTRY_COMPARE(textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
+    QVERIFY(flow.tap(u"topBarLeading"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(textOf(WidgetTestHost::findItem(WidgetTestHost::findItem(riders, rowName), u"maxCount"_s),
+                    u"countValue"_s)
+                 .toInt(),
+             before + 1);
+
+    // A role switch: the tab reloads without that rider.
+    flow.tapItem(WidgetTestHost::findItem(riders, rowName));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
+    QVERIFY(flow.tap(u"roleSwitch"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
+    QVERIFY(flow.tap(u"commonSheetRow-1"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
+    QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_VERIFY(!rowNames(riders).isEmpty() && !rowNames(riders).contains(name));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+STATION_TEST_MAIN(TstRiderDetailViews)
+
+} // namespace rider_detail_views_test
+
+#include "tst_rider_detail_views.moc"
