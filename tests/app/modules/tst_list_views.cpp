@@ -74,6 +74,8 @@ void TstListViews::listTabs()
     }
     // The state container fades its content in once; grab it drawn whole.
     QTRY_VERIFY(containerOpacity(host.find(u"row0"_s)) == 1.0);
+    // Built once, the tab loads its first filter once.
+    QCOMPARE(app.api.count(path), 1);
     host.window().grabWindow().save(QDir::temp().filePath(view + u".png"_s));
 }
 
@@ -111,6 +113,8 @@ void TstListViews::settingsPages()
                       {390, 700}));
     QTRY_VERIFY(host.find(probe));
     QTest::qWait(100);
+    if (view == u"SettingPageView"_s)
+        QCOMPARE(host.find(u"logoutButton"_s)->width(), 390.0); // full width
     const QStringList warnings = host.warnings();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
