@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QTimer>
 
@@ -62,6 +63,8 @@ void report(const char *what, double percent, double bare)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // The app's request log would bury the figures.
+    QLoggingCategory::setFilterRules(u"station.*=false"_s);
 
     double bare = 0;
     {
