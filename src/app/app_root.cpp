@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 
 #include "app/routes/app_pages.h"
+#include "app/utils/ui_util.h"
 #include "build_config.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,7 @@ void AppRoot::loadShell()
         return;
     }
     appLifecycle.watchWindow(window());
+    UIUtil::setAppWindow(window());
     AppPages::openInitialRoute(navigator, container, context);
     Q_EMIT shellLoaded(true);
 }

@@ -30,6 +30,18 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QCOMPARE(flow.app->userService.currentUser()->token, u"standin-token-1001"_s);
     QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
+    // Every list tab's top bar names the signed-in user's shop.
+    int listTabs = 0;
+    for (const QString &view : {u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s, u"VehicleView"_s}) {
+        if (QQuickItem *page = flow.find(u"tabPage-"_s + view)) {
+            ++listTabs;
+            QTRY_VERIFY(WidgetTestHost::findItem(page, u"shopName"_s));
+            QTRY_COMPARE(WidgetTestHost::findItem(page, u"shopName"_s)->property("text").toString(),
+                         u"望京站"_s);
+        }
+    }
+    QVERIFY(listTabs >= 2);
+
     // The riders' tab lists the stand-in's working riders.
     QVERIFY(flow.tap(u"tab-1"_s));
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
@@ -167,11 +179,18 @@ void TstSignInFlow::savePhotoFromTheViewer()
                            {{u"images"_s, QVariantList{base + u"/photos/1.svg"_s, base + u"/photos/2.svg"_s,
                                                        base + u"/photos/3.svg"_s}},
                             {u"index"_s, 1}});
+    // The album is shared by every run on this machine: look only at what this run adds.
+    const QDir album(flow.app->photoAlbum.folder());
+    const QStringList before = album.entryList(QDir::Files);
     QVERIFY(flow.tap(u"saveButton"_s));
     // The album gets the second photo under a name of the app's own.
-    const QDir album(flow.app->photoAlbum.folder());
-    QTRY_COMPARE(album.entryList(QDir::Files).size(), 1);
-    QVERIFY(album.entryList(QDir::Files).constFirst().startsWith(u"IMG_"_s));
+    const auto added = [&album, &before] {
+        QStringList files = album.entryList(QDir::Files);
+        files.removeIf([&before](const QString &file) { return before.contains(file); });
+        return files;
+    };
+    QTRY_COMPARE(added().size(), 1);
+    QVERIFY(added().constFirst().startsWith(u"IMG_"_s));
     QVERIFY(flow.tap(u"closeButton"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));

@@ -6,8 +6,10 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QWindow>
 
 #include <array>
 #include <cmath>
@@ -86,8 +88,19 @@ UIUtil *UIUtil::create(QQmlEngine *, QJSEngine *)
     return new UIUtil;
 }
 
+namespace {
+QPointer<QWindow> appWindow;
+} // namespace
+
+void UIUtil::setAppWindow(QWindow *window)
+{
+    appWindow = window;
+}
+
 qreal UIUtil::screenWidth()
 {
+    if (appWindow && appWindow->width() > 0 && appWindow->height() > 0)
+        return portraitWidthOf(appWindow->size());
     static const qreal width = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen) {

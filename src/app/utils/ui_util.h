@@ -12,6 +12,7 @@
 #include <optional>
 
 class QQmlEngine;
+class QWindow;
 class QJSEngine;
 
 // Layout scaling from the 375-point design width, the status chips' texts and
@@ -31,9 +32,13 @@ public:
     explicit UIUtil(QObject *parent = nullptr);
     static UIUtil *create(QQmlEngine *, QJSEngine *);
 
-    // The screen's portrait width, read from the primary screen at first use
-    // and kept for the process; a first use in landscape reads the same value.
+    // The portrait width of the app's window (on a phone it fills the screen;
+    // on a desktop it is the phone-sized window on a wider monitor). Without a
+    // window yet, the primary screen's, read at first use. Either way a use in
+    // landscape reads the short side.
     [[nodiscard]] static qreal screenWidth();
+    // The window the app draws in; it goes when destroyed.
+    static void setAppWindow(QWindow *window);
     [[nodiscard]] static qreal portraitWidthOf(const QSizeF &screenSize)
     {
         return qMin(screenSize.width(), screenSize.height());

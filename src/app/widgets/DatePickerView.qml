@@ -217,6 +217,7 @@ StationSheet {
 
     Rectangle {
         id: footer
+        objectName: "datePickerFooter"
         anchors.bottom: parent.bottom
         width: root.width
         height: root.footerHeight

@@ -14,13 +14,22 @@ Rectangle {
 
     signal leadingTapped()
 
-    implicitHeight: 56
+    // The bar's own row sits under the top safe-area inset; its colour fills the inset.
+    implicitHeight: 56 + SafeArea.top
     color: "white"
+
+    Item {
+        id: row
+        objectName: "topBarRow"
+        y: SafeArea.top
+        width: parent.width
+        height: parent.height - SafeArea.top
+    }
 
     Text {
         textFormat: Text.PlainText
         objectName: "topBarTitle"
-        anchors.centerIn: parent
+        anchors.centerIn: row
         text: root.title
         color: root.titleColor
         font.pixelSize: 18
@@ -31,7 +40,8 @@ Rectangle {
         objectName: "topBarLeading"
         visible: root.leadingIcon !== ""
         width: 48
-        height: parent.height
+        height: row.height
+        y: row.y
         anchors.left: parent.left
         anchors.leftMargin: 4
 

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void listTabs();
     void settingsPages_data();
     void settingsPages();
+    void photoViewerOpensAtItsIndex();
 };
 
 void TstListViews::listTabs_data()
@@ -74,6 +75,8 @@ void TstListViews::listTabs()
     }
     // The state container fades its content in once; grab it drawn whole.
     QTRY_VERIFY(containerOpacity(host.find(u"row0"_s)) == 1.0);
+    // Built once, the tab loads its first filter once.
+    QCOMPARE(app.api.count(path), 1);
     host.window().grabWindow().save(QDir::temp().filePath(view + u".png"_s));
 }
 
@@ -111,8 +114,35 @@ void TstListViews::settingsPages()
                       {390, 700}));
     QTRY_VERIFY(host.find(probe));
     QTest::qWait(100);
+    if (view == u"SettingPageView"_s)
+        QCOMPARE(host.find(u"logoutButton"_s)->width(), 390.0); // full width
     const QStringList warnings = host.warnings();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+void TstListViews::photoViewerOpensAtItsIndex()
+{
+    TestApp app;
+    TimeCenterService clock(&app.pushClient);
+    app.context.setTimeCenterService(&clock);
+    app.api.on(u"/photo.png"_s,
+               ApiAnswer::raw(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR"
+                                                     "42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="),
+                              "image/png"));
+    const QByteArray photo = '"' + app.api.url(u"/photo.png"_s).toUtf8() + '"';
+    WidgetTestHost host;
+    QVERIFY(
+        host.load("SlidePhotoView { objectName: \"page\"; width: 390; height: 700; arguments: ({ images: [" +
+                      photo + ", " + photo + ", " + photo + "], index: 2 }) }",
+                  {390, 700}));
+    QQuickItem *gallery = host.find(u"gallery"_s);
+    QVERIFY(gallery);
+    // Shown at the third photo from its first frame, without sliding past the others.
+    QCOMPARE(gallery->property("currentIndex").toInt(), 2);
+    QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
+    QTest::qWait(300);
+    QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
 
 STATION_TEST_MAIN(TstListViews)

@@ -162,7 +162,8 @@ void TstDialogUtil::cancelRunsOnlyTheGivenAction()
     QVERIFY(!nav.contains(plain));
     QVERIFY(!confirmed);
 
-    // An onCancel that does not close leaves the dialog open, and its confirm still works once.
+    // An onCancel that does not close leaves the dialog open and runs on every
+    // tap; its confirm still works once.
     int cancels = 0;
     int keepOpen =
         DialogUtil::showDialog(&stack.navigator, u"提示"_s,
@@ -170,7 +171,7 @@ void TstDialogUtil::cancelRunsOnlyTheGivenAction()
     auto *state = stack.handleOf<ConfirmDialogState>(keepOpen);
     state->cancel();
     state->cancel();
-    QCOMPARE(cancels, 1);
+    QCOMPARE(cancels, 2);
     QCOMPARE(nav.topId(), keepOpen);
     state->confirm();
     QVERIFY(confirmed);

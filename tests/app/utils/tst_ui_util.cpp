@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void scaling_data();
     void scaling();
     void screenWidthIsThePortraitWidth();
+    void scalingReadsTheAppWindow_data();
+    void scalingReadsTheAppWindow();
     void workStateTable_data();
     void workStateTable();
     void elapsedTimeShownOnlyForAStartTime_data();
@@ -68,6 +71,38 @@ void TstUIUtil::screenWidthIsThePortraitWidth()
     QCOMPARE(UIUtil::screenWidth(), qreal(qMin(screen.width(), screen.height())));
     QCOMPARE(UIUtil::getRealSize(10), UIUtil::realSizeFor(10, UIUtil::screenWidth()));
     QCOMPARE(UIUtil::getScaleWithMaxSize(10), UIUtil::scaleWithMaxSizeFor(10, UIUtil::screenWidth()));
+}
+
+void TstUIUtil::scalingReadsTheAppWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<qreal>("width");
+    // The offscreen screen is wider than a phone: its width would scale 1.2 times.
+    QTest::newRow("phone window") << QSize(390, 844) << 390.0;
+    QTest::newRow("turned to landscape") << QSize(844, 390) << 390.0;
+    QTest::newRow("narrow phone") << QSize(320, 568) << 320.0;
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QTest::newRow("not sized yet") << QSize() << qreal(qMin(screen.width(), screen.height()));
+}
+
+void TstUIUtil::scalingReadsTheAppWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(qreal, width);
+    QVERIFY(qMin(QGuiApplication::primaryScreen()->size().width(),
+                 QGuiApplication::primaryScreen()->size().height()) > 390);
+    {
+        QWindow appWindow;
+        if (window.isValid())
+            appWindow.resize(window);
+        UIUtil::setAppWindow(&appWindow);
+        QCOMPARE(UIUtil::screenWidth(), width);
+        QVERIFY(qAbs(UIUtil::getRealSize(10) - 10 * qMin(width / UIUtil::designWidth, 1.2)) < 1e-9);
+        QVERIFY(qAbs(UIUtil::getScaleWithMaxSize(100) - 100 * qMin(width / UIUtil::designWidth, 1.0)) < 1e-9);
+    }
+    // A destroyed window is not read.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(UIUtil::screenWidth(), qreal(qMin(screen.width(), screen.height())));
 }
 
 void TstUIUtil::workStateTable_data()

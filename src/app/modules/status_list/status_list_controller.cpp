@@ -65,11 +65,13 @@ void StatusListController::fetchData(bool isPullRefresh)
 
 void StatusListController::onPageChanged(int index)
 {
+    // The swipe view reports its first page while it is built, before start()
+    // loads that filter: only a real change of filter loads.
     const int status = index == 0 ? Online : Offline;
-    if (status != m_status) {
-        m_status = status;
-        Q_EMIT statusChanged();
-    }
+    if (status == m_status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged();
     fetchData(false);
 }
 

@@ -48,7 +48,7 @@ public:
 
     // Loads the current filter; a pull-to-refresh or retry keeps what is shown until the answer.
     Q_INVOKABLE void fetchData(bool isPullRefresh = true);
-    // Tab 0 shows the working list, any other tab the resting list.
+    // Tab 0 shows the working list, any other tab the resting list; a change loads it.
     Q_INVOKABLE void onPageChanged(int index);
     // Opens the detail page of a row of the current list; reloads when it returns true.
     Q_INVOKABLE void openDetail(int row);

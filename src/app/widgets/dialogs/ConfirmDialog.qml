@@ -16,7 +16,8 @@ StationPage {
         width: root.width - 60
         height: column.implicitHeight + 40
         anchors.horizontalCenter: parent.horizontalCenter
-        y: (root.height - height) / 2 + rise
+        // Centred in the safe area.
+        y: SafeArea.top + (root.height - SafeArea.top - SafeArea.bottom - height) / 2 + rise
         color: "white"
         radius: 5
 

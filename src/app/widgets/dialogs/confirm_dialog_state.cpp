@@ -39,12 +39,16 @@ void ConfirmDialogState::confirm()
 
 void ConfirmDialogState::cancel()
 {
-    if (m_cancelled || m_confirmed || !isOpen())
+    if (m_confirmed || !isOpen())
+        return;
+    // A given cancel action decides itself whether the dialog closes, so it
+    // runs on every tap while the dialog stays; without one, the first tap closes.
+    if (m_options.onCancel) {
+        m_options.onCancel();
+        return;
+    }
+    if (m_cancelled)
         return;
     m_cancelled = true;
-    // A given cancel action decides itself whether the dialog closes.
-    if (m_options.onCancel)
-        m_options.onCancel();
-    else
-        close();
+    close();
 }

@@ -5,13 +5,15 @@ import Station
 // Draws the navigator's stack: every entry stays alive (pages keep their
 // state), the top page and the dialogs and sheets above it are shown.
 // A dialog dims what lies beneath and takes every touch beside its own view;
-// a sheet rests on the bottom edge (above the keyboard) and is dismissed by a
+// a sheet rests on the bottom edge (above the keyboard and the safe-area inset) and is dismissed by a
 // tap above it or a downward drag, which closes its entry without a result.
 Item {
     id: root
 
     // The on-screen keyboard's height in this item's coordinates; sheets are lifted above it.
     property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    // What a sheet stands on: the keyboard, or else the bottom safe-area inset.
+    readonly property real sheetBase: Math.max(keyboardHeight, SafeArea.bottom)
 
     Repeater {
         id: entries
@@ -33,7 +35,7 @@ Item {
             readonly property Item view: loader.item
             // Sheets that do not control their own height are capped at 9/16 of the screen.
             readonly property real sheetCap: {
-                const room = Math.max(0, height - root.keyboardHeight)
+                const room = Math.max(0, height - root.sheetBase - SafeArea.top)
                 return view && view.scrollControlled === true ? room : Math.min(room, height * 9 / 16)
             }
             // 0 while a sheet slides in, 1 once it rests; a drag moves it down by dragOffset.
@@ -76,7 +78,7 @@ Item {
                 width: parent.width
                 height: entry.isSheet ? Math.min(entry.view ? entry.view.implicitHeight : 0, entry.sheetCap) : parent.height
                 y: entry.isSheet
-                   ? parent.height - root.keyboardHeight - height + (1 - entry.rise) * height + entry.dragOffset
+                   ? parent.height - root.sheetBase - height + (1 - entry.rise) * (height + root.sheetBase) + entry.dragOffset
                    : 0
 
                 // A touch on the sheet's own panel never reaches the scrim.

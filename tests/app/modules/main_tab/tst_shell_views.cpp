@@ -85,7 +85,21 @@ void TstShellViews::barSwitchesTabPages()
         QTRY_VERIFY(host.find(u"tabPage-"_s + pages[i])->property("item").value<QQuickItem *>());
     }
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
-    host.window().grabWindow().save(QDir::temp().filePath(u"MainTabView-%1.png"_s.arg(pages.size())));
+    const QImage shot = host.window().grabWindow();
+    shot.save(QDir::temp().filePath(u"MainTabView-%1.png"_s.arg(pages.size())));
+
+    // The bar drawn: each tab's icon is its own picture (the first tab is the selected one).
+    QQuickItem *bar = host.find(u"tabBar"_s);
+    const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    shot.copy(barRect.toRect()).save(QDir::temp().filePath(u"MainTabBar-%1.png"_s.arg(pages.size())));
+    QList<QImage> icons;
+    for (int i = 0; i < pages.size(); ++i) {
+        QQuickItem *tab = host.find(u"tab-%1"_s.arg(i));
+        const QRectF cell = tab->mapRectToScene(QRectF(0, 0, tab->width(), 32));
+        const QImage icon = shot.copy(cell.toRect());
+        QVERIFY2(!icons.contains(icon), qPrintable(u"tab %1 draws the icon of another tab"_s.arg(i)));
+        icons.append(icon);
+    }
 }
 
 void TstShellViews::rankingsPage()
@@ -109,6 +123,26 @@ void TstShellViews::rankingsPage()
     QVERIFY(vehicles);
     QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(vehicles));
     QTRY_VERIFY(textOf(u"rankName"_s).contains(u"001"_s));
+
+    // The ranking tabs fill the row with a gap before each and none after the last.
+    const int rankTabs = 4;
+    QQuickItem *last = host.find(u"rank-%1"_s.arg(rankTabs - 1));
+    QVERIFY(!host.find(u"rank-%1"_s.arg(rankTabs)));
+    QCOMPARE(last->mapToScene({last->width(), 0}).x(), 390.0);
+    QVERIFY(host.find(u"rank-0"_s)->mapToScene({0, 0}).x() > 0);
+    // The strip under the panel rounds its top corners only.
+    QQuickItem *strip = host.find(u"rankingStrip"_s);
+    QVERIFY(strip->property("roundTopLeft").toBool() && strip->property("roundTopRight").toBool());
+    QVERIFY(!strip->property("roundBottomLeft").toBool() && !strip->property("roundBottomRight").toBool());
+    // The small counters (three with vehicles) are parted by two dividers.
+    int dividers = 0;
+    QList<QQuickItem *> items{host.window().contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeFirst();
+        dividers += item->objectName() == u"smallDivider"_s && item->isVisible() ? 1 : 0;
+        items.append(item->childItems());
+    }
+    QCOMPARE(dividers, 2);
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
     host.window().grabWindow().save(QDir::temp().filePath(u"RankingDataView.png"_s));
 }

@@ -83,10 +83,13 @@ StationPage {
 
             HeaderPanel { width: parent.width; controller: root.controller }
 
-            Rectangle {
+            CornerRect {
+                objectName: "rankingStrip"
                 width: parent.width
                 height: 44
                 radius: 8
+                roundBottomLeft: false
+                roundBottomRight: false
                 color: "white"
                 Text { textFormat: Text.PlainText; x: 16; anchors.verticalCenter: parent.verticalCenter; text: "送单排行榜"; font.bold: true; font.pixelSize: 16 }
                 Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; text: root.controller.shopName; color: "#FF666666" }
@@ -100,7 +103,8 @@ StationPage {
                     id: rankBar
                     anchors.fill: parent
                     readonly property real gap: Math.max(0, (width - 50 * root.controller.rankTitles.length) / Math.max(1, root.controller.rankTitles.length))
-                    leftPadding: gap / 2
+                    // A gap before each tab, none after the last.
+                    leftPadding: gap
                     spacing: gap
                     Repeater {
                         model: root.controller.rankTitles
@@ -224,12 +228,13 @@ StationPage {
                 HeaderDataItem { objectName: "rankOvertime"; width: parent.width / 2; label: "超时完成›"; count: panel.controller.overtimeCount; onTapped: panel.controller.gotoDetailList(panel.controller.periodIndex, 1) }
             }
             Row {
+                id: smallRow
                 width: parent.width
                 readonly property var cells: root.vehicleEnabled
                     ? [["蜂鸟完成", panel.controller.externalElemeCount, 5], ["自提完成", panel.controller.selfTakenCount, 6], ["订单取消", panel.controller.canceledCount, 4]]
                     : [["自提完成", panel.controller.selfTakenCount, 6], ["订单取消", panel.controller.canceledCount, 4]]
                 Repeater {
-                    model: parent.cells
+                    model: smallRow.cells
                     delegate: Item {
                         id: small
                         required property var modelData
@@ -243,6 +248,7 @@ StationPage {
                             Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: small.modelData[0] + " ›"; color: "white"; font.pixelSize: 12 }
                         }
                         MouseArea { anchors.fill: parent; onClicked: panel.controller.gotoDetailList(panel.controller.periodIndex, small.modelData[2]) }
+                        Rectangle { objectName: "smallDivider"; visible: small.index < smallRow.cells.length - 1; anchors.right: parent.right; width: 1; height: 20; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
                     }
                 }
             }

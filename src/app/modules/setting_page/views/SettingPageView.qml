@@ -63,7 +63,7 @@ StationPage {
             icon: "assets/images/version_icon.svg"
             label: "版本" + root.controller.version + "." + root.controller.buildNumber
             note: root.controller.newVersion ? "有新版本" : ""
-            noteColor: "#FFF13603"
+            noteColor: Theme.red
             chevron: root.controller.newVersion
             onTapped: root.controller.openStore()
         }
@@ -79,9 +79,8 @@ StationPage {
     Rectangle {
         objectName: "logoutButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
-        x: 15
-        width: parent.width - 30
+        anchors.bottomMargin: 20 + SafeArea.bottom
+        width: parent.width
         height: 50
         radius: 4
         color: Theme.primary

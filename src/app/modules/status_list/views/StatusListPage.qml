@@ -17,13 +17,21 @@ Item {
         id: topBar
         objectName: "topBar"
         width: parent.width
-        height: 44
+        // Its row sits under the top safe-area inset.
+        height: 44 + SafeArea.top
         color: "#FFFFFFFF"
+
+        Item {
+            id: topRow
+            y: SafeArea.top
+            width: parent.width
+            height: 44
+        }
 
         Image {
             objectName: "settingsIcon"
             x: 15
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: topRow.verticalCenter
             width: 22
             height: 22
             sourceSize: Qt.size(66, 66)
@@ -32,7 +40,7 @@ Item {
         }
 
         Row {
-            anchors.centerIn: parent
+            anchors.centerIn: topRow
             width: Math.min(implicitWidth, parent.width - 112)
             spacing: 8
             clip: true
