@@ -36,6 +36,8 @@ std::optional<qint64> orderIdOf(const QVariant &value)
 CorrectLocationController::CorrectLocationController(QObject *parent) : PageController(parent)
 {
     m_maskTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: these delays are what the page waits, not less.
+    m_maskTimer.setTimerType(Qt::PreciseTimer);
     m_maskTimer.setInterval(maskDelayMs);
     connect(&m_maskTimer, &QTimer::timeout, this, [this] {
         if (!m_showMask)
@@ -44,6 +46,7 @@ CorrectLocationController::CorrectLocationController(QObject *parent) : PageCont
         Q_EMIT showMaskChanged();
     });
     m_markerTimer.setSingleShot(true);
+    m_markerTimer.setTimerType(Qt::PreciseTimer);
     m_markerTimer.setInterval(markerDelayMs);
     connect(&m_markerTimer, &QTimer::timeout, this, &CorrectLocationController::addMarker);
 }

@@ -33,6 +33,8 @@ MapMarker marker(const QString &id, const LatLng &position, const QString &icon,
 OrderLocationMapController::OrderLocationMapController(QObject *parent) : PageController(parent)
 {
     m_maskTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: these delays are what the page waits, not less.
+    m_maskTimer.setTimerType(Qt::PreciseTimer);
     m_maskTimer.setInterval(maskDelayMs);
     connect(&m_maskTimer, &QTimer::timeout, this, [this] {
         if (!m_showMask)

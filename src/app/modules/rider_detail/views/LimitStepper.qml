@@ -41,6 +41,7 @@ Row {
         onTapped: root.minus()
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "stepperValue"
         anchors.verticalCenter: parent.verticalCenter
         width: 24

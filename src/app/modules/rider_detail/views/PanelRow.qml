@@ -16,6 +16,7 @@ Item {
 
     Text {
         id: labelText
+        textFormat: Text.PlainText
         x: 15
         width: 64
         anchors.verticalCenter: parent.verticalCenter

@@ -59,6 +59,7 @@ StationPage {
                     PanelRow {
                         label: "姓名"
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "riderName"
                             text: root.rider.name ?? ""
                             color: Theme.text
@@ -76,6 +77,7 @@ StationPage {
                     PanelRow {
                         label: "类型"
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "workType"
                             text: root.rider.isPartTime ? "兼职" : "全职"
                             color: Theme.text
@@ -88,7 +90,7 @@ StationPage {
                     }
                     PanelRow {
                         label: "角色"
-                        Text { text: "骑手"; color: Theme.text; font.pixelSize: 15 }
+                        Text { textFormat: Text.PlainText; text: "骑手"; color: Theme.text; font.pixelSize: 15 }
                         trailing: WidgetReporter {
                             onReport: (position, boxSize) => root.controller.showRoleDrop(position, boxSize)
                             SwitchButton { objectName: "roleSwitch"; tappable: false }
@@ -97,6 +99,7 @@ StationPage {
                     PanelRow {
                         label: "状态"
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "workState"
                             text: UIUtil.workStateLabel(root.rider.workingState)
                             color: Theme.text
@@ -113,6 +116,7 @@ StationPage {
                     PanelRow {
                         label: "带单量"
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "takeLimit"
                             text: (root.rider.maxOrderCount ?? 0) + "单"
                             color: Theme.text
@@ -129,13 +133,15 @@ StationPage {
                     PanelRow {
                         label: "转单量"
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "transferLimit"
                             text: (root.rider.maxTransferCount ?? 0) + "单"
                             color: Theme.text
                             font.pixelSize: 15
                         }
-                        Text { text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
+                        Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "transferRemain"
                             text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
                             color: Theme.text

@@ -32,6 +32,7 @@ StationPage {
         onLeadingTapped: root.controller.close()
 
         Text {
+            textFormat: Text.PlainText
             objectName: "offlineRider"
             anchors.right: parent.right
             anchors.rightMargin: 15
@@ -108,6 +109,7 @@ StationPage {
                                     source: UIUtil.assetUrl(parent.modelData.icon)
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: parent.modelData.label
                                     color: Theme.text
                                     font.pixelSize: 11

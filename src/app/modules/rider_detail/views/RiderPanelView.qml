@@ -29,6 +29,7 @@ ListView {
                     source: UIUtil.assetUrl("assets/images/mine_avatar.png")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "riderName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.rider.name ?? ""
@@ -63,7 +64,7 @@ ListView {
         }
         PanelRow {
             label: "角色"
-            Text { text: "骑手"; color: Theme.text; font.pixelSize: 15 }
+            Text { textFormat: Text.PlainText; text: "骑手"; color: Theme.text; font.pixelSize: 15 }
             trailing: WidgetReporter {
                 onReport: (position, boxSize) => root.controller.showRoleDrop(position, boxSize)
                 SwitchButton { objectName: "roleSwitch"; tappable: false }
@@ -72,6 +73,7 @@ ListView {
         PanelRow {
             label: "类型"
             Text {
+                textFormat: Text.PlainText
                 objectName: "workType"
                 text: root.rider.isPartTime ? "兼职" : "全职"
                 color: Theme.text
@@ -85,6 +87,7 @@ ListView {
         PanelRow {
             label: "带单量"
             Text {
+                textFormat: Text.PlainText
                 objectName: "takeLimit"
                 text: (root.rider.maxOrderCount ?? 0) + "单"
                 color: Theme.text
@@ -100,13 +103,15 @@ ListView {
         PanelRow {
             label: "转单量"
             Text {
+                textFormat: Text.PlainText
                 objectName: "transferLimit"
                 text: (root.rider.maxTransferCount ?? 0) + "单"
                 color: Theme.text
                 font.pixelSize: 15
             }
-            Text { text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
+            Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "transferRemain"
                 text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
                 color: Theme.text

@@ -20,11 +20,13 @@ Rectangle {
         x: 15
         anchors.verticalCenter: parent.verticalCenter
         Text {
+            textFormat: Text.PlainText
             text: root.prefix
             color: "#FF333333"
             font.pixelSize: 15
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "waitingCountdown"
             text: root.controller.rider && root.nowMs > 0 ? root.controller.bannerText(root.nowMs) : ""
             color: Theme.red
