@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include "platform/map/fixed_position_source.h"
 #include "platform/map/position_source.h"
 
 #include <QGuiApplication>
@@ -65,6 +66,9 @@ MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(n
     connect(c, &MapController::myLocationIconChanged, this, &MapView::myLocationIconChanged);
     connect(c, &MapController::markersChanged, this, &MapView::markersChanged);
     connect(c, &MapController::polylinesChanged, this, &MapView::polylinesChanged);
+    // Until a page gives it one, the map follows the app's own source.
+    if (PositionSource *fallback = FixedPositionSource::defaultSource())
+        m_controller->setPositionSource(fallback);
 }
 
 MapView::~MapView() = default;
