@@ -7,19 +7,30 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
-// A record handed to a page as an argument: the list's shared record, the
-// record itself, or the map QML reads of it. Empty for anything else.
-template<Records::Record R> [[nodiscard]] R recordArgument(const QVariant &value)
+// An id as a request field or a QML value: undefined when absent.
+[[nodiscard]] inline QVariant idVariant(const std::optional<qint64> &id)
 {
-    if (value.metaType() == QMetaType::fromType<std::shared_ptr<R>>()) {
-        if (const auto shared = value.value<std::shared_ptr<R>>())
+    return id ? QVariant::fromValue(*id) : QVariant();
+}
+
+// A record handed to a page as a navigation argument, in any form an opener
+// passes: the record itself, a list's shared row of it, or its map (from QML,
+// JSON or a pushed notification). Nothing when the argument is missing or
+// something else.
+template<class R> [[nodiscard]] std::optional<R> recordArgument(const QVariant &argument)
+{
+    if (argument.metaType() == QMetaType::fromType<R>())
+        return argument.value<R>();
+    if (argument.metaType() == QMetaType::fromType<std::shared_ptr<R>>()) {
+        if (const auto shared = argument.value<std::shared_ptr<R>>())
             return *shared;
-        return R{};
+        return std::nullopt;
     }
-    if (value.metaType() == QMetaType::fromType<R>())
-        return value.value<R>();
-    if (value.metaType() == QMetaType::fromType<QVariantMap>())
-        return Records::read<R>(QJsonObject::fromVariantMap(value.toMap()));
-    return R{};
+    if (argument.typeId() == QMetaType::QVariantMap)
+        return R::fromJson(QJsonObject::fromVariantMap(argument.toMap()));
+    if (argument.typeId() == QMetaType::QJsonObject)
+        return R::fromJson(argument.toJsonObject());
+    return std::nullopt;
 }

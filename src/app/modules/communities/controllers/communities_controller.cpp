@@ -9,7 +9,7 @@ CommunitiesController::CommunitiesController(QObject *parent) : PageController(p
 
 void CommunitiesController::onInit(const QVariantMap &arguments)
 {
-    m_butler = recordArgument<RiderModel>(arguments.value(u"butler"_s));
+    m_butler = recordArgument<RiderModel>(arguments.value(u"butler"_s)).value_or(RiderModel{});
     Q_EMIT butlerChanged();
     loadCommunities();
 }

@@ -2,7 +2,7 @@
 
 #include "app/modules/confirmed_post.h"
 #include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
-#include "app/modules/record_argument.h"
+#include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
 
 #include <QLoggingCategory>

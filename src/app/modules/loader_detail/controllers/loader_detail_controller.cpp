@@ -9,7 +9,7 @@ LoaderDetailController::LoaderDetailController(QObject *parent) : PageController
 
 void LoaderDetailController::onInit(const QVariantMap &arguments)
 {
-    m_loader = recordArgument<RiderModel>(arguments.value(u"loader"_s));
+    m_loader = recordArgument<RiderModel>(arguments.value(u"loader"_s)).value_or(RiderModel{});
     Q_EMIT loaderChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "order_detail_controller.h"
 
+#include "app/data/models/record_argument.h"
 #include "app/modules/order_detail/controllers/order_detail_layout.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
@@ -19,23 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A record argument in any form an opener passes: the record itself, a
-// record shared with a list, or its map (from QML or JSON).
-template<class R> std::optional<R> recordArgument(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<R>())
-        return value.value<R>();
-    if (value.metaType() == QMetaType::fromType<std::shared_ptr<R>>()) {
-        const auto shared = value.value<std::shared_ptr<R>>();
-        return shared ? std::optional<R>(*shared) : std::nullopt;
-    }
-    if (value.typeId() == QMetaType::QVariantMap)
-        return R::fromJson(QJsonObject::fromVariantMap(value.toMap()));
-    if (value.typeId() == QMetaType::QJsonObject)
-        return R::fromJson(value.toJsonObject());
-    return std::nullopt;
-}
 
 bool isTrue(const QVariant &result)
 {

@@ -4,6 +4,7 @@
 #include "app/utils/common_util.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/role_switch.h"
 #include "app/utils/url_util.h"
 
 #include <QJsonObject>
@@ -11,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-RiderPanel::RiderPanel(PageController *page) : QObject(page), m_page(page) {}
+RiderPanel::RiderPanel(PageController *page) : QObject(page), m_page(page), m_roleSwitch(new RoleSwitch(page))
+{}
 
 void RiderPanel::setRider(const QVariant &argument)
 {
@@ -123,58 +125,14 @@ void RiderPanel::offlineRider(std::function<void()> done)
                            std::move(options));
 }
 
-QStringList RiderPanel::roleTitles()
-{
-    return {u"骑手"_s, u"装货"_s, u"管家"_s};
-}
-
-QString RiderPanel::roleName(int userType)
-{
-    static const QStringList names{u"骑手"_s, u"装货人员"_s, u"管家"_s};
-    return names.value(userType - 1);
-}
-
 void RiderPanel::showRoleDrop()
 {
-    DialogUtil::showCommonSheet(m_page->navigator(), roleTitles(), [self = QPointer(this)](int row) {
-        if (self)
-            self->switchRole(row + 1);
-    });
+    m_roleSwitch->showRoleDrop(rider().id.value_or(0), rider().name.value_or(QString()));
 }
 
 void RiderPanel::switchRole(int userType)
 {
-    if (roleName(userType).isEmpty())
-        return;
-    DialogUtil::Options options;
-    options.content =
-        u"确认将"_s + rider().name.value_or(QString()) + u"身份转为"_s + roleName(userType) + u"么?"_s;
-    options.onConfirm = [self = QPointer(this), userType] {
-        if (self)
-            self->sendRole(userType);
-    };
-    DialogUtil::showDialog(m_page->navigator(), u"提示"_s, std::move(options));
-}
-
-void RiderPanel::sendRole(int userType)
-{
-    // A second confirmation while the first runs, or after it succeeded, would
-    // switch twice and close whatever lies under this page.
-    if (m_roleSending || m_roleSwitched || !rider().id)
-        return;
-    m_roleSending = true;
-    HttpUtil(m_page->api())
-        .post(u"/shop/user/switch_type"_s, {{u"userId"_s, *rider().id}, {u"userType"_s, userType}}, this,
-              [this](const HttpUtil::Answer &answer) {
-                  m_roleSending = false;
-                  if (!HttpUtil::succeeded(answer))
-                      return;
-                  m_roleSwitched = true;
-                  if (m_page->commonUtil())
-                      m_page->commonUtil()->showToast(u"转换成功"_s);
-                  m_page->close(true);
-              },
-              {.useLoading = true});
+    m_roleSwitch->switchRole(rider().id.value_or(0), rider().name.value_or(QString()), userType);
 }
 
 void RiderPanel::callRider()

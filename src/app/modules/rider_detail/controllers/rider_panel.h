@@ -12,6 +12,7 @@
 #include <functional>
 
 class PageController;
+class RoleSwitch;
 class UrlUtil;
 
 // What both rider detail pages do to the rider: the two limits, the work
@@ -62,8 +63,6 @@ public:
     [[nodiscard]] static QString waitingText(qint64 endTime, qint64 nowMs, const QString &remainPrefix = {});
     // The banner shows while the wait has an end later than now.
     [[nodiscard]] static bool waiting(const QVariant &waitingEndTime, qint64 nowMs);
-    [[nodiscard]] static QStringList roleTitles();
-    [[nodiscard]] static QString roleName(int userType);
 
 Q_SIGNALS:
     void riderChanged();
@@ -73,7 +72,6 @@ private:
     void sendTransfer(qint64 value);
     void sendConfig(QVariantMap form, bool *busy, std::function<void(RiderModel &)> apply);
     void changed();
-    void sendRole(int userType);
 
     PageController *m_page;
     UrlUtil *m_urlUtil = nullptr;
@@ -81,6 +79,5 @@ private:
     bool m_takeBusy = false;
     bool m_transferBusy = false;
     bool m_typeBusy = false;
-    bool m_roleSending = false;
-    bool m_roleSwitched = false;
+    RoleSwitch *m_roleSwitch;
 };

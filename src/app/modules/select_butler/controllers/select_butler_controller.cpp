@@ -20,7 +20,7 @@ SelectButlerController::SelectButlerController(QObject *parent)
 
 void SelectButlerController::onInit(const QVariantMap &arguments)
 {
-    m_model = recordArgument<TaskModel>(arguments.value(u"model"_s));
+    m_model = recordArgument<TaskModel>(arguments.value(u"model"_s)).value_or(TaskModel{});
     // The order's receiver is personal data: only the order is named.
     qCInfo(lcSelectButler) << "choosing a butler for order" << m_model.id.value_or(0);
 }

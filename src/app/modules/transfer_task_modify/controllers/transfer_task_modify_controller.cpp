@@ -1,7 +1,7 @@
 #include "transfer_task_modify_controller.h"
 
 #include "app/modules/confirmed_post.h"
-#include "app/modules/record_argument.h"
+#include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
 
 using namespace Qt::StringLiterals;
