@@ -6,6 +6,7 @@
 #include "app/modules/arrangement_list/bindings/arrangement_list_binding.h"
 #include "app/modules/attendance_record/bindings/attendance_record_binding.h"
 #include "app/modules/butler/bindings/butler_binding.h"
+#include "app/modules/butler_detail/bindings/butler_detail_binding.h"
 #include "app/modules/communities/bindings/communities_binding.h"
 #include "app/modules/community_manage/bindings/community_manage_binding.h"
 #include "app/modules/delivery_detail/bindings/delivery_detail_binding.h"
@@ -83,7 +84,7 @@ QList<AppPages::Route> buildRoutes()
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s,
          &OfflineQrcodeBinding::dependencies},
         {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, nullptr},
-        {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
+        {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, &ButlerDetailBinding::dependencies},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, &LoaderDetailBinding::dependencies},
         {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s,
