@@ -41,6 +41,7 @@
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
 #include "app/modules/vehicle_control/bindings/vehicle_control_binding.h"
 #include "app/modules/vehicle_detail/bindings/vehicle_detail_binding.h"
+#include "app/modules/vehicle_location_map/bindings/vehicle_location_map_binding.h"
 #include "app/modules/third_vehicle_info/bindings/third_vehicle_info_binding.h"
 #include "app/modules/third_vehicle_list/bindings/third_vehicle_list_binding.h"
 #include "app/modules/travel_station_select/bindings/travel_station_select_binding.h"
@@ -79,7 +80,8 @@ QList<AppPages::Route> buildRoutes()
         {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
         {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s,
          &VehicleDetailBinding::dependencies},
-        {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
+        {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s,
+         &VehicleLocationMapBinding::dependencies},
         {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, &CommunitiesBinding::dependencies},
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s,
          &OfflineQrcodeBinding::dependencies},
