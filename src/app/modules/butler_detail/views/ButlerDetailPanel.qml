@@ -17,15 +17,15 @@ Flickable {
     Rectangle { width: root.width; height: Math.max(root.height, root.contentHeight); color: "white" }
 
     component Line: Rectangle { x: 20; width: root.width - 40; height: 1; color: "#FFCACCCF" }
-    component Label: Text { width: 70; color: "#FF999999"; font.pixelSize: 17 }
-    component Value: Text { color: "#FF333333"; font.pixelSize: 17 }
+    component Label: Text { textFormat: Text.PlainText; width: 70; color: "#FF999999"; font.pixelSize: 17 }
+    component Value: Text { textFormat: Text.PlainText; color: "#FF333333"; font.pixelSize: 17 }
     component SwitchButton: Rectangle {
         id: button
         property string text: "切换"
         signal tapped()
         width: 90; height: 30; radius: 15
         color: "#FF2554E9"
-        Text { anchors.centerIn: parent; text: button.text; color: "white"; font.pixelSize: 15 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: button.text; color: "white"; font.pixelSize: 15 }
         TapHandler { onTapped: button.tapped() }
     }
 
@@ -47,6 +47,7 @@ Flickable {
                     source: UIUtil.assetUrl("assets/images/st_master_avatar.svg")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "butlerName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.butler.name ?? ""
@@ -78,7 +79,7 @@ Flickable {
         Line {}
         Item {
             width: parent.width; height: 56
-            Row { x: 20; anchors.verticalCenter: parent.verticalCenter; Label { text: "角色" } Value { text: "管家" } }
+            Row { x: 20; anchors.verticalCenter: parent.verticalCenter; Label { textFormat: Text.PlainText; text: "角色" } Value { text: "管家" } }
             SwitchButton {
                 objectName: "switchRole"
                 anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
@@ -90,7 +91,7 @@ Flickable {
             width: parent.width; height: 56
             Row {
                 x: 20; anchors.verticalCenter: parent.verticalCenter
-                Label { text: "类型" }
+                Label { textFormat: Text.PlainText; text: "类型" }
                 Value { objectName: "workType"; text: root.butler.isPartTime ? "兼职" : "全职" }
             }
             SwitchButton {
@@ -104,7 +105,7 @@ Flickable {
             width: parent.width; height: 56
             Row {
                 x: 20; anchors.verticalCenter: parent.verticalCenter
-                Label { text: "带单量" }
+                Label { textFormat: Text.PlainText; text: "带单量" }
                 Value { objectName: "limitText"; text: root.limit + "单" }
             }
             Row {
@@ -118,6 +119,7 @@ Flickable {
                     TapHandler { onTapped: if (parent.active) root.controller.reduceMaxTakeCount() }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: 30
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
@@ -140,7 +142,7 @@ Flickable {
             width: parent.width; height: 56
             Row {
                 x: 20; anchors.verticalCenter: parent.verticalCenter
-                Label { text: "社区" }
+                Label { textFormat: Text.PlainText; text: "社区" }
                 Value { objectName: "communityCount"; text: root.controller.communityCount + "个" }
             }
             SwitchButton {

@@ -37,6 +37,7 @@ Flickable {
                     source: UIUtil.assetUrl("assets/images/vehicle_icon.png")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "vehicleName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.shortName
@@ -60,6 +61,7 @@ Flickable {
                     source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(root.controller.battery))
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "batteryText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.battery + "%"
@@ -71,8 +73,9 @@ Flickable {
 
         Row {
             spacing: 10
-            Text { text: "派单状态"; color: "#FF999999"; font.pixelSize: 14 }
+            Text { textFormat: Text.PlainText; text: "派单状态"; color: "#FF999999"; font.pixelSize: 14 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "dispatchState"
                 text: root.controller.detail.dispatchStateName ?? ""
                 color: Theme.text
@@ -97,6 +100,7 @@ Flickable {
                     x: 12; y: 12
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: "货箱" + ((block.modelData.cabinetIndex ?? 0) + 1)
                         color: Theme.text
                         font.pixelSize: 15
@@ -110,7 +114,7 @@ Flickable {
                     y: 8
                     width: 60; height: 28; radius: 14
                     color: Theme.primary
-                    Text { anchors.centerIn: parent; text: "开启"; color: "white"; font.pixelSize: 13 }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "开启"; color: "white"; font.pixelSize: 13 }
                     TapHandler { onTapped: root.controller.openCabinet(block.modelData.cabinetIndex ?? 0) }
                 }
                 Text {
@@ -136,6 +140,7 @@ Flickable {
                         TapHandler { onTapped: if (parent.active) root.controller.reduceMaxTakeCount(block.index) }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "capacity"
                         anchors.verticalCenter: parent.verticalCenter
                         text: block.capacity

@@ -30,6 +30,7 @@ StationPage {
         onLeadingTapped: root.controller.close()
 
         Text {
+            textFormat: Text.PlainText
             objectName: "workingSwitch"
             anchors.right: parent.right
             anchors.rightMargin: 15
@@ -108,7 +109,7 @@ StationPage {
                 height: 28
                 radius: 14
                 color: Theme.primary
-                Text { anchors.centerIn: parent; text: "结束派单"; color: "white"; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "结束派单"; color: "white"; font.pixelSize: 13 }
                 TapHandler { onTapped: root.controller.finishDispatch() }
             }
         }
@@ -144,10 +145,10 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 10; height: 10; radius: 5; color: "#FFEE792F" }
-                        Text { text: "站点"; font.pixelSize: 13; color: Theme.text }
+                        Text { textFormat: Text.PlainText; text: "站点"; font.pixelSize: 13; color: Theme.text }
                         Item { width: 8; height: 1 }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 10; height: 10; radius: 5; color: Theme.primary }
-                        Text { text: "送货"; font.pixelSize: 13; color: Theme.text }
+                        Text { textFormat: Text.PlainText; text: "送货"; font.pixelSize: 13; color: Theme.text }
                     }
                     Image {
                         objectName: "refreshButton"

@@ -25,6 +25,7 @@ Rectangle {
             source: UIUtil.assetUrl(root.icon)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: root.labelColor
