@@ -6,6 +6,7 @@
 #include "app/modules/arrangement_list/bindings/arrangement_list_binding.h"
 #include "app/modules/attendance_record/bindings/attendance_record_binding.h"
 #include "app/modules/butler/bindings/butler_binding.h"
+#include "app/modules/butler_detail/bindings/butler_detail_binding.h"
 #include "app/modules/communities/bindings/communities_binding.h"
 #include "app/modules/community_manage/bindings/community_manage_binding.h"
 #include "app/modules/delivery_detail/bindings/delivery_detail_binding.h"
@@ -41,6 +42,8 @@
 #include "app/modules/transfer_task_modify/bindings/transfer_task_modify_binding.h"
 #include "app/modules/vehicle/bindings/vehicle_binding.h"
 #include "app/modules/vehicle_control/bindings/vehicle_control_binding.h"
+#include "app/modules/vehicle_detail/bindings/vehicle_detail_binding.h"
+#include "app/modules/vehicle_location_map/bindings/vehicle_location_map_binding.h"
 #include "app/modules/third_vehicle_info/bindings/third_vehicle_info_binding.h"
 #include "app/modules/third_vehicle_list/bindings/third_vehicle_list_binding.h"
 #include "app/modules/travel_station_select/bindings/travel_station_select_binding.h"
@@ -77,13 +80,15 @@ QList<AppPages::Route> buildRoutes()
          &OrderListPageBinding::dependencies},
         {Page::OrderDetail, u"/order-list-page"_s, u"OrderDetailView"_s, &OrderDetailBinding::dependencies},
         {Page::SettingPage, u"/setting_page"_s, u"SettingPageView"_s, &SettingPageBinding::dependencies},
-        {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s, nullptr},
-        {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s, nullptr},
+        {Page::VehicleDetail, u"/vehicle-detail"_s, u"VehicleDetailView"_s,
+         &VehicleDetailBinding::dependencies},
+        {Page::VehicleLocationMap, u"/vehicle-location-map"_s, u"VehicleLocationMapView"_s,
+         &VehicleLocationMapBinding::dependencies},
         {Page::Communities, u"/communities"_s, u"CommunitiesView"_s, &CommunitiesBinding::dependencies},
         {Page::OfflineQrcode, u"/offline-qrcode"_s, u"OfflineQrcodeView"_s,
          &OfflineQrcodeBinding::dependencies},
         {Page::RiderDetail, u"/rider-detail"_s, u"RiderDetailView"_s, &RiderDetailBinding::dependencies},
-        {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, nullptr},
+        {Page::ButlerDetail, u"/butler-detail"_s, u"ButlerDetailView"_s, &ButlerDetailBinding::dependencies},
         {Page::Loader, u"/loader"_s, u"LoaderView"_s, &LoaderBinding::dependencies},
         {Page::LoaderDetail, u"/loader-detail"_s, u"LoaderDetailView"_s, &LoaderDetailBinding::dependencies},
         {Page::CorrectLocation, u"/correct-location"_s, u"CorrectLocationView"_s,

@@ -1,0 +1,9 @@
+#include "butler_detail_binding.h"
+
+#include "app/modules/butler_detail/controllers/butler_detail_controller.h"
+#include "app/modules/page_binding.h"
+
+void ButlerDetailBinding::dependencies(Container &container, AppContext &app)
+{
+    lazyPutPage<ButlerDetailController>(container, app);
+}

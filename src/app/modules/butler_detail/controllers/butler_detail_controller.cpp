@@ -1,0 +1,409 @@
+#include "butler_detail_controller.h"
+
+#include "app/data/models/order_detail.h"
+#include "app/data/models/record_argument.h"
+#include "app/data/models/task_model.h"
+#include "app/modules/status_list/status_list_model.h"
+#include "app/routes/navigator.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/ui_util.h"
+#include "app/utils/url_util.h"
+#include "app/widgets/theme.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QJsonObject>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString pick = u"PICK"_s;
+const QString delivery = u"DELIVERY"_s;
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::optional<LatLng> pointOf(const MissionPlan &plan)
+{
+    if (!plan.lat || !plan.lon)
+        return std::nullopt;
+    return LatLng{*plan.lat, *plan.lon};
+}
+
+LatLng midpoint(const LatLng &a, const LatLng &b)
+{
+    return {(a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2};
+}
+
+qsizetype firstPick(const QList<MissionPlan> &plans)
+{
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        if (plans[i].missionPlanType == pick)
+            return i;
+    }
+    return -1;
+}
+
+QString scheduleBackground(const MissionPlan &plan)
+{
+    switch (plan.scheduleType.value_or(1)) {
+    case 2:
+    case 3:
+        return u"assets/butler_detail/orange_marker_bg.svg"_s;
+    case 4:
+        return u"assets/butler_detail/green_marker_bg.svg"_s;
+    default:
+        return u"assets/butler_detail/blue_marker_bg.svg"_s;
+    }
+}
+
+} // namespace
+
+ButlerDetailController::ButlerDetailController(QObject *parent) : PageController(parent)
+{
+    m_maskTimer.setSingleShot(true);
+    m_maskTimer.setInterval(maskDelayMs);
+    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
+        if (!m_showMask)
+            return;
+        m_showMask = false;
+        Q_EMIT showMaskChanged();
+    });
+}
+
+void ButlerDetailController::onInit(const QVariantMap &arguments)
+{
+    const QVariant argument = arguments.value(u"butler"_s);
+    // The list's own record, so that its row shows what changes here.
+    if (auto shared = sharedRecord<RiderModel>(argument))
+        m_butler = std::move(shared);
+    else
+        m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument));
+    Q_EMIT butlerChanged();
+    fetchDetail();
+}
+
+QVariant ButlerDetailController::userId() const
+{
+    return m_butler->id ? QVariant(*m_butler->id) : QVariant();
+}
+
+void ButlerDetailController::onMapCreated(MapController *controller)
+{
+    if (!controller || m_mapController == controller)
+        return;
+    m_mapController = controller;
+    m_mapController->setRenderFps(60);
+    if (m_showMask && !m_maskTimer.isActive())
+        m_maskTimer.start();
+    // A detail that came first still brings the camera to the butler.
+    updateCamera();
+}
+
+void ButlerDetailController::updateCamera()
+{
+    if (!m_mapController || !m_location)
+        return;
+    m_mapController->moveCamera(
+        {{m_location->latitude - UIUtil::devicePixelRatio() * 0.01 / 3, m_location->longitude},
+         cameraZoom,
+         0,
+         0},
+        true, cameraMs);
+}
+
+void ButlerDetailController::fetchDetail()
+{
+    const int load = ++m_load;
+    HttpUtil(api()).post(
+        u"/user/detail"_s, {{u"userId"_s, userId()}}, this,
+        [this, load](const HttpUtil::Answer &answer) {
+            if (load != m_load || !HttpUtil::succeeded(answer))
+                return;
+            m_markers.clear();
+            m_polylines.clear();
+            m_userDetail = UserDetail::fromJson(QJsonObject::fromVariantMap(*answer));
+            Q_EMIT userDetailChanged();
+            const std::optional<Location> where = Location::fromArgument(answer->value(u"location"_s));
+            m_location.reset();
+            if (where && where->lat && where->lng)
+                m_location = LatLng{*where->lat, *where->lng};
+            if (!m_location) {
+                Q_EMIT markersChanged();
+                Q_EMIT polylinesChanged();
+                return;
+            }
+            MapMarker self;
+            self.id = u"position"_s;
+            self.position = *m_location;
+            self.iconPath = UIUtil::assetPath(u"assets/public/location_icon.png"_s);
+            self.anchorX = 0.5;
+            self.anchorY = 0.5;
+            self.title = m_butler->name.value_or(u"管家位置"_s);
+            m_markers.append(self);
+            Q_EMIT markersChanged();
+            Q_EMIT polylinesChanged();
+            updateCamera();
+            HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, userId()}}, this,
+                                 [this, load](const HttpUtil::Answer &plans) {
+                                     if (load != m_load)
+                                         return;
+                                     applyPlans(HttpUtil::succeeded(plans) ? plans : std::nullopt);
+                                 },
+                                 {.useLoading = true});
+        },
+        {.useLoading = true});
+}
+
+void ButlerDetailController::applyPlans(const std::optional<QVariantMap> &answer)
+{
+    if (answer) {
+        m_missionPlans =
+            Records::listFrom<MissionPlan>(QJsonValue::fromVariant(answer->value(u"missionPlanVOS"_s)));
+        const qsizetype stop = firstPick(m_missionPlans);
+        MapPolyline route;
+        route.id = QString::fromLatin1(routeId);
+        for (qsizetype i = 0; i < m_missionPlans.size() && (stop < 0 || i <= stop); ++i) {
+            if (const auto at = pointOf(m_missionPlans[i]))
+                route.points.append(*at);
+        }
+        route.width = 7;
+        route.color = QColor::fromRgba(0xFF8EB0F5u);
+        m_polylines.insert(route.id, route);
+        addMarkers();
+    }
+    if (!m_missionPlans.isEmpty() && m_location) {
+        const std::optional<LatLng> first = pointOf(m_missionPlans.first());
+        if (first) {
+            MapPolyline leg;
+            leg.id = QString::fromLatin1(firstLegId);
+            leg.points = {*m_location, *first};
+            leg.width = 7;
+            leg.color = Theme::primary();
+            m_polylines.insert(leg.id, leg);
+            MapMarker label;
+            label.id = u"distance:0"_s;
+            label.position = midpoint(*m_location, *first);
+            label.iconPng =
+                png(distanceImage(m_missionPlans.first().distance.value_or(0), UIUtil::devicePixelRatio()));
+            label.anchorX = 0.5;
+            label.anchorY = 0.5;
+            label.infoWindowEnabled = false;
+            m_markers.append(label);
+        }
+    }
+    Q_EMIT polylinesChanged();
+    Q_EMIT markersChanged();
+}
+
+void ButlerDetailController::addMarkers()
+{
+    const qreal ratio = UIUtil::devicePixelRatio();
+    const qsizetype stop = firstPick(m_missionPlans);
+    const qsizetype count = m_missionPlans.size();
+    int deliveries = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const MissionPlan &p = m_missionPlans[i];
+        const bool isDelivery = p.missionPlanType == delivery;
+        const int number = isDelivery ? ++deliveries : 0;
+        const std::optional<LatLng> at = pointOf(p);
+        // Every leg up to the pick-up carries the length of the stop it ends at.
+        if (stop >= 0 && i < stop && i + 1 < count) {
+            const std::optional<LatLng> next = pointOf(m_missionPlans[i + 1]);
+            if (at && next) {
+                MapMarker label;
+                label.id = u"distance:%1"_s.arg(i + 1);
+                label.position = midpoint(*at, *next);
+                label.iconPng = png(distanceImage(m_missionPlans[i + 1].distance.value_or(0), ratio));
+                label.anchorX = 0.5;
+                label.anchorY = 1.0;
+                label.infoWindowEnabled = false;
+                m_markers.append(label);
+            }
+        }
+        if (!at)
+            continue;
+        MapMarker m;
+        m.position = *at;
+        m.anchorX = 0.5;
+        m.anchorY = 1.0;
+        m.title = p.title.value_or(QString());
+        if (p.missionPlanType == pick) {
+            qsizetype next = count;
+            for (qsizetype j = i + 1; j < count; ++j) {
+                if (m_missionPlans[j].missionPlanType == pick) {
+                    next = j;
+                    break;
+                }
+            }
+            const int stops = int(next - i - 1);
+            m.id = u"station:%1"_s.arg(i);
+            m.iconPng = png(
+                generateImage(stops, u"assets/butler_detail/red_marker_bg.svg"_s, 35, ratio, 15, u"单"_s));
+            m_markers.append(m);
+        } else if (stop < 0 || i <= stop) {
+            m.id = QString::fromLatin1(orderMarkerPrefix) + QString::number(p.orderId.value_or(0)) + u':' +
+                   QString::number(i);
+            m.iconPng = png(generateImage(number, scheduleBackground(p), 25, ratio));
+            m_markers.append(m);
+        }
+    }
+}
+
+QString ButlerDetailController::getDistance(qint64 metres)
+{
+    if (metres == 0)
+        return {};
+    if (metres > 999)
+        return QString::number(metres / 1000.0, 'f', 1) + u"km"_s;
+    return QString::number(double(metres), 'f', 1) + u"m"_s;
+}
+
+QPointF ButlerDetailController::textOrigin(int number, int size, qreal ratio, std::optional<int> fontSize,
+                                           bool hasUnit)
+{
+    const qreal font = fontSize.value_or(14) * ratio;
+    const qreal left = number < 10 ? 0.25 * (size * ratio - (hasUnit ? font : 0)) : 0.2;
+    return {left, 0.1 * size * ratio};
+}
+
+QImage ButlerDetailController::generateImage(int number, const QString &background, int size, qreal ratio,
+                                             std::optional<int> fontSize, const QString &unit)
+{
+    const int side = qMax(1, int(size * ratio));
+    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QImage icon = UIUtil::getImage(background, size, ratio);
+    if (!icon.isNull())
+        painter.drawImage(QPointF(0, 0), icon);
+    QFont font;
+    font.setPixelSize(qMax(1, qRound(fontSize.value_or(14) * ratio)));
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QPointF origin = textOrigin(number, size, ratio, fontSize, !unit.isEmpty());
+    painter.drawText(QRectF(origin, QSizeF(size * ratio, side)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(number) + unit);
+    painter.end();
+    return canvas;
+}
+
+QImage ButlerDetailController::distanceImage(qint64 metres, qreal ratio)
+{
+    QImage canvas(qMax(1, int(125 * ratio)), qMax(1, int(22 * ratio)), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font;
+    font.setPixelSize(qMax(1, qRound(14 * ratio)));
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(0xFFFF5722u));
+    painter.drawText(QRectF(6 * ratio, 2 * ratio, 125 * ratio, 20 * ratio), Qt::AlignHCenter | Qt::AlignTop,
+                     getDistance(metres));
+    painter.end();
+    return canvas;
+}
+
+void ButlerDetailController::onMarkerTapped(const QString &markerId)
+{
+    const QString prefix = QString::fromLatin1(orderMarkerPrefix);
+    if (!markerId.startsWith(prefix) || !navigator())
+        return;
+    const qint64 orderId = markerId.mid(prefix.size()).section(u':', 0, 0).toLongLong();
+    if (orderId == 0)
+        return;
+    HttpUtil(api()).post(u"/order/detail"_s, {{u"orderId"_s, orderId}}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer) || !navigator())
+                                 return;
+                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+                             navigator()->to(
+                                 Page::OrderDetail,
+                                 {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
+                                  {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
+                         },
+                         {.useLoading = true});
+}
+
+void ButlerDetailController::callButler()
+{
+    if (urlUtil() && m_butler->mobile)
+        urlUtil()->callWithNum(m_butler->name.value_or(QString()), *m_butler->mobile);
+}
+
+void ButlerDetailController::addMaxTakeCount()
+{
+    const qint64 limit = m_butler->maxOrderCount.value_or(0);
+    if (limit < maxLimit)
+        sendConfig(limit + 1, std::nullopt);
+}
+
+void ButlerDetailController::reduceMaxTakeCount()
+{
+    const qint64 limit = m_butler->maxOrderCount.value_or(0);
+    if (limit > minLimit)
+        sendConfig(limit - 1, std::nullopt);
+}
+
+void ButlerDetailController::switchUserType()
+{
+    DialogUtil::showCommonSheet(navigator(), {u"全职"_s, u"兼职"_s}, [self = QPointer(this)](int index) {
+        if (self)
+            self->sendConfig(self->m_butler->maxOrderCount.value_or(0), index == 1);
+    });
+}
+
+void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTime)
+{
+    // One change at a time: a second tap would step from a value not yet confirmed.
+    if (m_configBusy)
+        return;
+    m_configBusy = true;
+    QVariantMap fields{{u"userId"_s, userId()}, {u"maxOrderCount"_s, limit}};
+    if (partTime)
+        fields.insert(u"isPartTime"_s, *partTime);
+    HttpUtil(api()).post(u"/shop/user/update_config"_s, fields, this,
+                         [this, limit, partTime](const HttpUtil::Answer &answer) {
+                             m_configBusy = false;
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             // The value sent, on the opener's record.
+                             m_butler->maxOrderCount = limit;
+                             if (partTime)
+                                 m_butler->isPartTime = *partTime;
+                             Q_EMIT butlerChanged();
+                             Q_EMIT recordChanged();
+                         },
+                         {.useLoading = true});
+}
+
+void ButlerDetailController::showRoleDrop(QPointF, QSizeF)
+{
+    if (m_butler->id)
+        m_roleSwitch.showRoleDrop(*m_butler->id, m_butler->name.value_or(QString()));
+}
+
+void ButlerDetailController::switchRole(int userType)
+{
+    if (m_butler->id)
+        m_roleSwitch.switchRole(*m_butler->id, m_butler->name.value_or(QString()), userType);
+}
+
+void ButlerDetailController::openCommunities()
+{
+    if (navigator())
+        navigator()->to(Page::Communities, {{u"butler"_s, QVariant::fromValue(*m_butler)}});
+}

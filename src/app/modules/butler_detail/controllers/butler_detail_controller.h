@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/data/models/location.h"
+#include "app/data/models/mission_plan.h"
+#include "app/data/models/rider_model.h"
+#include "app/data/models/user_detail.h"
+#include "app/modules/page_controller.h"
+#include "app/utils/role_switch.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_types.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QTimer>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class UrlUtil;
+
+// One butler on a map: the route up to the next pick-up with its legs
+// labelled, the deliveries before it, every pick-up with the stops after it,
+// and a sheet with the call, role, type, order limit and communities. The
+// limit and type change the opener's record in place; a role switch closes
+// the page with true.
+class ButlerDetailController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
+    Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
+    Q_PROPERTY(QVariantMap butler READ butlerView NOTIFY butlerChanged)
+    Q_PROPERTY(int communityCount READ communityCount NOTIFY userDetailChanged)
+    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
+    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+
+public:
+    static constexpr int maskDelayMs = 500;
+    static constexpr int cameraMs = 250;
+    static constexpr double cameraZoom = 15;
+    static constexpr int minLimit = 1;
+    static constexpr int maxLimit = 10;
+    static constexpr auto routeId = "route";
+    static constexpr auto firstLegId = "firstLeg";
+    static constexpr auto orderMarkerPrefix = "order:";
+
+    explicit ButlerDetailController(QObject *parent = nullptr);
+
+    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] const RiderModel &butler() const { return *m_butler; }
+    [[nodiscard]] QVariantMap butlerView() const { return Records::toVariant(*m_butler); }
+    [[nodiscard]] int communityCount() const { return int(m_userDetail.communityCount.value_or(0)); }
+    [[nodiscard]] const QList<MissionPlan> &missionPlans() const { return m_missionPlans; }
+    [[nodiscard]] const QList<MapMarker> &markerList() const { return m_markers; }
+    [[nodiscard]] const QMap<QString, MapPolyline> &polylineMap() const { return m_polylines; }
+    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
+    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] const RoleSwitch &roleSwitch() const { return m_roleSwitch; }
+
+    Q_INVOKABLE void onMapCreated(MapController *controller);
+    Q_INVOKABLE void fetchDetail();
+    Q_INVOKABLE void onMarkerTapped(const QString &markerId);
+    Q_INVOKABLE void callButler();
+    Q_INVOKABLE void addMaxTakeCount();
+    Q_INVOKABLE void reduceMaxTakeCount();
+    Q_INVOKABLE void switchUserType();
+    Q_INVOKABLE void showRoleDrop(QPointF offset = {}, QSizeF size = {});
+    Q_INVOKABLE void switchRole(int userType);
+    Q_INVOKABLE void openCommunities();
+
+    // A leg's length: "" for 0, "1.5km" from 1000 m, else "850.0m".
+    [[nodiscard]] static QString getDistance(qint64 metres);
+    // A numbered marker on `background`, with `unit` after the number when given.
+    [[nodiscard]] static QImage generateImage(int number, const QString &background, int size, qreal ratio,
+                                              std::optional<int> fontSize = {}, const QString &unit = {});
+    // Where generateImage starts the number's text.
+    [[nodiscard]] static QPointF textOrigin(int number, int size, qreal ratio, std::optional<int> fontSize,
+                                            bool hasUnit);
+    [[nodiscard]] static QImage distanceImage(qint64 metres, qreal ratio);
+
+Q_SIGNALS:
+    void showMaskChanged();
+    void butlerChanged();
+    void userDetailChanged();
+    void markersChanged();
+    void polylinesChanged();
+    // The opener's record was changed in place: its rows redraw.
+    void recordChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    [[nodiscard]] QVariant userId() const;
+    void updateCamera();
+    // The plan answer on success, nothing after a failure.
+    void applyPlans(const std::optional<QVariantMap> &answer);
+    void addMarkers();
+    void sendConfig(qint64 limit, std::optional<bool> partTime);
+
+    QPointer<MapController> m_mapController;
+    bool m_showMask = true;
+    QTimer m_maskTimer;
+    std::shared_ptr<RiderModel> m_butler = std::make_shared<RiderModel>();
+    UserDetail m_userDetail;
+    std::optional<LatLng> m_location;
+    QList<MissionPlan> m_missionPlans;
+    QList<MapMarker> m_markers;
+    QMap<QString, MapPolyline> m_polylines;
+    // Numbers the loads: an answer to an older one is dropped.
+    int m_load = 0;
+    bool m_configBusy = false;
+    RoleSwitch m_roleSwitch{this};
+
+    STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
+};

@@ -1,0 +1,156 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Station
+
+// The butler sheet's rows: name and call, role, type, order limit, communities.
+Flickable {
+    id: root
+
+    required property ButlerDetailController controller
+    readonly property var butler: controller.butler
+    readonly property int limit: root.butler.maxOrderCount ?? 0
+
+    contentHeight: column.height
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Rectangle { width: root.width; height: Math.max(root.height, root.contentHeight); color: "white" }
+
+    component Line: Rectangle { x: 20; width: root.width - 40; height: 1; color: "#FFCACCCF" }
+    component Label: Text { textFormat: Text.PlainText; width: 70; color: "#FF999999"; font.pixelSize: 17 }
+    component Value: Text { textFormat: Text.PlainText; color: "#FF333333"; font.pixelSize: 17 }
+    component SwitchButton: Rectangle {
+        id: button
+        property string text: "切换"
+        signal tapped()
+        width: 90; height: 30; radius: 15
+        color: "#FF2554E9"
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: button.text; color: "white"; font.pixelSize: 15 }
+        TapHandler { onTapped: button.tapped() }
+    }
+
+    Column {
+        id: column
+        width: root.width
+
+        Item {
+            width: parent.width
+            height: 64
+            Row {
+                x: 20
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40; height: 40
+                    sourceSize: Qt.size(120, 120)
+                    source: UIUtil.assetUrl("assets/images/st_master_avatar.svg")
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "butlerName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.butler.name ?? ""
+                    color: Theme.primary
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+                WorkTagWithCount {
+                    anchors.verticalCenter: parent.verticalCenter
+                    workingState: root.butler.workingState
+                    workingStateTime: root.butler.workingStateTime
+                }
+            }
+            Item {
+                objectName: "callButler"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 60; height: 22
+                Image {
+                    anchors.centerIn: parent
+                    width: 22; height: 22
+                    sourceSize: Qt.size(66, 66)
+                    source: UIUtil.assetUrl("assets/svg/phone_round.svg")
+                }
+                TapHandler { onTapped: root.controller.callButler() }
+            }
+        }
+        Line {}
+        Item {
+            width: parent.width; height: 56
+            Row { x: 20; anchors.verticalCenter: parent.verticalCenter; Label { textFormat: Text.PlainText; text: "角色" } Value { text: "管家" } }
+            SwitchButton {
+                objectName: "switchRole"
+                anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
+                onTapped: root.controller.showRoleDrop()
+            }
+        }
+        Line {}
+        Item {
+            width: parent.width; height: 56
+            Row {
+                x: 20; anchors.verticalCenter: parent.verticalCenter
+                Label { textFormat: Text.PlainText; text: "类型" }
+                Value { objectName: "workType"; text: root.butler.isPartTime ? "兼职" : "全职" }
+            }
+            SwitchButton {
+                objectName: "switchType"
+                anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
+                onTapped: root.controller.switchUserType()
+            }
+        }
+        Line {}
+        Item {
+            width: parent.width; height: 56
+            Row {
+                x: 20; anchors.verticalCenter: parent.verticalCenter
+                Label { textFormat: Text.PlainText; text: "带单量" }
+                Value { objectName: "limitText"; text: root.limit + "单" }
+            }
+            Row {
+                anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
+                Image {
+                    objectName: "reduce"
+                    readonly property bool active: root.limit > 1
+                    width: 30; height: 30
+                    sourceSize: Qt.size(90, 90)
+                    source: UIUtil.assetUrl(active ? "assets/vehicle_detail/del.svg" : "assets/vehicle_detail/del_grey.svg")
+                    TapHandler { onTapped: if (parent.active) root.controller.reduceMaxTakeCount() }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    width: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.limit
+                    color: "#FF2554E9"
+                    font.pixelSize: 17
+                }
+                Image {
+                    objectName: "add"
+                    readonly property bool active: root.limit < 10
+                    width: 30; height: 30
+                    sourceSize: Qt.size(90, 90)
+                    source: UIUtil.assetUrl(active ? "assets/vehicle_detail/add.svg" : "assets/vehicle_detail/add_grey.svg")
+                    TapHandler { onTapped: if (parent.active) root.controller.addMaxTakeCount() }
+                }
+            }
+        }
+        Line {}
+        Item {
+            width: parent.width; height: 56
+            Row {
+                x: 20; anchors.verticalCenter: parent.verticalCenter
+                Label { textFormat: Text.PlainText; text: "社区" }
+                Value { objectName: "communityCount"; text: root.controller.communityCount + "个" }
+            }
+            SwitchButton {
+                objectName: "openCommunities"
+                text: "进入"
+                anchors.right: parent.right; anchors.rightMargin: 20; anchors.verticalCenter: parent.verticalCenter
+                onTapped: root.controller.openCommunities()
+            }
+        }
+    }
+}

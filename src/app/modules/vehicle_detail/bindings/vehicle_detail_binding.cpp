@@ -1,0 +1,9 @@
+#include "vehicle_detail_binding.h"
+
+#include "app/modules/page_binding.h"
+#include "app/modules/vehicle_detail/controllers/vehicle_detail_controller.h"
+
+void VehicleDetailBinding::dependencies(Container &container, AppContext &app)
+{
+    lazyPutPage<VehicleDetailController>(container, app);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class Container;
+
+// Registers VehicleDetailController lazily.
+struct VehicleDetailBinding
+{
+    static void dependencies(Container &container, AppContext &app);
+};

@@ -1,0 +1,436 @@
+#include "vehicle_detail_controller.h"
+
+#include "app/data/models/record_argument.h"
+#include "app/modules/vehicle/controllers/vehicle_controller.h"
+#include "app/routes/navigator.h"
+#include "app/utils/common_util.h"
+#include "app/utils/dialog_util.h"
+#include "app/utils/http_util.h"
+#include "app/utils/ui_util.h"
+#include "platform/map/map_controller.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcVehicleDetail, "station.vehicle_detail")
+
+namespace {
+
+QJsonObject objectOf(const QVariantMap &map)
+{
+    return QJsonObject::fromVariantMap(map);
+}
+
+std::optional<LatLng> pointOf(const std::optional<Location> &location)
+{
+    if (!location || !location->lat || !location->lng)
+        return std::nullopt;
+    return LatLng{*location->lat, *location->lng};
+}
+
+MapMarker generated(const QString &id, const QString &icon, const QColor &color, int number, int size,
+                    double latitude, double longitude, const QString &title)
+{
+    MapMarker m;
+    m.id = id;
+    m.iconPng = UIUtil::generate(UIUtil::assetPath(icon), color, number, size);
+    m.anchorX = 0.5;
+    m.anchorY = 1.0;
+    m.position = {latitude, longitude};
+    m.title = title;
+    return m;
+}
+
+} // namespace
+
+VehicleDetailController::VehicleDetailController(QObject *parent) : PageController(parent)
+{
+    m_maskTimer.setSingleShot(true);
+    m_maskTimer.setInterval(maskDelayMs);
+    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
+        if (!m_showMask)
+            return;
+        m_showMask = false;
+        Q_EMIT showMaskChanged();
+    });
+}
+
+void VehicleDetailController::onInit(const QVariantMap &arguments)
+{
+    if (arguments.contains(u"vehicle"_s)) {
+        m_vehicle = recordArgument<VehicleModel>(arguments.value(u"vehicle"_s));
+        Q_EMIT vehicleChanged();
+    }
+    fetchExceptedTime();
+}
+
+QVariant VehicleDetailController::vehicleId() const
+{
+    return m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant();
+}
+
+QString VehicleDetailController::switchText() const
+{
+    return m_vehicle.workingState.value_or(-1) == 0 ? u"上线"_s : u"下线"_s;
+}
+
+QString VehicleDetailController::shortName() const
+{
+    return VehicleController::shortName(m_vehicle.name ? QVariant(*m_vehicle.name) : QVariant(QString()));
+}
+
+QVariant VehicleDetailController::battery() const
+{
+    if (m_detail.battery)
+        return *m_detail.battery;
+    return m_vehicle.battery ? QVariant(*m_vehicle.battery) : QVariant(0);
+}
+
+QString VehicleDetailController::getBatteryVAssetImage(const QVariant &battery)
+{
+    return VehicleController::getBatteryVAssetImage(battery);
+}
+
+QString VehicleDetailController::waitingText(qint64 remaining)
+{
+    if (remaining >= 60)
+        return QString::number(remaining / 60) + u"分"_s;
+    if (remaining >= 0)
+        return QString::number(remaining) + u"秒"_s;
+    const qint64 over = -remaining;
+    if (over > 59)
+        return u"超时"_s + QString::number(over / 60) + u"分"_s;
+    return u"超时"_s + QString::number(over) + u"秒"_s;
+}
+
+void VehicleDetailController::onMapCreated(MapController *controller)
+{
+    if (!controller || m_mapController == controller)
+        return;
+    m_mapController = controller;
+    if (m_showMask && !m_maskTimer.isActive())
+        m_maskTimer.start();
+    fetchDetail();
+}
+
+void VehicleDetailController::fetchExceptedTime()
+{
+    HttpUtil(api()).get(
+        u"/vehicle/vehicle_excepted_times"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+        [this](const HttpUtil::Answer &answer) {
+            if (!HttpUtil::succeeded(answer))
+                return;
+            m_departTime = answer->value(u"departTime"_s).toLongLong();
+            m_returningTime = answer->value(u"returningTime"_s).toLongLong();
+            Q_EMIT timesChanged();
+        },
+        true);
+}
+
+void VehicleDetailController::fetchDetail()
+{
+    const int load = ++m_detailLoad;
+    // A plan still on its way belongs to the load this one replaces.
+    ++m_planLoad;
+    if (!m_markers.isEmpty()) {
+        m_markers.clear();
+        Q_EMIT markersChanged();
+    }
+    HttpUtil(api()).post(
+        u"/shop/vehicle/butlers"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+        [this, load](const HttpUtil::Answer &butlers) {
+            if (load != m_detailLoad)
+                return;
+            if (HttpUtil::succeeded(butlers))
+                m_butlers =
+                    Records::listFrom<RiderModel>(QJsonValue::fromVariant(butlers->value(u"butlers"_s)));
+            HttpUtil(api()).post(u"/vehicle/detail"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+                                 [this, load](const HttpUtil::Answer &answer) {
+                                     if (answer)
+                                         qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
+                                     if (load != m_detailLoad || !HttpUtil::succeeded(answer))
+                                         return;
+                                     m_vehicle = VehicleModel::fromJson(objectOf(*answer));
+                                     m_detail = VehicleDetailModel::fromJson(objectOf(*answer));
+                                     m_cabinets = Records::listFrom<Cabinet>(
+                                         QJsonValue::fromVariant(answer->value(u"cabinets"_s)));
+                                     Q_EMIT vehicleChanged();
+                                     fetchTravelPlan();
+                                 },
+                                 {.useLoading = true});
+        },
+        {.useLoading = true});
+}
+
+void VehicleDetailController::fetchTravelPlan()
+{
+    const int load = ++m_planLoad;
+    HttpUtil(api()).post(u"/shop/vehicle/travel_plan"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+                         [this, load](const HttpUtil::Answer &answer) {
+                             if (load != m_planLoad || !HttpUtil::succeeded(answer))
+                                 return;
+                             applyPlan(TravelPlanResult::fromJson(objectOf(*answer)));
+                         },
+                         {.useLoading = true});
+}
+
+void VehicleDetailController::applyPlan(const TravelPlanResult &plan)
+{
+    m_travelPlan = plan;
+    updateCamera();
+    m_stations = plan.stations.value_or(QList<Stations>());
+    if (!m_stations.isEmpty())
+        m_stations.removeFirst();
+    // Without a match every station is still ahead: an index kept from an
+    // earlier plan would mark stations of this one passed.
+    m_currentStationIndex = -1;
+    for (qsizetype i = 0; i < m_stations.size(); ++i) {
+        if (plan.currentStation && m_stations[i].id == plan.currentStation)
+            m_currentStationIndex = int(i);
+    }
+    Q_EMIT planChanged();
+    addPolylines();
+    addMarkers();
+}
+
+void VehicleDetailController::updateCamera()
+{
+    if (!m_mapController)
+        return;
+    m_mapController->setRenderFps(60);
+    LatLng target = MapController::defaultTarget;
+    if (const auto where = pointOf(m_detail.location))
+        target = {where->latitude - UIUtil::devicePixelRatio() * 0.01 / 3, where->longitude};
+    m_mapController->moveCamera({target, cameraZoom, 0, 0}, true);
+}
+
+void VehicleDetailController::addPolylines()
+{
+    m_polylines.clear();
+    int index = 0;
+    for (const QJsonValue &route : m_travelPlan->points.value_or(QJsonArray())) {
+        MapPolyline line;
+        line.id = u"route"_s + QString::number(index++);
+        for (const QJsonValue &point : route.toArray()) {
+            const QJsonObject at = point.toObject();
+            if (at.value(u"lat"_s).isDouble() && at.value(u"lng"_s).isDouble())
+                line.points.append({at.value(u"lat"_s).toDouble(), at.value(u"lng"_s).toDouble()});
+        }
+        line.width = 7;
+        line.geodesic = true;
+        line.texturePath = UIUtil::assetPath(u"assets/public/texture.png"_s);
+        m_polylines.insert(line.id, line);
+    }
+    if (!m_stations.isEmpty()) {
+        MapPolyline ahead;
+        ahead.id = QString::fromLatin1(aheadLineId);
+        for (qsizetype i = std::max(0, m_currentStationIndex); i < m_stations.size(); ++i) {
+            const Stations &station = m_stations[i];
+            if (station.latitude && station.longitude)
+                ahead.points.append({*station.latitude, *station.longitude});
+        }
+        ahead.width = 7;
+        ahead.geodesic = true;
+        ahead.color = QColor::fromRgba(0xFFFF9800u);
+        ahead.dotted = true;
+        m_polylines.insert(ahead.id, ahead);
+    }
+    Q_EMIT polylinesChanged();
+}
+
+void VehicleDetailController::addMarkers()
+{
+    QList<MapMarker> markers;
+    for (qsizetype i = 0; i < m_stations.size(); ++i) {
+        const Stations &station = m_stations[i];
+        const int number = int(i) + 1;
+        QString icon = u"assets/vehicle_detail/plan_station_marker.svg"_s;
+        QColor color = QColor::fromRgba(0xFFFF7100u);
+        if (i == m_currentStationIndex) {
+            icon = u"assets/vehicle_detail/current_station_marker.svg"_s;
+            color = Qt::white;
+        } else if (i < m_currentStationIndex) {
+            icon = u"assets/vehicle_detail/passed_station_marker.svg"_s;
+            color = QColor::fromRgba(0xFF98989Au);
+        }
+        int orderIndex = 0;
+        for (const Orders &order : station.orders.value_or(QList<Orders>())) {
+            if (!order.latitude || !order.longitude)
+                continue;
+            markers.append(generated(u"order:%1:%2"_s.arg(number).arg(orderIndex++),
+                                     u"assets/vehicle_detail/delivery_marker.svg"_s, Qt::white, number, 25,
+                                     *order.latitude, *order.longitude, order.title.value_or(QString())));
+        }
+        if (station.latitude && station.longitude)
+            markers.append(generated(u"station:%1"_s.arg(number), icon, color, number, 30, *station.latitude,
+                                     *station.longitude, station.name.value_or(QString())));
+    }
+    // Without a position the vehicle has nowhere to stand on the map.
+    if (const auto where = pointOf(m_detail.location)) {
+        MapMarker vehicle;
+        vehicle.id = QString::fromLatin1(vehicleMarkerId);
+        vehicle.iconPath = UIUtil::assetPath(u"assets/images/vehicle_marker.svg"_s);
+        vehicle.anchorX = 0.5;
+        vehicle.anchorY = 0.5;
+        vehicle.position = *where;
+        vehicle.title = m_detail.name.value_or(QString());
+        markers.append(vehicle);
+    }
+    for (qsizetype i = 0; i < m_butlers.size(); ++i) {
+        const RiderModel &butler = m_butlers[i];
+        MapMarker m;
+        m.id = QString::fromLatin1(butlerMarkerPrefix) + QString::number(i);
+        m.iconPath = UIUtil::assetPath(u"assets/vehicle_detail/butler_marker.svg"_s);
+        m.anchorX = 0.5;
+        m.anchorY = 0.5;
+        m.position = pointOf(butler.location).value_or(LatLng{0, 0});
+        m.title = butler.name.value_or(QString());
+        markers.append(m);
+    }
+    m_markers = markers;
+    Q_EMIT markersChanged();
+}
+
+void VehicleDetailController::onMarkerTapped(const QString &markerId)
+{
+    const QString prefix = QString::fromLatin1(butlerMarkerPrefix);
+    if (!markerId.startsWith(prefix) || !navigator())
+        return;
+    bool ok = false;
+    const int row = markerId.mid(prefix.size()).toInt(&ok);
+    if (!ok || row < 0 || row >= m_butlers.size())
+        return;
+    navigator()->to(Page::ButlerDetail,
+                    {{u"butler"_s, QVariant::fromValue(std::make_shared<RiderModel>(m_butlers[row]))}});
+}
+
+void VehicleDetailController::refresh()
+{
+    fetchDetail();
+    fetchExceptedTime();
+}
+
+void VehicleDetailController::onCountdownFinished()
+{
+    // The detail load brings the plan: one more plan load would draw everything twice.
+    fetchExceptedTime();
+    fetchDetail();
+}
+
+void VehicleDetailController::dismissLoading() const
+{
+    if (commonUtil())
+        commonUtil()->dismissLoading();
+}
+
+void VehicleDetailController::postWithReload(const QString &path, const QVariantMap &fields)
+{
+    if (commonUtil())
+        commonUtil()->showLoading();
+    HttpUtil(api()).post(path, fields, this, [self = QPointer(this)](const HttpUtil::Answer &answer) {
+        if (!HttpUtil::succeeded(answer)) {
+            self->dismissLoading();
+            return;
+        }
+        QTimer::singleShot(followUpMs, self, [self] {
+            self->fetchDetail();
+            self->dismissLoading();
+        });
+    });
+}
+
+void VehicleDetailController::toggleVehicleWorkingState()
+{
+    if (!navigator())
+        return;
+    const bool startWork = m_vehicle.workingState.value_or(-1) == 0;
+    auto dealOrders = std::make_shared<bool>(false);
+    DialogUtil::Options options;
+    if (!startWork)
+        options.contentWidget =
+            DialogUtil::squareSelect(u"未完成订单自动回台面"_s, [dealOrders](bool on) { *dealOrders = on; });
+    options.onConfirm = [self = QPointer(this), startWork, dealOrders] {
+        if (!self)
+            return;
+        self->postWithReload(u"/vehicle/status_switch"_s, {{u"vehicleId"_s, self->vehicleId()},
+                                                           {u"startWork"_s, startWork},
+                                                           {u"dealOrders"_s, *dealOrders}});
+    };
+    DialogUtil::showDialog(
+        navigator(), u"确认要将 "_s + m_vehicle.name.value_or(QString()) + u' ' + switchText() + u" ?"_s,
+        std::move(options));
+}
+
+void VehicleDetailController::finishDispatch()
+{
+    if (!navigator())
+        return;
+    DialogUtil::Options options;
+    options.content = u"确定停止给"_s + m_vehicle.name.value_or(QString()) + u"车辆派单?"_s;
+    options.onConfirm = [self = QPointer(this)] {
+        if (!self)
+            return;
+        HttpUtil(self->api())
+            .post(u"/shop/vehicle/finish_dispatch"_s, {{u"vehicleId"_s, self->vehicleId()}}, self,
+                  [self](const HttpUtil::Answer &answer) {
+                      if (HttpUtil::succeeded(answer))
+                          self->fetchDetail();
+                  },
+                  {.useLoading = true});
+    };
+    DialogUtil::showDialog(navigator(), u"提示"_s, std::move(options));
+}
+
+void VehicleDetailController::openCabinet(int cabinetIndex)
+{
+    if (!navigator())
+        return;
+    DialogUtil::Options options;
+    options.onConfirm = [self = QPointer(this), cabinetIndex] {
+        if (self)
+            self->postWithReload(u"/cabinet/open"_s,
+                                 {{u"vehicleId"_s, self->vehicleId()}, {u"cabinetIndex"_s, cabinetIndex}});
+    };
+    DialogUtil::showDialog(navigator(), u"确认要将 箱门"_s + QString::number(cabinetIndex + 1) + u" 开启 ?"_s,
+                           std::move(options));
+}
+
+void VehicleDetailController::addMaxTakeCount(int row)
+{
+    changeCapacity(row, 1);
+}
+
+void VehicleDetailController::reduceMaxTakeCount(int row)
+{
+    changeCapacity(row, -1);
+}
+
+void VehicleDetailController::changeCapacity(int row, int delta)
+{
+    if (m_capacityBusy || row < 0 || row >= m_cabinets.size())
+        return;
+    const Cabinet &cabinet = m_cabinets[row];
+    const qint64 value = cabinet.maxOrderCount.value_or(minCapacity) + delta;
+    if (!cabinet.cabinetId || value < minCapacity || value > maxCapacity)
+        return;
+    const qint64 cabinetId = *cabinet.cabinetId;
+    m_capacityBusy = true;
+    HttpUtil(api()).post(u"/shop/vehicle/cabinet/update_config"_s,
+                         {{u"cabinetId"_s, cabinetId}, {u"maxOrderCount"_s, value}}, this,
+                         [this, cabinetId, value](const HttpUtil::Answer &answer) {
+                             m_capacityBusy = false;
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             // The value sent, not one re-read from a cabinet a reload may have replaced.
+                             for (Cabinet &each : m_cabinets) {
+                                 if (each.cabinetId == cabinetId)
+                                     each.maxOrderCount = value;
+                             }
+                             Q_EMIT vehicleChanged();
+                         },
+                         {.useLoading = true});
+}

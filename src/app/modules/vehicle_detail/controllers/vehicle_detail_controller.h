@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/data/models/rider_model.h"
+#include "app/data/models/travel_plan_result.h"
+#include "app/data/models/vehicle_detail_model.h"
+#include "app/data/models/vehicle_model.h"
+#include "app/modules/page_controller.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_types.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+
+#include <optional>
+
+// One of the station's vehicles on a map: its butlers, the stations of its
+// plan with their orders, the route, and a sheet with its cabinets. Every load
+// replaces the markers whole; an answer to an older load is dropped.
+class VehicleDetailController : public PageController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
+    Q_PROPERTY(QVariantMap vehicle READ vehicleView NOTIFY vehicleChanged)
+    Q_PROPERTY(QVariantMap detail READ detailView NOTIFY vehicleChanged)
+    Q_PROPERTY(QVariantList cabinets READ cabinetsView NOTIFY vehicleChanged)
+    // "上线" while resting, "下线" otherwise.
+    Q_PROPERTY(QString switchText READ switchText NOTIFY vehicleChanged)
+    Q_PROPERTY(QString shortName READ shortName NOTIFY vehicleChanged)
+    // The detail's battery, or the vehicle's when the detail has none.
+    Q_PROPERTY(QVariant battery READ battery NOTIFY vehicleChanged)
+    Q_PROPERTY(qint64 waitingEndTime READ waitingEndTime NOTIFY vehicleChanged)
+    Q_PROPERTY(qint64 departTime READ departTime NOTIFY timesChanged)
+    Q_PROPERTY(qint64 returningTime READ returningTime NOTIFY timesChanged)
+    Q_PROPERTY(int currentStationIndex READ currentStationIndex NOTIFY planChanged)
+    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
+    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+
+public:
+    static constexpr int maskDelayMs = 500;
+    static constexpr int followUpMs = 2;
+    static constexpr int minCapacity = 1;
+    static constexpr int maxCapacity = 20;
+    static constexpr double cameraZoom = 15;
+    static constexpr double minZoom = 13;
+    static constexpr double maxZoom = 25;
+    static constexpr auto vehicleMarkerId = "vehicle";
+    static constexpr auto butlerMarkerPrefix = "butler:";
+    static constexpr auto aheadLineId = "ahead";
+
+    explicit VehicleDetailController(QObject *parent = nullptr);
+
+    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle; }
+    [[nodiscard]] const VehicleDetailModel &detail() const { return m_detail; }
+    [[nodiscard]] const QList<Cabinet> &cabinetList() const { return m_cabinets; }
+    [[nodiscard]] const QList<RiderModel> &butlers() const { return m_butlers; }
+    [[nodiscard]] const std::optional<TravelPlanResult> &travelPlan() const { return m_travelPlan; }
+    // The plan's stations without its first one.
+    [[nodiscard]] const QList<Stations> &shownStations() const { return m_stations; }
+    [[nodiscard]] QVariantMap vehicleView() const { return Records::toVariant(m_vehicle); }
+    [[nodiscard]] QVariantMap detailView() const { return Records::toVariant(m_detail); }
+    [[nodiscard]] QVariantList cabinetsView() const { return Records::toVariantList(m_cabinets); }
+    [[nodiscard]] QString switchText() const;
+    [[nodiscard]] QString shortName() const;
+    [[nodiscard]] QVariant battery() const;
+    [[nodiscard]] qint64 waitingEndTime() const { return m_detail.waitingEndTime.value_or(0); }
+    [[nodiscard]] qint64 departTime() const { return m_departTime; }
+    [[nodiscard]] qint64 returningTime() const { return m_returningTime; }
+    [[nodiscard]] int currentStationIndex() const { return m_currentStationIndex; }
+    [[nodiscard]] const QList<MapMarker> &markerList() const { return m_markers; }
+    [[nodiscard]] const QMap<QString, MapPolyline> &polylineMap() const { return m_polylines; }
+    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
+    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+
+    Q_INVOKABLE void onMapCreated(MapController *controller);
+    Q_INVOKABLE void fetchExceptedTime();
+    Q_INVOKABLE void fetchDetail();
+    Q_INVOKABLE void fetchTravelPlan();
+    // The sheet's refresh button.
+    Q_INVOKABLE void refresh();
+    // A departure or return countdown reached zero.
+    Q_INVOKABLE void onCountdownFinished();
+    Q_INVOKABLE void toggleVehicleWorkingState();
+    Q_INVOKABLE void finishDispatch();
+    Q_INVOKABLE void openCabinet(int cabinetIndex);
+    // By position in `cabinets`.
+    Q_INVOKABLE void addMaxTakeCount(int row);
+    Q_INVOKABLE void reduceMaxTakeCount(int row);
+    Q_INVOKABLE void onMarkerTapped(const QString &markerId);
+
+    // The dispatch-wait strip's text after its fixed prefix, for r seconds left.
+    Q_INVOKABLE static QString waitingText(qint64 remaining);
+    Q_INVOKABLE static QString getBatteryVAssetImage(const QVariant &battery);
+
+Q_SIGNALS:
+    void showMaskChanged();
+    void vehicleChanged();
+    void timesChanged();
+    void planChanged();
+    void markersChanged();
+    void polylinesChanged();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
+
+private:
+    [[nodiscard]] QVariant vehicleId() const;
+    void applyPlan(const TravelPlanResult &plan);
+    void updateCamera();
+    void addPolylines();
+    void addMarkers();
+    void changeCapacity(int row, int delta);
+    // The overlay, the request, and after success a reload 2 ms later.
+    void postWithReload(const QString &path, const QVariantMap &fields);
+    void dismissLoading() const;
+
+    QPointer<MapController> m_mapController;
+    bool m_showMask = true;
+    QTimer m_maskTimer;
+    VehicleModel m_vehicle;
+    VehicleDetailModel m_detail;
+    QList<Cabinet> m_cabinets;
+    QList<RiderModel> m_butlers;
+    std::optional<TravelPlanResult> m_travelPlan;
+    QList<Stations> m_stations;
+    int m_currentStationIndex = -1;
+    qint64 m_departTime = 0;
+    qint64 m_returningTime = 0;
+    QList<MapMarker> m_markers;
+    QMap<QString, MapPolyline> m_polylines;
+    // Numbers the detail and plan loads: an answer to an older one is dropped.
+    int m_detailLoad = 0;
+    int m_planLoad = 0;
+    bool m_capacityBusy = false;
+};

@@ -1,0 +1,67 @@
+#include "vehicle_location_map_controller.h"
+
+#include "app/data/models/location.h"
+#include "app/utils/ui_util.h"
+#include "platform/map/map_controller.h"
+
+using namespace Qt::StringLiterals;
+
+VehicleLocationMapController::VehicleLocationMapController(QObject *parent) : PageController(parent)
+{
+    m_maskTimer.setSingleShot(true);
+    m_maskTimer.setInterval(maskDelayMs);
+    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
+        if (!m_showMask)
+            return;
+        m_showMask = false;
+        Q_EMIT showMaskChanged();
+    });
+}
+
+void VehicleLocationMapController::onInit(const QVariantMap &arguments)
+{
+    if (const std::optional<Location> point = Location::fromArgument(arguments.value(u"location"_s)))
+        m_location = LatLng{*point->lat, *point->lng};
+    m_canModify = arguments.value(u"canModify"_s).toBool();
+}
+
+void VehicleLocationMapController::onMapCreated(MapController *controller)
+{
+    if (!controller || m_mapController == controller)
+        return;
+    m_mapController = controller;
+    if (m_showMask && !m_maskTimer.isActive())
+        m_maskTimer.start();
+    setMarkerAt(m_location, false);
+    updateCamera();
+}
+
+void VehicleLocationMapController::onCameraMoved(const CameraPosition &position)
+{
+    if (!m_canModify || !m_location)
+        return;
+    setMarkerAt(position.target, true);
+}
+
+void VehicleLocationMapController::setMarkerAt(const std::optional<LatLng> &position, bool draggable)
+{
+    m_markers.clear();
+    if (position) {
+        MapMarker m;
+        m.id = QString::fromLatin1(markerId);
+        m.position = *position;
+        m.iconPath = UIUtil::assetPath(u"assets/public/marker.png"_s);
+        m.anchorX = 0.5;
+        m.anchorY = 1.0;
+        m.draggable = draggable;
+        m_markers.append(m);
+    }
+    Q_EMIT markersChanged();
+}
+
+void VehicleLocationMapController::updateCamera()
+{
+    if (!m_mapController)
+        return;
+    m_mapController->moveCamera({m_location.value_or(MapController::defaultTarget), cameraZoom, 0, 0}, true);
+}

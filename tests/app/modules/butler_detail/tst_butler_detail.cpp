@@ -1,0 +1,301 @@
+#include "app/modules/butler_detail/controllers/butler_detail_controller.h"
+#include "app/modules/status_list/status_list_model.h"
+#include "app/services/time_center_service.h"
+#include "app/utils/ui_util.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_view.h"
+#include "support/stack_window.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString userDetailPath = u"/user/detail"_s;
+const QString missionPath = u"/shop/user/mission_plan"_s;
+const QString configPath = u"/shop/user/update_config"_s;
+
+// "A" … "E" deliveries, "P" pick-ups, in plan order.
+QVariantMap missions(const QString &shape)
+{
+    QVariantList plans;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const bool isPick = shape[i] == u'P';
+        QVariantMap p{{u"lat"_s, 39.90 + i / 100.0},
+                      {u"lon"_s, 116.40},
+                      {u"title"_s, QString(shape[i])},
+                      {u"distance"_s, 100 * (i + 1)},
+                      {u"missionPlanType"_s, isPick ? u"PICK"_s : u"DELIVERY"_s}};
+        if (!isPick)
+            p.insert(u"orderId"_s, 1001 + i);
+        plans.append(p);
+    }
+    return {{u"missionPlanVOS"_s, plans}};
+}
+
+QVariantMap userDetail()
+{
+    return {{u"id"_s, 301},
+            {u"communityCount"_s, 3},
+            {u"location"_s, QVariantMap{{u"lat"_s, 39.95}, {u"lng"_s, 116.35}}}};
+}
+
+std::shared_ptr<RiderModel> butlerRecord(qint64 limit)
+{
+    auto record = std::make_shared<RiderModel>();
+    record->id = 301;
+    record->name = u"管家甲"_s;
+    record->maxOrderCount = limit;
+    return record;
+}
+
+struct ButlerPage
+{
+    explicit ButlerPage(TestApp &app, qint64 limit = 5, bool mapFirst = true)
+        : app(app), record(butlerRecord(limit))
+    {
+        app.navigator.offAll(::Page::MainTab);
+        entry = app.navigator.to(::Page::ButlerDetail, {{u"butler"_s, QVariant::fromValue(record)}});
+        app.wire(controller);
+        controller.setEntryId(entry);
+        if (mapFirst)
+            controller.onMapCreated(&map);
+        controller.start(app.navigator.entry(entry)->arguments);
+    }
+    [[nodiscard]] QStringList ids(const QString &prefix) const
+    {
+        QStringList found;
+        for (const MapMarker &m : controller.markerList())
+            if (m.id.startsWith(prefix))
+                found.append(m.id);
+        return found;
+    }
+    [[nodiscard]] MapMarker marker(const QString &id) const
+    {
+        for (const MapMarker &m : controller.markerList())
+            if (m.id == id)
+                return m;
+        return {};
+    }
+    TestApp &app;
+    std::shared_ptr<RiderModel> record;
+    MapController map;
+    ButlerDetailController controller;
+    int entry = 0;
+};
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TstButlerDetail : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plan_data();
+    void plan();
+    void stationMarkersCountTheStopsAfterThem();
+    void numberStartsAtTheLeftEdgeFromTen();
+    void getDistance_data();
+    void getDistance();
+    void stepper_data();
+    void stepper();
+    void cameraFindsTheButlerWhenTheDetailCameFirst();
+    void viewDrawsThePage();
+};
+
+void TstButlerDetail::plan_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("routePoints");
+    QTest::addColumn<QStringList>("orders"); // titles of the numbered markers, in number order
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<int>("stations");
+
+    QTest::newRow("worked plan") << u"ABPCDPE"_s << 3 << QStringList{u"A"_s, u"B"_s} << 3 << 2;
+    QTest::newRow("starts with a pick-up") << u"PAB"_s << 1 << QStringList() << 1 << 1;
+    QTest::newRow("no pick-up") << u"ABC"_s << 3 << QStringList{u"A"_s, u"B"_s, u"C"_s} << 1 << 0;
+}
+
+void TstButlerDetail::plan()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, routePoints);
+    QFETCH(QStringList, orders);
+    QFETCH(int, labels);
+    QFETCH(int, stations);
+
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(shape));
+    ButlerPage page(app);
+    QTRY_COMPARE(page.controller.missionPlans().size(), shape.size());
+    QCOMPARE(app.api.last(missionPath).param(u"userId"_s), u"301"_s);
+    const auto lines = page.controller.polylineMap();
+    QCOMPARE(lines.value(QString::fromLatin1(ButlerDetailController::routeId)).points.size(), routePoints);
+    QCOMPARE(lines.value(QString::fromLatin1(ButlerDetailController::firstLegId)).points.size(), 2);
+    QCOMPARE(page.ids(u"distance:"_s).size(), labels);
+    QCOMPARE(page.ids(u"station:"_s).size(), stations);
+    const QStringList orderIds = page.ids(u"order:"_s);
+    QCOMPARE(orderIds.size(), orders.size());
+    const qreal ratio = UIUtil::devicePixelRatio();
+    for (int i = 0; i < orderIds.size(); ++i) {
+        const MapMarker m = page.marker(orderIds[i]);
+        QCOMPARE(m.title, orders[i]);
+        QCOMPARE(m.iconPng, png(ButlerDetailController::generateImage(
+                                i + 1, u"assets/butler_detail/blue_marker_bg.svg"_s, 25, ratio)));
+    }
+    // The first leg's label shows the first stop's distance, centred on the leg.
+    const MapMarker first = page.marker(u"distance:0"_s);
+    QCOMPARE(first.iconPng, png(ButlerDetailController::distanceImage(100, ratio)));
+    QCOMPARE(first.anchorY, 0.5);
+}
+
+void TstButlerDetail::stationMarkersCountTheStopsAfterThem()
+{
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(u"ABPCDPE"_s));
+    ButlerPage page(app);
+    QTRY_COMPARE(page.ids(u"station:"_s).size(), 2);
+    const qreal ratio = UIUtil::devicePixelRatio();
+    const auto station = [&](int stops) {
+        return png(ButlerDetailController::generateImage(stops, u"assets/butler_detail/red_marker_bg.svg"_s,
+                                                         35, ratio, 15, u"单"_s));
+    };
+    QCOMPARE(page.marker(u"station:2"_s).iconPng, station(2));
+    QCOMPARE(page.marker(u"station:5"_s).iconPng, station(1));
+    // The legs up to the pick-up carry the distance of the stop each ends at.
+    QCOMPARE(page.marker(u"distance:2"_s).iconPng, png(ButlerDetailController::distanceImage(300, ratio)));
+}
+
+void TstButlerDetail::numberStartsAtTheLeftEdgeFromTen()
+{
+    QCOMPARE(ButlerDetailController::textOrigin(10, 25, 2, {}, false).x(), 0.2);
+    QCOMPARE(ButlerDetailController::textOrigin(9, 25, 2, {}, false).x(), 12.5);
+    QCOMPARE(ButlerDetailController::textOrigin(3, 35, 2, 15, true).x(), 0.25 * (70 - 30));
+}
+
+void TstButlerDetail::getDistance_data()
+{
+    QTest::addColumn<qint64>("metres");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << qint64(0) << QString();
+    QTest::newRow("850") << qint64(850) << u"850.0m"_s;
+    QTest::newRow("999") << qint64(999) << u"999.0m"_s;
+    QTest::newRow("1000") << qint64(1000) << u"1.0km"_s;
+    QTest::newRow("1500") << qint64(1500) << u"1.5km"_s;
+}
+
+void TstButlerDetail::getDistance()
+{
+    QFETCH(qint64, metres);
+    QFETCH(QString, text);
+    QCOMPARE(ButlerDetailController::getDistance(metres), text);
+}
+
+void TstButlerDetail::stepper_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<qint64>("sent"); // -1: nothing sent
+    QTest::newRow("0 goes up") << qint64(0) << 1 << qint64(1);
+    QTest::newRow("1 stays") << qint64(1) << -1 << qint64(-1);
+    QTest::newRow("10 stays") << qint64(10) << 1 << qint64(-1);
+    QTest::newRow("10 goes down") << qint64(10) << -1 << qint64(9);
+}
+
+void TstButlerDetail::stepper()
+{
+    QFETCH(qint64, limit);
+    QFETCH(int, step);
+    QFETCH(qint64, sent);
+
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(u"A"_s));
+    app.api.on(configPath, ApiAnswer::ok().after(100));
+    ButlerPage page(app, limit);
+    QTRY_COMPARE(page.controller.missionPlans().size(), 1);
+    QSignalSpy changed(&page.controller, &ButlerDetailController::recordChanged);
+    // Two quick taps: one request, from the value shown.
+    for (int i = 0; i < 2; ++i) {
+        if (step > 0)
+            page.controller.addMaxTakeCount();
+        else
+            page.controller.reduceMaxTakeCount();
+    }
+    if (sent < 0) {
+        QTest::qWait(150);
+        QCOMPARE(app.api.count(configPath), 0);
+        QCOMPARE(page.record->maxOrderCount, std::optional<qint64>(limit));
+        return;
+    }
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(app.api.count(configPath), 1);
+    QCOMPARE(app.api.last(configPath).param(u"maxOrderCount"_s), QString::number(sent));
+    // On the opener's own record.
+    QCOMPARE(page.record->maxOrderCount, std::optional<qint64>(sent));
+}
+
+void TstButlerDetail::cameraFindsTheButlerWhenTheDetailCameFirst()
+{
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(u"A"_s));
+    ButlerPage page(app, 5, false);
+    QTRY_COMPARE(page.controller.missionPlans().size(), 1);
+    QCOMPARE(page.map.camera().zoom, MapController::defaultZoom);
+    page.controller.onMapCreated(&page.map);
+    QTRY_COMPARE(page.map.camera().zoom, 15.0);
+    QCOMPARE(page.map.camera().target.longitude, 116.35);
+    QVERIFY(page.map.camera().target.latitude < 39.95);
+}
+
+void TstButlerDetail::viewDrawsThePage()
+{
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(u"ABPCDPE"_s));
+    StackWindow stack(390, 780);
+    TimeCenterService clock(&app.pushClient);
+    stack.context.setTimeCenterService(&clock);
+    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setCommonUtil(&app.commonUtil);
+    stack.navigator.offAll(::Page::Home);
+    const int id =
+        stack.navigator.to(::Page::ButlerDetail, {{u"butler"_s, QVariant::fromValue(butlerRecord(10))}});
+    auto *map = qobject_cast<MapView *>(stack.findIn(id, u"map"_s));
+    QVERIFY(map);
+    QTRY_VERIFY(map->isReady());
+    QCOMPARE(map->minZoom(), 5.0);
+    QCOMPARE(map->maxZoom(), 25.0);
+    QTRY_VERIFY_WITH_TIMEOUT(!stack.findIn(id, u"mapMask"_s)->isVisible(), 3000);
+    QTRY_COMPARE(stack.findIn(id, u"communityCount"_s)->property("text").toString(), u"3个"_s);
+    QCOMPARE(stack.findIn(id, u"limitText"_s)->property("text").toString(), u"10单"_s);
+    QCOMPARE(stack.findIn(id, u"workType"_s)->property("text").toString(), u"全职"_s);
+    QTRY_VERIFY(!map->controller()->markers().isEmpty());
+    QTRY_VERIFY(!map->controller()->isAnimating());
+    const QImage shot = stack.window()->grabWindow();
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(u"butler_detail.png"_s);
+    QVERIFY(shot.save(file));
+    qInfo() << "page grabbed to" << file;
+    stack.tap(stack.findIn(id, u"openCommunities"_s));
+    QTRY_COMPARE(stack.navigator.topPage(), u"CommunitiesView"_s);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+STATION_TEST_MAIN(TstButlerDetail)
+#include "tst_butler_detail.moc"

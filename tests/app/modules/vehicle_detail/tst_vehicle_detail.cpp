@@ -1,0 +1,397 @@
+#include "app/modules/vehicle_detail/controllers/vehicle_detail_controller.h"
+#include "app/services/time_center_service.h"
+#include "app/utils/ui_util.h"
+#include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "app/widgets/square_select_item.h"
+#include "platform/map/map_controller.h"
+#include "platform/map/map_view.h"
+#include "support/stack_window.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString detailPath = u"/vehicle/detail"_s;
+const QString planPath = u"/shop/vehicle/travel_plan"_s;
+const QString butlersPath = u"/shop/vehicle/butlers"_s;
+const QString timesPath = u"/vehicle/vehicle_excepted_times"_s;
+const QString capacityPath = u"/shop/vehicle/cabinet/update_config"_s;
+const QString switchPath = u"/vehicle/status_switch"_s;
+
+QVariantMap point(double lat, double lng)
+{
+    return {{u"lat"_s, lat}, {u"lng"_s, lng}};
+}
+
+QVariantMap station(qint64 id, int orders = 1)
+{
+    QVariantList list;
+    for (int i = 0; i < orders; ++i)
+        list.append(QVariantMap{{u"title"_s, u"单%1-%2"_s.arg(id).arg(i)},
+                                {u"latitude"_s, 39.9 + id / 1000.0},
+                                {u"longitude"_s, 116.4 + i / 1000.0}});
+    return {{u"id"_s, id},
+            {u"name"_s, u"站%1"_s.arg(id)},
+            {u"latitude"_s, 39.9 + id / 100.0},
+            {u"longitude"_s, 116.4},
+            {u"orders"_s, list}};
+}
+
+QVariantMap planAnswer(const QList<qint64> &ids, qint64 current)
+{
+    QVariantList stations;
+    for (qint64 id : ids)
+        stations.append(station(id));
+    return {{u"currentStation"_s, current},
+            {u"stations"_s, stations},
+            {u"points"_s, QVariantList{QVariantList{point(39.9, 116.4), point(39.92, 116.41)}}}};
+}
+
+QVariantMap cabinet(qint64 id, int index, int capacity)
+{
+    return {{u"cabinetId"_s, id},
+            {u"cabinetIndex"_s, index},
+            {u"isLocked"_s, true},
+            {u"maxOrderCount"_s, capacity},
+            {u"loadedOrderCount"_s, 0}};
+}
+
+QVariantMap detail(int workingState = 1,
+                   const QVariantList &cabinets = {cabinet(4011, 0, 1), cabinet(4012, 1, 19)})
+{
+    return {{u"id"_s, 401},           {u"name"_s, u"ZB-01-A7"_s}, {u"workingState"_s, workingState},
+            {u"battery"_s, 85},       {u"pwd"_s, u"123456"_s},    {u"location"_s, point(39.95, 116.35)},
+            {u"cabinets"_s, cabinets}};
+}
+
+QVariantMap butlers()
+{
+    return {{u"butlers"_s,
+             QVariantList{
+                 QVariantMap{{u"id"_s, 301}, {u"name"_s, u"管家甲"_s}, {u"location"_s, point(39.93, 116.38)}},
+                 QVariantMap{{u"id"_s, 303}, {u"name"_s, u"管家丙"_s}}}}};
+}
+
+// The page's controller on an entry of the stack, with the map ready.
+struct DetailPage
+{
+    explicit DetailPage(TestApp &app, int workingState = 1) : app(app)
+    {
+        app.navigator.offAll(::Page::MainTab);
+        entry = app.navigator.to(
+            ::Page::VehicleDetail,
+            {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}, {u"workingState"_s, workingState}}}});
+        app.wire(controller);
+        controller.setEntryId(entry);
+        controller.start(app.navigator.entry(entry)->arguments);
+        controller.onMapCreated(&map);
+    }
+    ConfirmDialogState *topDialog() const
+    {
+        if (app.navigator.topPage() != u"ConfirmDialog"_s)
+            return nullptr;
+        return qobject_cast<ConfirmDialogState *>(
+            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    }
+    TestApp &app;
+    MapController map;
+    VehicleDetailController controller;
+    int entry = 0;
+};
+
+void serve(TestApp &app, const QVariantMap &travelPlan, int workingState = 1)
+{
+    app.api.ok(timesPath, {{u"departTime"_s, 0}, {u"returningTime"_s, 0}});
+    app.api.ok(butlersPath, butlers());
+    app.api.ok(detailPath, detail(workingState));
+    app.api.ok(planPath, travelPlan);
+}
+
+QStringList markerIds(const QList<MapMarker> &markers)
+{
+    QStringList ids;
+    for (const MapMarker &m : markers)
+        ids.append(m.id);
+    return ids;
+}
+
+} // namespace
+
+class TstVehicleDetail : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plan_data();
+    void plan();
+    void newPlanResetsTheIndex();
+    void zeroCrossingLoadsThePlanOnce();
+    void capacity_data();
+    void capacity();
+    void workingSwitch_data();
+    void workingSwitch();
+    void waitingText_data();
+    void waitingText();
+    void butlerMarkerOpensTheButler();
+    void viewDrawsThePage();
+};
+
+void TstVehicleDetail::plan_data()
+{
+    QTest::addColumn<QVariantMap>("answer");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("stationIcons"); // per shown station
+    QTest::addColumn<int>("dottedPoints");         // -1: no dotted line
+
+    const QString passed = u"passed"_s, current = u"current"_s, ahead = u"plan"_s;
+    QTest::newRow("only the first station") << planAnswer({1}, 1) << -1 << QStringList() << -1;
+    QTest::newRow("no station matches") << planAnswer({1, 2, 3}, 99) << -1 << QStringList{ahead, ahead} << 2;
+    QTest::newRow("third current") << planAnswer({1, 2, 3, 4}, 3) << 1 << QStringList{passed, current, ahead}
+                                   << 2;
+}
+
+void TstVehicleDetail::plan()
+{
+    QFETCH(QVariantMap, answer);
+    QFETCH(int, index);
+    QFETCH(QStringList, stationIcons);
+    QFETCH(int, dottedPoints);
+
+    TestApp app;
+    serve(app, answer);
+    DetailPage page(app);
+    QTRY_VERIFY(page.controller.travelPlan().has_value());
+    QCOMPARE(page.controller.currentStationIndex(), index);
+    QCOMPARE(app.api.last(planPath).param(u"vehicleId"_s), u"401"_s);
+
+    // The textured route is drawn whatever the stations.
+    const auto lines = page.controller.polylineMap();
+    QVERIFY(lines.contains(u"route0"_s));
+    QVERIFY(!QImage(lines.value(u"route0"_s).texturePath).isNull());
+    const auto dotted = lines.find(QString::fromLatin1(VehicleDetailController::aheadLineId));
+    QCOMPARE(dotted == lines.end() ? -1 : int(dotted->points.size()), dottedPoints);
+
+    const QList<MapMarker> markers = page.controller.markerList();
+    QStringList icons;
+    const QList<Stations> shown = page.controller.shownStations();
+    for (int i = 0; i < shown.size(); ++i) {
+        const auto m = std::find_if(markers.begin(), markers.end(),
+                                    [&](const MapMarker &x) { return x.id == u"station:%1"_s.arg(i + 1); });
+        QVERIFY(m != markers.end());
+        for (const QString &kind : {u"passed"_s, u"current"_s, u"plan"_s}) {
+            const QColor colour = kind == u"current"_s  ? QColor(Qt::white)
+                                  : kind == u"passed"_s ? QColor::fromRgba(0xFF98989Au)
+                                                        : QColor::fromRgba(0xFFFF7100u);
+            if (m->iconPng ==
+                UIUtil::generate(
+                    UIUtil::assetPath(u"assets/vehicle_detail/%1_station_marker.svg"_s.arg(kind)), colour,
+                    i + 1, 30))
+                icons.append(kind);
+        }
+    }
+    QCOMPARE(icons, stationIcons);
+    // One order marker per shown station, then the vehicle and both butlers (one without a place at 0, 0).
+    QCOMPARE(markers.size(), 2 * shown.size() + 3);
+    QVERIFY(markerIds(markers).contains(u"vehicle"_s));
+    QCOMPARE(markers.last().position, (LatLng{0, 0}));
+    QTRY_COMPARE(page.map.camera().zoom, 15.0);
+    QVERIFY(page.map.camera().target.latitude < 39.95);
+}
+
+void TstVehicleDetail::newPlanResetsTheIndex()
+{
+    TestApp app;
+    serve(app, planAnswer({1, 2, 3, 4}, 3));
+    DetailPage page(app);
+    QTRY_COMPARE(page.controller.currentStationIndex(), 1);
+    app.api.ok(planPath, planAnswer({1, 2, 3, 4}, 99));
+    page.controller.fetchTravelPlan();
+    QTRY_COMPARE(page.controller.currentStationIndex(), -1);
+}
+
+void TstVehicleDetail::zeroCrossingLoadsThePlanOnce()
+{
+    TestApp app;
+    serve(app, planAnswer({1, 2, 3, 4}, 3));
+    DetailPage page(app);
+    QTRY_COMPARE(app.api.count(planPath), 1);
+    app.api.clearRequests();
+    page.controller.onCountdownFinished();
+    QTRY_COMPARE(app.api.count(planPath), 1);
+    QTRY_COMPARE(page.controller.markerList().size(), 2 * 3 + 3);
+    QTest::qWait(200);
+    QCOMPARE(app.api.count(planPath), 1);
+    QCOMPARE(app.api.count(detailPath), 1);
+    QCOMPARE(app.api.count(timesPath), 1);
+    // Every marker once.
+    const QStringList ids = markerIds(page.controller.markerList());
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+void TstVehicleDetail::capacity_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("sent"); // 0: nothing sent
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("1 cannot go down") << 0 << -1 << true << 0 << 1;
+    QTest::newRow("1 goes up") << 0 << 1 << true << 2 << 2;
+    QTest::newRow("19 goes to 20") << 1 << 1 << true << 20 << 20;
+    QTest::newRow("refused keeps 19") << 1 << 1 << false << 20 << 19;
+}
+
+void TstVehicleDetail::capacity()
+{
+    QFETCH(int, row);
+    QFETCH(int, delta);
+    QFETCH(bool, accepted);
+    QFETCH(int, sent);
+    QFETCH(int, shown);
+
+    TestApp app;
+    serve(app, planAnswer({1}, 1));
+    if (accepted)
+        app.api.ok(capacityPath);
+    else
+        app.api.fail(capacityPath, 1, u"货箱容量须在1到20之间"_s);
+    DetailPage page(app);
+    QTRY_COMPARE(page.controller.cabinetList().size(), 2);
+    if (delta > 0)
+        page.controller.addMaxTakeCount(row);
+    else
+        page.controller.reduceMaxTakeCount(row);
+    if (sent) {
+        QVERIFY(app.api.waitFor(capacityPath));
+        QCOMPARE(app.api.last(capacityPath).param(u"cabinetId"_s), QString::number(4011 + row));
+        QCOMPARE(app.api.last(capacityPath).param(u"maxOrderCount"_s), QString::number(sent));
+        QTest::qWait(100);
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(app.api.count(capacityPath), 0);
+    }
+    QCOMPARE(page.controller.cabinetList()[row].maxOrderCount, std::optional<qint64>(shown));
+    // At 20 the plus does nothing.
+    if (shown == 20) {
+        page.controller.addMaxTakeCount(row);
+        QTest::qWait(100);
+        QCOMPARE(app.api.count(capacityPath), 1);
+    }
+}
+
+void TstVehicleDetail::workingSwitch_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("startWork");
+    QTest::addColumn<QString>("dealOrders");
+
+    QTest::newRow("resting goes online")
+        << 0 << false << u"确认要将 ZB-01-A7 上线 ?"_s << u"true"_s << u"false"_s;
+    QTest::newRow("returning goes offline")
+        << 5 << true << u"确认要将 ZB-01-A7 下线 ?"_s << u"false"_s << u"true"_s;
+}
+
+void TstVehicleDetail::workingSwitch()
+{
+    QFETCH(int, state);
+    QFETCH(bool, tick);
+    QFETCH(QString, title);
+    QFETCH(QString, startWork);
+    QFETCH(QString, dealOrders);
+
+    TestApp app;
+    serve(app, planAnswer({1}, 1), state);
+    app.api.ok(switchPath);
+    DetailPage page(app, state);
+    QTRY_VERIFY(page.controller.travelPlan().has_value());
+    QCOMPARE(page.controller.switchText(), state == 0 ? u"上线"_s : u"下线"_s);
+    app.api.clearRequests();
+    page.controller.toggleVehicleWorkingState();
+    ConfirmDialogState *dialog = page.topDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->title(), title);
+    QCOMPARE(dialog->contentWidgetUrl().isEmpty(), state == 0);
+    if (tick) {
+        auto *box = qobject_cast<SquareSelectWidgetState *>(
+            dialog->contentWidgetProperties().value(u"model"_s).value<QObject *>());
+        QVERIFY(box);
+        QCOMPARE(box->labelText(), u"未完成订单自动回台面"_s);
+        box->toggle();
+    }
+    dialog->confirm();
+    QVERIFY(app.api.waitFor(switchPath));
+    QCOMPARE(app.api.last(switchPath).param(u"startWork"_s), startWork);
+    QCOMPARE(app.api.last(switchPath).param(u"dealOrders"_s), dealOrders);
+    // The page reloads after it.
+    QVERIFY(app.api.waitFor(detailPath));
+}
+
+void TstVehicleDetail::waitingText_data()
+{
+    QTest::addColumn<qint64>("remaining");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("125 s") << qint64(125) << u"2分"_s;
+    QTest::newRow("59 s") << qint64(59) << u"59秒"_s;
+    QTest::newRow("-30 s") << qint64(-30) << u"超时30秒"_s;
+    QTest::newRow("-125 s") << qint64(-125) << u"超时2分"_s;
+}
+
+void TstVehicleDetail::waitingText()
+{
+    QFETCH(qint64, remaining);
+    QFETCH(QString, text);
+    QCOMPARE(VehicleDetailController::waitingText(remaining), text);
+}
+
+void TstVehicleDetail::butlerMarkerOpensTheButler()
+{
+    TestApp app;
+    serve(app, planAnswer({1}, 1));
+    DetailPage page(app);
+    QTRY_VERIFY(markerIds(page.controller.markerList()).contains(u"butler:1"_s));
+    page.controller.onMarkerTapped(u"vehicle"_s);
+    QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
+    page.controller.onMarkerTapped(u"butler:1"_s);
+    QCOMPARE(app.navigator.topPage(), u"ButlerDetailView"_s);
+    QVERIFY(app.navigator.top()->arguments.contains(u"butler"_s));
+}
+
+void TstVehicleDetail::viewDrawsThePage()
+{
+    TestApp app;
+    serve(app, planAnswer({1, 2, 3, 4}, 3));
+    StackWindow stack(390, 780);
+    TimeCenterService clock(&app.pushClient);
+    stack.context.setTimeCenterService(&clock);
+    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setCommonUtil(&app.commonUtil);
+    stack.navigator.offAll(::Page::Home);
+    const int id = stack.navigator.to(::Page::VehicleDetail, {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}});
+    auto *map = qobject_cast<MapView *>(stack.findIn(id, u"map"_s));
+    QVERIFY(map);
+    QTRY_VERIFY(map->isReady());
+    QCOMPARE(map->minZoom(), 13.0);
+    QCOMPARE(map->maxZoom(), 25.0);
+    QTRY_VERIFY_WITH_TIMEOUT(!stack.findIn(id, u"mapMask"_s)->isVisible(), 3000);
+    QTRY_COMPARE(map->controller()->markers().size(), 2 * 3 + 3);
+    QTRY_COMPARE(stack.findIn(id, u"workingSwitch"_s)->property("text").toString(), u"下线"_s);
+    QTRY_VERIFY(stack.findIn(id, u"cabinet1"_s));
+    QCOMPARE(stack.findIn(id, u"vehicleName"_s)->property("text").toString(), u"A7"_s);
+    QTRY_VERIFY(!map->controller()->isAnimating());
+    const QImage shot = stack.window()->grabWindow();
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(u"vehicle_detail.png"_s);
+    QVERIFY(shot.save(file));
+    qInfo() << "page grabbed to" << file;
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+STATION_TEST_MAIN(TstVehicleDetail)
+#include "tst_vehicle_detail.moc"
