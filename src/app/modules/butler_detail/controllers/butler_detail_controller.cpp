@@ -87,7 +87,7 @@ void ButlerDetailController::onInit(const QVariantMap &arguments)
     if (auto shared = sharedRecord<RiderModel>(argument))
         m_butler = std::move(shared);
     else
-        m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument));
+        m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument).value_or(RiderModel{}));
     Q_EMIT butlerChanged();
     fetchDetail();
 }
@@ -386,6 +386,8 @@ void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTi
                                  m_butler->isPartTime = *partTime;
                              Q_EMIT butlerChanged();
                              Q_EMIT recordChanged();
+                             // The butler list shows the same record: it redraws.
+                             RecordRedraw::redrawAll();
                          },
                          {.useLoading = true});
 }

@@ -62,7 +62,7 @@ VehicleDetailController::VehicleDetailController(QObject *parent) : PageControll
 void VehicleDetailController::onInit(const QVariantMap &arguments)
 {
     if (arguments.contains(u"vehicle"_s)) {
-        m_vehicle = recordArgument<VehicleModel>(arguments.value(u"vehicle"_s));
+        m_vehicle = recordArgument<VehicleModel>(arguments.value(u"vehicle"_s)).value_or(VehicleModel{});
         Q_EMIT vehicleChanged();
     }
     fetchExceptedTime();
