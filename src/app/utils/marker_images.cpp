@@ -78,7 +78,7 @@ QImage legLabel(const QString &text, qreal pixelRatio)
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(markerFont(pixelRatio));
-    painter.setPen(QColor(0xFFFF5722u));
+    painter.setPen(QColor::fromRgba(0xFFFF5722u));
     const QRectF box(6 * pixelRatio, 2 * pixelRatio, 125 * pixelRatio, canvas.height());
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.end();

@@ -7,11 +7,11 @@
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/marker_images.h"
 #include "app/utils/ui_util.h"
 #include "app/utils/url_util.h"
 #include "app/widgets/theme.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QJsonObject>
 #include <QPainter>
@@ -22,15 +22,6 @@ namespace {
 
 const QString pick = u"PICK"_s;
 const QString delivery = u"DELIVERY"_s;
-
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 std::optional<LatLng> pointOf(const MissionPlan &plan)
 {
@@ -193,8 +184,8 @@ void ButlerDetailController::applyPlans(const std::optional<QVariantMap> &answer
             MapMarker label;
             label.id = u"distance:0"_s;
             label.position = midpoint(*m_location, *first);
-            label.iconPng =
-                png(distanceImage(m_missionPlans.first().distance.value_or(0), UIUtil::devicePixelRatio()));
+            label.iconPng = MarkerImages::png(
+                distanceImage(m_missionPlans.first().distance.value_or(0), UIUtil::devicePixelRatio()));
             label.anchorX = 0.5;
             label.anchorY = 0.5;
             label.infoWindowEnabled = false;
@@ -223,7 +214,8 @@ void ButlerDetailController::addMarkers()
                 MapMarker label;
                 label.id = u"distance:%1"_s.arg(i + 1);
                 label.position = midpoint(*at, *next);
-                label.iconPng = png(distanceImage(m_missionPlans[i + 1].distance.value_or(0), ratio));
+                label.iconPng =
+                    MarkerImages::png(distanceImage(m_missionPlans[i + 1].distance.value_or(0), ratio));
                 label.anchorX = 0.5;
                 label.anchorY = 1.0;
                 label.infoWindowEnabled = false;
@@ -247,13 +239,13 @@ void ButlerDetailController::addMarkers()
             }
             const int stops = int(next - i - 1);
             m.id = u"station:%1"_s.arg(i);
-            m.iconPng = png(
+            m.iconPng = MarkerImages::png(
                 generateImage(stops, u"assets/butler_detail/red_marker_bg.svg"_s, 35, ratio, 15, u"单"_s));
             m_markers.append(m);
         } else if (stop < 0 || i <= stop) {
             m.id = QString::fromLatin1(orderMarkerPrefix) + QString::number(p.orderId.value_or(0)) + u':' +
                    QString::number(i);
-            m.iconPng = png(generateImage(number, scheduleBackground(p), 25, ratio));
+            m.iconPng = MarkerImages::png(generateImage(number, scheduleBackground(p), 25, ratio));
             m_markers.append(m);
         }
     }
@@ -261,11 +253,7 @@ void ButlerDetailController::addMarkers()
 
 QString ButlerDetailController::getDistance(qint64 metres)
 {
-    if (metres == 0)
-        return {};
-    if (metres > 999)
-        return QString::number(metres / 1000.0, 'f', 1) + u"km"_s;
-    return QString::number(double(metres), 'f', 1) + u"m"_s;
+    return MarkerImages::distanceText(metres);
 }
 
 QPointF ButlerDetailController::textOrigin(int number, int size, qreal ratio, std::optional<int> fontSize,
@@ -302,19 +290,7 @@ QImage ButlerDetailController::generateImage(int number, const QString &backgrou
 
 QImage ButlerDetailController::distanceImage(qint64 metres, qreal ratio)
 {
-    QImage canvas(qMax(1, int(125 * ratio)), qMax(1, int(22 * ratio)), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font;
-    font.setPixelSize(qMax(1, qRound(14 * ratio)));
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgba(0xFFFF5722u));
-    painter.drawText(QRectF(6 * ratio, 2 * ratio, 125 * ratio, 20 * ratio), Qt::AlignHCenter | Qt::AlignTop,
-                     getDistance(metres));
-    painter.end();
-    return canvas;
+    return MarkerImages::legLabel(getDistance(metres), ratio);
 }
 
 void ButlerDetailController::onMarkerTapped(const QString &markerId)
