@@ -19,6 +19,7 @@ private Q_SLOTS:
     void callALoaderThenDeleteTheAccount();
     void savePhotoFromTheViewer();
     void updateOfferedOverTheShell();
+    void textSizeSettingReachesEveryText();
 };
 
 void TstSignInFlow::signInBrowseAndSignOut()
@@ -69,6 +70,62 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
     QVERIFY(flow.sessionEnded());
+}
+
+namespace {
+// Every text item in the window, pages beneath and dialogs above alike.
+void collectTexts(QQuickItem *item, QList<QQuickItem *> &texts)
+{
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        texts.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectTexts(child, texts);
+}
+
+int pixelSizeOf(const QQuickItem *text)
+{
+    return text->property("font").value<QFont>().pixelSize();
+}
+} // namespace
+
+void TstSignInFlow::textSizeSettingReachesEveryText()
+{
+    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
+    QVERIFY(flow.storeManager());
+    QVERIFY(flow.start());
+    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.textOf(u"shopTitle"_s), u"望京站"_s);
+    QVERIFY(flow.tap(u"settingsIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QVERIFY(flow.tap(u"logoutButton"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
+
+    QList<QQuickItem *> texts;
+    collectTexts(flow.window()->contentItem(), texts);
+    QVERIFY(texts.size() > 50);
+    QList<int> design;
+    for (const QQuickItem *text : std::as_const(texts))
+        design.append(pixelSizeOf(text));
+
+    // A larger phone setting leaves every text at its design size ...
+    flow.app->textSettings.setScaleFactor(1.3);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(pixelSizeOf(texts.at(i)), design.at(i));
+    // ... and a smaller one shrinks every one of them (to the pixel: the
+    // design sizes are whole pixels already rounded).
+    flow.app->textSettings.setScaleFactor(0.85);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qreal expected = design.at(i) * 0.85;
+        QVERIFY2(qAbs(pixelSizeOf(texts.at(i)) - expected) < 1.0,
+                 qPrintable(u"%1 \"%2\": %3, not about %4"_s.arg(texts.at(i)->objectName(),
+                                                                  texts.at(i)->property("text").toString())
+                                .arg(pixelSizeOf(texts.at(i)))
+                                .arg(expected)));
+    }
+    flow.app->textSettings.setScaleFactor(1.0);
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    flow.app->socketIoService.disconnect();
+    QVERIFY(flow.settle());
 }
 
 void TstSignInFlow::switchShopThenPickARange()

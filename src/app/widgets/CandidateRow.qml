@@ -44,7 +44,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.record.name ?? ""
                 color: Theme.text
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
             }
             Item { width: 8; height: 1 }
             WorkTagWithCount {

@@ -35,7 +35,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: countdown.text
         color: countdown.currentColor
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 
     CommonCountdownState {

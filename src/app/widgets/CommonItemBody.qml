@@ -14,7 +14,6 @@ Item {
     // A plain tap on the address: the row's own tap, passed on.
     signal tapped()
 
-    readonly property real textScale: MaxScaleTextWidget.textScaleFactor
     readonly property bool canNavigate: OrderCard.canNavigate(task.deliveryLocation)
 
     implicitHeight: chips.y + chips.height
@@ -27,7 +26,7 @@ Item {
         width: root.width - 30 - 8 - nav.width
         text: OrderCard.fixAutoLines(root.task.deliveryAddress ?? "")
         color: "#FF000000"
-        font.pixelSize: 16 * root.textScale
+        font.pixelSize: 16 * TextScale.factor
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: Text.ElideRight
@@ -65,7 +64,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: OrderCard.getDistance(root.task.distance ?? 0)
             color: Theme.black87
-            font.pixelSize: 14 * root.textScale
+            font.pixelSize: 14 * TextScale.factor
         }
 
     }
@@ -117,7 +116,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.modelData.text
                 color: chip.modelData.textColor
-                font.pixelSize: 14 * root.textScale
+                font.pixelSize: 14 * TextScale.factor
             }
             Rectangle {
                 visible: chip.modelData.divider
@@ -132,7 +131,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.modelData.tail
                 color: chip.modelData.textColor
-                font.pixelSize: 14 * root.textScale
+                font.pixelSize: 14 * TextScale.factor
             }
         }
     }

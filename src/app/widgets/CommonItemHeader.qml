@@ -10,7 +10,6 @@ Item {
 
     required property var task
 
-    readonly property real textScale: MaxScaleTextWidget.textScaleFactor
     readonly property bool finished: OrderCard.isFinished(task.orderFinishTime)
     readonly property var displayTime: finished ? OrderCard.getDisplayTime(task.planFinishTime, task.orderFinishTime)
                                                 : ({})
@@ -31,7 +30,7 @@ Item {
         text: root.task.title ?? ""
         elide: Text.ElideRight
         color: Theme.black87
-        font.pixelSize: 16 * root.textScale
+        font.pixelSize: 16 * TextScale.factor
         font.weight: Font.Bold
     }
 
@@ -66,7 +65,7 @@ Item {
                         anchors.centerIn: parent
                         text: chip.modelData.text
                         color: chip.modelData.textColor
-                        font.pixelSize: 14 * root.textScale
+                        font.pixelSize: 14 * TextScale.factor
                         font.strikeout: chip.struck
                     }
                 }
@@ -86,7 +85,7 @@ Item {
             visible: root.finished
             text: root.displayTime.text ?? ""
             color: root.displayTime.late ? Theme.red : Theme.black87
-            font.pixelSize: 14 * root.textScale
+            font.pixelSize: 14 * TextScale.factor
         }
 
         // Only an unfinished order with a planned finish builds a countdown; it
@@ -111,6 +110,6 @@ Item {
 
         text: state.text
         color: state.currentColor
-        font.pixelSize: 14 * root.textScale
+        font.pixelSize: 14 * TextScale.factor
     }
 }

@@ -28,7 +28,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.text
         color: "white"
-        font.pixelSize: root.fontSize
+        font.pixelSize: root.fontSize * TextScale.factor
     }
 
     TapHandler { onTapped: root.tapped() }

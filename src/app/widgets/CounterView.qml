@@ -11,7 +11,7 @@ Text {
     property var startTime
 
     text: counter.text
-    font.pixelSize: 14
+    font.pixelSize: 14 * TextScale.factor
 
     CounterState {
         id: counter

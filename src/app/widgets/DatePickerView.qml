@@ -29,7 +29,7 @@ StationSheet {
             textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: label.title
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
             color: "#FF707070"
         }
         Text {
@@ -38,7 +38,7 @@ StationSheet {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: label.value !== ""
             text: label.value
-            font.pixelSize: 17
+            font.pixelSize: 17 * TextScale.factor
             color: Theme.text
         }
     }
@@ -61,7 +61,7 @@ StationSheet {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: "日期选择"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
             font.bold: true
             color: Theme.text
         }
@@ -89,6 +89,7 @@ StationSheet {
                 height: 30
 
                 Text {
+                    font.pixelSize: 14 * TextScale.factor
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: weekday.modelData
@@ -184,7 +185,7 @@ StationSheet {
                             anchors.centerIn: parent
                             visible: cell.day > 0
                             text: cell.day
-                            font.pixelSize: 15 // 14.5, rounded: pixel sizes are whole
+                            font.pixelSize: 15 * TextScale.factor // 14.5, rounded: pixel sizes are whole
                             font.bold: true
                             // White on the primary colour, whose luminance is below one half.
                             color: cell.info.endpoint ? "white"
@@ -256,7 +257,7 @@ StationSheet {
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "确认查询"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
                 color: "white"
             }
             MouseArea {

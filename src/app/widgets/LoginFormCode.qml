@@ -43,7 +43,7 @@ Item {
             anchors.centerIn: parent
             text: codeState.displayText
             color: codeState.textColor
-            font.pixelSize: 15
+            font.pixelSize: 15 * TextScale.factor
         }
 
         // Touch feedback while a finger rests on an enabled button.

@@ -13,6 +13,7 @@ Rectangle {
 
     Text {
         id: label
+        font.pixelSize: 14 * TextScale.factor
         textFormat: Text.PlainText
         anchors.centerIn: parent
         color: Theme.text

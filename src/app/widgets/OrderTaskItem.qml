@@ -81,7 +81,7 @@ Item {
                         anchors.centerIn: parent
                         text: chip.modelData.text
                         color: chip.modelData.textColor
-                        font.pixelSize: 14 * MaxScaleTextWidget.textScaleFactor
+                        font.pixelSize: 14 * TextScale.factor
                     }
                 }
             }

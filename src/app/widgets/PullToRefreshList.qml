@@ -20,7 +20,6 @@ ListView {
     signal refresh()
     signal loadMore()
 
-    readonly property real textScale: MaxScaleTextWidget.textScaleFactor
     readonly property bool refreshing: refreshController.headerMode === RefreshController.Processing
                                        || refreshController.headerMode === RefreshController.Processed
     // Where the content rests: the header's height further down while it shows its work.
@@ -76,7 +75,7 @@ ListView {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.refreshController.headerText
                 color: root.refreshController.header.textColor
-                font.pixelSize: 16 * root.textScale
+                font.pixelSize: 16 * TextScale.factor
             }
             Text {
                 textFormat: Text.PlainText
@@ -85,7 +84,7 @@ ListView {
                 visible: text !== ""
                 text: root.refreshController.headerMessage
                 color: root.refreshController.header.messageColor
-                font.pixelSize: 12 * root.textScale
+                font.pixelSize: 12 * TextScale.factor
             }
         }
     }
@@ -119,7 +118,7 @@ ListView {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.refreshController.footerText
                 color: root.refreshController.footer.textColor
-                font.pixelSize: 16 * root.textScale
+                font.pixelSize: 16 * TextScale.factor
             }
             Text {
                 textFormat: Text.PlainText
@@ -127,7 +126,7 @@ ListView {
                 visible: text !== ""
                 text: root.refreshController.footerMessage
                 color: root.refreshController.footer.messageColor
-                font.pixelSize: 12 * root.textScale
+                font.pixelSize: 12 * TextScale.factor
             }
         }
     }

@@ -54,7 +54,7 @@ StationSheet {
                 width: parent.width - 30
                 text: root.pick ? root.pick.question : ""
                 textFormat: Text.StyledText
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -81,7 +81,7 @@ StationSheet {
                     x: 15
                     anchors.verticalCenter: parent.verticalCenter
                     text: "请选择改派原因"
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                     color: Theme.text
                 }
                 Rectangle {
@@ -123,7 +123,7 @@ StationSheet {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: reason.modelData.name
-                                font.pixelSize: 16
+                                font.pixelSize: 16 * TextScale.factor
                                 color: Theme.text
                             }
                         }
@@ -147,7 +147,7 @@ StationSheet {
                 width: parent.width - 30
                 height: 40
                 placeholderText: "请填写具体原因"
-                font.pixelSize: 15
+                font.pixelSize: 15 * TextScale.factor
                 leftPadding: 10
                 rightPadding: 10
                 background: Rectangle {
@@ -179,7 +179,7 @@ StationSheet {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "取消"
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                     color: root.primary
                 }
                 MouseArea {
@@ -198,7 +198,7 @@ StationSheet {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "确认"
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                     color: "white"
                 }
                 MouseArea {

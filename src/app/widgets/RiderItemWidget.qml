@@ -26,7 +26,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: part.label
             color: "#FF028DF6"
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
         Text {
             textFormat: Text.PlainText
@@ -34,7 +34,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: " " + (part.value ?? 0)
             color: "#FFFF6D00"
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
     }
 
@@ -72,7 +72,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.rider?.name ?? ""
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                 }
                 WorkTypeTag {
                     objectName: "riderWorkType"

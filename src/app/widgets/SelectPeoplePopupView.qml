@@ -26,7 +26,7 @@ StationSheet {
         height: 40
         verticalAlignment: Text.AlignVCenter
         text: "可选管家（可多选）"
-        font.pixelSize: 16
+        font.pixelSize: 16 * TextScale.factor
         color: Theme.text
     }
 
@@ -83,7 +83,7 @@ StationSheet {
                 anchors.centerIn: parent
                 text: "全选/取消"
                 color: root.primary
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
             }
             MouseArea {
                 anchors.fill: parent
@@ -102,7 +102,7 @@ StationSheet {
                 anchors.centerIn: parent
                 text: "确定"
                 color: "white"
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
             }
             MouseArea {
                 anchors.fill: parent

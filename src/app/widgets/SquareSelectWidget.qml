@@ -38,7 +38,7 @@ Item {
             objectName: "squareSelectLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.model ? root.model.labelText : ""
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
             color: Theme.text
         }
     }

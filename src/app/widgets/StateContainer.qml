@@ -23,7 +23,6 @@ Item {
     // The retry button was tapped (empty and error states).
     signal retry()
 
-    readonly property real textScale: MaxScaleTextWidget.textScaleFactor
 
     // The entrance fade runs once; later states replace the content without it.
     opacity: 0
@@ -143,7 +142,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: placeholder.tipText
                 color: "#FF9E9E9E"
-                font.pixelSize: 17 * root.textScale
+                font.pixelSize: 17 * TextScale.factor
             }
             Item { width: 1; height: 23 }
             Rectangle {
@@ -162,7 +161,7 @@ Item {
                     anchors.centerIn: parent
                     text: "点击重试"
                     color: Theme.primary
-                    font.pixelSize: 14 * root.textScale
+                    font.pixelSize: 14 * TextScale.factor
                 }
                 TapHandler {
                     id: retryTap

@@ -32,7 +32,7 @@ Rectangle {
         anchors.centerIn: row
         text: root.title
         color: root.titleColor
-        font.pixelSize: 18
+        font.pixelSize: 18 * TextScale.factor
         font.weight: Font.Medium
     }
 

@@ -51,6 +51,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: countdown.text
         color: countdown.color
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 }

@@ -69,7 +69,7 @@ Item {
                 objectName: "timelineTitle"
                 text: root.title
                 color: "#FF333333"
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
             Text {
                 id: time
@@ -78,7 +78,7 @@ Item {
                 anchors.right: parent.right
                 text: root.timeText
                 color: "#FF7D7D80"
-                font.pixelSize: 12
+                font.pixelSize: 12 * TextScale.factor
             }
         }
         Text {
@@ -88,7 +88,7 @@ Item {
             wrapMode: Text.Wrap
             text: root.message
             color: "#FF7D7D80"
-            font.pixelSize: 12
+            font.pixelSize: 12 * TextScale.factor
         }
     }
 }

@@ -29,7 +29,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             // A butler without a name shows an empty name.
             text: root.person.name ?? ""
-            font.pixelSize: 15
+            font.pixelSize: 15 * TextScale.factor
             color: Theme.text
         }
         StatusTag {

@@ -2,74 +2,39 @@
 
 #include "platform/device/text_settings.h"
 
+#include <QQmlEngine>
+
 #include <algorithm>
 
 namespace {
+// Widgets of every engine in the order QML began them: a parent before its children.
 QList<MaxScaleTextWidget *> s_widgets;
-
-MaxScaleTextWidget *nearestWidget(QObject *object)
-{
-    while (object) {
-        if (auto *widget = qobject_cast<MaxScaleTextWidget *>(object))
-            return widget;
-        auto *item = qobject_cast<QQuickItem *>(object);
-        object = item && item->parentItem() ? item->parentItem() : object->parent();
-    }
-    return nullptr;
-}
+QList<TextScale *> s_scales;
 } // namespace
-
-MaxScaleTextAttached::MaxScaleTextAttached(QObject *attachee) : QObject(attachee)
-{
-    if (auto *item = qobject_cast<QQuickItem *>(attachee))
-        connect(item, &QQuickItem::parentChanged, this, &MaxScaleTextAttached::resolve);
-    resolve();
-}
-
-qreal MaxScaleTextAttached::textScaleFactor() const
-{
-    return m_widget ? m_widget->textScaleFactor() : 1.0;
-}
-
-void MaxScaleTextAttached::resolve()
-{
-    MaxScaleTextWidget *widget = nearestWidget(parent());
-    if (!widget)
-        widget = MaxScaleTextWidget::appWidget();
-    if (widget == m_widget)
-        return;
-    const qreal before = textScaleFactor();
-    disconnect(m_connection);
-    m_widget = widget;
-    if (widget) {
-        m_connection = connect(widget, &MaxScaleTextWidget::textScaleFactorChanged, this,
-                               &MaxScaleTextAttached::changed);
-        // A widget that goes away leaves the text at the design size.
-        connect(widget, &QObject::destroyed, this, &MaxScaleTextAttached::resolve, Qt::UniqueConnection);
-    }
-    if (!qFuzzyCompare(before, textScaleFactor()))
-        Q_EMIT changed();
-}
 
 MaxScaleTextWidget::MaxScaleTextWidget(QQuickItem *parent) : QQuickItem(parent)
 {
-    s_widgets.append(this);
     recompute();
 }
 
 MaxScaleTextWidget::~MaxScaleTextWidget()
 {
-    s_widgets.removeOne(this);
+    if (!s_widgets.removeOne(this))
+        return;
+    for (TextScale *scale : std::as_const(s_scales)) {
+        if (scale->m_widget == this)
+            scale->adopt();
+    }
 }
 
-MaxScaleTextAttached *MaxScaleTextWidget::qmlAttachedProperties(QObject *object)
+void MaxScaleTextWidget::classBegin()
 {
-    return new MaxScaleTextAttached(object);
-}
-
-MaxScaleTextWidget *MaxScaleTextWidget::appWidget()
-{
-    return s_widgets.isEmpty() ? nullptr : s_widgets.first();
+    QQuickItem::classBegin();
+    s_widgets.append(this);
+    for (TextScale *scale : std::as_const(s_scales)) {
+        if (!scale->m_widget)
+            scale->adopt();
+    }
 }
 
 void MaxScaleTextWidget::setMaxScale(qreal scale)
@@ -102,4 +67,35 @@ void MaxScaleTextWidget::recompute()
         return;
     m_textScaleFactor = factor;
     Q_EMIT textScaleFactorChanged();
+}
+
+TextScale::TextScale(QQmlEngine *engine) : m_engine(engine)
+{
+    s_scales.append(this);
+    adopt();
+}
+
+TextScale *TextScale::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new TextScale(engine);
+}
+
+TextScale::~TextScale()
+{
+    s_scales.removeOne(this);
+}
+
+void TextScale::adopt()
+{
+    const qreal before = factor();
+    disconnect(m_widgetConnection);
+    const auto own = std::find_if(s_widgets.cbegin(), s_widgets.cend(), [this](MaxScaleTextWidget *widget) {
+        return qmlEngine(widget) == m_engine;
+    });
+    m_widget = own == s_widgets.cend() ? nullptr : *own;
+    if (m_widget)
+        m_widgetConnection = connect(m_widget, &MaxScaleTextWidget::textScaleFactorChanged, this,
+                                     &TextScale::factorChanged);
+    if (!qFuzzyCompare(before, factor()))
+        Q_EMIT factorChanged();
 }

@@ -6,34 +6,8 @@
 
 #include "platform/device/text_settings.h"
 
-class MaxScaleTextWidget;
-
-// What a text under a MaxScaleTextWidget reads:
-//     font.pixelSize: 16 * MaxScaleTextWidget.textScaleFactor
-// It follows the nearest widget above the item, or the app's outermost one
-// while the item has no place in the tree yet (a delegate being built).
-class MaxScaleTextAttached : public QObject
-{
-    Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(qreal textScaleFactor READ textScaleFactor NOTIFY changed)
-    Q_PROPERTY(bool boldText READ boldText NOTIFY changed)
-
-public:
-    explicit MaxScaleTextAttached(QObject *attachee);
-
-    [[nodiscard]] qreal textScaleFactor() const;
-    [[nodiscard]] bool boldText() const { return false; }
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    void resolve();
-
-    QPointer<MaxScaleTextWidget> m_widget;
-    QMetaObject::Connection m_connection;
-};
+class QJSEngine;
+class QQmlEngine;
 
 // Caps the phone's text-size setting at `maxScale` for everything inside it
 // and ignores its bold-text setting, so layouts sized by UIUtil keep their
@@ -42,7 +16,6 @@ class MaxScaleTextWidget : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(MaxScaleTextAttached)
     Q_PROPERTY(qreal maxScale READ maxScale WRITE setMaxScale NOTIFY maxScaleChanged)
     // The platform's text settings; without them the system's size applies unchanged.
     Q_PROPERTY(TextSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
@@ -52,8 +25,6 @@ class MaxScaleTextWidget : public QQuickItem
 public:
     explicit MaxScaleTextWidget(QQuickItem *parent = nullptr);
     ~MaxScaleTextWidget() override;
-
-    static MaxScaleTextAttached *qmlAttachedProperties(QObject *object);
 
     [[nodiscard]] qreal maxScale() const { return m_maxScale; }
     void setMaxScale(qreal scale);
@@ -65,8 +36,7 @@ public:
     [[nodiscard]] qreal textScaleFactor() const { return m_textScaleFactor; }
     [[nodiscard]] bool boldText() const { return false; }
 
-    // The outermost widget alive (the app's), for items not yet in a tree.
-    [[nodiscard]] static MaxScaleTextWidget *appWidget();
+    void classBegin() override;
 
 Q_SIGNALS:
     void maxScaleChanged();
@@ -80,4 +50,36 @@ private:
     QPointer<TextSettings> m_settings;
     QMetaObject::Connection m_settingsConnection;
     qreal m_textScaleFactor = 1.0;
+};
+
+// What every text of the app multiplies its design size by:
+//     font.pixelSize: 16 * TextScale.factor
+// It is the clamp of the outermost MaxScaleTextWidget of the text's engine,
+// the one that wraps every page, dialog and sheet; 1.0 while there is none.
+// Every QML text of the app reads it (scripts/qml-texts --check).
+class TextScale : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(qreal factor READ factor NOTIFY factorChanged)
+
+public:
+    static TextScale *create(QQmlEngine *engine, QJSEngine *);
+    ~TextScale() override;
+
+    [[nodiscard]] qreal factor() const { return m_widget ? m_widget->textScaleFactor() : 1.0; }
+
+Q_SIGNALS:
+    void factorChanged();
+
+private:
+    friend class MaxScaleTextWidget;
+    explicit TextScale(QQmlEngine *engine);
+    // Follows the first widget of its engine still alive.
+    void adopt();
+
+    QQmlEngine *m_engine;
+    QPointer<MaxScaleTextWidget> m_widget;
+    QMetaObject::Connection m_widgetConnection;
 };

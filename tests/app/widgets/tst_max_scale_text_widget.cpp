@@ -24,6 +24,7 @@ private Q_SLOTS:
     void capsThePlatformFactor();
     void ignoresBoldText();
     void readsThePlatformSettings();
+    void textsFollowTheOutermostWidget();
 };
 
 namespace {
@@ -37,7 +38,7 @@ MaxScaleTextWidget {
         Text {
             objectName: "label"
             text: "剩余"
-            font.pixelSize: 20 * MaxScaleTextWidget.textScaleFactor
+            font.pixelSize: 20 * TextScale.factor
             font.weight: Font.Normal
         }
     }
@@ -65,6 +66,7 @@ void TstMaxScaleTextWidget::capsThePlatformFactor_data()
     QTest::newRow("130% keeps the design size") << 1.3 << 1.0 << 20;
     QTest::newRow("standard size") << 1.0 << 1.0 << 20;
     QTest::newRow("85% shrinks the texts") << 0.85 << 0.85 << 17;
+    QTest::newRow("a size between pixels rounds") << 0.94 << 0.94 << 19;
 }
 
 void TstMaxScaleTextWidget::capsThePlatformFactor()
@@ -121,6 +123,42 @@ void TstMaxScaleTextWidget::readsThePlatformSettings()
     // Without platform settings texts stay at the design size.
     MaxScaleTextWidget widget;
     QCOMPARE(widget.textScaleFactor(), 1.0);
+}
+
+void TstMaxScaleTextWidget::textsFollowTheOutermostWidget()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    TextSettings settings;
+    settings.setScaleFactor(0.9);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Station
+MaxScaleTextWidget {
+    maxScale: 1.0
+    MaxScaleTextWidget {
+        objectName: "inner"
+        maxScale: 0.5
+        Text { objectName: "label"; textFormat: Text.PlainText; font.pixelSize: 20 * TextScale.factor }
+    }
+}
+)",
+                      QUrl(u"qrc:/tests/Nested.qml"_s));
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{u"settings"_s, QVariant::fromValue(&settings)}}));
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *label = root->findChild<QObject *>(u"label"_s);
+    QCOMPARE(label->property("font").value<QFont>().pixelSize(), 18);
+
+    // Without its widget a text keeps its design size.
+    root.reset();
+    QQmlComponent bare(&engine);
+    bare.setData("import QtQuick\nimport Station\nText { font.pixelSize: 20 * TextScale.factor }",
+                 QUrl(u"qrc:/tests/Bare.qml"_s));
+    std::unique_ptr<QObject> text(bare.create());
+    QVERIFY2(text, qPrintable(bare.errorString()));
+    QCOMPARE(text->property("font").value<QFont>().pixelSize(), 20);
 }
 
 STATION_TEST_MAIN(TstMaxScaleTextWidget)

@@ -18,6 +18,6 @@ ChipFrame {
         objectName: "cabinetTagText"
         text: root.chip.text
         color: root.textColor
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 }

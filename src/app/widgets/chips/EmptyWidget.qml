@@ -35,7 +35,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "暂无数据"
             color: "#FF9E9E9E"
-            font.pixelSize: 17
+            font.pixelSize: 17 * TextScale.factor
         }
         Item { width: 1; height: 23 }
     }

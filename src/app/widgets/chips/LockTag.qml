@@ -24,6 +24,6 @@ Rectangle {
         anchors.centerIn: parent
         text: root.chip.text
         color: root.chip.textColor
-        font.pixelSize: 11
+        font.pixelSize: 11 * TextScale.factor
     }
 }

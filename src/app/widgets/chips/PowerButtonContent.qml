@@ -17,7 +17,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: UIUtil.getTextsWithOpenStatus(root.status)[1]
         color: "#FFFFFFFF"
-        font.pixelSize: 17
+        font.pixelSize: 17 * TextScale.factor
     }
 
     BusySpinner {

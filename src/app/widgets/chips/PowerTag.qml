@@ -18,6 +18,6 @@ ChipFrame {
         objectName: "powerTagText"
         text: UIUtil.getTextsWithOpenStatus(root.status)[0]
         color: root.textColor
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 }

@@ -24,6 +24,6 @@ Rectangle {
         anchors.centerIn: parent
         text: UIUtil.workStateLabel(root.workingState)
         color: root.textColor
-        font.pixelSize: 12
+        font.pixelSize: 12 * TextScale.factor
     }
 }

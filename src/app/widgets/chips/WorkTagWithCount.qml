@@ -19,7 +19,7 @@ ChipFrame {
         anchors.verticalCenter: parent.verticalCenter
         text: UIUtil.workStateLabel(root.workingState)
         color: root.textColor
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
     CounterView {
         objectName: "workStateElapsed"

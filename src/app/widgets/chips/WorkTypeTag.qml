@@ -25,6 +25,6 @@ Rectangle {
         anchors.centerIn: parent
         text: root.chip.text
         color: "#FFFFFFFF"
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 }

@@ -64,7 +64,7 @@ StationSheet {
                             anchors.centerIn: parent
                             text: row.modelData
                             color: Theme.text
-                            font.pixelSize: UIUtil.getRealSize(16)
+                            font.pixelSize: UIUtil.getRealSize(16) * TextScale.factor
                         }
                         MouseArea {
                             anchors.fill: parent
@@ -87,7 +87,7 @@ StationSheet {
                 anchors.centerIn: parent
                 text: "取消"
                 color: Theme.red
-                font.pixelSize: UIUtil.getRealSize(16)
+                font.pixelSize: UIUtil.getRealSize(16) * TextScale.factor
             }
             MouseArea {
                 anchors.fill: parent

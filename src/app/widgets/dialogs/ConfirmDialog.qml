@@ -42,7 +42,7 @@ StationPage {
                 objectName: "confirmDialogTitle"
                 width: parent.width
                 text: root.dialog ? root.dialog.title : ""
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
                 font.weight: Font.DemiBold
                 color: Theme.black87
                 horizontalAlignment: Text.AlignHCenter
@@ -64,7 +64,7 @@ StationPage {
                     width: parent.width
                     visible: widget.status === Loader.Null
                     text: root.dialog ? root.dialog.content : ""
-                    font.pixelSize: 15
+                    font.pixelSize: 15 * TextScale.factor
                     color: Theme.black87
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -101,7 +101,7 @@ StationPage {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.dialog ? root.dialog.cancelBtnTitle : ""
-                        font.pixelSize: 17
+                        font.pixelSize: 17 * TextScale.factor
                         color: root.primary
                     }
                     MouseArea {
@@ -121,7 +121,7 @@ StationPage {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.dialog ? root.dialog.confirmBtnTitle : ""
-                        font.pixelSize: 17
+                        font.pixelSize: 17 * TextScale.factor
                         color: "white"
                     }
                     MouseArea {

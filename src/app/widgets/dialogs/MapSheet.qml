@@ -35,7 +35,7 @@ StationSheet {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.name
                 color: Theme.primary
-                font.pixelSize: UIUtil.getRealSize(16)
+                font.pixelSize: UIUtil.getRealSize(16) * TextScale.factor
             }
         }
         MouseArea {
@@ -90,7 +90,7 @@ StationSheet {
                 anchors.centerIn: parent
                 text: "取消"
                 color: Theme.red
-                font.pixelSize: UIUtil.getRealSize(16)
+                font.pixelSize: UIUtil.getRealSize(16) * TextScale.factor
             }
             MouseArea {
                 anchors.fill: parent

@@ -42,7 +42,7 @@ StationSheet {
         width: root.width
         horizontalAlignment: Text.AlignHCenter
         text: root.sheet ? root.sheet.text : ""
-        font.pixelSize: 18
+        font.pixelSize: 18 * TextScale.factor
         color: Theme.text
     }
 }

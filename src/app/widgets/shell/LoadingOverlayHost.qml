@@ -63,7 +63,7 @@ Item {
             width: Math.min(implicitWidth, root.width * 0.8 - 32)
             text: CommonUtil.toastText
             color: "#FFFFFFFF"
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

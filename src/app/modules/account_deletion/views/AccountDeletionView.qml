@@ -48,7 +48,7 @@ StationPage {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.controller.mobile
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
                 font.bold: true
                 color: Theme.text
             }
@@ -57,7 +57,7 @@ StationPage {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "申请注销当前账号"
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
                 font.bold: true
                 color: Theme.text
             }
@@ -66,7 +66,7 @@ StationPage {
                 textFormat: Text.PlainText
                 text: "需要满足以下条件才可申请注销账号："
                 color: "#FF7D7D80"
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
             Repeater {
                 model: [["①", "30天内无接单记录", ""], ["②", "无待处理投诉订单", ""],
@@ -80,13 +80,13 @@ StationPage {
                     Rectangle { visible: condition.index > 0; width: parent.width; height: 0.5; color: "#FFE5E5E5" }
                     Row {
                         spacing: 8
-                        Text { textFormat: Text.PlainText; text: condition.modelData[0]; color: Theme.primary; font.pixelSize: 24 }
+                        Text { textFormat: Text.PlainText; text: condition.modelData[0]; color: Theme.primary; font.pixelSize: 24 * TextScale.factor }
                         Text {
                             textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: condition.modelData[1]
                             color: Theme.text
-                            font.pixelSize: 16
+                            font.pixelSize: 16 * TextScale.factor
                         }
                     }
                     Text {
@@ -95,7 +95,7 @@ StationPage {
                         leftPadding: 32
                         text: condition.modelData[2]
                         color: "#FF7D7D80"
-                        font.pixelSize: 13
+                        font.pixelSize: 13 * TextScale.factor
                     }
                 }
             }
@@ -116,7 +116,7 @@ StationPage {
             anchors.centerIn: parent
             text: "申请注销"
             color: "white"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
         TapHandler { onTapped: root.controller.deleteAccount() }
     }

@@ -87,7 +87,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "班次"
                         color: "#FF333333"
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * TextScale.factor
                     }
                 }
                 Text {
@@ -98,7 +98,7 @@ StationPage {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.dateLabel + " " + shift.modelData.timeText
                     color: "#FF333333"
-                    font.pixelSize: 15
+                    font.pixelSize: 15 * TextScale.factor
                 }
             }
 
@@ -123,7 +123,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             text: person.modelData.name ?? ""
                             color: "#FF333333"
-                            font.pixelSize: 17
+                            font.pixelSize: 17 * TextScale.factor
                         }
                         WorkTypeTag {
                             anchors.verticalCenter: parent.verticalCenter
@@ -141,7 +141,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             text: person.modelData.onlineText
                             color: "#FF333333"
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         Image {
                             anchors.verticalCenter: parent.verticalCenter

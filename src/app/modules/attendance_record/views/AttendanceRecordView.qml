@@ -118,7 +118,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             text: info.label
             color: "#FF333333"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
         Text {
             textFormat: Text.PlainText
@@ -128,7 +128,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             text: info.value
             color: "#FF333333"
-            font.pixelSize: info.valueSize
+            font.pixelSize: info.valueSize * TextScale.factor
         }
     }
 }

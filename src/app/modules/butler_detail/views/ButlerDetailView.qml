@@ -86,7 +86,7 @@ StationPage {
                                         sourceSize: Qt.size(36, 36)
                                         source: UIUtil.assetUrl("assets/butler_detail/" + key.modelData[1] + "_marker_bg.svg")
                                     }
-                                    Text { textFormat: Text.PlainText; text: key.modelData[0]; font.pixelSize: 12; color: Theme.text }
+                                    Text { textFormat: Text.PlainText; text: key.modelData[0]; font.pixelSize: 12 * TextScale.factor; color: Theme.text }
                                 }
                             }
                         }

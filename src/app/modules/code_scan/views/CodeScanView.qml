@@ -73,7 +73,7 @@ StationPage {
         anchors { top: scanWindow.bottom; topMargin: 24; horizontalCenter: parent.horizontalCenter }
         text: "请将商品小票条形码放入扫描范围内"
         color: "white"
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 
     Item {
@@ -106,7 +106,7 @@ StationPage {
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
-            font.pixelSize: 28
+            font.pixelSize: 28 * TextScale.factor
             color: Theme.text
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
         }
@@ -131,7 +131,7 @@ StationPage {
                         objectName: "modeTabText"
                         anchors.centerIn: parent
                         text: tab.modelData
-                        font.pixelSize: Theme.tabLabelSize
+                        font.pixelSize: Theme.tabLabelSize * TextScale.factor
                         font.weight: Theme.tabLabelWeight
                         color: tab.index === root.controller.mode ? Theme.tabSelected : Theme.tabUnselected
                     }
@@ -153,7 +153,7 @@ StationPage {
             objectName: "moreAction"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             text: "⋯"
-            font.pixelSize: 24
+            font.pixelSize: 24 * TextScale.factor
             color: Theme.text
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.moreAction() }
         }

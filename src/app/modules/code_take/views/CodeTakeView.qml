@@ -27,7 +27,7 @@ StationPage {
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
-            font.pixelSize: 28
+            font.pixelSize: 28 * TextScale.factor
             color: Theme.text
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
         }
@@ -36,7 +36,7 @@ StationPage {
             objectName: "codeTakeTitle"
             anchors.centerIn: parent
             text: root.controller.title
-            font.pixelSize: 18
+            font.pixelSize: 18 * TextScale.factor
             font.weight: Font.Medium
             color: Theme.text
         }
@@ -47,7 +47,7 @@ StationPage {
         textFormat: Text.PlainText
         anchors { top: appBar.bottom; topMargin: 32; horizontalCenter: parent.horizontalCenter }
         text: "请输入订单号后6位"
-        font.pixelSize: 16
+        font.pixelSize: 16 * TextScale.factor
         color: Theme.text
     }
 
@@ -73,7 +73,7 @@ StationPage {
                     objectName: "digitText"
                     anchors.centerIn: parent
                     text: box.filled ? String(root.controller.digits[box.index]) : ""
-                    font.pixelSize: 24
+                    font.pixelSize: 24 * TextScale.factor
                     color: Theme.text
                 }
             }
@@ -108,7 +108,7 @@ StationPage {
                         visible: key.modelData >= 0
                         anchors.centerIn: parent
                         text: String(key.modelData)
-                        font.pixelSize: 24
+                        font.pixelSize: 24 * TextScale.factor
                         color: Theme.text
                     }
                     Image {

@@ -56,7 +56,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller.summary
                 color: "#FF707070"
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
             Rectangle {
                 visible: row.index > 0
@@ -70,7 +70,7 @@ StationPage {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData?.name ?? ""
                     color: Theme.primary
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom

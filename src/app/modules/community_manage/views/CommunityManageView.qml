@@ -67,7 +67,7 @@ StationPage {
                     anchors.verticalCenter: parent.verticalCenter
                     text: group.modelData.name ?? ""
                     color: "#FF333333"
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                 }
                 TapHandler { onTapped: root.controller.toggleExpanded(group.index) }
             }
@@ -95,13 +95,13 @@ StationPage {
                                 textFormat: Text.PlainText
                                 text: name.modelData
                                 color: "#FF333333"
-                                font.pixelSize: 14
+                                font.pixelSize: 14 * TextScale.factor
                             }
                             Text {
                                 textFormat: Text.PlainText
                                 text: " | "
                                 color: "#FFDDDDDD"
-                                font.pixelSize: 14
+                                font.pixelSize: 14 * TextScale.factor
                             }
                         }
                     }
@@ -125,7 +125,7 @@ StationPage {
                         anchors.centerIn: parent
                         text: "修改管家"
                         color: Theme.primary
-                        font.pixelSize: 14
+                        font.pixelSize: 14 * TextScale.factor
                     }
                     TapHandler { onTapped: root.controller.bindButler(group.index) }
                 }
@@ -147,7 +147,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: community.modelData.name ?? ""
                         color: "#FF333333"
-                        font.pixelSize: 14
+                        font.pixelSize: 14 * TextScale.factor
                     }
                 }
             }

@@ -68,7 +68,7 @@ StationPage {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "拖动地图更新定位点"
                     color: "white"
-                    font.pixelSize: 13
+                    font.pixelSize: 13 * TextScale.factor
                 }
             }
         }
@@ -94,7 +94,7 @@ StationPage {
                 anchors.centerIn: parent
                 text: "确认位置"
                 color: "white"
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
             }
             MouseArea {
                 anchors.fill: parent

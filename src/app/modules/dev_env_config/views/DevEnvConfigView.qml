@@ -48,7 +48,7 @@ StationPage {
                     objectName: "currentHost"
                     anchors.centerIn: parent
                     text: "当前环境:  " + Env.apiHost
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                     color: Theme.text
                 }
             }
@@ -88,7 +88,7 @@ StationPage {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: hostRow.modelData
-                                font.pixelSize: 16
+                                font.pixelSize: 16 * TextScale.factor
                                 color: Theme.text
                             }
                         }
@@ -133,7 +133,7 @@ StationPage {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "是否使用代理"
-                                font.pixelSize: 16
+                                font.pixelSize: 16 * TextScale.factor
                                 color: Theme.text
                             }
                         }
@@ -154,7 +154,7 @@ StationPage {
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         maximumLength: 15
                         rightPadding: suffix.implicitWidth + 20
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * TextScale.factor
                         background: Rectangle { color: Theme.background }
                         // Only digits and dots stay; the rest of a paste is kept.
                         onTextEdited: {
@@ -175,7 +175,7 @@ StationPage {
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             text: "端口8888"
-                            font.pixelSize: 16
+                            font.pixelSize: 16 * TextScale.factor
                             color: Theme.text
                         }
                     }

@@ -37,7 +37,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.record.name ?? ""
             color: Theme.text
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
         WorkTagWithCount {
             anchors.verticalCenter: parent.verticalCenter
@@ -56,7 +56,7 @@ Rectangle {
         text: "<font color=\"#FFF44336\">" + (root.record.totalOrderCount ?? 0) + "</font>/"
               + (root.record.maxOrderCount ?? 0) + " 单"
         color: Theme.text
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 
     Text {
@@ -71,7 +71,7 @@ Rectangle {
             return names.length > 0 ? names.join("+") : "暂无派送区域"
         }
         color: "#FF707070"
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 
     Rectangle {

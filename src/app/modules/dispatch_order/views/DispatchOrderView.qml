@@ -49,7 +49,7 @@ StationPage {
                 textFormat: Text.PlainText
                 text: "派给众包"
                 color: "#FF707070"
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
             }
             Rectangle {
                 objectName: "externalChip"
@@ -65,7 +65,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: "蜂鸟"
                     color: Theme.text
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                 }
                 TapHandler { onTapped: root.controller.dispatchOthers() }
             }
@@ -96,7 +96,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: tab.index === 0 ? "骑手" : "车辆"
                     color: tab.selected ? Theme.tabSelected : Theme.tabUnselected
-                    font.pixelSize: UIUtil.getScaleWithMaxSize(14)
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(14) * TextScale.factor
                 }
                 Rectangle {
                     visible: tab.selected
@@ -141,7 +141,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tabPage.vehicles ? "当前可用车辆" : "当前在线骑手"
                         color: "#FF707070"
-                        font.pixelSize: 14
+                        font.pixelSize: 14 * TextScale.factor
                     }
                 }
 
@@ -201,7 +201,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: "回到台面"
                     color: Theme.primary
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                 }
                 TapHandler { onTapped: root.controller.backAutoDispatch() }
             }
@@ -223,7 +223,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: root.controller.dispatchText
                     color: root.controller.canDispatch ? "white" : Theme.primary
-                    font.pixelSize: UIUtil.getScaleWithMaxSize(17)
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(17) * TextScale.factor
                 }
                 TapHandler { onTapped: root.controller.onDispatchClick() }
             }

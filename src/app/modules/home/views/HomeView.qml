@@ -14,9 +14,10 @@ StationPage {
         width: parent.width
         height: 56
         color: "white"
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 * TextScale.factor }
     }
     Text {
+        font.pixelSize: 14 * TextScale.factor
         textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "HomeView is working"

@@ -50,7 +50,7 @@ StationPage {
             objectName: "inreviewText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "您的账号已在审核中"
-            font.pixelSize: 17
+            font.pixelSize: 17 * TextScale.factor
             color: "#FF707070"
         }
 
@@ -70,7 +70,7 @@ StationPage {
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "刷新"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
                 color: Theme.primary
             }
 

@@ -44,7 +44,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.record.name ?? ""
                             color: Theme.text
-                            font.pixelSize: 17
+                            font.pixelSize: 17 * TextScale.factor
                         }
                         WorkTagWithCount {
                             anchors.verticalCenter: parent.verticalCenter

@@ -45,7 +45,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller.loader.name ?? ""
                 color: Theme.text
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
             }
             Item {
                 objectName: "phoneButton"
@@ -77,7 +77,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "人员角色: 装货"
                 color: "#FF333333"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
             }
             WidgetReporter {
                 anchors.right: parent.right
@@ -98,7 +98,7 @@ StationPage {
                         anchors.centerIn: parent
                         text: "切换角色"
                         color: "white"
-                        font.pixelSize: 15
+                        font.pixelSize: 15 * TextScale.factor
                     }
                 }
             }

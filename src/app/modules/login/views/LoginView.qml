@@ -71,7 +71,7 @@ StationPage {
         Text {
             textFormat: Text.PlainText
             text: "请输入手机号码"
-            font.pixelSize: 17
+            font.pixelSize: 17 * TextScale.factor
             color: Theme.text
         }
 
@@ -83,7 +83,7 @@ StationPage {
             focus: true
             leftPadding: 0
             inputMethodHints: Qt.ImhDigitsOnly
-            font.pixelSize: 25
+            font.pixelSize: 25 * TextScale.factor
             font.letterSpacing: 1
             color: Theme.text
             background: Item {}
@@ -95,7 +95,7 @@ StationPage {
                 visible: phoneField.text.length === 0
                 text: "请输入手机号码"
                 color: "#FFC2C3C6"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
             }
 
             onTextEdited: {
@@ -114,7 +114,7 @@ StationPage {
             topPadding: 8
             bottomPadding: 12
             text: "未注册的手机号码，登录后自动注册"
-            font.pixelSize: 12
+            font.pixelSize: 12 * TextScale.factor
             color: "#FF999999"
         }
 
@@ -132,7 +132,7 @@ StationPage {
                 inputMethodHints: Qt.ImhDigitsOnly
                 placeholderText: "请输入验证码"
                 placeholderTextColor: "#FFC2C3C6"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
                 color: Theme.text
                 background: Item {}
 
@@ -179,7 +179,7 @@ StationPage {
                 anchors.centerIn: parent
                 text: "登录"
                 color: "white"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
             }
 
             TapHandler {
@@ -208,7 +208,7 @@ StationPage {
             width: Math.min(implicitWidth, root.width - 60)
             wrapMode: Text.Wrap
             maximumLineCount: 2
-            font.pixelSize: 12
+            font.pixelSize: 12 * TextScale.factor
             color: Theme.text
             textFormat: Text.RichText
             text: "已阅读并接受"

@@ -112,7 +112,7 @@ StationPage {
                     objectName: "tabLabel-" + cell.index
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: cell.modelData.label
-                    font.pixelSize: UIUtil.getScaleWithMaxSize(10)
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(10) * TextScale.factor
                     font.weight: cell.selected ? Font.Normal : Font.Medium
                     color: cell.selected ? Theme.primary : Theme.text
                 }

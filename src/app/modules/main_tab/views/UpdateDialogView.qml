@@ -44,7 +44,7 @@ StationPage {
                     width: parent.width - 32
                     x: 16
                     text: root.arguments.title ?? ""
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                     font.bold: true
                     color: Theme.text
                     wrapMode: Text.Wrap
@@ -55,7 +55,7 @@ StationPage {
                     width: parent.width - 32
                     x: 16
                     text: root.arguments.description ?? ""
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                     color: "#FF666666"
                     wrapMode: Text.Wrap
                 }
@@ -66,7 +66,7 @@ StationPage {
                     height: 40
                     radius: 5
                     color: Theme.primary
-                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "更新"; color: "white"; font.pixelSize: 16 }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "更新"; color: "white"; font.pixelSize: 16 * TextScale.factor }
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {
@@ -91,7 +91,7 @@ StationPage {
                 color: "transparent"
                 border.color: "white"
                 border.width: 2
-                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "×"; color: "white"; font.pixelSize: 20 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "×"; color: "white"; font.pixelSize: 20 * TextScale.factor }
                 MouseArea {
                     objectName: "updateCloseButton"
                     anchors.fill: parent

@@ -28,7 +28,7 @@ StationPage {
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
-            font.pixelSize: 28
+            font.pixelSize: 28 * TextScale.factor
             color: Theme.text
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
         }
@@ -36,7 +36,7 @@ StationPage {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "离线开箱"
-            font.pixelSize: 18
+            font.pixelSize: 18 * TextScale.factor
             font.weight: Font.Medium
             color: Theme.text
         }
@@ -59,7 +59,7 @@ StationPage {
             maximumLength: 2
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9.]{0,2}/ }
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
             color: Theme.text
             background: Rectangle { radius: 4; border.width: 1; border.color: field.activeFocus ? Theme.primary : "#FFDDDDDD" }
             onTextChanged: root.controller.boxNumber = text
@@ -69,7 +69,7 @@ StationPage {
                 textFormat: Text.PlainText
                 anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
                 text: "货箱号  "
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
                 color: Theme.primary
             }
         }
@@ -81,7 +81,7 @@ StationPage {
             height: 48
             radius: 4
             color: Theme.primary
-            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "生成开箱码"; color: "white"; font.pixelSize: 16 }
+            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "生成开箱码"; color: "white"; font.pixelSize: 16 * TextScale.factor }
             MouseArea { anchors.fill: parent; onClicked: root.controller.redraw() }
         }
     }
@@ -92,7 +92,7 @@ StationPage {
         objectName: "qrCaption"
         anchors { top: inputRow.bottom; topMargin: 24; horizontalCenter: parent.horizontalCenter }
         text: root.controller.caption
-        font.pixelSize: 16
+        font.pixelSize: 16 * TextScale.factor
         color: Theme.text
     }
 

@@ -37,7 +37,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.header.title ?? ""
             color: Theme.text
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
             font.bold: true
         }
         Rectangle {
@@ -56,7 +56,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "外溢"
                 color: "#FFF4800E"
-                font.pixelSize: 12
+                font.pixelSize: 12 * TextScale.factor
             }
         }
     }
@@ -72,7 +72,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: "更多 "
             color: "#FF999999"
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
         Image {
             anchors.verticalCenter: parent.verticalCenter
@@ -98,7 +98,7 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
         color: (root.header.longContent ?? false) ? Theme.primary : "#FF000000"
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
         TapHandler { onTapped: if (root.header.longContent ?? false) root.contentTapped() }
     }
 }

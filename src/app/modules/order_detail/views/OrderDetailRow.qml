@@ -32,7 +32,7 @@ Rectangle {
         width: 70
         text: root.label
         color: "#FF999999"
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 
     Text {
@@ -48,7 +48,7 @@ Rectangle {
         maximumLineCount: 5
         elide: Text.ElideRight
         color: Theme.text
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
 
     Rectangle {
@@ -69,7 +69,7 @@ Rectangle {
             anchors.centerIn: parent
             text: "复制"
             color: Theme.primary
-            font.pixelSize: 12
+            font.pixelSize: 12 * TextScale.factor
         }
         TapHandler { onTapped: root.copyTapped() }
     }
@@ -93,7 +93,7 @@ Rectangle {
             text: root.hasTail ? root.tail : ""
             clip: true
             color: root.tailCalls ? Theme.primary : "#FF666666"
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
         // A long name fades out instead of being cut off hard.
         Rectangle {

@@ -90,7 +90,7 @@ StationPage {
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
                                 color: Theme.text
-                                font.pixelSize: 14
+                                font.pixelSize: 14 * TextScale.factor
                             }
                             Text {
                                 id: spec
@@ -100,7 +100,7 @@ StationPage {
                                 y: 8
                                 text: line.modelData.spec
                                 color: "#FF999999"
-                                font.pixelSize: 13
+                                font.pixelSize: 13 * TextScale.factor
                             }
                             Text {
                                 id: amount
@@ -111,7 +111,7 @@ StationPage {
                                 y: 8
                                 text: line.modelData.amount
                                 color: Theme.text
-                                font.pixelSize: 14
+                                font.pixelSize: 14 * TextScale.factor
                             }
                         }
                     }
@@ -129,7 +129,7 @@ StationPage {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.controller.goodsToggleText
                                 color: "#FF999999"
-                                font.pixelSize: 13
+                                font.pixelSize: 13 * TextScale.factor
                             }
                             Image {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -200,7 +200,7 @@ StationPage {
                                 anchors.centerIn: parent
                                 text: button.modelData.label
                                 color: Theme.primary
-                                font.pixelSize: 14
+                                font.pixelSize: 14 * TextScale.factor
                             }
                             TapHandler { onTapped: root.controller.runAction(button.modelData.name) }
                         }
@@ -233,13 +233,13 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "查看订单位置"
                 color: Theme.text
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
             Row {
                 anchors.right: parent.right
                 anchors.rightMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
-                Text { textFormat: Text.PlainText; text: "进入 "; color: "#FF999999"; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; text: "进入 "; color: "#FF999999"; font.pixelSize: 14 * TextScale.factor }
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14
@@ -263,13 +263,13 @@ StationPage {
             Row {
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
-                Text { textFormat: Text.PlainText; width: 70; text: "顾客"; color: "#FF999999"; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; width: 70; text: "顾客"; color: "#FF999999"; font.pixelSize: 14 * TextScale.factor }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "receiverName"
                     text: receiver.entry.name ?? ""
                     color: Theme.text
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
             }
             Image {
@@ -327,7 +327,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: caption.entry.text ?? ""
                 color: "#FF666666"
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
         }
     }

@@ -32,10 +32,10 @@ StationPage {
             objectName: "backArrow"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
-            font.pixelSize: 28
+            font.pixelSize: 28 * TextScale.factor
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.pop() }
         }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "配送统计"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "配送统计"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
     }
 
     Row {
@@ -55,6 +55,7 @@ StationPage {
                 height: periodBar.height
                 Rectangle { anchors.fill: parent; color: "white" }
                 Text {
+                    font.pixelSize: 14 * TextScale.factor
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: periodTab.modelData
@@ -91,8 +92,8 @@ StationPage {
                 roundBottomLeft: false
                 roundBottomRight: false
                 color: "white"
-                Text { textFormat: Text.PlainText; x: 16; anchors.verticalCenter: parent.verticalCenter; text: "送单排行榜"; font.bold: true; font.pixelSize: 16 }
-                Text { textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; text: root.controller.shopName; color: "#FF666666" }
+                Text { textFormat: Text.PlainText; x: 16; anchors.verticalCenter: parent.verticalCenter; text: "送单排行榜"; font.bold: true; font.pixelSize: 16 * TextScale.factor }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; text: root.controller.shopName; color: "#FF666666" }
             }
 
             Rectangle {
@@ -114,7 +115,7 @@ StationPage {
                             required property int index
                             objectName: "rank-" + index
                             width: 50; height: 40
-                            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: rankTab.modelData; color: rankTab.index === root.controller.rankIndex ? Theme.primary : "#FF666666" }
+                            Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.centerIn: parent; text: rankTab.modelData; color: rankTab.index === root.controller.rankIndex ? Theme.primary : "#FF666666" }
                             Rectangle { visible: rankTab.index === root.controller.rankIndex; anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.primary }
                             MouseArea { anchors.fill: parent; onClicked: root.controller.onTapRankTitle(rankTab.index) }
                         }
@@ -123,6 +124,7 @@ StationPage {
             }
 
             Text {
+                font.pixelSize: 14 * TextScale.factor
                 textFormat: Text.PlainText
                 objectName: "customNotice"
                 visible: root.controller.isCustomRange
@@ -156,11 +158,11 @@ StationPage {
         Column {
             id: column
             anchors.horizontalCenter: parent.horizontalCenter
-            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: item.label; color: "white"; font.pixelSize: 16 }
+            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: item.label; color: "white"; font.pixelSize: 16 * TextScale.factor }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                Text { textFormat: Text.PlainText; objectName: "count"; text: String(item.count); font.pixelSize: 30; color: "white" }
-                Text { textFormat: Text.PlainText; text: " 单"; font.pixelSize: 12; color: "white" }
+                Text { textFormat: Text.PlainText; objectName: "count"; text: String(item.count); font.pixelSize: 30 * TextScale.factor; color: "white" }
+                Text { textFormat: Text.PlainText; text: " 单"; font.pixelSize: 12 * TextScale.factor; color: "white" }
             }
         }
         MouseArea { anchors.fill: parent; enabled: item.tappable; onClicked: item.tapped() }
@@ -187,7 +189,7 @@ StationPage {
                     objectName: "panelTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: panel.controller.periodTitles[panel.controller.periodIndex] + "门店数据(单）"
-                    color: "white"; font.pixelSize: 16
+                    color: "white"; font.pixelSize: 16 * TextScale.factor
                 }
                 Rectangle {
                     objectName: "rangeChip"
@@ -195,7 +197,7 @@ StationPage {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: chipText.width + 16; height: 24; radius: 12
                     color: "#33FFFFFF"
-                    Text { textFormat: Text.PlainText; id: chipText; anchors.centerIn: parent; text: panel.controller.rangeText; color: "white" }
+                    Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; id: chipText; anchors.centerIn: parent; text: panel.controller.rangeText; color: "white" }
                     MouseArea { anchors.fill: parent; onClicked: panel.controller.selectDataPeriod() }
                 }
             }
@@ -203,8 +205,8 @@ StationPage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 4
                 Image { source: UIUtil.assetUrl("assets/svg/clock_icon.svg"); width: 16; height: 16; sourceSize: Qt.size(16, 16); anchors.verticalCenter: parent.verticalCenter }
-                Text { textFormat: Text.PlainText; text: "配送准时率 "; color: "white" }
-                Text { textFormat: Text.PlainText; objectName: "onTimeRate"; text: panel.controller.onTimeRateText; color: panel.controller.onTimeRateLow ? Theme.red : "white"; font.bold: true }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; text: "配送准时率 "; color: "white" }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; objectName: "onTimeRate"; text: panel.controller.onTimeRateText; color: panel.controller.onTimeRateLow ? Theme.red : "white"; font.bold: true }
             }
             Row {
                 visible: panel.controller.onTimeRates.length >= 2
@@ -217,7 +219,7 @@ StationPage {
                         required property int index
                         width: inner.width / Math.max(1, panel.controller.onTimeRates.length)
                         height: 20
-                        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 }
+                        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 * TextScale.factor }
                         Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
                     }
                 }
@@ -244,8 +246,8 @@ StationPage {
                         height: 44
                         Column {
                             anchors.centerIn: parent
-                            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: String(small.modelData[1]); color: "white"; font.pixelSize: 18 }
-                            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: small.modelData[0] + " ›"; color: "white"; font.pixelSize: 12 }
+                            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: String(small.modelData[1]); color: "white"; font.pixelSize: 18 * TextScale.factor }
+                            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: small.modelData[0] + " ›"; color: "white"; font.pixelSize: 12 * TextScale.factor }
                         }
                         MouseArea { anchors.fill: parent; onClicked: panel.controller.gotoDetailList(panel.controller.periodIndex, small.modelData[2]) }
                         Rectangle { objectName: "smallDivider"; visible: small.index < smallRow.cells.length - 1; anchors.right: parent.right; width: 1; height: 20; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
@@ -274,6 +276,7 @@ StationPage {
                     source: visible ? UIUtil.assetUrl(["", "assets/images/gold.png", "assets/images/silver.png", "assets/images/copper.png"][rowItem.place]) : ""
                 }
                 Text {
+                    font.pixelSize: 14 * TextScale.factor
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: !(rowItem.place >= 1 && rowItem.place <= 3)
@@ -282,6 +285,7 @@ StationPage {
                 }
             }
             Text {
+                font.pixelSize: 14 * TextScale.factor
                 textFormat: Text.PlainText
                 objectName: "rankName"
                 width: 90
@@ -294,11 +298,11 @@ StationPage {
         Row {
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             spacing: 10
-            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "完成 " + (rowItem.row.taskCount ?? 0) + " 单" }
+            Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "完成 " + (rowItem.row.taskCount ?? 0) + " 单" }
             Column {
                 width: 105
-                Text { textFormat: Text.PlainText; anchors.right: parent.right; text: "准时率 "; color: "#FF666666" }
-                Text { textFormat: Text.PlainText; anchors.right: parent.right; text: (rowItem.controller ? rowItem.controller.rateText(rowItem.row.onTimeRate) : "") + "%" }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; text: "准时率 "; color: "#FF666666" }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; text: (rowItem.controller ? rowItem.controller.rateText(rowItem.row.onTimeRate) : "") + "%" }
             }
         }
     }

@@ -19,7 +19,7 @@ Rectangle {
         objectName: "buttonText"
         anchors.centerIn: parent
         color: "white"
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
     // Takes the touch, so that the card underneath does not open the detail too.
     MouseArea {

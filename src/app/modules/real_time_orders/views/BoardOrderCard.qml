@@ -95,7 +95,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.text
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
             }
 

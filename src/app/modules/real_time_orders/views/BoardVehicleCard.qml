@@ -79,7 +79,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.shortName !== "" ? root.shortName + "车" : ""
                     color: Theme.text
-                    font.pixelSize: 18
+                    font.pixelSize: 18 * TextScale.factor
                     font.bold: true
                 }
             }
@@ -112,7 +112,7 @@ Item {
                     visible: root.hasTask
                     text: root.hasTask ? (root.transferTask.operationName ?? "") : ""
                     color: Theme.primary
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
                 Text {
                     textFormat: Text.PlainText
@@ -121,7 +121,7 @@ Item {
                           ? "将本车全部订单转移到" + OrderCard.vehicleShortName(root.transferTask.toVehicleName ?? "") + "车"
                           : "暂无转移任务"
                     color: Theme.red
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
             }
             Rectangle {
@@ -134,7 +134,7 @@ Item {
                 height: 28
                 radius: 4
                 color: "#FFFF9800"
-                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "修改"; color: "white"; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "修改"; color: "white"; font.pixelSize: 14 * TextScale.factor }
                 MouseArea { anchors.fill: parent; onClicked: root.controller.modifyTransfer(root.index) }
             }
         }

@@ -33,7 +33,7 @@ Rectangle {
         text: root.task.title ?? ""
         elide: Text.ElideRight
         color: Theme.black87
-        font.pixelSize: 16
+        font.pixelSize: 16 * TextScale.factor
         font.bold: true
     }
     // No time, no countdown: a missing time is not 1970.
@@ -73,7 +73,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: chip.modelData.text
                     color: chip.modelData.textColor
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
             }
         }
@@ -87,6 +87,6 @@ Rectangle {
         y: 46
         text: "开箱码 " + root.code
         color: "#FF4CAF50"
-        font.pixelSize: 15
+        font.pixelSize: 15 * TextScale.factor
     }
 }

@@ -31,7 +31,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: Theme.text
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
         Text {
             textFormat: Text.PlainText
@@ -39,7 +39,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.name !== "" ? root.name : root.emptyName
             color: root.name !== "" ? Theme.primary : Theme.text
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
         Image {
             objectName: "phoneIcon"

@@ -52,7 +52,7 @@ StationPage {
             anchors.centerIn: parent
             text: root.controller.title
             color: Theme.text
-            font.pixelSize: 18
+            font.pixelSize: 18 * TextScale.factor
         }
         Row {
             anchors.right: parent.right
@@ -118,7 +118,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: tab.modelData.name
                     color: "black"
-                    font.pixelSize: UIUtil.getScaleWithMaxSize(14)
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(14) * TextScale.factor
                 }
                 Rectangle {
                     objectName: "tabIndicator"

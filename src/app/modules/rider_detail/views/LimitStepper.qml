@@ -48,7 +48,7 @@ Row {
         horizontalAlignment: Text.AlignHCenter
         text: root.value
         color: Theme.text
-        font.pixelSize: 16
+        font.pixelSize: 16 * TextScale.factor
     }
     StepButton {
         objectName: root.value < 10 ? "plus" : "plusInactive"

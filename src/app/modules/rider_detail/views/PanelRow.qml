@@ -22,7 +22,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: root.label
         color: "#FF888888"
-        font.pixelSize: 15
+        font.pixelSize: 15 * TextScale.factor
     }
     Row {
         id: row

@@ -63,7 +63,7 @@ StationPage {
                             objectName: "riderName"
                             text: root.rider.name ?? ""
                             color: Theme.text
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         trailing: Image {
                             objectName: "phoneButton"
@@ -81,7 +81,7 @@ StationPage {
                             objectName: "workType"
                             text: root.rider.isPartTime ? "兼职" : "全职"
                             color: Theme.text
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         trailing: SwitchButton {
                             objectName: "typeSwitch"
@@ -90,7 +90,7 @@ StationPage {
                     }
                     PanelRow {
                         label: "角色"
-                        Text { textFormat: Text.PlainText; text: "骑手"; color: Theme.text; font.pixelSize: 15 }
+                        Text { textFormat: Text.PlainText; text: "骑手"; color: Theme.text; font.pixelSize: 15 * TextScale.factor }
                         trailing: WidgetReporter {
                             onReport: (position, boxSize) => root.controller.showRoleDrop(position, boxSize)
                             SwitchButton { objectName: "roleSwitch"; tappable: false }
@@ -103,7 +103,7 @@ StationPage {
                             objectName: "workState"
                             text: UIUtil.workStateLabel(root.rider.workingState)
                             color: Theme.text
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         // A start of 0 is no time at all, not 1970.
                         CounterView {
@@ -120,7 +120,7 @@ StationPage {
                             objectName: "takeLimit"
                             text: (root.rider.maxOrderCount ?? 0) + "单"
                             color: Theme.text
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         trailing: LimitStepper {
                             objectName: "takeStepper"
@@ -137,15 +137,15 @@ StationPage {
                             objectName: "transferLimit"
                             text: (root.rider.maxTransferCount ?? 0) + "单"
                             color: Theme.text
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
-                        Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
+                        Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 * TextScale.factor }
                         Text {
                             textFormat: Text.PlainText
                             objectName: "transferRemain"
                             text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
                             color: Theme.text
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         trailing: LimitStepper {
                             objectName: "transferStepper"

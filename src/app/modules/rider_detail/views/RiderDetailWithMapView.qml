@@ -39,7 +39,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             text: "强制下线"
             color: Theme.primary
-            font.pixelSize: 15
+            font.pixelSize: 15 * TextScale.factor
             TapHandler { onTapped: root.controller.offlineRider() }
         }
     }
@@ -112,7 +112,7 @@ StationPage {
                                     textFormat: Text.PlainText
                                     text: parent.modelData.label
                                     color: Theme.text
-                                    font.pixelSize: 11
+                                    font.pixelSize: 11 * TextScale.factor
                                 }
                             }
                         }

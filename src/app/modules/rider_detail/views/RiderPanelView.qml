@@ -34,7 +34,7 @@ ListView {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.rider.name ?? ""
                     color: Theme.primary
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                     font.bold: true
                 }
                 WorkTagWithCount {
@@ -64,7 +64,7 @@ ListView {
         }
         PanelRow {
             label: "角色"
-            Text { textFormat: Text.PlainText; text: "骑手"; color: Theme.text; font.pixelSize: 15 }
+            Text { textFormat: Text.PlainText; text: "骑手"; color: Theme.text; font.pixelSize: 15 * TextScale.factor }
             trailing: WidgetReporter {
                 onReport: (position, boxSize) => root.controller.showRoleDrop(position, boxSize)
                 SwitchButton { objectName: "roleSwitch"; tappable: false }
@@ -77,7 +77,7 @@ ListView {
                 objectName: "workType"
                 text: root.rider.isPartTime ? "兼职" : "全职"
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: 15 * TextScale.factor
             }
             trailing: SwitchButton {
                 objectName: "typeSwitch"
@@ -91,7 +91,7 @@ ListView {
                 objectName: "takeLimit"
                 text: (root.rider.maxOrderCount ?? 0) + "单"
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: 15 * TextScale.factor
             }
             trailing: LimitStepper {
                 objectName: "takeStepper"
@@ -107,15 +107,15 @@ ListView {
                 objectName: "transferLimit"
                 text: (root.rider.maxTransferCount ?? 0) + "单"
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: 15 * TextScale.factor
             }
-            Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 }
+            Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 * TextScale.factor }
             Text {
                 textFormat: Text.PlainText
                 objectName: "transferRemain"
                 text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
                 color: Theme.text
-                font.pixelSize: 15
+                font.pixelSize: 15 * TextScale.factor
             }
             trailing: LimitStepper {
                 objectName: "transferStepper"

@@ -23,7 +23,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.text
         color: Theme.primary
-        font.pixelSize: 14
+        font.pixelSize: 14 * TextScale.factor
     }
     TapHandler {
         enabled: root.tappable

@@ -23,14 +23,14 @@ Rectangle {
             textFormat: Text.PlainText
             text: root.prefix
             color: "#FF333333"
-            font.pixelSize: 15
+            font.pixelSize: 15 * TextScale.factor
         }
         Text {
             textFormat: Text.PlainText
             objectName: "waitingCountdown"
             text: root.controller.rider && root.nowMs > 0 ? root.controller.bannerText(root.nowMs) : ""
             color: Theme.red
-            font.pixelSize: 15
+            font.pixelSize: 15 * TextScale.factor
         }
     }
     SwitchButton {

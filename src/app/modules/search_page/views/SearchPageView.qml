@@ -59,7 +59,7 @@ StationPage {
             verticalAlignment: TextInput.AlignVCenter
             inputMethodHints: Qt.ImhNoPredictiveText
             EnterKey.type: Qt.EnterKeySearch
-            font.pixelSize: UIUtil.getRealSize(15)
+            font.pixelSize: UIUtil.getRealSize(15) * TextScale.factor
             color: "#FF333333"
             placeholderText: "请输入订单号"
             placeholderTextColor: "#FF999999"
@@ -119,7 +119,7 @@ StationPage {
             anchors.verticalCenter: field.verticalCenter
             text: "取消"
             color: "#FF333333"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
             TapHandler {
                 margin: 8
                 onTapped: root.controller.close()

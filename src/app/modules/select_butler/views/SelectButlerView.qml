@@ -77,7 +77,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.record.name ?? ""
                             color: Theme.text
-                            font.pixelSize: 17
+                            font.pixelSize: 17 * TextScale.factor
                         }
                         WorkTagWithCount {
                             anchors.verticalCenter: parent.verticalCenter
@@ -106,7 +106,7 @@ StationPage {
             anchors.centerIn: parent
             text: "确认更改"
             color: "white"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
         TapHandler { onTapped: root.controller.rebindButler() }
     }

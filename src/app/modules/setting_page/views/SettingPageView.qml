@@ -90,7 +90,7 @@ StationPage {
             anchors.centerIn: parent
             text: "退出登录"
             color: "white"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
         TapHandler { onTapped: root.controller.logout() }
     }
@@ -124,7 +124,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             text: row.label
             color: Theme.text
-            font.pixelSize: 15
+            font.pixelSize: 15 * TextScale.factor
         }
         Row {
             anchors.right: parent.right
@@ -138,7 +138,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.note
                 color: row.noteColor
-                font.pixelSize: 13
+                font.pixelSize: 13 * TextScale.factor
             }
             Image {
                 visible: row.chevron

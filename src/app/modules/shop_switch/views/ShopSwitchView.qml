@@ -35,7 +35,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             text: "切换"
             color: Theme.primary
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
             TapHandler { onTapped: root.controller.switchShops(root.controller.selectedShopId) }
         }
     }
@@ -73,7 +73,7 @@ StationPage {
                     anchors.verticalCenter: parent.verticalCenter
                     text: shopRow.modelData.name
                     color: Theme.text
-                    font.pixelSize: 15
+                    font.pixelSize: 15 * TextScale.factor
                 }
             }
             TapHandler { onTapped: root.controller.selectedShop(shopRow.modelData.id) }

@@ -43,7 +43,7 @@ StationPage {
                 sourceSize: Qt.size(54, 54)
                 source: UIUtil.assetUrl("assets/svg/station_mark.svg")
             }
-            Text { textFormat: Text.PlainText; objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18; color: Theme.text }
+            Text { textFormat: Text.PlainText; objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
         }
         Image {
             objectName: "qrIcon"
@@ -86,10 +86,10 @@ StationPage {
             anchors.horizontalCenter: parent.horizontalCenter
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                Text { textFormat: Text.PlainText; objectName: "count"; text: String(item.count); font.pixelSize: 30; color: "white" }
-                Text { textFormat: Text.PlainText; text: " 单"; font.pixelSize: 12; color: "white"; anchors.baseline: parent.children[0].baseline }
+                Text { textFormat: Text.PlainText; objectName: "count"; text: String(item.count); font.pixelSize: 30 * TextScale.factor; color: "white" }
+                Text { textFormat: Text.PlainText; text: " 单"; font.pixelSize: 12 * TextScale.factor; color: "white"; anchors.baseline: parent.children[0].baseline }
             }
-            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: item.label; font.pixelSize: 18; color: "white" }
+            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: item.label; font.pixelSize: 18 * TextScale.factor; color: "white" }
         }
         MouseArea { anchors.fill: parent; onClicked: item.tapped() }
     }
@@ -119,8 +119,9 @@ StationPage {
                 Item {
                     width: parent.width
                     height: 24
-                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "今日门店数据(单）"; color: "white"; font.pixelSize: 16 }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "今日门店数据(单）"; color: "white"; font.pixelSize: 16 * TextScale.factor }
                     Text {
+                        font.pixelSize: 14 * TextScale.factor
                         textFormat: Text.PlainText
                         objectName: "moreLink"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
@@ -155,8 +156,9 @@ StationPage {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     spacing: 4
                                     Image { source: UIUtil.assetUrl("assets/svg/clock_icon.svg"); width: 16; height: 16; sourceSize: Qt.size(16, 16); anchors.verticalCenter: parent.verticalCenter }
-                                    Text { textFormat: Text.PlainText; text: "配送准时率 "; color: "white" }
+                                    Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; text: "配送准时率 "; color: "white" }
                                     Text {
+                                        font.pixelSize: 14 * TextScale.factor
                                         textFormat: Text.PlainText
                                         objectName: "onTimeRate"
                                         text: panel.controller.onTimeRateText
@@ -176,7 +178,7 @@ StationPage {
                                             required property int index
                                             width: band.width / Math.max(1, panel.controller.onTimeRates.length)
                                             height: 20
-                                            Text { textFormat: Text.PlainText; objectName: "originRate-" + rateCell.index; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 }
+                                            Text { textFormat: Text.PlainText; objectName: "originRate-" + rateCell.index; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 * TextScale.factor }
                                             Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
                                         }
                                     }
@@ -205,11 +207,11 @@ StationPage {
                             width: parent.width
                             Item {
                                 width: parent.width / 2; height: 24
-                                Text { textFormat: Text.PlainText; objectName: "unfinished"; anchors.centerIn: parent; text: panel.controller.unfinishCount + " 进行中"; color: "white" }
+                                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; objectName: "unfinished"; anchors.centerIn: parent; text: panel.controller.unfinishCount + " 进行中"; color: "white" }
                             }
                             Item {
                                 width: parent.width / 2; height: 24
-                                Text { textFormat: Text.PlainText; objectName: "canceled"; anchors.centerIn: parent; text: panel.controller.canceledCount + " 订单取消 ›"; color: "white" }
+                                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; objectName: "canceled"; anchors.centerIn: parent; text: panel.controller.canceledCount + " 订单取消 ›"; color: "white" }
                                 MouseArea { objectName: "canceledTap"; anchors.fill: parent; onClicked: panel.controller.gotoDetailList(panel.controller.periodIndex, 4) }
                             }
                         }
@@ -227,7 +229,7 @@ StationPage {
         Row {
             spacing: 5
             Image { source: parent.parent.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
-            Text { textFormat: Text.PlainText; text: parent.parent.title; font.pixelSize: 16; color: "#FF077BFD" }
+            Text { textFormat: Text.PlainText; text: parent.parent.title; font.pixelSize: 16 * TextScale.factor; color: "#FF077BFD" }
         }
         Item { width: 1; height: 12 }
     }
@@ -253,11 +255,11 @@ StationPage {
                 anchors.centerIn: parent
                 text: NumDisplayUtil.getDisplay(menu.shown)
                 color: menu.numberColour
-                font.pixelSize: menu.shown <= 999 ? 25 : 16
+                font.pixelSize: (menu.shown <= 999 ? 25 : 16) * TextScale.factor
             }
             MouseArea { anchors.fill: parent; onClicked: menu.tapped(menu.status) }
         }
-        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14 * TextScale.factor; color: Theme.text }
     }
 
     // The live counters: blocks and cells come from a model filled once, so

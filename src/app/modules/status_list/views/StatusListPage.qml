@@ -58,7 +58,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.listController.shopName
                 color: Theme.text
-                font.pixelSize: 18
+                font.pixelSize: 18 * TextScale.factor
                 elide: Text.ElideRight
             }
         }
@@ -88,7 +88,7 @@ Item {
                     text: tab.index === 0 ? "工作中(" + root.listController.onlineCount + ")"
                                           : "休息中(" + root.listController.offlineCount + ")"
                     color: tab.selected ? Theme.primary : Theme.black87
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                     font.weight: Font.DemiBold
                 }
                 Rectangle {

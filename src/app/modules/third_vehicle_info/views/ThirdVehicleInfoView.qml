@@ -58,7 +58,7 @@ StationPage {
             elide: Text.ElideRight
             text: root.controller.title
             color: Theme.text
-            font.pixelSize: 18
+            font.pixelSize: 18 * TextScale.factor
         }
         Image {
             objectName: "lockIcon"
@@ -87,7 +87,7 @@ StationPage {
             text: "预计<font color='#F13603'>" + root.controller.arriveTime + "</font>到达 "
                   + root.controller.targetName
             color: Theme.text
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
     }
 

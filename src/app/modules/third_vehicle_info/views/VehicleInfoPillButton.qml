@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.text
         color: Theme.primary
-        font.pixelSize: 16
+        font.pixelSize: 16 * TextScale.factor
     }
 
     TapHandler { onTapped: root.tapped() }

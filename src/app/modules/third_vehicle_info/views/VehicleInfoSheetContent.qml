@@ -47,7 +47,7 @@ Flickable {
                         sourceSize: Qt.size(54, 54)
                         source: UIUtil.assetUrl("assets/images/vehicle_marker.svg")
                     }
-                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "车辆"; font.pixelSize: 13; color: Theme.text }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "车辆"; font.pixelSize: 13 * TextScale.factor; color: Theme.text }
                     Item { width: 8; height: 1 }
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
@@ -55,7 +55,7 @@ Flickable {
                         sourceSize: Qt.size(54, 54)
                         source: UIUtil.assetUrl("assets/images/st_master_avatar.svg")
                     }
-                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "自己"; font.pixelSize: 13; color: Theme.text }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "自己"; font.pixelSize: 13 * TextScale.factor; color: Theme.text }
                 }
             }
             Image {
@@ -122,7 +122,7 @@ Flickable {
                             text: stop.modelData.name ?? "未命名站点"
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                             color: stop.finished ? "#FF999999" : Theme.text
                         }
                         Text {
@@ -133,7 +133,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: stop.modelData.cnt !== undefined
                             text: visible ? stop.modelData.cnt + "件" : ""
-                            font.pixelSize: 14
+                            font.pixelSize: 14 * TextScale.factor
                             color: Theme.text
                         }
                     }
@@ -153,7 +153,7 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.stationsExpanded ? "收起"
                                   : "展开还有" + (root.stations.length - 1) + "个站点"
-                            font.pixelSize: 13
+                            font.pixelSize: 13 * TextScale.factor
                             color: "#FF999999"
                         }
                         Image {
@@ -185,7 +185,7 @@ Flickable {
                             objectName: "routeActionText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.stations.length < 2 ? "路线" : "修改途经点"
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                             color: Theme.primary
                         }
                         TapHandler { onTapped: root.controller.goMultiStationTaskEdit() }
@@ -203,7 +203,7 @@ Flickable {
                             anchors.centerIn: parent
                             text: root.controller.planStart ? "取消" : "选择"
                             color: "white"
-                            font.pixelSize: 15
+                            font.pixelSize: 15 * TextScale.factor
                         }
                         TapHandler { onTapped: root.controller.startPlan() }
                     }
@@ -230,7 +230,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.batteryText(root.vehicle.battery)
                     color: Theme.primary
-                    font.pixelSize: 15
+                    font.pixelSize: 15 * TextScale.factor
                 }
                 PowerTag {
                     objectName: "infoPowerTag"
@@ -267,7 +267,7 @@ Flickable {
                     sourceSize: Qt.size(66, 66)
                     source: UIUtil.assetUrl("assets/svg/cabinet_icon.svg")
                 }
-                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "箱门"; font.pixelSize: 15; color: Theme.text }
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "箱门"; font.pixelSize: 15 * TextScale.factor; color: Theme.text }
                 CabinetTag {
                     objectName: "infoCabinetTag"
                     anchors.verticalCenter: parent.verticalCenter
@@ -296,7 +296,7 @@ Flickable {
                     sourceSize: Qt.size(66, 66)
                     source: UIUtil.assetUrl("assets/svg/control_icon.svg")
                 }
-                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "遥控"; font.pixelSize: 15; color: Theme.text }
+                Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "遥控"; font.pixelSize: 15 * TextScale.factor; color: Theme.text }
             }
             VehicleInfoPillButton {
                 objectName: "controlButton"

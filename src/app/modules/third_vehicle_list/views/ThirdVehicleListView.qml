@@ -46,7 +46,7 @@ StationPage {
             horizontalAlignment: Text.AlignHCenter
             text: root.controller.title
             color: Theme.text
-            font.pixelSize: 18
+            font.pixelSize: 18 * TextScale.factor
             maximumLineCount: 2
             elide: Text.ElideRight
         }
@@ -98,7 +98,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.controller.shortName(row.record.name)
                         color: Theme.text
-                        font.pixelSize: 17
+                        font.pixelSize: 17 * TextScale.factor
                     }
                     Item { width: 8; height: 1 }
                     PowerTag {
@@ -138,7 +138,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.controller.batteryText(row.record.battery)
                         color: Theme.primary
-                        font.pixelSize: 14
+                        font.pixelSize: 14 * TextScale.factor
                     }
                 }
 

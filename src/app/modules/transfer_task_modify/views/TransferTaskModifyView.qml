@@ -51,7 +51,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: tab.modelData
                     color: tab.selected ? Theme.tabSelected : Theme.tabUnselected
-                    font.pixelSize: UIUtil.getScaleWithMaxSize(14)
+                    font.pixelSize: UIUtil.getScaleWithMaxSize(14) * TextScale.factor
                 }
                 Rectangle {
                     visible: tab.selected
@@ -118,7 +118,7 @@ StationPage {
                 anchors.centerIn: parent
                 text: "确认"
                 color: "white"
-                font.pixelSize: 17
+                font.pixelSize: 17 * TextScale.factor
             }
             TapHandler { onTapped: root.controller.confirm() }
         }

@@ -31,7 +31,7 @@ StationPage {
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             TapHandler { onTapped: root.controller.close() }
         }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "选择站点"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "选择站点"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
     }
 
     ListView {
@@ -59,7 +59,7 @@ StationPage {
                 width: parent.width - 30
                 elide: Text.ElideRight
                 text: line.modelData.name ?? ""
-                font.pixelSize: 16
+                font.pixelSize: 16 * TextScale.factor
                 color: Theme.text
             }
             TapHandler { onTapped: root.controller.choose(line.index) }

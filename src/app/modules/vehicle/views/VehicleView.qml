@@ -59,7 +59,7 @@ StationPage {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.controller.shortName(row.record.name)
                                     color: Theme.text
-                                    font.pixelSize: 17
+                                    font.pixelSize: 17 * TextScale.factor
                                 }
                                 Item { width: 3; height: 1 }
                                 WorkTagWithCount {
@@ -86,7 +86,7 @@ StationPage {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.controller.batteryText(row.record.battery)
                                     color: Theme.primary
-                                    font.pixelSize: 14
+                                    font.pixelSize: 14 * TextScale.factor
                                 }
                             }
                         }
@@ -121,7 +121,7 @@ StationPage {
                                             textFormat: Text.StyledText
                                             text: "<font color='#0855F2'>" + counter.modelData[0] + "</font> <font color='#FF8A00'>"
                                                   + (counter.modelData[1] ?? 0) + "</font>"
-                                            font.pixelSize: 14
+                                            font.pixelSize: 14 * TextScale.factor
                                         }
                                     }
                                 }

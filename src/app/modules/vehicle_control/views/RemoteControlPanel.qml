@@ -49,7 +49,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.stateMode
             color: "#FFFF0000"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
 
         Item {
@@ -114,7 +114,7 @@ Rectangle {
             anchors.centerIn: parent
             text: "退出"
             color: "white"
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
         }
         MouseArea {
             anchors.fill: parent

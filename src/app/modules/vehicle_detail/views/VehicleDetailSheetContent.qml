@@ -42,7 +42,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.shortName
                     color: Theme.text
-                    font.pixelSize: 17
+                    font.pixelSize: 17 * TextScale.factor
                 }
                 WorkTagWithCount {
                     anchors.verticalCenter: parent.verticalCenter
@@ -66,20 +66,20 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.battery + "%"
                     color: Theme.primary
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
             }
         }
 
         Row {
             spacing: 10
-            Text { textFormat: Text.PlainText; text: "派单状态"; color: "#FF999999"; font.pixelSize: 14 }
+            Text { textFormat: Text.PlainText; text: "派单状态"; color: "#FF999999"; font.pixelSize: 14 * TextScale.factor }
             Text {
                 textFormat: Text.PlainText
                 objectName: "dispatchState"
                 text: root.controller.detail.dispatchStateName ?? ""
                 color: Theme.text
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
         }
 
@@ -103,7 +103,7 @@ Flickable {
                         textFormat: Text.PlainText
                         text: "货箱" + ((block.modelData.cabinetIndex ?? 0) + 1)
                         color: Theme.text
-                        font.pixelSize: 15
+                        font.pixelSize: 15 * TextScale.factor
                     }
                     LockTag { anchors.verticalCenter: parent.verticalCenter; locked: block.modelData.isLocked ?? false }
                 }
@@ -114,7 +114,7 @@ Flickable {
                     y: 8
                     width: 60; height: 28; radius: 14
                     color: Theme.primary
-                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "开启"; color: "white"; font.pixelSize: 13 }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "开启"; color: "white"; font.pixelSize: 13 * TextScale.factor }
                     TapHandler { onTapped: root.controller.openCabinet(block.modelData.cabinetIndex ?? 0) }
                 }
                 Text {
@@ -123,7 +123,7 @@ Flickable {
                     text: "已装<font color='#0855F2'>" + (block.modelData.loadedOrderCount ?? 0)
                           + "</font> 单  /  最大容量<font color='#0855F2'>" + block.capacity + "</font>"
                     color: Theme.text
-                    font.pixelSize: 14
+                    font.pixelSize: 14 * TextScale.factor
                 }
                 Row {
                     anchors.right: parent.right
@@ -145,7 +145,7 @@ Flickable {
                         anchors.verticalCenter: parent.verticalCenter
                         text: block.capacity
                         color: Theme.text
-                        font.pixelSize: 15
+                        font.pixelSize: 15 * TextScale.factor
                     }
                     Image {
                         objectName: "add"

@@ -37,7 +37,7 @@ StationPage {
             anchors.verticalCenter: parent.verticalCenter
             text: root.controller.switchText
             color: Theme.primary
-            font.pixelSize: 16
+            font.pixelSize: 16 * TextScale.factor
             TapHandler { onTapped: root.controller.toggleVehicleWorkingState() }
         }
     }
@@ -98,7 +98,7 @@ StationPage {
                 text: "车辆剩余派单时间   <font color='#F44336'>"
                       + root.controller.waitingText(root.controller.waitingEndTime - root.nowSecond) + "</font>"
                 color: Theme.text
-                font.pixelSize: 14
+                font.pixelSize: 14 * TextScale.factor
             }
             Rectangle {
                 objectName: "finishDispatch"
@@ -109,7 +109,7 @@ StationPage {
                 height: 28
                 radius: 14
                 color: Theme.primary
-                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "结束派单"; color: "white"; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "结束派单"; color: "white"; font.pixelSize: 13 * TextScale.factor }
                 TapHandler { onTapped: root.controller.finishDispatch() }
             }
         }
@@ -145,10 +145,10 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 10; height: 10; radius: 5; color: "#FFEE792F" }
-                        Text { textFormat: Text.PlainText; text: "站点"; font.pixelSize: 13; color: Theme.text }
+                        Text { textFormat: Text.PlainText; text: "站点"; font.pixelSize: 13 * TextScale.factor; color: Theme.text }
                         Item { width: 8; height: 1 }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 10; height: 10; radius: 5; color: Theme.primary }
-                        Text { textFormat: Text.PlainText; text: "送货"; font.pixelSize: 13; color: Theme.text }
+                        Text { textFormat: Text.PlainText; text: "送货"; font.pixelSize: 13 * TextScale.factor; color: Theme.text }
                     }
                     Image {
                         objectName: "refreshButton"

@@ -29,7 +29,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: root.labelColor
-            font.pixelSize: 14
+            font.pixelSize: 14 * TextScale.factor
         }
         CommonCountdownView {
             objectName: "countdown"

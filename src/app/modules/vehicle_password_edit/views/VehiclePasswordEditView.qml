@@ -33,7 +33,7 @@ StationPage {
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             TapHandler { onTapped: root.controller.close() }
         }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "设置车辆密码"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "设置车辆密码"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
     }
 
     Flickable {
@@ -61,7 +61,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "当前密码: " + (root.revealed ? root.controller.currentPwd
                                                           : "•".repeat(root.controller.currentPwd.length))
-                        font.pixelSize: 18
+                        font.pixelSize: 18 * TextScale.factor
                         color: Theme.text
                     }
                     Image {
@@ -93,7 +93,7 @@ StationPage {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "新密码  "
                         color: Theme.primary
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * TextScale.factor
                     }
                     TextField {
                         objectName: box.modelData[0]
@@ -107,7 +107,7 @@ StationPage {
                         maximumLength: 6
                         validator: RegularExpressionValidator { regularExpression: /[0-9.]{0,6}/ }
                         background: null
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * TextScale.factor
                         text: box.index === 0 ? root.controller.newPwd : root.controller.confirmPwd
                         onTextEdited: {
                             if (box.index === 0)
@@ -128,7 +128,7 @@ StationPage {
                 height: 48
                 radius: 24
                 color: Theme.primary
-                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "保存"; color: "white"; font.pixelSize: 17 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "保存"; color: "white"; font.pixelSize: 17 * TextScale.factor }
                 TapHandler { onTapped: root.controller.savePwd() }
             }
         }

@@ -33,7 +33,7 @@ StationPage {
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             TapHandler { onTapped: root.controller.close() }
         }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "添加途经点"; font.pixelSize: 18; color: Theme.text }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "添加途经点"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
     }
 
     Flickable {
@@ -90,7 +90,7 @@ StationPage {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: " 回到门店: " + root.controller.shopName
-                                font.pixelSize: 16
+                                font.pixelSize: 16 * TextScale.factor
                                 color: Theme.text
                             }
                         }
@@ -114,7 +114,7 @@ StationPage {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "添加途经点"
-                                font.pixelSize: 16
+                                font.pixelSize: 16 * TextScale.factor
                                 color: Theme.text
                             }
                             TapHandler { onTapped: root.controller.addStation2CurrentTravelStations() }
@@ -125,7 +125,7 @@ StationPage {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 83; height: 43; radius: 21.5
                             color: Theme.primary
-                            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "发车"; color: "white"; font.pixelSize: 17 }
+                            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "发车"; color: "white"; font.pixelSize: 17 * TextScale.factor }
                             TapHandler { onTapped: root.controller.startTravelPlan() }
                         }
                     }
@@ -148,7 +148,7 @@ StationPage {
                         sourceSize: Qt.size(48, 48)
                         source: UIUtil.assetUrl("assets/svg/clock_primary.svg")
                     }
-                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "常用路线"; font.pixelSize: 16; color: Theme.text }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "常用路线"; font.pixelSize: 16 * TextScale.factor; color: Theme.text }
                 }
             }
 
@@ -173,7 +173,7 @@ StationPage {
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 5
                         elide: Text.ElideRight
-                        font.pixelSize: 15
+                        font.pixelSize: 15 * TextScale.factor
                         color: Theme.text
                     }
                     TapHandler { onTapped: root.controller.selectHistory(line.index) }

@@ -70,7 +70,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.name ?? "请选择站点"
                         color: row.modelData.name === undefined ? "#FF999999" : Theme.text
-                        font.pixelSize: 16
+                        font.pixelSize: 16 * TextScale.factor
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -96,7 +96,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: TextInput.AlignHCenter
                         placeholderText: "填写数量"
-                        font.pixelSize: 13
+                        font.pixelSize: 13 * TextScale.factor
                         enabled: !row.finished
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}/ }
