@@ -117,8 +117,8 @@ void TstSignInFlow::textSizeSettingReachesEveryText()
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const qreal expected = design.at(i) * 0.85;
         QVERIFY2(qAbs(pixelSizeOf(texts.at(i)) - expected) < 1.0,
-                 qPrintable(u"%1 \"%2\": %3, not about %4"_s.arg(texts.at(i)->objectName(),
-                                                                  texts.at(i)->property("text").toString())
+                 qPrintable(u"%1 \"%2\": %3, not about %4"_s
+                                .arg(texts.at(i)->objectName(), texts.at(i)->property("text").toString())
                                 .arg(pixelSizeOf(texts.at(i)))
                                 .arg(expected)));
     }

@@ -94,8 +94,8 @@ void TextScale::adopt()
     });
     m_widget = own == s_widgets.cend() ? nullptr : *own;
     if (m_widget)
-        m_widgetConnection = connect(m_widget, &MaxScaleTextWidget::textScaleFactorChanged, this,
-                                     &TextScale::factorChanged);
+        m_widgetConnection =
+            connect(m_widget, &MaxScaleTextWidget::textScaleFactorChanged, this, &TextScale::factorChanged);
     if (!qFuzzyCompare(before, factor()))
         Q_EMIT factorChanged();
 }
