@@ -163,7 +163,7 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> Navigator::roleNames() const
+QHash<int, QByteArray> Navigator::roles()
 {
     return {{EntryIdRole, "entryId"}, {KindRole, "kind"},           {PageRole, "page"},
             {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},

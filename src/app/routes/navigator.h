@@ -101,7 +101,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    QHash<int, QByteArray> roleNames() const override { return roles(); }
+    [[nodiscard]] static QHash<int, QByteArray> roles();
 
 Q_SIGNALS:
     void stackChanged();

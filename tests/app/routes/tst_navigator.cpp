@@ -2,6 +2,7 @@
 #include "app/routes/app_pages.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
+#include "app/routes/shown_entries.h"
 #include "support/test_base.h"
 
 #include <QAbstractItemModelTester>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void containerForgetsDestroyedAndRemoved();
     void containerBuildsLazily();
     void closedPageLendsNoController();
+    void closedSheetStaysShownWhileLeaving();
+    void dialogsPagesAndResetsGoAtOnce();
 };
 
 void TstNavigator::pushDeliversResultToOpener()
@@ -178,6 +181,76 @@ void TstNavigator::closedPageLendsNoController()
     PageController third;
     QCOMPARE(pageController(third), &third);
     QCOMPARE(container.find<PageController>(), &third);
+}
+
+namespace {
+QVariant shown(const ShownEntries &entries, int row, int role)
+{
+    return entries.data(entries.index(row), role);
+}
+} // namespace
+
+void TstNavigator::closedSheetStaysShownWhileLeaving()
+{
+    Navigator nav;
+    AppPages::install(nav);
+    nav.offAll(Page::Home);
+    ShownEntries entries;
+    QAbstractItemModelTester tester(&entries, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    entries.setNavigator(&nav);
+    const int sheet = nav.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
+    QCOMPARE(entries.rowCount(), 2);
+    QCOMPARE(shown(entries, 1, ShownEntries::LeavingRole), QVariant(false));
+
+    // The navigator forgets it at once; the stack still draws it, leaving.
+    QVERIFY(nav.close(sheet));
+    QCOMPARE(nav.depth(), 1);
+    QCOMPARE(entries.rowCount(), 2);
+    QCOMPARE(shown(entries, 1, Navigator::EntryIdRole).toInt(), sheet);
+    QCOMPARE(shown(entries, 1, ShownEntries::LeavingRole), QVariant(true));
+    QCOMPARE(shown(entries, 1, Navigator::KindRole).value<Navigator::Kind>(), Navigator::Kind::Sheet);
+    QCOMPARE(shown(entries, 1, Navigator::CoveredRole), QVariant(false));
+
+    // A page opened meanwhile lands above it and covers it.
+    const int page = nav.to(Page::OrderDetail);
+    QCOMPARE(entries.rowCount(), 3);
+    QCOMPARE(shown(entries, 2, Navigator::EntryIdRole).toInt(), page);
+    QCOMPARE(shown(entries, 2, Navigator::PageRole).toString(), u"OrderDetailView"_s);
+    QCOMPARE(shown(entries, 1, Navigator::CoveredRole), QVariant(true));
+    QCOMPARE(shown(entries, 0, Navigator::CoveredRole), QVariant(true));
+
+    // Once it has left, the rows are the navigator's again.
+    QTRY_COMPARE(entries.leavingCount(), 0);
+    QCOMPARE(entries.rowCount(), 2);
+    QCOMPARE(shown(entries, 1, Navigator::EntryIdRole).toInt(), page);
+}
+
+void TstNavigator::dialogsPagesAndResetsGoAtOnce()
+{
+    Navigator nav;
+    AppPages::install(nav);
+    nav.offAll(Page::Home);
+    ShownEntries entries;
+    QAbstractItemModelTester tester(&entries, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    entries.setNavigator(&nav);
+
+    nav.open(Navigator::Kind::Dialog, u"ConfirmDialog"_s);
+    QVERIFY(nav.back());
+    nav.to(Page::OrderDetail);
+    QVERIFY(nav.back());
+    QCOMPARE(entries.rowCount(), 1);
+
+    // Two sheets closing together leave together; a new stack ends their leaving.
+    const int lower = nav.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
+    const int upper = nav.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
+    QVERIFY(nav.close(lower));
+    QVERIFY(nav.close(upper));
+    QCOMPARE(entries.leavingCount(), 2);
+    QCOMPARE(shown(entries, 1, Navigator::EntryIdRole).toInt(), lower);
+    nav.offAll(Page::Login);
+    QCOMPARE(entries.rowCount(), 1);
+    QCOMPARE(entries.leavingCount(), 0);
+    QCOMPARE(shown(entries, 0, Navigator::PageRole).toString(), u"LoginView"_s);
 }
 
 STATION_TEST_MAIN(TstNavigator)

@@ -3,6 +3,7 @@
 #include "support/test_base.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void actionSheetRows_data();
     void actionSheetRows();
     void sheetDismissedByATapAbove();
+    void closedSheetSlidesDownUntouchable();
 };
 
 void TstDialogViews::confirmDialogBlocks_data()
@@ -211,6 +213,35 @@ void TstDialogViews::sheetDismissedByATapAbove()
     stack.tap(cancel);
     QVERIFY(!stack.navigator.contains(again));
     QVERIFY(chosen.isEmpty());
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstDialogViews::closedSheetSlidesDownUntouchable()
+{
+    StackWindow stack;
+    stack.navigator.offAll(Page::Home);
+    QList<int> chosen;
+    const int sheet = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s},
+                                                  [&](int i) { chosen.append(i); });
+    QQuickItem *cancel = stack.findIn(sheet, u"commonSheetCancel"_s);
+    QTRY_VERIFY(StackWindow::near(cancel->mapToScene({0, 50}).y(), 667.0 - 10));
+    QPointer<QQuickItem> second = stack.findIn(sheet, u"commonSheetRow-1"_s);
+    stack.tap(stack.findIn(sheet, u"commonSheetRow-0"_s));
+    QCOMPARE(chosen, QList<int>{0});
+    QVERIFY(!stack.navigator.contains(sheet));
+
+    // The closed sheet is still drawn, rows and all, and a tap on it reaches nothing ...
+    QVERIFY(stack.entryItem(sheet));
+    QVERIFY(second->isVisible());
+    QVERIFY(!second->isEnabled());
+    stack.tap(second);
+    QCOMPARE(chosen, QList<int>{0});
+    // ... while it slides down and away, its rows with it.
+    QTRY_VERIFY(cancel->mapToScene({0, 50}).y() > 667.0 - 10 + 20);
+    QVERIFY(second && second->isVisible());
+    QTRY_VERIFY(!stack.entryItem(sheet));
+    StackWindow::processDeletes();
+    QVERIFY(!second);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

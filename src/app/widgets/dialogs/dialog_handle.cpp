@@ -1,8 +1,10 @@
 #include "dialog_handle.h"
 
 #include "app/routes/navigator.h"
+#include "app/routes/shown_entries.h"
 
 #include <QJSEngine>
+#include <QTimer>
 
 DialogHandle::DialogHandle(QObject *parent) : QObject(parent)
 {
@@ -15,6 +17,7 @@ void DialogHandle::attach(Navigator *navigator, int entryId)
     m_navigator = navigator;
     m_entryId = entryId;
     m_open = navigator && navigator->contains(entryId);
+    m_sheet = m_open && navigator->entry(entryId)->kind == Navigator::Kind::Sheet;
     if (!parent())
         setParent(navigator);
     if (navigator)
@@ -38,6 +41,10 @@ void DialogHandle::onStackChanged()
         return;
     m_open = false;
     Q_EMIT openChanged();
-    // Callers may still be running code of this handle (a button that closed it).
-    deleteLater();
+    // Callers may still be running code of this handle (a button that closed
+    // it), and a closed sheet's view draws from it while it slides out.
+    if (m_sheet)
+        QTimer::singleShot(ShownEntries::leaveDuration(), Qt::PreciseTimer, this, &QObject::deleteLater);
+    else
+        deleteLater();
 }

@@ -8,7 +8,8 @@
 
 // The C++ side of one open dialog or sheet: it knows its own navigator entry,
 // closes exactly that entry, and deletes itself once the entry has left the
-// stack (by its buttons, a dismissal, a caller's close or a stack reset).
+// stack (by its buttons, a dismissal, a caller's close or a stack reset) and
+// its view the screen.
 class DialogHandle : public QObject
 {
     Q_OBJECT
@@ -39,4 +40,5 @@ private:
     QPointer<Navigator> m_navigator;
     int m_entryId = 0;
     bool m_open = false;
+    bool m_sheet = false;
 };

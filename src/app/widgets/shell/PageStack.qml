@@ -6,7 +6,8 @@ import Station
 // state), the top page and the dialogs and sheets above it are shown.
 // A dialog dims what lies beneath and takes every touch beside its own view;
 // a sheet rests on the bottom edge (above the keyboard and the safe-area inset) and is dismissed by a
-// tap above it or a downward drag, which closes its entry without a result.
+// tap above it or a downward drag, which closes its entry without a result. A closed sheet slides
+// down for 200 ms before it goes, taking no touch meanwhile.
 Item {
     id: root
 
@@ -17,7 +18,9 @@ Item {
 
     Repeater {
         id: entries
-        model: Navigator
+        model: ShownEntries {
+            navigator: Navigator
+        }
 
         delegate: Item {
             id: entry
@@ -29,6 +32,7 @@ Item {
             required property var arguments
             required property bool animated
             required property bool covered
+            required property bool leaving
 
             readonly property bool isDialog: kind === Navigator.Dialog
             readonly property bool isSheet: kind === Navigator.Sheet
@@ -46,6 +50,15 @@ Item {
             height: root.height
             z: index
             visible: !covered
+            enabled: !leaving
+
+            onLeavingChanged: {
+                if (!leaving)
+                    return
+                riseAnimation.stop()
+                leaveAnimation.from = rise
+                leaveAnimation.start()
+            }
 
             // Behind a dialog or sheet: dims for dialogs, and catches the touches beside the view.
             Rectangle {
@@ -92,7 +105,7 @@ Item {
                     objectName: "entry-" + entry.entryId
                     anchors.fill: parent
                     // Keys go to the top entry: the field a page focuses gets them.
-                    focus: entry.index === entries.count - 1
+                    focus: !entry.leaving && entry.entryId === Navigator.topId
                     Component.onCompleted: {
                         if (entry.url.toString() !== "")
                             setSource(entry.url, { arguments: entry.arguments, entryId: entry.entryId })
@@ -137,6 +150,15 @@ Item {
                 from: 0
                 to: 1
                 easing.type: Easing.OutCubic
+            }
+
+            NumberAnimation {
+                id: leaveAnimation
+                target: entry
+                property: "rise"
+                to: 0
+                duration: entries.model.leaveDuration
+                easing.type: Easing.InCubic
             }
         }
     }

@@ -1,0 +1,193 @@
+#include "shown_entries.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+ShownEntries::ShownEntries(QObject *parent) : QAbstractListModel(parent) {}
+
+void ShownEntries::setNavigator(Navigator *navigator)
+{
+    if (m_navigator == navigator)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_navigator = navigator;
+    if (navigator) {
+        m_connections = {
+            connect(navigator, &QAbstractItemModel::rowsInserted, this,
+                    [this](const QModelIndex &, int first, int last) { insert(first, last); }),
+            connect(navigator, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [this](const QModelIndex &, int first, int last) { keepRemoved(first, last); }),
+            connect(navigator, &QAbstractItemModel::rowsRemoved, this, &ShownEntries::applyRemoved),
+            connect(navigator, &QAbstractItemModel::dataChanged, this, &ShownEntries::forwardChange),
+            connect(navigator, &QAbstractItemModel::modelReset, this, &ShownEntries::rebuild),
+        };
+    }
+    rebuild();
+    Q_EMIT navigatorChanged();
+}
+
+int ShownEntries::leavingCount() const
+{
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.leaving; }));
+}
+
+void ShownEntries::rebuild()
+{
+    beginResetModel();
+    m_rows.clear();
+    const int count = m_navigator ? m_navigator->rowCount() : 0;
+    for (int source = 0; source < count; ++source)
+        m_rows.append(liveRow(source));
+    endResetModel();
+}
+
+void ShownEntries::insert(int first, int last)
+{
+    for (int source = first; source <= last; ++source) {
+        // Before the live row that now follows it, or on top of everything.
+        int at = int(m_rows.size());
+        for (int row = 0, live = 0; row < m_rows.size(); ++row) {
+            if (m_rows.at(row).leaving)
+                continue;
+            if (live++ == source) {
+                at = row;
+                break;
+            }
+        }
+        beginInsertRows({}, at, at);
+        m_rows.insert(at, liveRow(source));
+        endInsertRows();
+        refreshLeavingCover(at);
+    }
+}
+
+void ShownEntries::keepRemoved(int first, int last)
+{
+    const QList<int> roles = Navigator::roles().keys();
+    for (int source = first; source <= last; ++source) {
+        const QModelIndex index = m_navigator->index(source);
+        Row row = liveRow(source);
+        if (m_navigator->data(index, Navigator::KindRole).value<Navigator::Kind>() ==
+            Navigator::Kind::Sheet) {
+            row.leaving = true;
+            for (int role : roles)
+                row.kept.insert(role, m_navigator->data(index, role));
+        }
+        m_removing.append(row);
+    }
+}
+
+void ShownEntries::applyRemoved()
+{
+    const QList<Row> removing = std::exchange(m_removing, {});
+    for (const Row &gone : removing) {
+        const int row = rowOfId(gone.id);
+        if (row < 0)
+            continue;
+        if (!gone.leaving) {
+            beginRemoveRows({}, row, row);
+            m_rows.removeAt(row);
+            endRemoveRows();
+            continue;
+        }
+        m_rows[row] = gone;
+        const QModelIndex index = this->index(row);
+        Q_EMIT dataChanged(index, index, {LeavingRole, Navigator::CoveredRole});
+        QTimer::singleShot(leaveDuration(), Qt::PreciseTimer, this,
+                           [this, id = gone.id] { finishLeaving(id); });
+    }
+}
+
+void ShownEntries::finishLeaving(int id)
+{
+    const int row = rowOfId(id);
+    if (row < 0 || !m_rows.at(row).leaving)
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+void ShownEntries::forwardChange(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                 const QList<int> &roles)
+{
+    for (int source = topLeft.row(); source <= bottomRight.row(); ++source) {
+        const int row = rowOfId(liveRow(source).id);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), roles);
+    }
+}
+
+ShownEntries::Row ShownEntries::liveRow(int source) const
+{
+    Row row;
+    row.id = m_navigator->data(m_navigator->index(source), Navigator::EntryIdRole).toInt();
+    return row;
+}
+
+int ShownEntries::rowOfId(int id) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+int ShownEntries::sourceRow(int row) const
+{
+    int live = 0;
+    for (int before = 0; before < row; ++before)
+        live += m_rows.at(before).leaving ? 0 : 1;
+    return live;
+}
+
+bool ShownEntries::leavingRowCovered(int row) const
+{
+    for (int above = row + 1; above < m_rows.size(); ++above) {
+        if (m_rows.at(above).leaving)
+            continue;
+        const QModelIndex index = m_navigator->index(sourceRow(above));
+        if (m_navigator->data(index, Navigator::KindRole).value<Navigator::Kind>() == Navigator::Kind::Page)
+            return true;
+    }
+    return false;
+}
+
+void ShownEntries::refreshLeavingCover(int below)
+{
+    for (int row = 0; row < below; ++row) {
+        if (m_rows.at(row).leaving)
+            Q_EMIT dataChanged(index(row), index(row), {Navigator::CoveredRole});
+    }
+}
+
+int ShownEntries::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ShownEntries::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    if (role == LeavingRole)
+        return row.leaving;
+    if (!row.leaving)
+        return m_navigator ? m_navigator->data(m_navigator->index(sourceRow(index.row())), role) : QVariant();
+    if (role == Navigator::CoveredRole)
+        return m_navigator && leavingRowCovered(index.row());
+    return row.kept.value(role);
+}
+
+QHash<int, QByteArray> ShownEntries::roleNames() const
+{
+    QHash<int, QByteArray> names = Navigator::roles();
+    names.insert(LeavingRole, "leaving");
+    return names;
+}
