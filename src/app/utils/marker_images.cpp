@@ -12,10 +12,10 @@ namespace MarkerImages {
 
 namespace {
 
-QFont markerFont(qreal pixelRatio)
+QFont markerFont(qreal pixelRatio, int fontSize = 14)
 {
     QFont font;
-    font.setPixelSize(qMax(1, qRound(14 * pixelRatio)));
+    font.setPixelSize(qMax(1, qRound(fontSize * pixelRatio)));
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -51,21 +51,29 @@ int stopTextX(int number, qreal pixelRatio)
     return number < 10 ? int(7 * pixelRatio) : 4;
 }
 
-QImage stopIcon(const QImage &background, int number, qreal pixelRatio)
+QImage numbered(const QImage &background, int size, qreal pixelRatio, const QString &text, QPointF origin,
+                int fontSize, const QColor &colour)
 {
-    const int side = qMax(1, int(25 * pixelRatio));
+    const int side = qMax(1, int(size * pixelRatio));
     QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (!background.isNull())
         painter.drawImage(QPointF(0, 0), background);
-    painter.setFont(markerFont(pixelRatio));
-    painter.setPen(Qt::white);
-    const QRectF box(stopTextX(number, pixelRatio), 2 * pixelRatio, 25 * pixelRatio, side);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(number));
+    painter.setFont(markerFont(pixelRatio, fontSize));
+    painter.setPen(colour);
+    painter.drawText(QRectF(origin, QSizeF(size * pixelRatio, side)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.end();
     return canvas;
+}
+
+QImage stopIcon(const QImage &background, int number, qreal pixelRatio)
+{
+    return numbered(background, 25, pixelRatio, QString::number(number),
+                    QPointF(stopTextX(number, pixelRatio), 2 * pixelRatio));
 }
 
 QImage legLabel(const QString &text, qreal pixelRatio)

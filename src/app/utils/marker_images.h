@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <optional>
@@ -22,6 +24,11 @@ namespace MarkerImages {
 [[nodiscard]] QImage stopIcon(const QImage &background, int number, qreal pixelRatio);
 // Where stopIcon starts the number's text, in device pixels.
 [[nodiscard]] int stopTextX(int number, qreal pixelRatio);
+// The common form of the maps' numbered pictures: `background` in a square
+// of `size` points, `text` over it in `colour`, semi-bold at `fontSize`
+// points, its box starting at `origin` (device pixels).
+[[nodiscard]] QImage numbered(const QImage &background, int size, qreal pixelRatio, const QString &text,
+                              QPointF origin, int fontSize = 14, const QColor &colour = Qt::white);
 // The distance label, 125 × 22 points, deep orange text centred.
 [[nodiscard]] QImage legLabel(const QString &text, qreal pixelRatio);
 [[nodiscard]] QByteArray png(const QImage &image);

@@ -1,7 +1,8 @@
 #include "app/utils/ui_util.h"
 
+#include "app/utils/marker_images.h"
+
 #include <QBuffer>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -295,28 +296,9 @@ QPointF UIUtil::markerTextOrigin(int number, int size, qreal pixelRatio)
 QImage UIUtil::generateImage(const QString &iconPath, const QColor &textColor, int number, int size,
                              qreal pixelRatio)
 {
-    const int side = int(size * pixelRatio);
-    QImage canvas(qMax(side, 1), qMax(side, 1), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QImage icon = getImage(iconPath, size, pixelRatio);
-    if (!icon.isNull())
-        painter.drawImage(QPointF(0, 0), icon);
-
-    QFont font;
-    font.setPixelSize(qMax(1, qRound(14 * pixelRatio)));
-    font.setWeight(QFont::DemiBold);
-    font.setStyle(QFont::StyleNormal);
-    painter.setFont(font);
-    painter.setPen(textColor);
-    const QPointF origin = markerTextOrigin(number, size, pixelRatio);
-    const QRectF box(origin, QSizeF(size * pixelRatio, canvas.height()));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(number));
-    painter.end();
-    return canvas;
+    return MarkerImages::numbered(getImage(iconPath, size, pixelRatio), size, pixelRatio,
+                                  QString::number(number), markerTextOrigin(number, size, pixelRatio), 14,
+                                  textColor);
 }
 
 QByteArray UIUtil::generatePng(const QString &iconPath, const QColor &textColor, int number, int size,

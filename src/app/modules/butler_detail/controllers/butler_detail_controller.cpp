@@ -12,9 +12,7 @@
 #include "app/utils/url_util.h"
 #include "app/widgets/theme.h"
 
-#include <QFont>
 #include <QJsonObject>
-#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -267,25 +265,9 @@ QPointF ButlerDetailController::textOrigin(int number, int size, qreal ratio, st
 QImage ButlerDetailController::generateImage(int number, const QString &background, int size, qreal ratio,
                                              std::optional<int> fontSize, const QString &unit)
 {
-    const int side = qMax(1, int(size * ratio));
-    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QImage icon = UIUtil::getImage(background, size, ratio);
-    if (!icon.isNull())
-        painter.drawImage(QPointF(0, 0), icon);
-    QFont font;
-    font.setPixelSize(qMax(1, qRound(fontSize.value_or(14) * ratio)));
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    const QPointF origin = textOrigin(number, size, ratio, fontSize, !unit.isEmpty());
-    painter.drawText(QRectF(origin, QSizeF(size * ratio, side)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(number) + unit);
-    painter.end();
-    return canvas;
+    return MarkerImages::numbered(
+        UIUtil::getImage(background, size, ratio), size, ratio, QString::number(number) + unit,
+        textOrigin(number, size, ratio, fontSize, !unit.isEmpty()), fontSize.value_or(14));
 }
 
 QImage ButlerDetailController::distanceImage(qint64 metres, qreal ratio)
