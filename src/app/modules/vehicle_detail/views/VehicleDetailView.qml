@@ -16,8 +16,8 @@ StationPage {
     readonly property VehicleDetailController controller: Container.put(own) as VehicleDetailController
     Component.onCompleted: controller.start(root.arguments)
 
-    readonly property int nowSecond: Math.floor(TimeCenterService.currentTimeMs / 1000)
-    readonly property bool waiting: root.controller.waitingEndTime > TimeCenterService.currentTimeMs / 1000
+    readonly property int nowSecond: Math.floor(TimeCenterService.currentSecondMs / 1000)
+    readonly property bool waiting: root.controller.waitingEndTime > TimeCenterService.currentSecondMs / 1000
 
     Rectangle { anchors.fill: parent; color: "white" }
 
