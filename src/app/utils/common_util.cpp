@@ -78,7 +78,7 @@ void CommonUtil::saveNetworkImage(const QString &url, QObject *context, SaveDone
     };
     const QUrl source(url);
     const bool web = source.scheme() == u"https"_s || source.scheme() == u"http"_s;
-    if (!network || !album || !source.isValid() || source.isRelative() || !web || source.host().isEmpty()) {
+    if (!network || !album || !web || source.host().isEmpty()) {
         finish(false, !network || !album ? u"no photo album"_s : u"invalid picture address"_s);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "app/utils/marker_images.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -304,12 +303,7 @@ QImage UIUtil::generateImage(const QString &iconPath, const QColor &textColor, i
 QByteArray UIUtil::generatePng(const QString &iconPath, const QColor &textColor, int number, int size,
                                qreal pixelRatio)
 {
-    const QImage image = generateImage(iconPath, textColor, number, size, pixelRatio);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return MarkerImages::png(generateImage(iconPath, textColor, number, size, pixelRatio));
 }
 
 QByteArray UIUtil::generate(const QString &iconPath, const QColor &textColor, int number, int size)

@@ -15,7 +15,6 @@ Item {
     // The colour while time is left; overdue the label turns overtimeColor
     // whatever a page set here.
     property color color: Theme.primary
-    property alias remainingColor: root.color
     property color overtimeColor: Theme.red
     property alias font: label.font
     readonly property alias text: label.text

@@ -11,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -119,16 +118,12 @@ bool CrashReporter::captureMessage(const QString &message, const QString &level)
 bool CrashReporter::withinRate(const QString &message)
 {
     const qint64 now = m_clock();
-    m_recent.removeIf([now](qint64 at) { return now - at >= minuteMs; });
-    const auto last = m_lastSent.constFind(message);
-    if (last != m_lastSent.cend() && now - *last < minuteMs)
-        return false;
-    if (m_recent.size() >= eventsPerMinute)
-        return false;
-    m_recent.append(now);
-    m_lastSent.insert(message, now);
-    // Old entries go, so a stream of distinct messages cannot grow the table.
+    // What is left are the messages sent in the last minute, each once: a
+    // message is sent again only after a minute.
     m_lastSent.removeIf([now](const auto &entry) { return now - entry.value() >= minuteMs; });
+    if (m_lastSent.contains(message) || m_lastSent.size() >= eventsPerMinute)
+        return false;
+    m_lastSent.insert(message, now);
     return true;
 }
 
@@ -163,13 +158,9 @@ void CrashReporter::report(QtMsgType type, const QString &message)
             file.write(envelope(eventId, message, u"fatal"_s));
         return;
     }
-    if (QThread::currentThread() == thread()) {
-        captureMessage(message, u"error"_s);
-        return;
-    }
-    // The network manager and the limits live on the reporter's thread.
-    QMetaObject::invokeMethod(
-        this, [this, message] { captureMessage(message, u"error"_s); }, Qt::QueuedConnection);
+    // The network manager and the limits live on the reporter's thread: called
+    // there at once, queued from any other.
+    QMetaObject::invokeMethod(this, [this, message] { captureMessage(message, u"error"_s); });
 }
 
 void CrashReporter::sendPending()

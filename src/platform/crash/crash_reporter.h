@@ -90,7 +90,6 @@ private:
     std::function<double()> m_random;
     std::function<qint64()> m_clock;
     QString m_outbox;
-    // When each message was last sent, and when the events of the last minute were.
+    // When each message was last sent, kept for a minute.
     QHash<QString, qint64> m_lastSent;
-    QList<qint64> m_recent;
 };

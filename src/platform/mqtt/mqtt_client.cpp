@@ -69,9 +69,7 @@ MqttClient::~MqttClient()
         mosquitto_disconnect(m_mosq);
     }
     m_events.clear();
-    dropNotifiers();
-    if (m_mosq)
-        mosquitto_destroy(m_mosq);
+    destroyHandle();
 }
 
 void MqttClient::setAutoReconnect(bool on)

@@ -239,13 +239,7 @@ void SocketIoClient::onPacket(const Packet &packet)
             return;
         // A refused handshake is retried with the back-off, as after a lost
         // transport: the server may accept the next one.
-        closeTransport();
-        m_acks.clear();
-        if (m_closedByApp)
-            setState(State::Disconnected);
-        else
-            scheduleReconnect();
-        Q_EMIT connectError(packet.data);
+        loseTransport(packet.data);
         return;
     }
     case PacketType::Disconnect:
@@ -287,7 +281,7 @@ void SocketIoClient::sendPacket(const Packet &packet)
     sendEngine(SocketIo::encodeEnginePacket(EngineType::Message, SocketIo::encodePacket(packet)));
 }
 
-void SocketIoClient::loseTransport(const QString &reason)
+void SocketIoClient::loseTransport(const QJsonValue &reason)
 {
     if (!m_ws)
         return;
@@ -301,7 +295,7 @@ void SocketIoClient::loseTransport(const QString &reason)
     else
         setState(State::Disconnected);
     if (was == State::Connected)
-        Q_EMIT disconnected(reason);
+        Q_EMIT disconnected(reason.toString());
     else
         Q_EMIT connectError(reason);
 }

@@ -96,7 +96,9 @@ private:
     void onPacket(const SocketIo::Packet &packet);
     void sendEngine(const QString &frame);
     void sendPacket(const SocketIo::Packet &packet);
-    void loseTransport(const QString &reason);
+    // Ends the transport and reconnects unless the app closed it; `reason` goes
+    // to connectError while connecting, as a text to disconnected after.
+    void loseTransport(const QJsonValue &reason);
     void closeTransport();
     void scheduleReconnect();
     void resetPingWatchdog();

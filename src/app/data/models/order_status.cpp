@@ -11,22 +11,22 @@ const QList<OrderStatusInfo> &table()
     using G = OrderGroup;
     constexpr std::optional<bool> none;
     static const QList<OrderStatusInfo> rows{
-        {S::innerPrepare, G::Pending, "仓内准备", true, none, "preparing"},
-        {S::pending, G::Pending, "台面订单", true, none, "pending"},
-        {S::abnormal, G::Pending, "配送异常", true, true, "abnormal"},
-        {S::addressAbnormal, G::Pending, "位置异常", false, false, "abnormalAddress"},
-        {S::preLoad, G::Vehicle, "待取货", true, none, "loader_taking"},
-        {S::loading, G::Vehicle, "待装车", true, none, "loading"},
-        {S::loaded, G::Vehicle, "已装车", false, none, "loaded"},
-        {S::arriving, G::Vehicle, "在途中", false, none, "arriving"},
-        {S::arrived, G::Vehicle, "待接力", true, none, "arrived"},
-        {S::relaying, G::Vehicle, "接力中", false, none, "relaying"},
-        {S::taking, G::Rider, "待取货", true, none, "taking"},
-        {S::delivering, G::Rider, "配送中", none, none, "delivering"},
-        {S::third_pending, G::Third, "待接单", none, none, "externalCreated"},
-        {S::third_assigned, G::Third, "已接单", none, none, "externalAccepted"},
-        {S::third_arrive_shop, G::Third, "已到店", none, none, "externalArrived"},
-        {S::third_delivering, G::Third, "配送中", none, none, "externalDelivering"},
+        {S::innerPrepare, G::Pending, "仓内准备", true, none},
+        {S::pending, G::Pending, "台面订单", true, none},
+        {S::abnormal, G::Pending, "配送异常", true, true},
+        {S::addressAbnormal, G::Pending, "位置异常", false, false},
+        {S::preLoad, G::Vehicle, "待取货", true, none},
+        {S::loading, G::Vehicle, "待装车", true, none},
+        {S::loaded, G::Vehicle, "已装车", false, none},
+        {S::arriving, G::Vehicle, "在途中", false, none},
+        {S::arrived, G::Vehicle, "待接力", true, none},
+        {S::relaying, G::Vehicle, "接力中", false, none},
+        {S::taking, G::Rider, "待取货", true, none},
+        {S::delivering, G::Rider, "配送中", none, none},
+        {S::third_pending, G::Third, "待接单", none, none},
+        {S::third_assigned, G::Third, "已接单", none, none},
+        {S::third_arrive_shop, G::Third, "已到店", none, none},
+        {S::third_delivering, G::Third, "配送中", none, none},
     };
     return rows;
 }

@@ -39,8 +39,6 @@ struct OrderStatusInfo
     // Handed to the order detail opened from this tab; absent where the tab has no such flag.
     std::optional<bool> showRepair;
     std::optional<bool> abnormal;
-    // The live counter's JSON key.
-    const char *counterKey;
 };
 
 [[nodiscard]] constexpr int statusCode(OrderStatus status)

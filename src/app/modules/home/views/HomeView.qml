@@ -17,10 +17,9 @@ StationPage {
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 * TextScale.factor }
     }
     Text {
-        font.pixelSize: 14 * TextScale.factor
         textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "HomeView is working"
-        font.pointSize: 20
+        font.pointSize: 20 * TextScale.factor
     }
 }
