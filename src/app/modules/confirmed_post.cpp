@@ -9,10 +9,10 @@
 
 ConfirmedPost::ConfirmedPost(PageController *page) : QObject(page), m_page(page) {}
 
-int ConfirmedPost::chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason)
+void ConfirmedPost::chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason)
 {
     if (m_busy)
-        return 0;
+        return;
     m_reasonSheet = DialogUtil::showReassign(
         m_page->navigator(),
         [self = QPointer(this), onReason = std::move(onReason)](const AbnormalType &reason,
@@ -21,13 +21,12 @@ int ConfirmedPost::chooseReason(const TaskModel &order, const QString &targetNam
                 onReason(reason, remark);
         },
         order, targetName);
-    return m_reasonSheet;
 }
 
-int ConfirmedPost::confirm(const QString &title, DialogUtil::Options dialog, RequestSource request)
+void ConfirmedPost::confirm(const QString &title, DialogUtil::Options dialog, RequestSource request)
 {
     if (m_busy)
-        return 0;
+        return;
     Navigator *navigator = m_page->navigator();
     // The sheet that is still open beneath this dialog closes with the page.
     const int sheet = navigator && m_reasonSheet && navigator->contains(m_reasonSheet) ? m_reasonSheet : 0;
@@ -35,16 +34,16 @@ int ConfirmedPost::confirm(const QString &title, DialogUtil::Options dialog, Req
         if (self && !self->m_busy)
             self->send(request(), sheet);
     };
-    return DialogUtil::showDialog(navigator, title, std::move(dialog));
+    DialogUtil::showDialog(navigator, title, std::move(dialog));
 }
 
 void ConfirmedPost::send(const Request &request, int sheet)
 {
-    setBusy(true);
+    m_busy = true;
     HttpUtil(m_page->api())
         .post(request.path, request.fields, this,
               [this, sheet](const HttpUtil::Answer &answer) {
-                  setBusy(false);
+                  m_busy = false;
                   if (!HttpUtil::succeeded(answer))
                       return;
                   if (Navigator *navigator = m_page->navigator(); navigator && sheet)
@@ -52,12 +51,4 @@ void ConfirmedPost::send(const Request &request, int sheet)
                   m_page->close(true);
               },
               {.useLoading = true});
-}
-
-void ConfirmedPost::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
 }

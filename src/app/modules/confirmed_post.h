@@ -36,20 +36,14 @@ public:
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
 
-    // The reason sheet for giving `order` to `targetName`. The id of the sheet,
-    // 0 when nothing opened.
-    int chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason);
+    // The reason sheet for giving `order` to `targetName`.
+    void chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason);
     // The confirm dialog; its confirmation sends what `request` gives at that
     // moment. After a chooseReason the open reason sheet closes with the page.
-    // The id of the dialog, 0 when nothing opened.
-    int confirm(const QString &title, DialogUtil::Options dialog, RequestSource request);
-
-Q_SIGNALS:
-    void busyChanged();
+    void confirm(const QString &title, DialogUtil::Options dialog, RequestSource request);
 
 private:
     void send(const Request &request, int sheet);
-    void setBusy(bool busy);
 
     PageController *m_page;
     int m_reasonSheet = 0;

@@ -49,6 +49,11 @@ QString DateUtil::formatDate(const QDateTime &dateTime, const QString &format)
     return text;
 }
 
+QString DateUtil::formatSeconds(qint64 epochSeconds)
+{
+    return formatDateMs(epochSeconds * 1000, u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
 QString DateUtil::getStringMMdd(const QDateTime &dateTime)
 {
     const QDate date = dateTime.date();

@@ -18,6 +18,8 @@ public:
 
     // The local time of the instant, written by formatDate.
     Q_INVOKABLE static QString formatDateMs(qint64 epochMs, const QString &format);
+    // A server's time in epoch seconds, local: "2024-05-03 14:07:09".
+    [[nodiscard]] static QString formatSeconds(qint64 epochSeconds);
     // The local date-time of the instant.
     Q_INVOKABLE static QDateTime getDateTimeByMs(qint64 epochMs);
     Q_INVOKABLE static QString formatDate(const QDateTime &dateTime, const QString &format);

@@ -56,7 +56,7 @@ OrderCard::DisplayTime OrderCard::displayTime(std::optional<qint64> planFinishTi
         const qint64 late = orderFinishTime - *planFinishTime;
         return {late < 60 ? u"超时%1秒"_s.arg(late) : u"超时%1分"_s.arg(late / 60), true};
     }
-    return {DateUtil::formatDateMs(orderFinishTime * 1000, u"yyyy-MM-dd HH:mm:ss"_s), false};
+    return {DateUtil::formatSeconds(orderFinishTime), false};
 }
 
 QVariantMap OrderCard::getDisplayTime(const QVariant &planFinishTime, const QVariant &orderFinishTime)

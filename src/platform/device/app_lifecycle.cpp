@@ -24,7 +24,6 @@ void AppLifecycle::feed(State state)
     if (m_state == state)
         return;
     m_state = state;
-    Q_EMIT stateChanged(state);
     if (state == State::Paused)
         Q_EMIT paused();
     else if (state == State::Resumed)

@@ -11,7 +11,6 @@ class QWindow;
 class AppLifecycle : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
 
 public:
     enum class State { Resumed, Inactive, Hidden, Paused, Detached };
@@ -27,7 +26,6 @@ public:
     [[nodiscard]] State state() const { return m_state; }
 
 Q_SIGNALS:
-    void stateChanged(AppLifecycle::State state);
     void paused();
     // Entered the resumed state from any other state.
     void resumed();

@@ -18,8 +18,6 @@ class SafeArea : public QObject
     QML_SINGLETON
     Q_PROPERTY(qreal top READ top NOTIFY insetsChanged)
     Q_PROPERTY(qreal bottom READ bottom NOTIFY insetsChanged)
-    Q_PROPERTY(qreal left READ left NOTIFY insetsChanged)
-    Q_PROPERTY(qreal right READ right NOTIFY insetsChanged)
 
 public:
     static SafeArea *instance();
@@ -27,9 +25,6 @@ public:
 
     [[nodiscard]] qreal top() const { return m_insets.top(); }
     [[nodiscard]] qreal bottom() const { return m_insets.bottom(); }
-    [[nodiscard]] qreal left() const { return m_insets.left(); }
-    [[nodiscard]] qreal right() const { return m_insets.right(); }
-    [[nodiscard]] QMarginsF insets() const { return m_insets; }
     // Negative insets count as zero.
     void setInsets(const QMarginsF &insets);
 

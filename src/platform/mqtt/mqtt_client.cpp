@@ -92,7 +92,7 @@ void MqttClient::disconnectFromBroker()
     m_reconnectTimer.stop();
     switch (m_state) {
     case State::Connected: {
-        setState(State::Disconnecting);
+        m_state = State::Disconnecting;
         m_disconnectTimer.start(disconnectGraceMs);
         const int rc = mosquitto_disconnect(m_mosq);
         if (rc != MOSQ_ERR_SUCCESS)
@@ -103,7 +103,7 @@ void MqttClient::disconnectFromBroker()
     }
     case State::Connecting:
         destroyHandle();
-        setState(State::Disconnected);
+        m_state = State::Disconnected;
         Q_EMIT disconnected(true);
         break;
     case State::Disconnected:
@@ -188,7 +188,7 @@ void MqttClient::startAttempt()
     }
 
     qCInfo(lcMqtt) << "connecting to" << m_link.describe() << "as" << m_clientId << "attempt" << m_attempts;
-    setState(State::Connecting);
+    m_state = State::Connecting;
     m_connectTimer.start(m_options.connectTimeoutMs);
     const int rc = mosquitto_connect_async(m_mosq, m_link.host.toUtf8().constData(), m_link.port,
                                            m_options.keepAliveSeconds);
@@ -205,7 +205,7 @@ void MqttClient::failAttempt(const QString &why)
 {
     qCInfo(lcMqtt) << "attempt failed:" << why;
     destroyHandle();
-    setState(State::Disconnected);
+    m_state = State::Disconnected;
     Q_EMIT disconnected(false);
     if (m_autoReconnect && m_state == State::Disconnected)
         scheduleReconnect();
@@ -217,7 +217,7 @@ void MqttClient::lose(bool byApp)
         return;
     const bool wasConnected = m_state == State::Connected || m_state == State::Disconnecting;
     destroyHandle();
-    setState(State::Disconnected);
+    m_state = State::Disconnected;
     if (wasConnected)
         qCInfo(lcMqtt) << (byApp ? "disconnected" : "connection lost");
     else
@@ -332,7 +332,7 @@ void MqttClient::dispatch()
             m_connectTimer.stop();
             m_backoff.reset();
             m_attempts = 0;
-            setState(State::Connected);
+            m_state = State::Connected;
             for (const auto &[topic, qos] : std::as_const(m_subscriptions))
                 sendSubscription(topic, qos);
             updateWriteNotifier();
@@ -363,14 +363,6 @@ void MqttClient::dispatch()
     }
     if (self)
         m_dispatching = false;
-}
-
-void MqttClient::setState(State state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    Q_EMIT stateChanged(state);
 }
 
 void MqttClient::sendSubscription(const QString &topic, int qos)

@@ -65,7 +65,6 @@ public:
     MqttClient(MqttLink link, Options options, QObject *parent = nullptr);
     ~MqttClient() override;
 
-    [[nodiscard]] const MqttLink &link() const { return m_link; }
     [[nodiscard]] const Options &options() const { return m_options; }
     void setOptions(Options options) { m_options = std::move(options); }
 
@@ -100,7 +99,6 @@ Q_SIGNALS:
     void subscribed(const QString &topic);
     void published(qint64 id);
     void messageReceived(const QString &topic, const QByteArray &payload);
-    void stateChanged(MqttClient::State state);
 
 private:
     enum class EventKind { Connect, Disconnect, Subscribe, Publish, Message };
@@ -122,7 +120,6 @@ private:
     void afterLoop(int rc);
     void updateWriteNotifier();
     void dispatch();
-    void setState(State state);
     void sendSubscription(const QString &topic, int qos);
 
     static void onConnect(mosquitto *, void *self, int rc);

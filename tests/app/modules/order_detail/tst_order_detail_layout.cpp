@@ -1,5 +1,6 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
 #include "app/modules/order_detail/controllers/order_detail_layout.h"
+#include "app/utils/date_util.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -63,7 +64,7 @@ QStringList rowsOf(const QJsonObject &answer)
 
 QString shownTime(qint64 seconds)
 {
-    return OrderDetailLayout::timeText(seconds);
+    return DateUtil::formatSeconds(seconds);
 }
 
 } // namespace

@@ -53,8 +53,7 @@ QVariantList AttendanceRecordController::timelineView() const
     QVariantList rows;
     for (const WorkStatusLog &step : m_timeline) {
         QVariantMap row = Records::toVariant(step);
-        row.insert(u"timeText"_s,
-                   DateUtil::formatDateMs(step.timestamp.value_or(0) * 1000, u"yyyy-MM-dd HH:mm:ss"_s));
+        row.insert(u"timeText"_s, DateUtil::formatSeconds(step.timestamp.value_or(0)));
         rows.append(row);
     }
     return rows;

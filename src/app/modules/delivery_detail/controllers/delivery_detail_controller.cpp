@@ -1,5 +1,6 @@
 #include "delivery_detail_controller.h"
 
+#include "app/data/models/record_argument.h"
 #include "app/utils/date_util.h"
 #include "app/utils/http_util.h"
 
@@ -11,11 +12,8 @@ DeliveryDetailController::DeliveryDetailController(QObject *parent) : PageContro
 
 void DeliveryDetailController::onInit(const QVariantMap &arguments)
 {
-    const QVariant model = arguments.value(u"model"_s);
-    if (model.metaType() == QMetaType::fromType<TaskModel>())
-        m_model = model.value<TaskModel>();
-    else if (model.typeId() == QMetaType::QVariantMap)
-        m_model = TaskModel::fromJson(QJsonObject::fromVariantMap(model.toMap()));
+    if (std::optional<TaskModel> model = recordArgument<TaskModel>(arguments.value(u"model"_s)))
+        m_model = std::move(*model);
     fetchData();
 }
 
@@ -28,13 +26,8 @@ void DeliveryDetailController::fetchData()
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
-                             QList<DeliveryLog> logs;
-                             for (const QVariant &entry : answer->value(u"orderLogs"_s).toList()) {
-                                 if (entry.canConvert<QVariantMap>())
-                                     logs.append(
-                                         DeliveryLog::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-                             }
-                             m_logs = std::move(logs);
+                             m_logs = Records::listFrom<DeliveryLog>(
+                                 QJsonValue::fromVariant(answer->value(u"orderLogs"_s)));
                              Q_EMIT logsChanged();
                          },
                          {.useLoading = true});
@@ -48,8 +41,7 @@ QVariantList DeliveryDetailController::logRows() const
         // A line without its kind or message shows it empty; one without a time shows epoch 0.
         rows.append(QVariantMap{
             {u"typeName"_s, log.typeName.value_or(QString())},
-            {u"timeText"_s,
-             DateUtil::formatDateMs(log.timestamp.value_or(0) * 1000, QString::fromLatin1(timeFormat))},
+            {u"timeText"_s, DateUtil::formatSeconds(log.timestamp.value_or(0))},
             {u"message"_s, log.message.value_or(QString())},
         });
     }

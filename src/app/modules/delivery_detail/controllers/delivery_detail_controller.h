@@ -18,7 +18,6 @@ class DeliveryDetailController : public PageController
 
 public:
     static constexpr auto logsPath = "/order/logs";
-    static constexpr auto timeFormat = "yyyy-MM-dd HH:mm:ss";
 
     explicit DeliveryDetailController(QObject *parent = nullptr);
 

@@ -89,7 +89,7 @@ void appendTimeRow(QVariantList &items, const QString &label, std::optional<qint
                    const std::optional<Person> &tail = std::nullopt)
 {
     if (time)
-        items.append(row(label, timeText(*time), false, tail));
+        items.append(row(label, DateUtil::formatSeconds(*time), false, tail));
 }
 
 } // namespace
@@ -206,11 +206,6 @@ QString goodsToggleText(const OrderDetail &detail, bool collapsed)
     if (count < 2)
         return {};
     return collapsed ? u"还有%1种商品"_s.arg(count - 1) : u"收起"_s;
-}
-
-QString timeText(qint64 epochSeconds)
-{
-    return DateUtil::formatDateMs(epochSeconds * 1000, u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
 } // namespace OrderDetailLayout

@@ -35,7 +35,4 @@ constexpr int shortContentLength = 10;
 // The toggle under the goods; empty when the list has fewer than two lines.
 [[nodiscard]] QString goodsToggleText(const OrderDetail &detail, bool collapsed);
 
-// A time of the page: epoch seconds in local time.
-[[nodiscard]] QString timeText(qint64 epochSeconds);
-
 } // namespace OrderDetailLayout

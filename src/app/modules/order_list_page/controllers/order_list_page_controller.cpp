@@ -75,17 +75,6 @@ QString outcomeWord(std::optional<int> status)
     }
 }
 
-QList<TaskModel> tasksOf(const QVariantList &entries)
-{
-    QList<TaskModel> tasks;
-    tasks.reserve(entries.size());
-    for (const QVariant &entry : entries) {
-        if (entry.canConvert<QVariantMap>())
-            tasks.append(TaskModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-    }
-    return tasks;
-}
-
 } // namespace
 
 OrderListPageController::OrderListPageController(QObject *parent)
@@ -153,7 +142,8 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                              }
                              setNextPage(page + 1);
                              // An answer without a list has no orders.
-                             const QList<TaskModel> tasks = tasksOf(answer->value(u"orders"_s).toList());
+                             const QList<TaskModel> tasks = Records::listFrom<TaskModel>(
+                                 QJsonValue::fromVariant(answer->value(u"orders"_s)));
                              if (isReload)
                                  m_orders->setTasks(tasks);
                              else

@@ -64,13 +64,8 @@ void SearchPageController::searchWithKey(const QString &text)
                              if (search != m_latestSearch || !HttpUtil::succeeded(answer))
                                  return;
                              // An answer without a list found nothing.
-                             QList<TaskModel> tasks;
-                             for (const QVariant &entry : answer->value(u"tasks"_s).toList()) {
-                                 if (entry.canConvert<QVariantMap>())
-                                     tasks.append(
-                                         TaskModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-                             }
-                             m_tasks->setTasks(std::move(tasks));
+                             m_tasks->setTasks(Records::listFrom<TaskModel>(
+                                 QJsonValue::fromVariant(answer->value(u"tasks"_s))));
                          },
                          {.useLoading = true});
 }

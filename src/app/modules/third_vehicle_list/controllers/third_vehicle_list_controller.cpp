@@ -43,11 +43,9 @@ void ThirdVehicleListController::getData()
             if (!HttpUtil::succeeded(answer))
                 return;
             QList<QVariant> rows;
-            for (const QVariant &entry : answer->value(u"vehicles"_s).toList()) {
-                if (entry.canConvert<QVariantMap>())
-                    rows.append(QVariant::fromValue(std::make_shared<VehicleModel>(
-                        VehicleModel::fromJson(QJsonObject::fromVariantMap(entry.toMap())))));
-            }
+            for (VehicleModel &vehicle :
+                 Records::listFrom<VehicleModel>(QJsonValue::fromVariant(answer->value(u"vehicles"_s))))
+                rows.append(QVariant::fromValue(std::make_shared<VehicleModel>(std::move(vehicle))));
             m_vehicles->replace(std::move(rows));
         },
         true);
