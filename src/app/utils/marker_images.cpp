@@ -31,14 +31,13 @@ QString distanceText(qint64 metres)
     return QString::number(double(metres) / 1000.0, 'f', 1) + u"km"_s;
 }
 
-QString stopBackground(std::optional<qint64> scheduleType)
+QString stopBackground(std::optional<qint64> scheduleType, StopAssets assets)
 {
     const qint64 type = scheduleType.value_or(1);
-    if (type == 2 || type == 3)
-        return u"assets/public/orange_marker_bg.png"_s;
-    if (type == 4)
-        return u"assets/public/green_marker_bg.png"_s;
-    return u"assets/public/blue_marker_bg.png"_s;
+    const QString colour = type == 2 || type == 3 ? u"orange"_s : type == 4 ? u"green"_s : u"blue"_s;
+    if (assets == StopAssets::ButlerDetail)
+        return u"assets/butler_detail/%1_marker_bg.svg"_s.arg(colour);
+    return u"assets/public/%1_marker_bg.png"_s.arg(colour);
 }
 
 QImage stopBackgroundImage(const QString &asset, qreal pixelRatio)
@@ -100,6 +99,29 @@ QByteArray png(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+LatLng midpoint(const LatLng &a, const LatLng &b)
+{
+    return {(a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2};
+}
+
+MapMarker legLabelMarker(const QString &id, const LatLng &from, const LatLng &to, qint64 metres,
+                         qreal pixelRatio, double anchorY)
+{
+    MapMarker marker;
+    marker.id = id;
+    marker.position = midpoint(from, to);
+    marker.anchorX = 0.5;
+    marker.anchorY = anchorY;
+    marker.infoWindowEnabled = false;
+    marker.iconPng = png(legLabel(distanceText(metres), pixelRatio));
+    return marker;
+}
+
+LatLng cameraTarget(const LatLng &point, qreal pixelRatio)
+{
+    return {point.latitude - pixelRatio * 0.01 / 3, point.longitude};
 }
 
 } // namespace MarkerImages

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/map/map_types.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -9,14 +11,19 @@
 #include <optional>
 
 // The pictures of the staff maps' markers, drawn at once at a given device
-// pixel ratio: a numbered stop on its background and a leg's distance label.
+// pixel ratio: a numbered stop on its background and a leg's distance label
+// (also as a ready marker); and where those maps put their camera.
 namespace MarkerImages {
+
+// The two sets of stop backgrounds: the shared PNGs and the butler page's SVGs.
+enum class StopAssets { Public, ButlerDetail };
 
 // Metres as a leg label: "" for 0, "350.0m" below 1000, "12.3km" from there.
 [[nodiscard]] QString distanceText(qint64 metres);
 // The background of a numbered stop by how it was dispatched: 2 and 3 by hand
 // (orange), 4 a transfer (green), anything else automatic (blue).
-[[nodiscard]] QString stopBackground(std::optional<qint64> scheduleType);
+[[nodiscard]] QString stopBackground(std::optional<qint64> scheduleType,
+                                     StopAssets assets = StopAssets::Public);
 // The background asset decoded 25 points high.
 [[nodiscard]] QImage stopBackgroundImage(const QString &asset, qreal pixelRatio);
 // The numbered stop: `background` with the number in white, in a square of
@@ -32,5 +39,13 @@ namespace MarkerImages {
 // The distance label, 125 × 22 points, deep orange text centred.
 [[nodiscard]] QImage legLabel(const QString &text, qreal pixelRatio);
 [[nodiscard]] QByteArray png(const QImage &image);
+
+[[nodiscard]] LatLng midpoint(const LatLng &a, const LatLng &b);
+// The leg's distance label as a marker halfway between its ends, without a window.
+[[nodiscard]] MapMarker legLabelMarker(const QString &id, const LatLng &from, const LatLng &to, qint64 metres,
+                                       qreal pixelRatio, double anchorY = 1.0);
+// The camera's target for `point` under a sheet: a little south of it, so
+// that it shows above the sheet.
+[[nodiscard]] LatLng cameraTarget(const LatLng &point, qreal pixelRatio);
 
 } // namespace MarkerImages

@@ -28,11 +28,6 @@ std::optional<LatLng> pointOf(const MissionPlan &plan)
     return LatLng{*plan.lat, *plan.lon};
 }
 
-LatLng midpoint(const LatLng &a, const LatLng &b)
-{
-    return {(a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2};
-}
-
 qsizetype firstPick(const QList<MissionPlan> &plans)
 {
     for (qsizetype i = 0; i < plans.size(); ++i) {
@@ -42,31 +37,11 @@ qsizetype firstPick(const QList<MissionPlan> &plans)
     return -1;
 }
 
-QString scheduleBackground(const MissionPlan &plan)
-{
-    switch (plan.scheduleType.value_or(1)) {
-    case 2:
-    case 3:
-        return u"assets/butler_detail/orange_marker_bg.svg"_s;
-    case 4:
-        return u"assets/butler_detail/green_marker_bg.svg"_s;
-    default:
-        return u"assets/butler_detail/blue_marker_bg.svg"_s;
-    }
-}
-
 } // namespace
 
 ButlerDetailController::ButlerDetailController(QObject *parent) : PageController(parent)
 {
-    m_maskTimer.setSingleShot(true);
-    m_maskTimer.setInterval(maskDelayMs);
-    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
-        if (!m_showMask)
-            return;
-        m_showMask = false;
-        Q_EMIT showMaskChanged();
-    });
+    connect(&m_mask, &MapMaskDelay::changed, this, &ButlerDetailController::showMaskChanged);
 }
 
 void ButlerDetailController::onInit(const QVariantMap &arguments)
@@ -92,8 +67,7 @@ void ButlerDetailController::onMapCreated(MapController *controller)
         return;
     m_mapController = controller;
     m_mapController->setRenderFps(60);
-    if (m_showMask && !m_maskTimer.isActive())
-        m_maskTimer.start();
+    m_mask.start();
     // A detail that came first still brings the camera to the butler.
     updateCamera();
 }
@@ -103,11 +77,8 @@ void ButlerDetailController::updateCamera()
     if (!m_mapController || !m_location)
         return;
     m_mapController->moveCamera(
-        {{m_location->latitude - UIUtil::devicePixelRatio() * 0.01 / 3, m_location->longitude},
-         cameraZoom,
-         0,
-         0},
-        true, cameraMs);
+        {MarkerImages::cameraTarget(*m_location, UIUtil::devicePixelRatio()), cameraZoom, 0, 0}, true,
+        cameraMs);
 }
 
 void ButlerDetailController::fetchDetail()
@@ -168,7 +139,7 @@ void ButlerDetailController::applyPlans(const std::optional<QVariantMap> &answer
         route.width = 7;
         route.color = QColor::fromRgba(0xFF8EB0F5u);
         m_polylines.insert(route.id, route);
-        addMarkers();
+        addMarkers(stop);
     }
     if (!m_missionPlans.isEmpty() && m_location) {
         const std::optional<LatLng> first = pointOf(m_missionPlans.first());
@@ -179,25 +150,18 @@ void ButlerDetailController::applyPlans(const std::optional<QVariantMap> &answer
             leg.width = 7;
             leg.color = Theme::primary();
             m_polylines.insert(leg.id, leg);
-            MapMarker label;
-            label.id = u"distance:0"_s;
-            label.position = midpoint(*m_location, *first);
-            label.iconPng = MarkerImages::png(
-                distanceImage(m_missionPlans.first().distance.value_or(0), UIUtil::devicePixelRatio()));
-            label.anchorX = 0.5;
-            label.anchorY = 0.5;
-            label.infoWindowEnabled = false;
-            m_markers.append(label);
+            m_markers.append(MarkerImages::legLabelMarker(u"distance:0"_s, *m_location, *first,
+                                                          m_missionPlans.first().distance.value_or(0),
+                                                          UIUtil::devicePixelRatio(), 0.5));
         }
     }
     Q_EMIT polylinesChanged();
     Q_EMIT markersChanged();
 }
 
-void ButlerDetailController::addMarkers()
+void ButlerDetailController::addMarkers(qsizetype stop)
 {
     const qreal ratio = UIUtil::devicePixelRatio();
-    const qsizetype stop = firstPick(m_missionPlans);
     const qsizetype count = m_missionPlans.size();
     int deliveries = 0;
     for (qsizetype i = 0; i < count; ++i) {
@@ -208,17 +172,10 @@ void ButlerDetailController::addMarkers()
         // Every leg up to the pick-up carries the length of the stop it ends at.
         if (stop >= 0 && i < stop && i + 1 < count) {
             const std::optional<LatLng> next = pointOf(m_missionPlans[i + 1]);
-            if (at && next) {
-                MapMarker label;
-                label.id = u"distance:%1"_s.arg(i + 1);
-                label.position = midpoint(*at, *next);
-                label.iconPng =
-                    MarkerImages::png(distanceImage(m_missionPlans[i + 1].distance.value_or(0), ratio));
-                label.anchorX = 0.5;
-                label.anchorY = 1.0;
-                label.infoWindowEnabled = false;
-                m_markers.append(label);
-            }
+            if (at && next)
+                m_markers.append(MarkerImages::legLabelMarker(u"distance:%1"_s.arg(i + 1), *at, *next,
+                                                              m_missionPlans[i + 1].distance.value_or(0),
+                                                              ratio));
         }
         if (!at)
             continue;
@@ -243,7 +200,9 @@ void ButlerDetailController::addMarkers()
         } else if (stop < 0 || i <= stop) {
             m.id = QString::fromLatin1(orderMarkerPrefix) + QString::number(p.orderId.value_or(0)) + u':' +
                    QString::number(i);
-            m.iconPng = MarkerImages::png(generateImage(number, scheduleBackground(p), 25, ratio));
+            const QString background =
+                MarkerImages::stopBackground(p.scheduleType, MarkerImages::StopAssets::ButlerDetail);
+            m.iconPng = MarkerImages::png(generateImage(number, background, 25, ratio));
             m_markers.append(m);
         }
     }

@@ -5,6 +5,7 @@
 #include "app/data/models/rider_model.h"
 #include "app/data/models/user_detail.h"
 #include "app/modules/page_controller.h"
+#include "app/utils/map_mask_delay.h"
 #include "app/utils/role_switch.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
@@ -14,7 +15,6 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
-#include <QTimer>
 #include <QVariant>
 
 #include <memory>
@@ -50,7 +50,7 @@ public:
 
     explicit ButlerDetailController(QObject *parent = nullptr);
 
-    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const RiderModel &butler() const { return *m_butler; }
     [[nodiscard]] QVariantMap butlerView() const { return Records::toVariant(*m_butler); }
     [[nodiscard]] int communityCount() const { return int(m_userDetail.communityCount.value_or(0)); }
@@ -99,12 +99,12 @@ private:
     void updateCamera();
     // The plan answer on success, nothing after a failure.
     void applyPlans(const std::optional<QVariantMap> &answer);
-    void addMarkers();
+    // The plan's markers; `stop` is the first pick-up's index, -1 without one.
+    void addMarkers(qsizetype stop);
     void sendConfig(qint64 limit, std::optional<bool> partTime);
 
     QPointer<MapController> m_mapController;
-    bool m_showMask = true;
-    QTimer m_maskTimer;
+    MapMaskDelay m_mask{maskDelayMs};
     std::shared_ptr<RiderModel> m_butler = std::make_shared<RiderModel>();
     UserDetail m_userDetail;
     std::optional<LatLng> m_location;

@@ -35,17 +35,9 @@ std::optional<qint64> orderIdOf(const QVariant &value)
 
 CorrectLocationController::CorrectLocationController(QObject *parent) : PageController(parent)
 {
-    m_maskTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early: these delays are what the page waits, not less.
-    m_maskTimer.setTimerType(Qt::PreciseTimer);
-    m_maskTimer.setInterval(maskDelayMs);
-    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
-        if (!m_showMask)
-            return;
-        m_showMask = false;
-        Q_EMIT showMaskChanged();
-    });
+    connect(&m_mask, &MapMaskDelay::changed, this, &CorrectLocationController::showMaskChanged);
     m_markerTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the marker waits the whole delay.
     m_markerTimer.setTimerType(Qt::PreciseTimer);
     m_markerTimer.setInterval(markerDelayMs);
     connect(&m_markerTimer, &QTimer::timeout, this, &CorrectLocationController::addMarker);
@@ -69,8 +61,7 @@ void CorrectLocationController::onMapCreated(MapController *controller)
     m_mapController = controller;
     if (controller)
         controller->setRenderFps(renderFps);
-    if (m_showMask && !m_maskTimer.isActive())
-        m_maskTimer.start();
+    m_mask.start();
     updateCamera();
     m_markerTimer.start();
 }

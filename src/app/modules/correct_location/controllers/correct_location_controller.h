@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/modules/page_controller.h"
+#include "app/utils/map_mask_delay.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
@@ -33,7 +34,7 @@ public:
 
     explicit CorrectLocationController(QObject *parent = nullptr);
 
-    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
     [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
     [[nodiscard]] bool isUpdating() const { return m_updating; }
@@ -68,8 +69,7 @@ private:
     void setUpdating(bool updating);
 
     QPointer<MapController> m_mapController;
-    bool m_showMask = true;
-    QTimer m_maskTimer;
+    MapMaskDelay m_mask{maskDelayMs};
     QTimer m_markerTimer;
     // The marker follows the camera once it has been drawn.
     bool m_markerShown = false;

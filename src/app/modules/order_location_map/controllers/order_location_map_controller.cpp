@@ -32,16 +32,7 @@ MapMarker marker(const QString &id, const LatLng &position, const QString &icon,
 
 OrderLocationMapController::OrderLocationMapController(QObject *parent) : PageController(parent)
 {
-    m_maskTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early: these delays are what the page waits, not less.
-    m_maskTimer.setTimerType(Qt::PreciseTimer);
-    m_maskTimer.setInterval(maskDelayMs);
-    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
-        if (!m_showMask)
-            return;
-        m_showMask = false;
-        Q_EMIT showMaskChanged();
-    });
+    connect(&m_mask, &MapMaskDelay::changed, this, &OrderLocationMapController::showMaskChanged);
 }
 
 void OrderLocationMapController::onInit(const QVariantMap &arguments)
@@ -54,8 +45,7 @@ void OrderLocationMapController::onInit(const QVariantMap &arguments)
 void OrderLocationMapController::onMapCreated(MapController *controller)
 {
     m_mapController = controller;
-    if (!m_maskTimer.isActive() && m_showMask)
-        m_maskTimer.start();
+    m_mask.start();
     addMarkers();
     addPolylines();
     updateCamera();

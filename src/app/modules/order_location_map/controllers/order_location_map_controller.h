@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/modules/page_controller.h"
+#include "app/utils/map_mask_delay.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
 #include <QMap>
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 
 #include <optional>
@@ -32,7 +32,7 @@ public:
 
     explicit OrderLocationMapController(QObject *parent = nullptr);
 
-    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
     [[nodiscard]] const QMap<QString, MapPolyline> &polylines() const { return m_polylines; }
     [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
@@ -61,8 +61,7 @@ private:
     void updateCamera();
 
     QPointer<MapController> m_mapController;
-    bool m_showMask = true;
-    QTimer m_maskTimer;
+    MapMaskDelay m_mask{maskDelayMs};
     QList<MapMarker> m_markers;
     QMap<QString, MapPolyline> m_polylines;
     std::optional<LatLng> m_location;

@@ -8,7 +8,6 @@
 #include "platform/map/map_controller.h"
 
 #include <QJsonObject>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -24,16 +23,13 @@ LatLng latLng(const MissionPlan &point)
     return {point.lat.value_or(0), point.lon.value_or(0)};
 }
 
-LatLng midpoint(const LatLng &a, const LatLng &b)
-{
-    return {(a.latitude + b.latitude) / 2, (a.longitude + b.longitude) / 2};
-}
-
 } // namespace
 
 RiderDetailWithMapController::RiderDetailWithMapController(QObject *parent)
     : RiderPanelController(parent), m_pixelRatio(UIUtil::devicePixelRatio())
-{}
+{
+    connect(&m_mask, &MapMaskDelay::changed, this, &RiderDetailWithMapController::showMaskChanged);
+}
 
 void RiderDetailWithMapController::onReady()
 {
@@ -50,31 +46,17 @@ void RiderDetailWithMapController::onMapCreated(MapController *controller)
     controller->setMaxZoom(maxZoom);
     connect(controller, &MapController::markerTapped, this, &RiderDetailWithMapController::onMarkerTapped,
             Qt::UniqueConnection);
-    showMapMaskView();
+    m_mask.start();
     if (m_riderLocation)
         updateCamera(*m_riderLocation);
-}
-
-void RiderDetailWithMapController::showMapMaskView()
-{
-    QTimer::singleShot(maskDelayMs, this, [this] {
-        if (!m_showMask)
-            return;
-        m_showMask = false;
-        Q_EMIT showMaskChanged();
-    });
-}
-
-LatLng RiderDetailWithMapController::cameraTarget(const Location &location, qreal pixelRatio)
-{
-    return {location.lat.value_or(0) - pixelRatio * 0.01 / 3, location.lng.value_or(0)};
 }
 
 void RiderDetailWithMapController::updateCamera(const Location &location)
 {
     if (!m_map)
         return;
-    m_map->moveCamera({cameraTarget(location, m_pixelRatio), cameraZoom, 0, 0}, true, 250);
+    m_map->moveCamera({MarkerImages::cameraTarget(latLng(location), m_pixelRatio), cameraZoom, 0, 0}, true,
+                      250);
 }
 
 void RiderDetailWithMapController::fetchDetail()
@@ -151,7 +133,8 @@ void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer, quin
         firstLeg.color = QColor(firstLegColor);
         firstLeg.points = {from, to};
         m_polylines.append(firstLeg);
-        addLegLabel(u"leg-0"_s, from, to, m_missionPlans.first().distance.value_or(0));
+        m_markers.append(MarkerImages::legLabelMarker(
+            u"leg-0"_s, from, to, m_missionPlans.first().distance.value_or(0), m_pixelRatio));
     }
     publish();
 }
@@ -182,21 +165,8 @@ void RiderDetailWithMapController::addDistanceMarker(int number)
         return;
     const MissionPlan &from = m_missionPlans.at(number - 1);
     const MissionPlan &to = m_missionPlans.at(number);
-    addLegLabel(u"leg-%1"_s.arg(number), latLng(from), latLng(to), to.distance.value_or(0));
-}
-
-void RiderDetailWithMapController::addLegLabel(const QString &id, const LatLng &from, const LatLng &to,
-                                               qint64 distance)
-{
-    MapMarker marker;
-    marker.id = id;
-    marker.position = midpoint(from, to);
-    marker.anchorX = 0.5;
-    marker.anchorY = 1.0;
-    marker.infoWindowEnabled = false;
-    marker.iconPng =
-        MarkerImages::png(MarkerImages::legLabel(MarkerImages::distanceText(distance), m_pixelRatio));
-    m_markers.append(marker);
+    m_markers.append(MarkerImages::legLabelMarker(u"leg-%1"_s.arg(number), latLng(from), latLng(to),
+                                                  to.distance.value_or(0), m_pixelRatio));
 }
 
 void RiderDetailWithMapController::publish()

@@ -4,6 +4,7 @@
 #include "app/data/models/mission_plan.h"
 #include "app/modules/rider_detail/controllers/rider_panel_controller.h"
 #include "app/utils/http_util.h"
+#include "app/utils/map_mask_delay.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
@@ -39,7 +40,7 @@ public:
 
     explicit RiderDetailWithMapController(QObject *parent = nullptr);
 
-    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
     [[nodiscard]] const QList<MapPolyline> &polylines() const { return m_polylines; }
     [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
@@ -65,25 +66,20 @@ public:
     // Moves the camera a little south of `location`, so the rider shows above the sheet.
     void updateCamera(const Location &location);
 
-    // The target the camera takes for a rider at `location`.
-    [[nodiscard]] static LatLng cameraTarget(const Location &location, qreal pixelRatio);
-
 Q_SIGNALS:
     void showMaskChanged();
     void markersChanged();
     void polylinesChanged();
 
 private:
-    void showMapMaskView();
     void takeDetail(const QVariantMap &answer, quint64 load);
     void takePlan(const HttpUtil::Answer &answer, quint64 load);
     void addStop(int number, const MissionPlan &point);
     void addDistanceMarker(int number);
-    void addLegLabel(const QString &id, const LatLng &from, const LatLng &to, qint64 distance);
     void publish();
     void onMarkerTapped(const QString &markerId);
 
-    bool m_showMask = true;
+    MapMaskDelay m_mask{maskDelayMs};
     QPointer<MapController> m_map;
     QList<MissionPlan> m_missionPlans;
     QList<MapMarker> m_markers;

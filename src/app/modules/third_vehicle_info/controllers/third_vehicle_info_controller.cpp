@@ -7,6 +7,7 @@
 #include "app/utils/common_util.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/marker_images.h"
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 
@@ -168,8 +169,9 @@ void ThirdVehicleInfoController::apply(const QVariantMap &answer, bool useLoadin
         const auto &where = m_vehicle.location;
         if (m_mapController && useLoading && where && where->lat && where->lng) {
             // Lower on the screen than the vehicle, so that it shows above the sheet.
-            const double latitude = *where->lat - UIUtil::devicePixelRatio() * 0.01 / 3;
-            m_mapController->moveCamera({{latitude, *where->lng}, 15, 0, 0});
+            m_mapController->moveCamera(
+                {MarkerImages::cameraTarget({*where->lat, *where->lng}, UIUtil::devicePixelRatio()), 15, 0,
+                 0});
         }
     }
     rebuildMapItems();

@@ -6,11 +6,13 @@
 #include "app/utils/common_util.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/marker_images.h"
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,14 +51,7 @@ MapMarker generated(const QString &id, const QString &icon, const QColor &color,
 
 VehicleDetailController::VehicleDetailController(QObject *parent) : PageController(parent)
 {
-    m_maskTimer.setSingleShot(true);
-    m_maskTimer.setInterval(maskDelayMs);
-    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
-        if (!m_showMask)
-            return;
-        m_showMask = false;
-        Q_EMIT showMaskChanged();
-    });
+    connect(&m_mask, &MapMaskDelay::changed, this, &VehicleDetailController::showMaskChanged);
 }
 
 void VehicleDetailController::onInit(const QVariantMap &arguments)
@@ -112,8 +107,7 @@ void VehicleDetailController::onMapCreated(MapController *controller)
     if (!controller || m_mapController == controller)
         return;
     m_mapController = controller;
-    if (m_showMask && !m_maskTimer.isActive())
-        m_maskTimer.start();
+    m_mask.start();
     fetchDetail();
 }
 
@@ -204,7 +198,7 @@ void VehicleDetailController::updateCamera()
     m_mapController->setRenderFps(60);
     LatLng target = MapController::defaultTarget;
     if (const auto where = pointOf(m_detail.location))
-        target = {where->latitude - UIUtil::devicePixelRatio() * 0.01 / 3, where->longitude};
+        target = MarkerImages::cameraTarget(*where, UIUtil::devicePixelRatio());
     m_mapController->moveCamera({target, cameraZoom, 0, 0}, true);
 }
 

@@ -5,12 +5,12 @@
 #include "app/data/models/vehicle_detail_model.h"
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/page_controller.h"
+#include "app/utils/map_mask_delay.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
 #include <QMap>
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 
 #include <optional>
@@ -52,7 +52,7 @@ public:
 
     explicit VehicleDetailController(QObject *parent = nullptr);
 
-    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle; }
     [[nodiscard]] const VehicleDetailModel &detail() const { return m_detail; }
     [[nodiscard]] const QList<Cabinet> &cabinetList() const { return m_cabinets; }
@@ -118,8 +118,7 @@ private:
     void dismissLoading() const;
 
     QPointer<MapController> m_mapController;
-    bool m_showMask = true;
-    QTimer m_maskTimer;
+    MapMaskDelay m_mask{maskDelayMs};
     VehicleModel m_vehicle;
     VehicleDetailModel m_detail;
     QList<Cabinet> m_cabinets;

@@ -8,14 +8,7 @@ using namespace Qt::StringLiterals;
 
 VehicleLocationMapController::VehicleLocationMapController(QObject *parent) : PageController(parent)
 {
-    m_maskTimer.setSingleShot(true);
-    m_maskTimer.setInterval(maskDelayMs);
-    connect(&m_maskTimer, &QTimer::timeout, this, [this] {
-        if (!m_showMask)
-            return;
-        m_showMask = false;
-        Q_EMIT showMaskChanged();
-    });
+    connect(&m_mask, &MapMaskDelay::changed, this, &VehicleLocationMapController::showMaskChanged);
 }
 
 void VehicleLocationMapController::onInit(const QVariantMap &arguments)
@@ -30,8 +23,7 @@ void VehicleLocationMapController::onMapCreated(MapController *controller)
     if (!controller || m_mapController == controller)
         return;
     m_mapController = controller;
-    if (m_showMask && !m_maskTimer.isActive())
-        m_maskTimer.start();
+    m_mask.start();
     setMarkerAt(m_location, false);
     updateCamera();
 }

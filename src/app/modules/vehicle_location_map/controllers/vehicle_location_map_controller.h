@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/modules/page_controller.h"
+#include "app/utils/map_mask_delay.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 
 #include <optional>
@@ -28,7 +28,7 @@ public:
 
     explicit VehicleLocationMapController(QObject *parent = nullptr);
 
-    [[nodiscard]] bool showMask() const { return m_showMask; }
+    [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
     [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
     [[nodiscard]] std::optional<LatLng> location() const { return m_location; }
@@ -49,8 +49,7 @@ private:
     void updateCamera();
 
     QPointer<MapController> m_mapController;
-    bool m_showMask = true;
-    QTimer m_maskTimer;
+    MapMaskDelay m_mask{maskDelayMs};
     QList<MapMarker> m_markers;
     std::optional<LatLng> m_location;
     bool m_canModify = false;
