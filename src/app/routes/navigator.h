@@ -40,6 +40,11 @@ public:
     };
 
     using ResultHandler = std::function<void(const QVariant &result)>;
+    // A page that changed something closes with true.
+    [[nodiscard]] static bool isTrue(const QVariant &result)
+    {
+        return result.typeId() == QMetaType::Bool && result.toBool();
+    }
     // The view name and URL of a page.
     struct Resolved
     {

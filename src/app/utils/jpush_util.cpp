@@ -1,17 +1,14 @@
 #include "app/utils/jpush_util.h"
 
-#include "app/data/models/order_detail.h"
-#include "app/data/models/task_model.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/api_client.h"
-#include "app/utils/http_util.h"
+#include "app/utils/order_detail_opener.h"
 #include "build_config.h"
 #include "env.h"
 #include "platform/push/push_client.h"
 
 #include <QDebug>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -80,21 +77,12 @@ void JpushUtil::onOpenNotification(const QVariantMap &notification)
         return;
     // The detail opens only for the session that asked for it.
     const std::optional<QString> askedWith = sessionToken();
-    HttpUtil(m_api).post(
-        u"/order/detail"_s, {{u"orderId"_s, *orderId}}, this,
-        [this, askedWith](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer) || !m_navigator)
-                return;
-            if (!askedWith || sessionToken() != askedWith) {
-                qCInfo(lcPush) << "an opened push answered after its session ended: not shown";
-                return;
-            }
-            const QJsonObject json = QJsonObject::fromVariantMap(*answer);
-            m_navigator->to(Page::OrderDetail,
-                            {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
-                             {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
-        },
-        {.useLoading = true});
+    OrderDetailOpener::open(m_api, m_navigator, this, *orderId, [this, askedWith] {
+        if (askedWith && sessionToken() == askedWith)
+            return true;
+        qCInfo(lcPush) << "an opened push answered after its session ended: not shown";
+        return false;
+    });
 }
 
 std::optional<QString> JpushUtil::sessionToken() const

@@ -86,7 +86,7 @@ void StatusListController::openDetail(int row)
     Navigator::ResultHandler reload;
     if (m.reloadOnTrue) {
         reload = [self = QPointer(this)](const QVariant &result) {
-            if (self && result.typeId() == QMetaType::Bool && result.toBool())
+            if (self && Navigator::isTrue(result))
                 self->fetchData(false);
         };
     }

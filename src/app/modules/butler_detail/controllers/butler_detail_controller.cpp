@@ -1,12 +1,11 @@
 #include "butler_detail_controller.h"
 
-#include "app/data/models/order_detail.h"
 #include "app/data/models/record_argument.h"
-#include "app/data/models/task_model.h"
 #include "app/modules/status_list/status_list_model.h"
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/order_detail_opener.h"
 #include "app/utils/marker_images.h"
 #include "app/utils/ui_util.h"
 #include "app/utils/url_util.h"
@@ -242,17 +241,7 @@ void ButlerDetailController::onMarkerTapped(const QString &markerId)
     const qint64 orderId = markerId.mid(prefix.size()).section(u':', 0, 0).toLongLong();
     if (orderId == 0)
         return;
-    HttpUtil(api()).post(u"/order/detail"_s, {{u"orderId"_s, orderId}}, this,
-                         [this](const HttpUtil::Answer &answer) {
-                             if (!HttpUtil::succeeded(answer) || !navigator())
-                                 return;
-                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
-                             navigator()->to(
-                                 Page::OrderDetail,
-                                 {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
-                                  {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
-                         },
-                         {.useLoading = true});
+    OrderDetailOpener::open(api(), navigator(), this, orderId);
 }
 
 void ButlerDetailController::callButler()

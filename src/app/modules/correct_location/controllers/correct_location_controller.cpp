@@ -1,6 +1,7 @@
 #include "app/modules/correct_location/controllers/correct_location_controller.h"
 
 #include "app/data/models/location.h"
+#include "app/data/models/record_argument.h"
 #include "app/data/models/task_model.h"
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
@@ -9,29 +10,7 @@
 #include "app/utils/url_util.h"
 #include "platform/map/map_controller.h"
 
-#include <QJsonObject>
-
-#include <memory>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The order's id from a TaskModel, a shared TaskModel or a map with "id".
-std::optional<qint64> orderIdOf(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<TaskModel>())
-        return value.value<TaskModel>().id;
-    if (value.metaType() == QMetaType::fromType<std::shared_ptr<TaskModel>>()) {
-        const auto shared = value.value<std::shared_ptr<TaskModel>>();
-        return shared ? shared->id : std::nullopt;
-    }
-    if (value.canConvert<QVariantMap>())
-        return TaskModel::fromJson(QJsonObject::fromVariantMap(value.toMap())).id;
-    return std::nullopt;
-}
-
-} // namespace
 
 CorrectLocationController::CorrectLocationController(QObject *parent) : PageController(parent)
 {
@@ -48,7 +27,8 @@ void CorrectLocationController::onInit(const QVariantMap &arguments)
     if (const std::optional<Location> point = Location::fromArgument(arguments.value(u"location"_s)))
         m_location = LatLng{*point->lat, *point->lng};
     m_selected = m_location;
-    m_orderId = orderIdOf(arguments.value(u"taskModel"_s));
+    if (const std::optional<TaskModel> order = recordArgument<TaskModel>(arguments.value(u"taskModel"_s)))
+        m_orderId = order->id;
 }
 
 QString CorrectLocationController::locationData(const LatLng &point)

@@ -21,11 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isTrue(const QVariant &result)
-{
-    return result.typeId() == QMetaType::Bool && result.toBool();
-}
-
 QVariant locationArgument(const std::optional<Location> &location)
 {
     return location ? QVariant::fromValue(*location) : QVariant();
@@ -165,7 +160,7 @@ void OrderDetailController::dispatchOrder()
         container()->remove(u"DispatchOrderController"_s);
     navigator()->to(Page::DispatchOrder, {{u"model"_s, QVariant::fromValue(m_taskModel)}},
                     [self = QPointer(this)](const QVariant &result) {
-                        if (self && isTrue(result))
+                        if (self && Navigator::isTrue(result))
                             self->close(true);
                     });
 }
@@ -178,7 +173,7 @@ void OrderDetailController::goCorrectLocationMap()
                     {{u"location"_s, QVariant::fromValue(*m_detail.deliveryLocation)},
                      {u"taskModel"_s, QVariant::fromValue(m_taskModel)}},
                     [self = QPointer(this)](const QVariant &result) {
-                        if (self && isTrue(result))
+                        if (self && Navigator::isTrue(result))
                             self->getDetailData();
                     });
 }

@@ -161,7 +161,7 @@ void OrderListPageController::goToDetail(int index)
         container()->remove(u"OrderDetailController"_s);
     navigator()->to(Page::OrderDetail, {{u"taskModel"_s, QVariant::fromValue(m_orders->at(index))}},
                     [self = QPointer(this)](const QVariant &result) {
-                        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+                        if (self && Navigator::isTrue(result))
                             self->loadOrdersWithPeriod(true, true, true);
                     });
 }

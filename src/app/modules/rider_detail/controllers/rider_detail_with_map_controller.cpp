@@ -1,9 +1,8 @@
 #include "rider_detail_with_map_controller.h"
 
-#include "app/data/models/order_detail.h"
-#include "app/data/models/task_model.h"
 #include "app/routes/navigator.h"
 #include "app/utils/marker_images.h"
+#include "app/utils/order_detail_opener.h"
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 
@@ -104,11 +103,8 @@ void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, quint64
 void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer, quint64)
 {
     if (HttpUtil::succeeded(answer)) {
-        m_missionPlans.clear();
-        for (const QVariant &entry : answer->value(u"missionPlanVOS"_s).toList()) {
-            if (entry.canConvert<QVariantMap>())
-                m_missionPlans.append(MissionPlan::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-        }
+        m_missionPlans =
+            Records::listFrom<MissionPlan>(QJsonValue::fromVariant(answer->value(u"missionPlanVOS"_s)));
         if (!m_missionPlans.isEmpty()) {
             MapPolyline route;
             route.id = routeId;
@@ -184,17 +180,7 @@ void RiderDetailWithMapController::onMarkerTapped(const QString &markerId)
 
 void RiderDetailWithMapController::onTapOrderMarker(qint64 orderId)
 {
-    HttpUtil(api()).post(u"/order/detail"_s, {{u"orderId"_s, orderId}}, this,
-                         [this](const HttpUtil::Answer &answer) {
-                             if (!HttpUtil::succeeded(answer) || !navigator())
-                                 return;
-                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
-                             navigator()->to(
-                                 Page::OrderDetail,
-                                 {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},
-                                  {u"orderDetail"_s, QVariant::fromValue(OrderDetail::fromJson(json))}});
-                         },
-                         {.useLoading = true});
+    OrderDetailOpener::open(api(), navigator(), this, orderId);
 }
 
 void RiderDetailWithMapController::offlineRider()
