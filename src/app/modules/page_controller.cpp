@@ -48,5 +48,6 @@ void PageController::forgetWhenPageCloses()
             return;
         m_container->forget(this);
         disconnect(m_navigator, &Navigator::stackChanged, this, nullptr);
+        onPageLeft();
     });
 }

@@ -79,6 +79,9 @@ Q_SIGNALS:
 
 protected:
     virtual void onInit(const QVariantMap &arguments) { Q_UNUSED(arguments) }
+    // Runs once when the page leaves the stack, after the container forgot
+    // this controller and its stackChanged connections were dropped.
+    virtual void onPageLeft() {}
     // Shows a toast when the page has its toasts.
     void toast(const QString &text) const;
 

@@ -3,6 +3,8 @@
 #include "app/data/models/record.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -33,4 +35,13 @@ template<class R> [[nodiscard]] std::optional<R> recordArgument(const QVariant &
     if (argument.typeId() == QMetaType::QJsonObject)
         return R::fromJson(argument.toJsonObject());
     return std::nullopt;
+}
+
+// A list of records handed as a navigation argument: the list itself, or its
+// JSON form (a list of maps). Empty when the argument is missing or something else.
+template<class R> [[nodiscard]] QList<R> recordListArgument(const QVariant &argument)
+{
+    if (argument.metaType() == QMetaType::fromType<QList<R>>())
+        return argument.value<QList<R>>();
+    return Records::listFrom<R>(QJsonValue::fromVariant(argument));
 }

@@ -48,9 +48,7 @@ public:
 
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QVariantList tabs() const;
-    [[nodiscard]] const QList<OrderStatus> &tabStatuses() const { return m_tabs; }
     [[nodiscard]] int currentIndex() const { return m_currentIndex; }
-    [[nodiscard]] OrderStatus currentStatus() const { return m_status; }
     [[nodiscard]] int status() const { return statusCode(m_status); }
     [[nodiscard]] bool vehicleTab() const { return isVehicleTab(m_status); }
     [[nodiscard]] TaskListModel *currentList() const { return list(m_status); }

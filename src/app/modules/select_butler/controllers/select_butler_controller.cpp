@@ -27,7 +27,7 @@ void SelectButlerController::onInit(const QVariantMap &arguments)
 
 QVariant SelectButlerController::selectedId() const
 {
-    return m_selectedButler.id ? QVariant(qlonglong(*m_selectedButler.id)) : QVariant();
+    return idVariant(m_selectedButler.id);
 }
 
 void SelectButlerController::ready()
@@ -70,7 +70,7 @@ void SelectButlerController::rebindButler()
     m_assigning = true;
     QVariantMap fields{{u"butlerId"_s, *m_selectedButler.id}};
     // An order without an id sends an empty field; the server refuses it.
-    fields.insert(u"orderId"_s, m_model.id ? QVariant(*m_model.id) : QVariant());
+    fields.insert(u"orderId"_s, idVariant(m_model.id));
     HttpUtil(api()).post(QString::fromLatin1(assignPath), fields, this,
                          [this](const HttpUtil::Answer &answer) {
                              m_assigning = false;

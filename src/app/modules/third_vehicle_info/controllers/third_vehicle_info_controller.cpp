@@ -1,13 +1,13 @@
 #include "third_vehicle_info_controller.h"
 
-#include "app/modules/status_list/status_list_model.h"
-#include "app/modules/vehicle/controllers/vehicle_controller.h"
+#include "app/data/models/record_argument.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/common_util.h"
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "app/utils/marker_images.h"
+#include "app/utils/route_lines.h"
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 
@@ -31,17 +31,6 @@ QString decimal(double value)
 }
 } // namespace
 
-VehicleModel vehicleFromArgument(const QVariant &argument)
-{
-    if (const auto shared = sharedRecord<VehicleModel>(argument))
-        return *shared;
-    if (argument.metaType() == QMetaType::fromType<VehicleModel>())
-        return argument.value<VehicleModel>();
-    if (argument.canConvert<QVariantMap>())
-        return VehicleModel::fromJson(objectOf(argument));
-    return {};
-}
-
 ThirdVehicleInfoController::ThirdVehicleInfoController(QObject *parent) : PageController(parent)
 {
     m_refreshTimer.setInterval(refreshIntervalMs);
@@ -64,19 +53,12 @@ void ThirdVehicleInfoController::setIntervals(int refreshMs, int switchingMs)
 
 void ThirdVehicleInfoController::onInit(const QVariantMap &arguments)
 {
-    m_vehicle = vehicleFromArgument(arguments.value(u"vehicle"_s));
+    m_vehicle = recordArgument<VehicleModel>(arguments.value(u"vehicle"_s)).value_or(VehicleModel{});
     Q_EMIT vehicleChanged();
     rebuildMapItems();
-    if (navigator() && navigator()->contains(entryId())) {
-        // Watched through the timer: the base class drops its own stackChanged connections of this object.
-        connect(navigator(), &Navigator::stackChanged, &m_refreshTimer, [this] {
-            if (!m_closed && navigator() && !navigator()->contains(entryId()))
-                onPageClosed();
-        });
-    }
 }
 
-void ThirdVehicleInfoController::onPageClosed()
+void ThirdVehicleInfoController::onPageLeft()
 {
     m_closed = true;
     m_refreshTimer.stop();
@@ -129,8 +111,7 @@ void ThirdVehicleInfoController::getData(bool useLoading)
     if (!useLoading)
         ++m_quietLoads;
     HttpUtil(api()).get(
-        u"/veh_manager/get_vehicle_info"_s,
-        {{u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()}}, this,
+        u"/veh_manager/get_vehicle_info"_s, {{u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
         [this, useLoading](const HttpUtil::Answer &answer) {
             if (!useLoading)
                 --m_quietLoads;
@@ -209,22 +190,9 @@ void ThirdVehicleInfoController::rebuildMapItems()
     }
 
     QList<MapPolyline> lines;
-    if (m_currentPlan.id && m_currentPlan.points) {
-        int index = 0;
-        for (const QJsonValue &leg : *m_currentPlan.points) {
-            MapPolyline line;
-            line.id = u"leg"_s + QString::number(index++);
-            for (const QJsonValue &point : leg.toArray()) {
-                const QJsonObject at = point.toObject();
-                if (at.value(u"lat"_s).isDouble() && at.value(u"lng"_s).isDouble())
-                    line.points.append({at.value(u"lat"_s).toDouble(), at.value(u"lng"_s).toDouble()});
-            }
-            line.width = 7;
-            line.geodesic = true;
-            line.texturePath = UIUtil::assetPath(u"assets/public/texture.svg"_s);
-            lines.append(line);
-        }
-    }
+    if (m_currentPlan.id && m_currentPlan.points)
+        lines = RouteLines::fromPoints(*m_currentPlan.points, u"leg"_s,
+                                       UIUtil::assetPath(u"assets/public/texture.svg"_s));
     if (lines != m_polylines) {
         m_polylines = lines;
         Q_EMIT polylinesChanged();
@@ -242,6 +210,32 @@ void ThirdVehicleInfoController::dismissLoading() const
 {
     if (commonUtil())
         commonUtil()->dismissLoading();
+}
+
+void ThirdVehicleInfoController::postWithReload(const QString &path,
+                                                std::optional<VehicleStatus> switchingFrom)
+{
+    if (commonUtil())
+        commonUtil()->showLoading();
+    HttpUtil(api()).post(path, {{u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
+                         [this, switchingFrom](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer)) {
+                                 dismissLoading();
+                                 return;
+                             }
+                             QTimer::singleShot(followUpMs, this, [this, switchingFrom] {
+                                 if (!m_closed) {
+                                     if (switchingFrom) {
+                                         closeWaitingSheet();
+                                         m_waitingSheetId =
+                                             DialogUtil::showPowerWaiting(navigator(), *switchingFrom);
+                                     }
+                                     getData();
+                                 }
+                                 dismissLoading();
+                             });
+                         },
+                         {.useLoading = true});
 }
 
 void ThirdVehicleInfoController::toggleStations()
@@ -268,30 +262,8 @@ void ThirdVehicleInfoController::changeVehiclePowerStatus()
     }
     DialogUtil::Options options;
     options.onConfirm = [self = QPointer(this), path, before] {
-        if (!self || self->m_closed)
-            return;
-        if (self->commonUtil())
-            self->commonUtil()->showLoading();
-        HttpUtil(self->api())
-            .post(path, {{u"vehicleId"_s, self->m_vehicle.id ? QVariant(*self->m_vehicle.id) : QVariant()}},
-                  self,
-                  [self, before](const HttpUtil::Answer &answer) {
-                      if (!HttpUtil::succeeded(answer)) {
-                          self->dismissLoading();
-                          return;
-                      }
-                      QTimer::singleShot(followUpMs, self, [self, before] {
-                          if (self->m_closed) {
-                              self->dismissLoading();
-                              return;
-                          }
-                          self->closeWaitingSheet();
-                          self->m_waitingSheetId = DialogUtil::showPowerWaiting(self->navigator(), before);
-                          self->getData();
-                          self->dismissLoading();
-                      });
-                  },
-                  {.useLoading = true});
+        if (self && !self->m_closed)
+            self->postWithReload(path, before);
     };
     DialogUtil::showDialog(navigator(), question, std::move(options));
 }
@@ -302,24 +274,8 @@ void ThirdVehicleInfoController::cabinetOpen()
         return;
     DialogUtil::Options options;
     options.onConfirm = [self = QPointer(this)] {
-        if (!self || self->m_closed)
-            return;
-        if (self->commonUtil())
-            self->commonUtil()->showLoading();
-        HttpUtil(self->api())
-            .post(u"/veh_manager/open_cabinet"_s,
-                  {{u"vehicleId"_s, self->m_vehicle.id ? QVariant(*self->m_vehicle.id) : QVariant()}}, self,
-                  [self](const HttpUtil::Answer &answer) {
-                      if (!HttpUtil::succeeded(answer)) {
-                          self->dismissLoading();
-                          return;
-                      }
-                      QTimer::singleShot(followUpMs, self, [self] {
-                          self->getData();
-                          self->dismissLoading();
-                      });
-                  },
-                  {.useLoading = true});
+        if (self && !self->m_closed)
+            self->postWithReload(u"/veh_manager/open_cabinet"_s);
     };
     DialogUtil::showDialog(navigator(), u"确认要将 打开货箱门锁?"_s, std::move(options));
 }
@@ -334,8 +290,7 @@ void ThirdVehicleInfoController::startPlan()
         return;
     m_cancelling = true;
     HttpUtil(api()).post(u"/veh_manager/cancel_travel_plan"_s,
-                         {{u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()},
-                          {u"id"_s, m_currentPlan.id ? QVariant(*m_currentPlan.id) : QVariant()}},
+                         {{u"vehicleId"_s, idVariant(m_vehicle.id)}, {u"id"_s, idVariant(m_currentPlan.id)}},
                          this, [this](const HttpUtil::Answer &answer) {
                              m_cancelling = false;
                              if (m_closed || !HttpUtil::succeeded(answer))
@@ -371,9 +326,7 @@ void ThirdVehicleInfoController::goControl()
     const QString locationData =
         decimal(m_myLocation->latitude()) + u',' + decimal(m_myLocation->longitude());
     HttpUtil(api()).post(u"/veh_manager/check_operate_able"_s,
-                         {{u"locationData"_s, locationData},
-                          {u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()}},
-                         this,
+                         {{u"locationData"_s, locationData}, {u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
                          [this](const HttpUtil::Answer &answer) {
                              m_checking = false;
                              if (m_closed || !HttpUtil::succeeded(answer) || !navigator())
@@ -389,14 +342,4 @@ void ThirdVehicleInfoController::goPassword()
 {
     if (navigator() && !m_closed)
         navigator()->to(Page::VehiclePasswordEdit, {{u"vehicle"_s, QVariant::fromValue(m_vehicle)}});
-}
-
-QString ThirdVehicleInfoController::getBatteryVAssetImage(const QVariant &battery)
-{
-    return VehicleController::getBatteryVAssetImage(battery);
-}
-
-QString ThirdVehicleInfoController::batteryText(const QVariant &battery)
-{
-    return VehicleController::batteryText(battery);
 }

@@ -15,10 +15,6 @@
 
 class UserService;
 
-// The vehicle a page was opened with: a list's shared record, a VehicleModel,
-// or a plain map of its fields (read as an answer would be).
-[[nodiscard]] VehicleModel vehicleFromArgument(const QVariant &argument);
-
 // One vehicle of the vehicle manager: its map, plan, power, cabinet door and
 // the way to remote driving. It reloads every 5 s, and every 2 s while the
 // power switches, until the page closes.
@@ -85,9 +81,6 @@ public:
     Q_INVOKABLE void goControl();
     Q_INVOKABLE void goPassword();
 
-    Q_INVOKABLE static QString getBatteryVAssetImage(const QVariant &battery);
-    Q_INVOKABLE static QString batteryText(const QVariant &battery);
-
 Q_SIGNALS:
     void vehicleChanged();
     void planChanged();
@@ -97,13 +90,15 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    void onPageLeft() override;
 
 private:
-    [[nodiscard]] bool isOpen() const { return !m_closed; }
-    void onPageClosed();
     void apply(const QVariantMap &answer, bool useLoading);
     void rebuildMapItems();
     void closeWaitingSheet();
+    // Posts the vehicle's id to `path` under the loading overlay and reloads
+    // shortly after success; a power switch first opens its waiting sheet.
+    void postWithReload(const QString &path, std::optional<VehicleStatus> switchingFrom = std::nullopt);
     void dismissLoading() const;
 
     VehicleModel m_vehicle;

@@ -222,13 +222,13 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 21.5; height: 11.5
                     sourceSize: Qt.size(65, 35)
-                    source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(root.vehicle.battery))
+                    source: UIUtil.assetUrl(VehicleDisplay.getBatteryVAssetImage(root.vehicle.battery))
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "infoBatteryText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.controller.batteryText(root.vehicle.battery)
+                    text: VehicleDisplay.batteryText(root.vehicle.battery)
                     color: Theme.primary
                     font.pixelSize: 15 * TextScale.factor
                 }

@@ -1,6 +1,5 @@
 #include "third_vehicle_list_controller.h"
 
-#include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
@@ -69,19 +68,4 @@ void ThirdVehicleListController::openSettings()
 {
     if (navigator())
         navigator()->to(Page::SettingPage);
-}
-
-QString ThirdVehicleListController::shortName(const QVariant &name)
-{
-    return VehicleController::shortName(name);
-}
-
-QString ThirdVehicleListController::getBatteryVAssetImage(const QVariant &battery)
-{
-    return VehicleController::getBatteryVAssetImage(battery);
-}
-
-QString ThirdVehicleListController::batteryText(const QVariant &battery)
-{
-    return VehicleController::batteryText(battery);
 }

@@ -34,10 +34,6 @@ public:
     Q_INVOKABLE void jumpDetail(int row);
     Q_INVOKABLE void openSettings();
 
-    Q_INVOKABLE static QString shortName(const QVariant &name);
-    Q_INVOKABLE static QString getBatteryVAssetImage(const QVariant &battery);
-    Q_INVOKABLE static QString batteryText(const QVariant &battery);
-
 Q_SIGNALS:
     void titleChanged();
 

@@ -96,7 +96,7 @@ StationPage {
                         textFormat: Text.PlainText
                         objectName: "vehicleName"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.controller.shortName(row.record.name)
+                        text: VehicleDisplay.shortName(row.record.name)
                         color: Theme.text
                         font.pixelSize: 17 * TextScale.factor
                     }
@@ -130,13 +130,13 @@ StationPage {
                         width: 21.5
                         height: 11.5
                         sourceSize: Qt.size(65, 35)
-                        source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(row.record.battery))
+                        source: UIUtil.assetUrl(VehicleDisplay.getBatteryVAssetImage(row.record.battery))
                     }
                     Text {
                         textFormat: Text.PlainText
                         objectName: "batteryText"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.controller.batteryText(row.record.battery)
+                        text: VehicleDisplay.batteryText(row.record.battery)
                         color: Theme.primary
                         font.pixelSize: 14 * TextScale.factor
                     }

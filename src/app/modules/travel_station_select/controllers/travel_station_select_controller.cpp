@@ -1,14 +1,12 @@
 #include "travel_station_select_controller.h"
 
+#include "app/data/models/record_argument.h"
+
 using namespace Qt::StringLiterals;
 
 void TravelStationSelectController::onInit(const QVariantMap &arguments)
 {
-    const QVariant stations = arguments.value(u"allStations"_s);
-    if (stations.metaType() == QMetaType::fromType<QList<TravelStation>>())
-        m_allStations = stations.value<QList<TravelStation>>();
-    else
-        m_allStations = Records::listFrom<TravelStation>(QJsonValue::fromVariant(stations));
+    m_allStations = recordListArgument<TravelStation>(arguments.value(u"allStations"_s));
     Q_EMIT allStationsChanged();
 }
 

@@ -7,7 +7,9 @@
 #include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "app/utils/marker_images.h"
+#include "app/utils/route_lines.h"
 #include "app/utils/ui_util.h"
+#include "app/widgets/common_countdown_view.h"
 #include "platform/map/map_controller.h"
 
 #include <QJsonObject>
@@ -65,7 +67,7 @@ void VehicleDetailController::onInit(const QVariantMap &arguments)
 
 QVariant VehicleDetailController::vehicleId() const
 {
-    return m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant();
+    return idVariant(m_vehicle.id);
 }
 
 QString VehicleDetailController::switchText() const
@@ -85,21 +87,11 @@ QVariant VehicleDetailController::battery() const
     return m_vehicle.battery ? QVariant(*m_vehicle.battery) : QVariant(0);
 }
 
-QString VehicleDetailController::getBatteryVAssetImage(const QVariant &battery)
-{
-    return VehicleController::getBatteryVAssetImage(battery);
-}
-
 QString VehicleDetailController::waitingText(qint64 remaining)
 {
-    if (remaining >= 60)
-        return QString::number(remaining / 60) + u"分"_s;
-    if (remaining >= 0)
-        return QString::number(remaining) + u"秒"_s;
-    const qint64 over = -remaining;
-    if (over > 59)
-        return u"超时"_s + QString::number(over / 60) + u"分"_s;
-    return u"超时"_s + QString::number(over) + u"秒"_s;
+    // Read at the epoch with an end of `remaining` seconds: the count is `remaining` itself.
+    const CountdownReading reading = Countdown::read(remaining, 0);
+    return reading.overdue ? u"超时"_s + reading.count : reading.count;
 }
 
 void VehicleDetailController::onMapCreated(MapController *controller)
@@ -205,20 +197,10 @@ void VehicleDetailController::updateCamera()
 void VehicleDetailController::addPolylines()
 {
     m_polylines.clear();
-    int index = 0;
-    for (const QJsonValue &route : m_travelPlan->points.value_or(QJsonArray())) {
-        MapPolyline line;
-        line.id = u"route"_s + QString::number(index++);
-        for (const QJsonValue &point : route.toArray()) {
-            const QJsonObject at = point.toObject();
-            if (at.value(u"lat"_s).isDouble() && at.value(u"lng"_s).isDouble())
-                line.points.append({at.value(u"lat"_s).toDouble(), at.value(u"lng"_s).toDouble()});
-        }
-        line.width = 7;
-        line.geodesic = true;
-        line.texturePath = UIUtil::assetPath(u"assets/public/texture.png"_s);
+    for (const MapPolyline &line :
+         RouteLines::fromPoints(m_travelPlan->points.value_or(QJsonArray()), u"route"_s,
+                                UIUtil::assetPath(u"assets/public/texture.png"_s)))
         m_polylines.insert(line.id, line);
-    }
     if (!m_stations.isEmpty()) {
         MapPolyline ahead;
         ahead.id = QString::fromLatin1(aheadLineId);

@@ -93,7 +93,6 @@ public:
 
     // The dispatch-wait strip's text after its fixed prefix, for r seconds left.
     Q_INVOKABLE static QString waitingText(qint64 remaining);
-    Q_INVOKABLE static QString getBatteryVAssetImage(const QVariant &battery);
 
 Q_SIGNALS:
     void showMaskChanged();

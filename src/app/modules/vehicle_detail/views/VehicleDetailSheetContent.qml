@@ -58,7 +58,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 22; height: 12
                     sourceSize: Qt.size(66, 36)
-                    source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(root.controller.battery))
+                    source: UIUtil.assetUrl(VehicleDisplay.getBatteryVAssetImage(root.controller.battery))
                 }
                 Text {
                     textFormat: Text.PlainText

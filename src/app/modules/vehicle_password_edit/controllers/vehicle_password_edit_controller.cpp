@@ -1,13 +1,13 @@
 #include "vehicle_password_edit_controller.h"
 
-#include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
 
 using namespace Qt::StringLiterals;
 
 void VehiclePasswordEditController::onInit(const QVariantMap &arguments)
 {
-    m_vehicle = vehicleFromArgument(arguments.value(u"vehicle"_s));
+    m_vehicle = recordArgument<VehicleModel>(arguments.value(u"vehicle"_s)).value_or(VehicleModel{});
     Q_EMIT vehicleChanged();
 }
 
@@ -52,9 +52,7 @@ void VehiclePasswordEditController::savePwd()
         return;
     m_saving = true;
     HttpUtil(api()).post(u"/veh_manager/save_vehicle_pwd"_s,
-                         {{u"vehicleId"_s, m_vehicle.id ? QVariant(*m_vehicle.id) : QVariant()},
-                          {u"pwd"_s, m_newPwd.trimmed()}},
-                         this,
+                         {{u"vehicleId"_s, idVariant(m_vehicle.id)}, {u"pwd"_s, m_newPwd.trimmed()}}, this,
                          [this](const HttpUtil::Answer &answer) {
                              m_saving = false;
                              if (!HttpUtil::succeeded(answer))

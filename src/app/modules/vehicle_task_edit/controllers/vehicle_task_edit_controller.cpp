@@ -1,6 +1,6 @@
 #include "vehicle_task_edit_controller.h"
 
-#include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "app/data/models/record_argument.h"
 #include "app/routes/navigator.h"
 #include "app/utils/common_util.h"
 #include "app/utils/dialog_util.h"
@@ -10,33 +10,17 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-template<class R> R recordFrom(const QVariant &argument)
-{
-    if (argument.metaType() == QMetaType::fromType<R>())
-        return argument.value<R>();
-    if (argument.canConvert<QVariantMap>())
-        return R::fromJson(QJsonObject::fromVariantMap(argument.toMap()));
-    return R{};
-}
-
-QList<TravelStation> stationsFrom(const QVariant &argument)
-{
-    if (argument.metaType() == QMetaType::fromType<QList<TravelStation>>())
-        return argument.value<QList<TravelStation>>();
-    return Records::listFrom<TravelStation>(QJsonValue::fromVariant(argument));
-}
-} // namespace
-
 VehicleTaskEditController::VehicleTaskEditController(QObject *parent) : PageController(parent) {}
 
 void VehicleTaskEditController::onInit(const QVariantMap &arguments)
 {
-    m_currentPlan = recordFrom<CurrentPlan>(arguments.value(u"currentPlan"_s));
-    m_allStations = stationsFrom(arguments.value(u"allStations"_s));
-    m_shopStation = recordFrom<TravelStation>(arguments.value(u"shopStation"_s));
-    m_vehicle = vehicleFromArgument(arguments.value(u"vehicle"_s));
-    const auto quick = recordFrom<TravelStation>(arguments.value(u"quickTravelStation"_s));
+    m_currentPlan = recordArgument<CurrentPlan>(arguments.value(u"currentPlan"_s)).value_or(CurrentPlan{});
+    m_allStations = recordListArgument<TravelStation>(arguments.value(u"allStations"_s));
+    m_shopStation =
+        recordArgument<TravelStation>(arguments.value(u"shopStation"_s)).value_or(TravelStation{});
+    m_vehicle = recordArgument<VehicleModel>(arguments.value(u"vehicle"_s)).value_or(VehicleModel{});
+    const auto quick =
+        recordArgument<TravelStation>(arguments.value(u"quickTravelStation"_s)).value_or(TravelStation{});
     loadRecentLines();
 
     const QList<TravelStation> planned = m_currentPlan.travelStations.value_or(QList<TravelStation>());
