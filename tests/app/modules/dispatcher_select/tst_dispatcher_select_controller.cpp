@@ -3,6 +3,7 @@
 #include "app/widgets/reassign_reason_pick.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QtTest>
 
@@ -20,12 +21,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-template<class T> T *selectTop(TestApp &app)
-{
-    const Navigator::Entry *top = app.navigator.top();
-    return top ? qobject_cast<T *>(top->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
-}
 
 QStringList selectLogLines;
 
@@ -97,11 +92,11 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
     QCOMPARE(app.navigator.topPage(), u"DispatcherSelectView"_s);
     page.selectRider(0);
     page.rebindButler();
-    auto *reason = selectTop<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     QVERIFY(reason);
     reason->select(7);
     reason->confirm();
-    auto *dialog = selectTop<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->content(), u"确定要将#3派给R5"_s);
     dialog->confirm();
