@@ -3,6 +3,7 @@
 #include "app/widgets/reassign_reason_pick.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/message_log.h"
 #include "support/stack_handles.h"
 
 #include <QtTest>
@@ -21,13 +22,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-QStringList selectLogLines;
-
-void keepSelectLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    selectLogLines.append(message);
-}
 
 QVariantMap selectRiderJson(qint64 id, int state)
 {
@@ -116,13 +110,14 @@ void TstDispatcherSelectController::logsOnlyTheOrder()
     TestApp app;
     DispatcherSelectController page;
     app.wire(page);
-    selectLogLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepSelectLog);
-    page.start({{u"model"_s, QVariantMap{{u"id"_s, 77},
-                                         {u"receiverName"_s, u"周周"_s},
-                                         {u"receiverMobile"_s, u"13900000000"_s}}}});
-    qInstallMessageHandler(previous);
-    const QString log = selectLogLines.join(u'\n');
+    QString log;
+    {
+        const MessageLog messages;
+        page.start({{u"model"_s, QVariantMap{{u"id"_s, 77},
+                                             {u"receiverName"_s, u"周周"_s},
+                                             {u"receiverMobile"_s, u"13900000000"_s}}}});
+        log = messages.text();
+    }
     QVERIFY2(log.contains(u"77"_s), qPrintable(log));
     QVERIFY(!log.contains(u"13900000000"_s));
     QVERIFY(!log.contains(u"周周"_s));
