@@ -100,6 +100,19 @@ QQuickItem *StackWindow::entryItem(int entryId) const
     return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
 }
 
+bool StackWindow::waitResting(int entryId) const
+{
+    return QTest::qWaitFor([&] {
+               QQuickItem *loader = find(u"entry-"_s + QString::number(entryId));
+               QQuickItem *entry =
+                   loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
+               QQuickItem *view = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+               return view && entry && qFuzzyIsNull(view->mapToScene(QPointF(0, 0)).x()) &&
+                      entry->property("rise").toReal() == 1.0;
+           }) &&
+           (QTest::qWait(50), true);
+}
+
 void StackWindow::tap(QQuickItem *item, std::optional<QPointF> offset) const
 {
     if (!item)

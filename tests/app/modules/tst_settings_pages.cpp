@@ -8,6 +8,7 @@
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,16 +24,6 @@ template<class C> std::unique_ptr<C> started(TestApp &app, const QVariantMap &ar
     app.context.wire(controller.get());
     controller->start(arguments);
     return controller;
-}
-
-// Answers the confirm dialog on top of the stack.
-void answerDialog(TestApp &app, bool confirm)
-{
-    QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    auto *state = qobject_cast<ConfirmDialogState *>(
-        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
-    QVERIFY(state);
-    confirm ? state->confirm() : state->cancel();
 }
 
 void signInAs(TestApp &app, qint64 userType, std::optional<QString> shopName = u"望京站"_s)
@@ -165,7 +156,7 @@ void TstSettingsPages::logout()
     app.api.ok(u"/user/logout"_s);
     auto settings = started<SettingPageController>(app);
     settings->logout();
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     settings->logout(); // a second tap while the request runs
     QCOMPARE(app.navigator.topPage(), u"SettingPageView"_s);
     QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
@@ -183,13 +174,13 @@ void TstSettingsPages::logoutRefusedOrCancelled()
     app.navigator.offAll(Page::SettingPage);
     auto settings = started<SettingPageController>(app);
     settings->logout();
-    answerDialog(app, false);
+    answerTopDialog(app.navigator, false);
     QTest::qWait(50);
     QCOMPARE(app.api.count(u"/user/logout"_s), 0);
 
     app.api.fail(u"/user/logout"_s, 500, u"稍后再试"_s);
     settings->logout();
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     QTRY_COMPARE(app.toasts.value(0), u"稍后再试"_s);
     QCOMPARE(app.navigator.pages(), QStringList{u"SettingPageView"_s});
     QVERIFY(app.userService->isSignedIn());
@@ -197,7 +188,7 @@ void TstSettingsPages::logoutRefusedOrCancelled()
 
     // The refusal did not leave the page stuck: a second try goes out.
     settings->logout();
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     QVERIFY(app.api.waitFor(u"/user/logout"_s, 2));
 }
 
@@ -209,20 +200,20 @@ void TstSettingsPages::accountDeletion()
     auto deletion = started<AccountDeletionController>(app);
 
     deletion->deleteAccount();
-    answerDialog(app, false);
+    answerTopDialog(app.navigator, false);
     QTest::qWait(50);
     QCOMPARE(app.api.count(u"/user/delete"_s), 0);
 
     app.api.fail(u"/user/delete"_s, 4001, u"存在待处理订单"_s);
     deletion->deleteAccount();
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     QTRY_COMPARE(app.toasts.value(0), u"存在待处理订单"_s);
     QVERIFY(app.userService->isSignedIn());
     QTRY_VERIFY(!deletion->isBusy());
 
     app.api.ok(u"/user/delete"_s);
     deletion->deleteAccount();
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     deletion->deleteAccount(); // ignored while the request runs
     QCOMPARE(app.navigator.topPage(), u"AccountDeletionView"_s);
     QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});

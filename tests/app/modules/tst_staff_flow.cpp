@@ -9,22 +9,6 @@ using namespace Qt::StringLiterals;
 namespace staff_flow_test {
 
 // The visible names of the rows of a staff tab.
-QStringList rowNames(QQuickItem *tab, const QString &nameItem)
-{
-    QStringList names;
-    for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(tab, u"row%1"_s.arg(i)); ++i) {
-        if (row->isVisible())
-            names << WidgetTestHost::findItem(row, nameItem)->property("text").toString();
-    }
-    return names;
-}
-
-QString childText(QQuickItem *parent, const QString &name)
-{
-    QQuickItem *item = parent ? WidgetTestHost::findItem(parent, name) : nullptr;
-    return item ? item->property("text").toString() : QString();
-}
-
 // The staff pages in the whole page stack against the stand-in.
 class TstStaffFlow : public QObject
 {
@@ -47,8 +31,8 @@ void TstStaffFlow::loaderBecomesButler()
     QVERIFY(flow.tap(u"tab-2"_s));
     QQuickItem *loaders = flow.find(u"tabPage-LoaderView"_s);
     QTRY_VERIFY(loaders->isVisible());
-    QTRY_VERIFY(rowNames(loaders, u"loaderName"_s).contains(u"吴敏"_s));
-    const int row = int(rowNames(loaders, u"loaderName"_s).indexOf(u"吴敏"_s));
+    QTRY_VERIFY(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).contains(u"吴敏"_s));
+    const int row = int(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).indexOf(u"吴敏"_s));
     flow.tapItem(WidgetTestHost::findItem(loaders, u"row%1"_s.arg(row)));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"LoaderDetailView"_s);
     QTRY_COMPARE(flow.textOf(u"loaderName"_s), u"吴敏"_s);
@@ -62,8 +46,8 @@ void TstStaffFlow::loaderBecomesButler()
     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
     QVERIFY(flow.toasts.contains(u"转换成功"_s));
     // The reloaded tab no longer lists her.
-    QTRY_VERIFY(!rowNames(loaders, u"loaderName"_s).isEmpty() &&
-                !rowNames(loaders, u"loaderName"_s).contains(u"吴敏"_s));
+    QTRY_VERIFY(!WidgetTestHost::rowTexts(loaders, u"loaderName"_s).isEmpty() &&
+                !WidgetTestHost::rowTexts(loaders, u"loaderName"_s).contains(u"吴敏"_s));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 
@@ -77,7 +61,7 @@ void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
     QVERIFY(flow.tap(u"arrangementRow"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ArrangementListView"_s);
-    QTRY_COMPARE(childText(flow.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
 
     const QDate day = QDate::currentDate().addDays(-2);
     const QString dayText = day.toString(u"yyyy-MM-dd"_s);
@@ -92,20 +76,21 @@ void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
     flow.tapItem(cell);
     QVERIFY(flow.tap(u"datePickerConfirm"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ArrangementListView"_s);
-    QTRY_COMPARE(childText(flow.find(u"shift0"_s), u"shiftHeader"_s), dayText + u" 08:00-14:00"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"shift0"_s), u"shiftHeader"_s),
+                 dayText + u" 08:00-14:00"_s);
 
     QTRY_VERIFY(flow.restingTop());
     QQuickItem *person = WidgetTestHost::findItem(flow.find(u"shift0"_s), u"person0"_s);
     QVERIFY(person);
-    QCOMPARE(childText(person, u"personName"_s), u"王小明"_s);
+    QCOMPARE(WidgetTestHost::textOf(person, u"personName"_s), u"王小明"_s);
     flow.tapItem(person);
     QTRY_COMPARE(flow.app->navigator.topPage(), u"AttendanceRecordView"_s);
-    QTRY_COMPARE(childText(flow.find(u"dayRow"_s), u"label"_s), dayText + u"在线时长"_s);
-    QTRY_COMPARE(childText(flow.find(u"shiftRow"_s), u"value"_s), u"早班 08:00-14:00"_s);
-    QCOMPARE(childText(flow.find(u"shiftRow"_s), u"label"_s), dayText + u"班次"_s);
-    QTRY_COMPARE(childText(flow.find(u"monthRow"_s), u"value"_s), u" 30时25分"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"dayRow"_s), u"label"_s), dayText + u"在线时长"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"shiftRow"_s), u"value"_s), u"早班 08:00-14:00"_s);
+    QCOMPARE(WidgetTestHost::textOf(flow.find(u"shiftRow"_s), u"label"_s), dayText + u"班次"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"monthRow"_s), u"value"_s), u" 30时25分"_s);
     QTRY_VERIFY(flow.find(u"step0"_s));
-    QCOMPARE(childText(flow.find(u"step0"_s), u"timelineTitle"_s), u"上线"_s);
+    QCOMPARE(WidgetTestHost::textOf(flow.find(u"step0"_s), u"timelineTitle"_s), u"上线"_s);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 

@@ -10,18 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace staff_views_test {
 
-QString textOf(WidgetTestHost &host, const QString &name)
-{
-    QQuickItem *item = host.find(name);
-    return item ? item->property("text").toString() : u"<no %1>"_s.arg(name);
-}
-
-QString childText(QQuickItem *parent, const QString &name)
-{
-    QQuickItem *item = WidgetTestHost::findItem(parent, name);
-    return item ? item->property("text").toString() : u"<no %1>"_s.arg(name);
-}
-
 // The page drawn whole, into the test's folder.
 void grab(WidgetTestHost &host, const QString &view)
 {
@@ -75,9 +63,9 @@ void TstStaffViews::loaderDetail()
 {
     Host h;
     QVERIFY(h.load("LoaderDetailView", "{ loader: { id: 202, name: \"吴敏\", mobile: \"13800000202\" } }"));
-    QCOMPARE(textOf(h.host, u"topBarTitle"_s), u"装货人员详情"_s);
-    QCOMPARE(textOf(h.host, u"loaderName"_s), u"吴敏"_s);
-    QCOMPARE(textOf(h.host, u"roleText"_s), u"人员角色: 装货"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.root(), u"topBarTitle"_s), u"装货人员详情"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.root(), u"loaderName"_s), u"吴敏"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.root(), u"roleText"_s), u"人员角色: 装货"_s);
     QVERIFY(h.host.find(u"switchRoleButton"_s));
     grab(h.host, u"LoaderDetailView"_s);
     VERIFY_NO_WARNINGS(h);
@@ -92,8 +80,9 @@ void TstStaffViews::selectButler()
                                 QVariantMap{{u"id"_s, 302}, {u"workingState"_s, 4}}}}});
     QVERIFY(h.load("SelectButlerView", "{ model: { id: 1007 } }"));
     QTRY_VERIFY(h.host.find(u"butlerRow1"_s));
-    QCOMPARE(childText(h.host.find(u"butlerRow0"_s), u"butlerName"_s), u"冯雪"_s);
-    QCOMPARE(childText(h.host.find(u"butlerRow1"_s), u"butlerName"_s), QString()); // no name: a blank
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"butlerRow0"_s), u"butlerName"_s), u"冯雪"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"butlerRow1"_s), u"butlerName"_s),
+             QString()); // no name: a blank
     const auto checkOf = [&h](int row) {
         return WidgetTestHost::findItem(h.host.find(u"butlerRow%1"_s.arg(row)), u"check"_s)
             ->property("source")
@@ -119,10 +108,10 @@ void TstStaffViews::communities()
     h.app.api.ok(u"/shop/communities"_s, {{u"communities"_s, all}});
     h.app.api.ok(u"/user/communities"_s, {{u"communities"_s, all.mid(0, 3)}});
     QVERIFY(h.load("CommunitiesView", "{ butler: { id: 301, name: \"冯雪\" } }"));
-    QCOMPARE(textOf(h.host, u"topBarTitle"_s), u"冯雪"_s);
-    QTRY_COMPARE(textOf(h.host, u"communitySummary"_s), u"共12社区 当前负责3个社区"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.root(), u"topBarTitle"_s), u"冯雪"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(h.host.root(), u"communitySummary"_s), u"共12社区 当前负责3个社区"_s);
     QTRY_VERIFY(h.host.find(u"communityRow2"_s));
-    QCOMPARE(childText(h.host.find(u"communityRow2"_s), u"communityName"_s), u"社区3"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"communityRow2"_s), u"communityName"_s), u"社区3"_s);
     grab(h.host, u"CommunitiesView"_s);
     VERIFY_NO_WARNINGS(h);
 }
@@ -183,13 +172,13 @@ void TstStaffViews::arrangementList()
                                    {u"arrangedUsers"_s, QVariantList{person(106, u"孙丽"_s, false, 0)}}}}}});
     QVERIFY(h.load("ArrangementListView"));
     QTRY_VERIFY(h.host.find(u"shift1"_s));
-    QCOMPARE(childText(h.host.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
-    QCOMPARE(childText(h.host.find(u"shift1"_s), u"shiftHeader"_s), u"今日 未开启排班"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"shift1"_s), u"shiftHeader"_s), u"今日 未开启排班"_s);
     QQuickItem *resting = WidgetTestHost::findItem(h.host.find(u"shift1"_s), u"person0"_s);
-    QCOMPARE(childText(resting, u"onlineText"_s), u"休息"_s);
-    QCOMPARE(childText(resting, u"workTypeText"_s), u"全职"_s);
+    QCOMPARE(WidgetTestHost::textOf(resting, u"onlineText"_s), u"休息"_s);
+    QCOMPARE(WidgetTestHost::textOf(resting, u"workTypeText"_s), u"全职"_s);
     QQuickItem *partTime = WidgetTestHost::findItem(h.host.find(u"shift0"_s), u"person1"_s);
-    QCOMPARE(childText(partTime, u"workTypeText"_s), u"兼职"_s);
+    QCOMPARE(WidgetTestHost::textOf(partTime, u"workTypeText"_s), u"兼职"_s);
     grab(h.host, u"ArrangementListView"_s);
     VERIFY_NO_WARNINGS(h);
 }
@@ -206,15 +195,15 @@ void TstStaffViews::attendanceRecord()
                                       QVariantMap{{u"status"_s, 0}, {u"timestamp"_s, 1765853100}}}}});
     QVERIFY(h.load("AttendanceRecordView", "{ userId: 101, selectedDate: new Date(2025, 11, 16, 9, 0) }"));
     QTRY_VERIFY(h.host.find(u"step1"_s));
-    QCOMPARE(childText(h.host.find(u"monthRow"_s), u"value"_s), u" 30时25分"_s);
-    QCOMPARE(childText(h.host.find(u"shiftRow"_s), u"label"_s), u"2025-12-16班次"_s);
-    QCOMPARE(childText(h.host.find(u"shiftRow"_s), u"value"_s), u"早班 08:00-14:00"_s);
-    QCOMPARE(childText(h.host.find(u"dayRow"_s), u"label"_s), u"2025-12-16在线时长"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"monthRow"_s), u"value"_s), u" 30时25分"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"shiftRow"_s), u"label"_s), u"2025-12-16班次"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"shiftRow"_s), u"value"_s), u"早班 08:00-14:00"_s);
+    QCOMPARE(WidgetTestHost::textOf(h.host.find(u"dayRow"_s), u"label"_s), u"2025-12-16在线时长"_s);
     QQuickItem *first = h.host.find(u"step0"_s);
     QQuickItem *last = h.host.find(u"step1"_s);
-    QCOMPARE(childText(first, u"timelineTitle"_s), u"上线"_s);
-    QCOMPARE(childText(first, u"timelineTime"_s), u"2025-12-16 08:00:00"_s);
-    QCOMPARE(childText(last, u"timelineTitle"_s), u"下线"_s);
+    QCOMPARE(WidgetTestHost::textOf(first, u"timelineTitle"_s), u"上线"_s);
+    QCOMPARE(WidgetTestHost::textOf(first, u"timelineTime"_s), u"2025-12-16 08:00:00"_s);
+    QCOMPARE(WidgetTestHost::textOf(last, u"timelineTitle"_s), u"下线"_s);
     QCOMPARE(WidgetTestHost::findItem(first, u"marker"_s)->property("color").value<QColor>(),
              QColor(0xFF0855F2));
     QCOMPARE(WidgetTestHost::findItem(last, u"marker"_s)->property("color").value<QColor>(),

@@ -5,6 +5,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
@@ -202,18 +203,11 @@ void TstStatusLists::loaderCallIsConfirmedAndSanitised()
     auto loaders = started<LoaderController>(app);
     QTRY_COMPARE(loaders->loadState(), LoadState::Success);
 
-    const auto confirmTop = [&app](bool yes) {
-        QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-        auto *state = qobject_cast<ConfirmDialogState *>(
-            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
-        QVERIFY(state);
-        yes ? state->confirm() : state->cancel();
-    };
     loaders->callLoader(0);
-    confirmTop(false);
+    answerTopDialog(app.navigator, false);
     QCOMPARE(app.launcher.launched(), QList<QUrl>{});
     loaders->callLoader(0);
-    confirmTop(true);
+    answerTopDialog(app.navigator, true);
     // The number ends at its first wait (";"): digits after it are not dialled.
     QTRY_COMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+861380000"_s)});
     QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);

@@ -5,6 +5,7 @@
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/secure_store.h"
+#include "support/message_log.h"
 #include "support/test_base.h"
 
 #include <QDir>
@@ -24,16 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList s_printed;
-QtMessageHandler s_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    s_printed.append(message);
-    if (s_previous)
-        s_previous(type, context, message);
-}
 
 // One start of the app: the objects main() builds, on a given store folder
 // and keyring service, so that a second start sees what the first left.
@@ -149,6 +140,7 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -164,6 +156,7 @@ private Q_SLOTS:
     void sentryScopeFollowsTheUser();
 
 private:
+    std::unique_ptr<MessageLog> m_printed;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_service;
     [[nodiscard]] QString storeFile() const { return m_dir->path() + u"/user_data.json"_s; }
@@ -171,7 +164,12 @@ private:
 
 void TstUserService::initTestCase()
 {
-    s_previous = qInstallMessageHandler(capture);
+    m_printed = std::make_unique<MessageLog>(QByteArray(), MessageLog::Forward::All);
+}
+
+void TstUserService::cleanupTestCase()
+{
+    m_printed.reset();
 }
 
 void TstUserService::init()
@@ -180,7 +178,7 @@ void TstUserService::init()
     QVERIFY(m_dir->isValid());
     // A keyring service of its own per case: test programs share one keyring.
     m_service = u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    s_printed.clear();
+    m_printed->clear();
 }
 
 void TstUserService::cleanup()
@@ -189,7 +187,7 @@ void TstUserService::cleanup()
     start.secure.remove(QString::fromLatin1(UserService::tokenKey));
     QVERIFY(start.settle());
     // Whatever happened, the token never reached the console.
-    for (const QString &line : std::as_const(s_printed))
+    for (const QString &line : m_printed->lines())
         QVERIFY2(!line.contains(u"tok-"_s), qPrintable(line));
 }
 

@@ -6,6 +6,7 @@
 #include "app/widgets/dialogs/power_waiting_state.h"
 #include "app/widgets/square_select_item.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -25,11 +26,7 @@ struct DispatchStack
         reasonSheet = navigator.open(Navigator::Kind::Sheet, u"ReassignReasonPick"_s, {},
                                      [this](const QVariant &r) { sheetResult = r; });
     }
-    template<typename T = DialogHandle> T *handleOf(int id) const
-    {
-        const Navigator::Entry *entry = navigator.entry(id);
-        return entry ? qobject_cast<T *>(entry->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
-    }
+    template<typename T = DialogHandle> T *handleOf(int id) const { return ::handleOf<T>(navigator, id); }
 
     Navigator navigator;
     int dispatchPage = 0;

@@ -1,5 +1,6 @@
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
+#include "support/message_log.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -8,6 +9,8 @@
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -19,17 +22,6 @@ struct Outcome
     HttpUtil::Answer answer;
 };
 
-QStringList s_printed;
-QtMessageHandler s_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (qstrcmp(context.category, "station.http") == 0)
-        s_printed.append(message);
-    if (s_previous && type != QtInfoMsg)
-        s_previous(type, context, message);
-}
-
 } // namespace
 
 class TstHttpUtil : public QObject
@@ -38,6 +30,7 @@ class TstHttpUtil : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void sessionHeaders_data();
     void sessionHeaders();
     void ridOnceRegistered();
@@ -65,6 +58,7 @@ private Q_SLOTS:
     void origins();
 
 private:
+    std::unique_ptr<MessageLog> m_printed;
     Outcome run(const QByteArray &method, const QString &url, const QVariantMap &data = {},
                 bool useLoading = false, HttpUtil *http = nullptr);
 };
@@ -72,7 +66,12 @@ private:
 void TstHttpUtil::initTestCase()
 {
     QLoggingCategory::setFilterRules(u"station.http.info=true"_s);
-    s_previous = qInstallMessageHandler(capture);
+    m_printed = std::make_unique<MessageLog>("station.http", MessageLog::Forward::AllButInfo);
+}
+
+void TstHttpUtil::cleanupTestCase()
+{
+    m_printed.reset();
 }
 
 Outcome TstHttpUtil::run(const QByteArray &method, const QString &url, const QVariantMap &data,
@@ -281,11 +280,11 @@ void TstHttpUtil::formatError()
     QFETCH(QString, printed);
     TestApp app;
     app.commonUtil.showLoading();
-    s_printed.clear();
+    m_printed->clear();
     HttpUtil::formatError(&app.commonUtil, kind, u"HTTP status 500"_s);
     QVERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.toasts, QStringList{toast});
-    QCOMPARE(s_printed, QStringList{printed});
+    QCOMPARE(m_printed->lines(), QStringList{printed});
 }
 
 void TstHttpUtil::timeouts_data()
@@ -561,13 +560,13 @@ void TstHttpUtil::consoleMasksSecrets()
 {
     TestApp app;
     app.api.ok(u"/login"_s, {{u"userInfo"_s, QVariantMap{{u"token"_s, u"SRV-TOKEN"_s}, {u"id"_s, 1}}}});
-    s_printed.clear();
+    m_printed->clear();
     run("POST", u"/login"_s,
         {{u"mobile"_s, u"13800000000"_s},
          {u"code"_s, u"CODE-1234"_s},
          {u"cabinet"_s, QVariantMap{{u"pwd"_s, u"PWD-654321"_s},
                                     {u"list"_s, QVariantList{QVariantMap{{u"Token"_s, u"T2"_s}}}}}}});
-    const QString printed = s_printed.join(u'\n');
+    const QString printed = m_printed->text();
     QVERIFY(printed.contains(u"post success--url------"_s + app.api.origin() + u"/login"_s));
     QVERIFY(printed.contains(u"13800000000"_s));
     for (const QString &secret : {u"SRV-TOKEN"_s, u"CODE-1234"_s, u"PWD-654321"_s, u"T2"_s})
@@ -575,11 +574,11 @@ void TstHttpUtil::consoleMasksSecrets()
     QVERIFY(printed.contains(QString::fromLatin1(HttpUtil::mask)));
 
     // A failed GET prints its error text without the query.
-    s_printed.clear();
+    m_printed->clear();
     app.api.on(u"/g"_s, ApiAnswer::dropped());
     run("GET", u"/g"_s, {{u"code"_s, u"CODE-5678"_s}});
-    QVERIFY(s_printed.join(u'\n').contains(u"get error---------"_s));
-    QVERIFY(!s_printed.join(u'\n').contains(u"CODE-5678"_s));
+    QVERIFY(m_printed->text().contains(u"get error---------"_s));
+    QVERIFY(!m_printed->text().contains(u"CODE-5678"_s));
 }
 
 void TstHttpUtil::maskedKeys_data()

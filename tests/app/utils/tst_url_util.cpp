@@ -3,6 +3,7 @@
 #include "app/widgets/dialogs/map_sheet_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -35,9 +36,8 @@ private:
 ConfirmDialogState *TstUrlUtil::topDialog(TestApp &app)
 {
     const Navigator::Entry *top = app.navigator.top();
-    if (!top || top->kind != Navigator::Kind::Dialog)
-        return nullptr;
-    return qobject_cast<ConfirmDialogState *>(top->arguments.value(u"handle"_s).value<QObject *>());
+    return top && top->kind == Navigator::Kind::Dialog ? handleOf<ConfirmDialogState>(app.navigator)
+                                                       : nullptr;
 }
 
 void TstUrlUtil::telUrl_data()
@@ -196,7 +196,7 @@ void TstUrlUtil::openNavOffersTheMapApps()
     app.urlUtil->openNav(30.5, 114.25);
     const Navigator::Entry *top = app.navigator.top();
     QVERIFY(top && top->kind == Navigator::Kind::Sheet);
-    auto *sheet = qobject_cast<MapSheetState *>(top->arguments.value(u"handle"_s).value<QObject *>());
+    auto *sheet = handleOf<MapSheetState>(app.navigator);
     QVERIFY(sheet);
     const int sheetId = top->id;
 

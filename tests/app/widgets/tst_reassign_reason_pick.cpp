@@ -6,6 +6,7 @@
 #include "app/utils/dialog_util.h"
 #include "app/widgets/reassign_reason_pick.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -37,8 +38,7 @@ struct ReasonSheet
                 confirmed.append({reason, remark});
             },
             task, u"张三"_s);
-        state = qobject_cast<ReassignReasonPickState *>(
-            navigator.entry(id)->arguments.value(u"handle"_s).value<QObject *>());
+        state = handleOf<ReassignReasonPickState>(navigator, id);
     }
     ~ReasonSheet() { TestApp::setCurrent(nullptr); }
 

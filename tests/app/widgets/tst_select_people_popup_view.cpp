@@ -5,6 +5,7 @@
 #include "app/utils/dialog_util.h"
 #include "app/widgets/select_people_popup_view.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
@@ -54,8 +55,7 @@ struct PeopleSheet
                 sheetOpenWhenCalled = navigator.contains(id);
             },
             [this] { return available; }, selectedIds);
-        state = qobject_cast<SelectPeoplePopupViewState *>(
-            navigator.entry(id)->arguments.value(u"handle"_s).value<QObject *>());
+        state = handleOf<SelectPeoplePopupViewState>(navigator, id);
         tester = std::make_unique<QAbstractItemModelTester>(state->rows());
     }
     ~PeopleSheet()

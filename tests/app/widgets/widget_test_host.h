@@ -73,6 +73,30 @@ public:
         return findIn<QQuickItem>(item, name);
     }
 
+    // The text of `item`; a marker no text shows when there is no item, so that a comparison fails.
+    static QString textOf(const QQuickItem *item)
+    {
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    // The text of the item named `name` under `root`, or a marker naming it.
+    static QString textOf(QQuickItem *root, const QString &name)
+    {
+        const QQuickItem *item = findItem(root, name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+
+    // The texts of the items named `name` in the visible rows "row0", "row1", ... under `root`.
+    static QStringList rowTexts(QQuickItem *root, const QString &name)
+    {
+        QStringList texts;
+        for (int i = 0; QQuickItem *row = findItem(root, QStringLiteral("row%1").arg(i)); ++i) {
+            if (row->isVisible())
+                texts << textOf(row, name);
+        }
+        return texts;
+    }
+
     QPoint centreOf(const QQuickItem *item) const
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

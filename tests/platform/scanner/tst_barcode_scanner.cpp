@@ -1,13 +1,12 @@
 #include "platform/scanner/barcode_decoder.h"
 #include "platform/scanner/barcode_scanner.h"
 #include "platform/scanner/qr_code.h"
-#include "platform/scanner/zxing.h"
+#include "support/barcode_images.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
 #include <QCameraDevice>
 #include <QMediaDevices>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,33 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A serial whose Code128 symbol is 155 modules wide.
 const QString kSerial = u"SN2023050100017"_s;
-
-// A Code128 symbol of `text` with its quiet zone, `moduleWidth` pixels per
-// module (155 modules for kSerial).
-QImage code128(const QString &text, int moduleWidth, int height = 90)
-{
-    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128)
-                                        .setMargin(10)
-                                        .encode(text.toStdString(), 0, 1);
-    QImage image(matrix.width() * moduleWidth, height, QImage::Format_Grayscale8);
-    for (int x = 0; x < image.width(); ++x) {
-        const int shade = matrix.get(x / moduleWidth, 0) ? 0 : 255;
-        for (int y = 0; y < height; ++y)
-            image.scanLine(y)[x] = uchar(shade);
-    }
-    return image;
-}
-
-// A white camera picture of `size` with `symbol` centred on `centre`.
-QImage scene(const QSize &size, const QImage &symbol, QPointF centre)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.drawImage(centre - QPointF(symbol.width() / 2.0, symbol.height() / 2.0), symbol);
-    return picture;
-}
 
 // The picture as a packed YUYV camera frame (luminance in every other byte).
 QVideoFrame yuyvFrame(const QImage &picture, QVideoFrame::RotationAngle rotation = QVideoFrame::Rotation0)
@@ -119,7 +93,7 @@ void TstBarcodeScanner::readsOnlyInsideTheCentreSquare()
     QFETCH(QPointF, centre);
     QFETCH(bool, seen);
 
-    const QImage picture = scene(frame, code128(kSerial, moduleWidth), centre);
+    const QImage picture = BarcodeImages::scene(frame, BarcodeImages::code128(kSerial, moduleWidth), centre);
     // The whole picture holds the code in every row.
     QCOMPARE(BarcodeDecoder::decode(picture).size(), 1);
 
@@ -157,7 +131,7 @@ void TstBarcodeScanner::cameraFramesTakeTheSamePath()
     const bool turned = angle == QVideoFrame::Rotation90 || angle == QVideoFrame::Rotation270;
     BarcodeScanner scanner;
     scanner.setViewSize(turned ? QSizeF(300, 450) : QSizeF(900, 600));
-    const QImage picture = scene(QSize(900, 600), code128(kSerial, 1), centre);
+    const QImage picture = BarcodeImages::scene(QSize(900, 600), BarcodeImages::code128(kSerial, 1), centre);
     const QList<ScannedCode> codes = scanner.processFrame(yuyvFrame(picture, angle));
     QCOMPARE(codes.size(), seen ? 1 : 0);
     if (seen)
@@ -174,8 +148,8 @@ void TstBarcodeScanner::reportsFormatAndEveryRepeat_data()
     const QString content = u"cabinet_openfc0f78b10"_s;
     QTest::newRow("QR code") << QrCode::encode(content).toImage(200) << int(ScannedCode::Format::QrCode)
                              << u"QRCode"_s << content;
-    QTest::newRow("Code128") << code128(kSerial, 1) << int(ScannedCode::Format::Code128) << u"Code128"_s
-                             << kSerial;
+    QTest::newRow("Code128") << BarcodeImages::code128(kSerial, 1) << int(ScannedCode::Format::Code128)
+                             << u"Code128"_s << kSerial;
 }
 
 void TstBarcodeScanner::reportsFormatAndEveryRepeat()
@@ -187,7 +161,7 @@ void TstBarcodeScanner::reportsFormatAndEveryRepeat()
 
     BarcodeScanner scanner;
     QSignalSpy detected(&scanner, &BarcodeScanner::detected);
-    const QImage picture = scene(QSize(600, 800), symbol, QPointF(300, 400));
+    const QImage picture = BarcodeImages::scene(QSize(600, 800), symbol, QPointF(300, 400));
     for (int frame = 0; frame < 3; ++frame)
         scanner.processImage(picture);
 
@@ -220,7 +194,11 @@ void TstBarcodeScanner::withoutCameraReportsItAndKeepsWorking()
     QVERIFY(!scanner.torchOn());
 
     // Fed pictures are still read.
-    QCOMPARE(scanner.processImage(scene(QSize(600, 800), code128(kSerial, 1), QPointF(300, 400))).size(), 1);
+    QCOMPARE(scanner
+                 .processImage(BarcodeImages::scene(QSize(600, 800), BarcodeImages::code128(kSerial, 1),
+                                                    QPointF(300, 400)))
+                 .size(),
+             1);
     scanner.stop();
     QVERIFY(!scanner.isActive());
 }
@@ -229,7 +207,8 @@ void TstBarcodeScanner::framesGivenToTheSinkAreRead()
 {
     BarcodeScanner scanner;
     QSignalSpy detected(&scanner, &BarcodeScanner::detected);
-    const QImage picture = scene(QSize(600, 800), code128(kSerial, 1), QPointF(300, 400));
+    const QImage picture =
+        BarcodeImages::scene(QSize(600, 800), BarcodeImages::code128(kSerial, 1), QPointF(300, 400));
     // A sink passes on a frame only when it differs from the one it holds.
     const auto frame = [&] { return yuyvFrame(picture); };
 

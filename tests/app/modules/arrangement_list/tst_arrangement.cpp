@@ -3,6 +3,7 @@
 #include "app/widgets/date_picker_view.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -39,18 +40,11 @@ QVariantMap shiftsAnswer()
                                   {u"arrangedUsers"_s, QVariantList{user(105, 3600), user(106, 0)}}}}}};
 }
 
-template<class State> State *topState(TestApp &app)
-{
-    return app.navigator.top()
-               ? qobject_cast<State *>(app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>())
-               : nullptr;
-}
-
 // Picks `day` in the day sheet that is on top.
 void pickDay(TestApp &app, const QDate &day)
 {
     QCOMPARE(app.navigator.topPage(), u"DatePickerView"_s);
-    auto *sheet = topState<DatePickerState>(app);
+    auto *sheet = handleOf<DatePickerState>(app.navigator);
     QVERIFY(sheet);
     sheet->tap(day);
     sheet->confirm();

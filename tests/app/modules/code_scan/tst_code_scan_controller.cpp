@@ -3,6 +3,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QtTest>
 
@@ -13,12 +14,6 @@ namespace {
 const QString kScanTake = QString::fromLatin1(CodeScanController::takeOrderPath);
 const QString kScanPackage = QString::fromLatin1(CodeScanController::packageOrderPath);
 const QString kScanShopInfo = QString::fromLatin1(CodeScanController::shopInfoPath);
-
-template<typename T> T *scanTopHandle(const Navigator &navigator)
-{
-    const Navigator::Entry *top = navigator.top();
-    return top ? qobject_cast<T *>(top->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
-}
 
 // The scan page over the main tab page, signed in to shop 11, on a clock the test sets.
 struct ScanPage
@@ -103,7 +98,7 @@ void TstCodeScanController::detections()
 
     for (const QString &step : std::as_const(steps)) {
         if (step == u"continue"_s) {
-            auto *dialog = scanTopHandle<ConfirmDialogState>(app.navigator);
+            auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
             QVERIFY2(dialog, qPrintable(step));
             dialog->cancel();
             QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
@@ -137,7 +132,7 @@ void TstCodeScanController::pickupDialogChoices()
     ScanPage page(app);
     page.controller.onDetect({ScannedCode::Format::Code128, u"DD1"_s});
     QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    auto *dialog = scanTopHandle<ConfirmDialogState>(app.navigator);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"取货成功"_s);
     QCOMPARE(dialog->cancelBtnTitle(), u"继续扫码"_s);
@@ -163,7 +158,7 @@ void TstCodeScanController::packagingSendsToItsOwnPath()
     QCOMPARE(app.api.count(kScanTake), 0);
     const RecordedRequest request = app.api.last(kScanPackage);
     QCOMPARE(request.form, (QVariantMap{{u"serial"_s, u"DD20230501001021"_s}}));
-    auto *dialog = scanTopHandle<ConfirmDialogState>(app.navigator);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"扫码成功"_s);
     QCOMPARE(dialog->content(), u"美团#1021"_s);
     QCOMPARE(dialog->confirmBtnTitle(), u"确认并继续"_s);
@@ -174,7 +169,7 @@ void TstCodeScanController::packagingSendsToItsOwnPath()
 
     // The sheet's one row opens the code page in the mode chosen here, not awaited.
     page.controller.moreAction();
-    auto *sheet = scanTopHandle<CommonSheetState>(app.navigator);
+    auto *sheet = handleOf<CommonSheetState>(app.navigator);
     QVERIFY(sheet);
     QCOMPARE(sheet->property("texts").toStringList(), QStringList{u"识别不到,手动输入"_s});
     sheet->choose(0);

@@ -2,6 +2,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QtTest>
 
@@ -11,13 +12,6 @@ namespace {
 
 const QString kCodeTake = QString::fromLatin1(CodeTakeController::takeOrderPath);
 const QString kCodePackage = QString::fromLatin1(CodeTakeController::packageOrderPath);
-
-ConfirmDialogState *codeTakeTopDialog(const Navigator &navigator)
-{
-    const Navigator::Entry *top = navigator.top();
-    return top ? qobject_cast<ConfirmDialogState *>(top->arguments.value(u"handle"_s).value<QObject *>())
-               : nullptr;
-}
 
 QString joinedDigits(const QList<int> &digits)
 {
@@ -152,7 +146,7 @@ void TstCodeTakeController::dialogs()
         for (int key : {0, 0, 1, 0, 2, 1})
             page.controller.keyboardClick(key);
         QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-        ConfirmDialogState *dialog = codeTakeTopDialog(app.navigator);
+        ConfirmDialogState *dialog = handleOf<ConfirmDialogState>(app.navigator);
         QCOMPARE(dialog->title(), u"扫码成功"_s);
         QCOMPARE(dialog->content(), u"美团#1021"_s);
         QCOMPARE(dialog->confirmBtnTitle(), u"确认并继续"_s);
@@ -165,7 +159,7 @@ void TstCodeTakeController::dialogs()
     for (int key : {0, 0, 1, 0, 2, 1})
         page.controller.keyboardClick(key);
     QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    ConfirmDialogState *dialog = codeTakeTopDialog(app.navigator);
+    ConfirmDialogState *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"取货成功"_s);
     QCOMPARE(dialog->cancelBtnTitle(), u"继续扫码"_s);
@@ -177,7 +171,7 @@ void TstCodeTakeController::dialogs()
     // "返回": the dialog, then the page: back to the scan page, not the board.
     page.controller.keyboardClick(3);
     QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    codeTakeTopDialog(app.navigator)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
 }
 

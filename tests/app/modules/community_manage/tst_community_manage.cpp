@@ -2,6 +2,7 @@
 #include "app/widgets/select_people_popup_view.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -54,8 +55,7 @@ struct Loaded
     {
         if (app.navigator.topPage() != u"SelectPeoplePopupView"_s)
             return nullptr;
-        return qobject_cast<SelectPeoplePopupViewState *>(
-            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        return handleOf<SelectPeoplePopupViewState>(app.navigator);
     }
     CommunityManageController controller;
     bool loaded = false;

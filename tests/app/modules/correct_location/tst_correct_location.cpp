@@ -7,6 +7,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,8 +67,7 @@ struct CorrectionRig
 void answerCorrectionDialog(TestApp &app, bool confirm)
 {
     QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    auto *state = qobject_cast<ConfirmDialogState *>(
-        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    auto *state = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(state);
     QCOMPARE(state->title(), u"提示"_s);
     QCOMPARE(state->content(), u"确认要更新收货定位?"_s);

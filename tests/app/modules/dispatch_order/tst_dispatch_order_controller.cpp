@@ -4,6 +4,7 @@
 #include "app/widgets/square_select_item.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -27,12 +28,6 @@ QList<qint64> candidateIds(StatusListModel *model)
         ids.append(
             model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
     return ids;
-}
-
-template<class T> T *topHandle(TestApp &app)
-{
-    const Navigator::Entry *top = app.navigator.top();
-    return top ? qobject_cast<T *>(top->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
 }
 
 // The order board under the dispatch page, and what the page closed with.
@@ -183,12 +178,12 @@ void TstDispatchOrderController::assignmentFields()
     page.controller.onDispatchClick();
     QCOMPARE(app.navigator.topPage(), u"ReassignReasonPick"_s);
     const int sheet = app.navigator.topId();
-    auto *reason = topHandle<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     QVERIFY(reason);
     reason->select(4);
     reason->onInputChange(remark);
     reason->confirm();
-    auto *dialog = topHandle<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), content);
@@ -218,11 +213,11 @@ void TstDispatchOrderController::withoutVehiclesOneTab()
     page.controller.onPageChanged(1); // no such page
     QCOMPARE(page.controller.currentIndex(), 0);
     page.controller.onDispatchClick();
-    auto *reason = topHandle<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     QVERIFY(reason);
     reason->select(0);
     reason->confirm();
-    topHandle<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QVERIFY(app.api.waitFor(u"/order/assignment"_s));
     QCOMPARE(app.api.last(u"/order/assignment"_s).param(u"type"_s), u"0"_s);
     QCOMPARE(app.api.last(u"/order/assignment"_s).param(u"extraValue"_s), u"102"_s);
@@ -283,15 +278,15 @@ void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(0);
     page.controller.onDispatchClick();
-    auto *reason = topHandle<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     reason->select(2);
     reason->onInputChange(u"太远"_s);
     reason->confirm();
-    topHandle<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"骑手已满"_s});
     QCOMPARE(app.navigator.pages(),
              (QStringList{u"MainTabView"_s, u"DispatchOrderView"_s, u"ReassignReasonPick"_s}));
-    QCOMPARE(topHandle<ReassignReasonPickState>(app), reason);
+    QCOMPARE(handleOf<ReassignReasonPickState>(app.navigator), reason);
     QCOMPARE(reason->selectedValue(), 2);
     QCOMPARE(reason->remarkText(), u"太远"_s);
     QVERIFY(page.results.isEmpty());
@@ -299,7 +294,7 @@ void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
     // The user confirms again and this time the server takes it.
     app.api.ok(u"/order/assignment"_s, {});
     reason->confirm();
-    topHandle<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     QCOMPARE(app.api.count(u"/order/assignment"_s), 2);
     QCOMPARE(page.results, QVariantList{true});
@@ -313,10 +308,10 @@ void TstDispatchOrderController::sheetCancelledBeforeTheAnswer()
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(0);
     page.controller.onDispatchClick();
-    auto *reason = topHandle<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     reason->select(1);
     reason->confirm();
-    topHandle<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QVERIFY(app.api.waitFor(u"/order/assignment"_s));
     reason->close();
     QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"DispatchOrderView"_s}));
@@ -333,10 +328,10 @@ void TstDispatchOrderController::secondConfirmWhileSendingSendsNothing()
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(0);
     page.controller.onDispatchClick();
-    auto *reason = topHandle<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     reason->select(3);
     reason->confirm();
-    topHandle<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QVERIFY(page.controller.isBusy());
     // The sheet is on top again while the answer is awaited: its confirm, the
     // dispatch button and the other actions open nothing.
@@ -357,7 +352,7 @@ void TstDispatchOrderController::handOverToTheOutsideNetwork()
     app.api.ok(u"/order/dispatch"_s, {});
     // Nobody needs to be chosen.
     page.controller.dispatchOthers();
-    auto *dialog = topHandle<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"确定要将#7 幸福里派给蜂鸟?"_s);
@@ -387,7 +382,7 @@ void TstDispatchOrderController::backToTheCounter()
     DispatchFixture page(app, 12);
     app.api.ok(u"/order/re_schedule"_s, {});
     page.controller.backAutoDispatch();
-    auto *dialog = topHandle<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"确认要将 #7 幸福里 派回台面？"_s);
     auto *box = qobject_cast<SquareSelectWidgetState *>(

@@ -36,10 +36,7 @@ int openPage(StackWindow &stack, Page page, const QVariantMap &arguments)
 {
     stack.navigator.offAll(Page::Home, {}, false);
     const int id = stack.navigator.to(page, arguments);
-    QQuickItem *view = stack.entryItem(id);
-    if (!view || !QTest::qWaitFor([view] { return StackWindow::near(view->mapToScene({0, 0}).x(), 0); }))
-        return 0;
-    return id;
+    return stack.waitResting(id) ? id : 0;
 }
 
 QString textIn(StackWindow &stack, QQuickItem *root, const QString &name)

@@ -3,6 +3,8 @@
 #include "app/widgets/reassign_reason_pick.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/message_log.h"
+#include "support/stack_handles.h"
 
 #include <QtTest>
 
@@ -20,19 +22,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-template<class T> T *selectTop(TestApp &app)
-{
-    const Navigator::Entry *top = app.navigator.top();
-    return top ? qobject_cast<T *>(top->arguments.value(u"handle"_s).value<QObject *>()) : nullptr;
-}
-
-QStringList selectLogLines;
-
-void keepSelectLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    selectLogLines.append(message);
-}
 
 QVariantMap selectRiderJson(qint64 id, int state)
 {
@@ -97,11 +86,11 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
     QCOMPARE(app.navigator.topPage(), u"DispatcherSelectView"_s);
     page.selectRider(0);
     page.rebindButler();
-    auto *reason = selectTop<ReassignReasonPickState>(app);
+    auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
     QVERIFY(reason);
     reason->select(7);
     reason->confirm();
-    auto *dialog = selectTop<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->content(), u"确定要将#3派给R5"_s);
     dialog->confirm();
@@ -121,13 +110,14 @@ void TstDispatcherSelectController::logsOnlyTheOrder()
     TestApp app;
     DispatcherSelectController page;
     app.wire(page);
-    selectLogLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepSelectLog);
-    page.start({{u"model"_s, QVariantMap{{u"id"_s, 77},
-                                         {u"receiverName"_s, u"周周"_s},
-                                         {u"receiverMobile"_s, u"13900000000"_s}}}});
-    qInstallMessageHandler(previous);
-    const QString log = selectLogLines.join(u'\n');
+    QString log;
+    {
+        const MessageLog messages;
+        page.start({{u"model"_s, QVariantMap{{u"id"_s, 77},
+                                             {u"receiverName"_s, u"周周"_s},
+                                             {u"receiverMobile"_s, u"13900000000"_s}}}});
+        log = messages.text();
+    }
     QVERIFY2(log.contains(u"77"_s), qPrintable(log));
     QVERIFY(!log.contains(u"13900000000"_s));
     QVERIFY(!log.contains(u"周周"_s));

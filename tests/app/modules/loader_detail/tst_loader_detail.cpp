@@ -4,6 +4,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -11,13 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace loader_detail_test {
-
-template<class State> State *topState(TestApp &app)
-{
-    return app.navigator.top()
-               ? qobject_cast<State *>(app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>())
-               : nullptr;
-}
 
 // The loader tab with one loader, its detail page opened from the row.
 struct Opened
@@ -86,9 +80,9 @@ void TstLoaderDetail::roleSwitch()
 
     page.detail.showRoleDrop();
     QCOMPARE(app.navigator.topPage(), u"CommonSheet"_s);
-    topState<CommonSheetState>(app)->choose(row);
+    handleOf<CommonSheetState>(app.navigator)->choose(row);
     QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    auto *dialog = topState<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), content);
     dialog->confirm();
@@ -108,7 +102,7 @@ void TstLoaderDetail::cancelSendsNothing()
     TestApp app;
     Opened page(app);
     page.detail.switchRole(3);
-    topState<ConfirmDialogState>(app)->cancel();
+    handleOf<ConfirmDialogState>(app.navigator)->cancel();
     QTest::qWait(50);
     QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 0);
     QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
@@ -125,7 +119,7 @@ void TstLoaderDetail::refusalKeepsThePage()
     Opened page(app);
     app.api.fail(QString::fromLatin1(RoleSwitch::path), 1, u"角色不存在"_s);
     page.detail.switchRole(1);
-    topState<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"角色不存在"_s});
     QTest::qWait(50);
     QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
@@ -139,9 +133,9 @@ void TstLoaderDetail::doubleConfirmPostsOnce()
     Opened page(app);
     app.api.on(QString::fromLatin1(RoleSwitch::path), ApiAnswer::ok().after(150));
     page.detail.switchRole(3);
-    topState<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     page.detail.switchRole(3);
-    topState<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     QTest::qWait(200);
     // The second success would have closed the tab too.

@@ -1,6 +1,7 @@
 #include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 #include "platform/scanner/barcode_decoder.h"
 #include "support/barcode_images.h"
+#include "support/message_log.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -9,16 +10,11 @@
 #include <QQuickItemGrabResult>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList g_offlineMessages;
-
-void recordOfflineMessage(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_offlineMessages << text;
-}
 
 // The QR code as drawn, read back.
 QString readOfflineCode(QQuickItem *item, QString *level = nullptr)
@@ -50,8 +46,7 @@ void TstOfflineQrcodeView::drawsTheContentAndLogsNoSecret()
     TestApp app;
     StackWindow stack;
     stack.navigator.offAll(Page::Home, {}, false);
-    g_offlineMessages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordOfflineMessage);
+    auto messages = std::make_unique<MessageLog>();
 
     const int page = stack.navigator.to(Page::OfflineQrcode);
     QQuickItem *code = nullptr;
@@ -95,8 +90,9 @@ void TstOfflineQrcodeView::drawsTheContentAndLogsNoSecret()
     stack.tap(stack.findIn(page, u"generateButton"_s));
     QCOMPARE(controller->content(), dayCode + u"11"_s);
 
-    qInstallMessageHandler(previous);
-    for (const QString &message : std::as_const(g_offlineMessages)) {
+    const QStringList logged = messages->lines();
+    messages.reset();
+    for (const QString &message : logged) {
         QVERIFY2(!message.contains(u"123456"_s), qPrintable(message));
         QVERIFY2(!message.contains(dayCode), qPrintable(message));
     }

@@ -2,6 +2,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -75,8 +76,7 @@ ConfirmDialogState *topDialog(TestApp &app)
 {
     if (app.navigator.topPage() != u"ConfirmDialog"_s)
         return nullptr;
-    return qobject_cast<ConfirmDialogState *>(
-        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    return handleOf<ConfirmDialogState>(app.navigator);
 }
 
 } // namespace

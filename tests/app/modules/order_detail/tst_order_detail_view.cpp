@@ -4,6 +4,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -74,15 +75,6 @@ OrderDetailController *controllerOf(StackWindow &stack, int id)
     return page ? qvariant_cast<OrderDetailController *>(page->property("controller")) : nullptr;
 }
 
-// Waits until the page of `id` has slid in, so that taps land where its items are.
-bool resting(StackWindow &stack, int id)
-{
-    return QTest::qWaitFor([&] {
-        QQuickItem *page = stack.entryItem(id);
-        return page && qFuzzyIsNull(page->mapToScene(QPointF(0, 0)).x());
-    });
-}
-
 void savePng(QQuickWindow *window, const QString &name)
 {
     window->grabWindow().save(QDir(QCoreApplication::applicationDirPath()).filePath(name));
@@ -115,7 +107,7 @@ void TstOrderDetailView::fullDetail()
     const QJsonObject answer = fullAnswer(app.api);
     const int id = stack.navigator.to(Page::OrderDetail, argumentsOf(answer));
     QTRY_VERIFY(stack.findIn(id, u"orderCard"_s));
-    QVERIFY(resting(stack, id));
+    QVERIFY(stack.waitResting(id));
     QCOMPARE(stack.findIn(id, u"topBarTitle"_s)->property("text").toString(), u"订单详情"_s);
 
     // Collapsed goods: one line and the toggle; a tap shows all three.
@@ -147,8 +139,7 @@ void TstOrderDetailView::fullDetail()
     QCOMPARE(content->property("color").value<QColor>(), QColor(0xFF0855F2));
     stack.tap(content);
     QTRY_COMPARE(stack.navigator.topPage(), u"ConfirmDialog"_s);
-    auto *dialog = qobject_cast<ConfirmDialogState *>(
-        stack.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+    auto *dialog = handleOf<ConfirmDialogState>(stack.navigator);
     QCOMPARE(dialog->title(), u"妥投异常"_s);
     QCOMPARE(dialog->content(), u"收件人电话多次无人接听，已放门口"_s);
     dialog->confirm();
@@ -186,7 +177,7 @@ void TstOrderDetailView::boxOrder()
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderDetail, argumentsOf(boxAnswer()));
     QTRY_VERIFY(stack.findIn(id, u"orderCard"_s));
-    QVERIFY(resting(stack, id));
+    QVERIFY(stack.waitResting(id));
     QTRY_VERIFY(stack.findIn(id, u"boxPackagesChip"_s));
     QCOMPARE(stack.find(u"chipText"_s, stack.findIn(id, u"boxPackagesChip"_s))->property("text").toString(),
              u"包裹 3箱 12单"_s);

@@ -2,6 +2,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "../../widgets/widget_test_host.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -44,12 +45,6 @@ void grabHistoryPage(StackWindow &stack, const QString &name)
     qInfo().noquote() << name << "grabbed to" << file;
 }
 
-// The text of the first item named `name` under the entry's view.
-QString historyText(StackWindow &stack, int id, const QString &name)
-{
-    QQuickItem *item = stack.findIn(id, name);
-    return item ? item->property("text").toString() : u"<missing %1>"_s.arg(name);
-}
 } // namespace
 
 // The history list, the search and the delivery log drawn on the page stack,
@@ -74,12 +69,12 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderListPage, {{u"period"_s, 2}, {u"status"_s, 1}});
     QVERIFY(id);
-    QCOMPARE(historyText(stack, id, u"topBarTitle"_s), u"本月超时订单"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"topBarTitle"_s)), u"本月超时订单"_s);
     // The first load shows the loading view, then the cards.
     QTRY_VERIFY(stack.findIn(id, u"loadingView"_s));
     QTRY_VERIFY(stack.findIn(id, u"orderCard2"_s));
     QTRY_VERIFY(!stack.findIn(id, u"loadingView"_s));
-    QTRY_COMPARE(stack.entryItem(id)->mapToScene({0, 0}).x(), 0.0);
+    QVERIFY(stack.waitResting(id));
     QTest::qWait(700);
     grabHistoryPage(stack, u"order_list_page"_s);
 
@@ -99,8 +94,8 @@ void TstHistoryViews::orderListErrorRetries()
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderListPage);
     QTRY_VERIFY(stack.findIn(id, u"retryButton"_s));
-    QCOMPARE(historyText(stack, id, u"topBarTitle"_s), u"今日完成订单"_s);
-    QTRY_COMPARE(stack.entryItem(id)->mapToScene({0, 0}).x(), 0.0);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"topBarTitle"_s)), u"今日完成订单"_s);
+    QVERIFY(stack.waitResting(id));
     // An empty answer: the list's empty view, without the loading view on the way.
     QSignalSpy states(stack.container.find(u"OrderListPageController"_s), SIGNAL(loadStateChanged()));
     stack.tap(stack.findIn(id, u"retryButton"_s));
@@ -174,7 +169,7 @@ void TstHistoryViews::deliveryLogTimeline()
     task.id = 1005;
     const int id = stack.navigator.to(Page::DeliveryDetail, {{u"model"_s, QVariant::fromValue(task)}});
     QTRY_VERIFY(stack.findIn(id, u"logRow%1"_s.arg(count - 1)));
-    QCOMPARE(historyText(stack, id, u"topBarTitle"_s), u"配送详情"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"topBarTitle"_s)), u"配送详情"_s);
 
     const auto connectors = [&](int row) {
         QQuickItem *item = stack.findIn(id, u"logRow%1"_s.arg(row));
@@ -197,7 +192,7 @@ void TstHistoryViews::deliveryLogTimeline()
         QCOMPARE(connectors(0), std::pair(false, true));
         QCOMPARE(connectors(1), std::pair(true, true));
         QCOMPARE(connectors(2), std::pair(true, false));
-        QTRY_COMPARE(stack.entryItem(id)->mapToScene({0, 0}).x(), 0.0);
+        QVERIFY(stack.waitResting(id));
         grabHistoryPage(stack, u"delivery_detail"_s);
     }
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);

@@ -2,6 +2,7 @@
 #include "app/widgets/date_picker_view.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QtTest>
 
@@ -142,8 +143,7 @@ void TstRankingDataController::customRangeFromThePicker()
         controller.selectDataPeriod();
         if (app.navigator.topPage() != u"DatePickerView"_s)
             return nullptr;
-        return qobject_cast<DatePickerState *>(
-            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        return handleOf<DatePickerState>(app.navigator);
     };
     // The current range is the picker's preselection: confirming at once keeps it.
     DatePickerState *picker = openPicker();

@@ -2,6 +2,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -58,16 +59,6 @@ struct Board
 QVariantMap opening(int status)
 {
     return {{u"status"_s, status}, {u"title"_s, u"看板"_s}};
-}
-
-// Answers the confirm dialog on top of the stack.
-void answerDialog(TestApp &app, bool confirm)
-{
-    QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-    auto *state = qobject_cast<ConfirmDialogState *>(
-        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
-    QVERIFY(state);
-    confirm ? state->confirm() : state->cancel();
 }
 
 } // namespace
@@ -496,22 +487,20 @@ void TstRealTimeOrdersController::returnToTheCounter()
 
     // Cancelled: nothing sent.
     board.controller.rebindRider(0);
-    QCOMPARE(
-        app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>()->property("title").toString(),
-        u"确认要将 单31 派回台面？"_s);
-    answerDialog(app, false);
+    QCOMPARE(handleOf<QObject>(app.navigator)->property("title").toString(), u"确认要将 单31 派回台面？"_s);
+    answerTopDialog(app.navigator, false);
     QCOMPARE(app.navigator.depth(), 1);
 
     // Refused: the board stays as it is.
     board.controller.rebindRider(0);
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     QVERIFY(app.api.waitFor(u"/order/re_schedule"_s));
     QTRY_VERIFY(app.toasts.contains(u"订单不存在"_s));
     QTest::qWait(30);
     QCOMPARE(app.api.count(listPath), 1);
 
     board.controller.rebindRider(0);
-    answerDialog(app, true);
+    answerTopDialog(app.navigator, true);
     QVERIFY(app.api.waitFor(u"/order/re_schedule"_s, 2));
     const RecordedRequest sent = app.api.last(u"/order/re_schedule"_s);
     QCOMPARE(sent.param(u"orderId"_s), u"31"_s);

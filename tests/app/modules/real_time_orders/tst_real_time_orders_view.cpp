@@ -3,6 +3,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "../../widgets/widget_test_host.h"
 
 #include <QtTest>
 
@@ -32,11 +33,6 @@ qreal drawnOpacity(const QQuickItem *item)
     for (; item; item = item->parentItem())
         opacity *= item->opacity();
     return opacity;
-}
-
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : u"<missing>"_s;
 }
 
 } // namespace
@@ -106,11 +102,11 @@ void TstRealTimeOrdersView::counterTabCards()
     QTRY_VERIFY(m_stack->findIn(id, u"orderCard1"_s));
     QQuickItem *first = m_stack->findIn(id, u"orderCard0"_s);
     QQuickItem *second = m_stack->findIn(id, u"orderCard1"_s);
-    QCOMPARE(textOf(m_stack->findIn(id, u"boardTitle"_s)), u"看板"_s);
-    QCOMPARE(textOf(m_stack->find(u"buttonText"_s, first)), u"派单"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->findIn(id, u"boardTitle"_s)), u"看板"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"buttonText"_s, first)), u"派单"_s);
     QQuickItem *community = m_stack->find(u"communityLine"_s, first);
     QVERIFY(community->isVisible());
-    QCOMPARE(textOf(community), u"社区:  望京西园"_s);
+    QCOMPARE(WidgetTestHost::textOf(community), u"社区:  望京西园"_s);
     QVERIFY(!m_stack->find(u"communityLine"_s, second)->isVisible());
     QVERIFY(m_stack->find(u"riderPart"_s, first)->isVisible());
     QVERIFY(!m_stack->find(u"riderPart"_s, second)->isVisible());
@@ -137,7 +133,8 @@ void TstRealTimeOrdersView::counterTabCards()
     // Another tab: the third one asks for its own status.
     m_stack->tap(m_stack->findIn(id, u"tab-2"_s));
     QTRY_COMPARE(m_app->api.last(listPath).param(u"status"_s), u"5"_s);
-    QTRY_COMPARE(textOf(m_stack->find(u"buttonText"_s, m_stack->findIn(id, u"orderCard0"_s))), u"改派"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(m_stack->find(u"buttonText"_s, m_stack->findIn(id, u"orderCard0"_s))),
+                 u"改派"_s);
 }
 
 void TstRealTimeOrdersView::vehicleCards()
@@ -164,18 +161,19 @@ void TstRealTimeOrdersView::vehicleCards()
     QTRY_VERIFY(m_stack->findIn(id, u"vehicleCard1"_s));
     QQuickItem *a = m_stack->findIn(id, u"vehicleCard0"_s);
     QQuickItem *b = m_stack->findIn(id, u"vehicleCard1"_s);
-    QCOMPARE(textOf(m_stack->find(u"vehicleName"_s, a)), u"A1车"_s);
-    QCOMPARE(textOf(m_stack->find(u"transferOperator"_s, a)), u"王五"_s);
-    QCOMPARE(textOf(m_stack->find(u"transferText"_s, a)), u"将本车全部订单转移到C3车"_s);
-    QCOMPARE(textOf(m_stack->find(u"transferText"_s, b)), u"暂无转移任务"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"vehicleName"_s, a)), u"A1车"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"transferOperator"_s, a)), u"王五"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"transferText"_s, a)), u"将本车全部订单转移到C3车"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"transferText"_s, b)), u"暂无转移任务"_s);
     QVERIFY(!m_stack->find(u"transferOperator"_s, b)->isVisible());
     QVERIFY(m_stack->find(u"vehicleOrder1"_s, a));
     QVERIFY(!m_stack->find(u"vehicleOrder1"_s, b));
     QQuickItem *row = m_stack->find(u"vehicleOrder0"_s, a);
-    QCOMPARE(textOf(m_stack->find(u"personName"_s, m_stack->find(u"butlerPart"_s, row))), u"赵六"_s);
-    QCOMPARE(textOf(m_stack->find(u"buttonText"_s, row)), u"改派"_s);
-    QCOMPARE(textOf(m_stack->find(u"personName"_s,
-                                  m_stack->find(u"butlerPart"_s, m_stack->find(u"vehicleOrder1"_s, a)))),
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"personName"_s, m_stack->find(u"butlerPart"_s, row))),
+             u"赵六"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"buttonText"_s, row)), u"改派"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(
+                 u"personName"_s, m_stack->find(u"butlerPart"_s, m_stack->find(u"vehicleOrder1"_s, a)))),
              u"暂未分配"_s);
     // Six tabs of 55 points; the bar scrolls.
     QVERIFY(StackWindow::near(m_stack->findIn(id, u"tab-5"_s)->width(), 55));
@@ -213,10 +211,10 @@ void TstRealTimeOrdersView::boxOrderCountdown()
     QQuickItem *first = m_stack->find(u"vehicleOrder0"_s, card);
     QQuickItem *countdown = m_stack->find(u"boxCountdown"_s, first);
     QVERIFY(countdown->isVisible());
-    QTRY_COMPARE(textOf(countdown), u"已到站1分"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(countdown), u"已到站1分"_s);
     QCOMPARE(countdown->property("currentColor").value<QColor>(), QColor::fromRgba(0xFFF44336));
-    QCOMPARE(textOf(m_stack->find(u"openCabinetCode"_s, first)), u"开箱码 0381"_s);
-    QCOMPARE(textOf(m_stack->find(u"chipText"_s, m_stack->find(u"boxPackagesChip"_s, first))),
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"openCabinetCode"_s, first)), u"开箱码 0381"_s);
+    QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"chipText"_s, m_stack->find(u"boxPackagesChip"_s, first))),
              u"包裹 2箱 0单"_s);
     QQuickItem *second = m_stack->find(u"vehicleOrder1"_s, card);
     QVERIFY(!m_stack->find(u"boxCountdown"_s, second)->isVisible());

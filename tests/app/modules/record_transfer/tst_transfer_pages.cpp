@@ -3,6 +3,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QtTest>
 
@@ -22,13 +23,6 @@ QList<qint64> transferIds(StatusListModel *model)
         ids.append(
             model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
     return ids;
-}
-
-ConfirmDialogState *transferDialog(TestApp &app)
-{
-    const Navigator::Entry *top = app.navigator.top();
-    return top ? qobject_cast<ConfirmDialogState *>(top->arguments.value(u"handle"_s).value<QObject *>())
-               : nullptr;
 }
 
 // Opens the page over the board and starts `controller` as its view would.
@@ -101,7 +95,7 @@ void TstTransferPages::currentVehicleNeverOffered()
 
     page.selectVehicle(page.vehicles()->rowCount() - 1);
     page.confirmTransfer();
-    ConfirmDialogState *dialog = transferDialog(app);
+    ConfirmDialogState *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"确认已经完成此次转移?"_s);
@@ -138,7 +132,7 @@ void TstTransferPages::failedTransferKeepsThePage()
     QTRY_COMPARE(page.vehicles()->rowCount(), 1);
     page.selectVehicle(0);
     page.confirmTransfer();
-    transferDialog(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"请选择转移的目标车辆"_s});
     QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"RecordTransferView"_s}));
     QCOMPARE(page.selectedVehicleId(), QVariant(qint64(402)));
@@ -187,7 +181,7 @@ void TstTransferPages::changeSendsTheShownTabsChoice()
     page.onPageChanged(tab);
 
     page.confirm();
-    ConfirmDialogState *dialog = transferDialog(app);
+    ConfirmDialogState *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), title);
     QCOMPARE(dialog->content(), content);

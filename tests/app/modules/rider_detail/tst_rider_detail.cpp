@@ -8,6 +8,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -15,13 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace rider_detail_test {
-
-template<class State> State *topState(TestApp &app)
-{
-    return app.navigator.top()
-               ? qobject_cast<State *>(app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>())
-               : nullptr;
-}
 
 QVariantMap point(const QString &type, double lat, double lon, qint64 distance, const QVariant &orderId = {},
                   const QVariant &scheduleType = {})
@@ -474,7 +468,7 @@ void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
     app.api.ok(u"/shop/user/update_config"_s);
     MapPage page(app);
     page.detail.switchUserType();
-    auto *sheet = topState<CommonSheetState>(app);
+    auto *sheet = handleOf<CommonSheetState>(app.navigator);
     QVERIFY(sheet);
     QCOMPARE(sheet->texts(), (QStringList{u"全职"_s, u"兼职"_s}));
     sheet->choose(0);
@@ -484,7 +478,7 @@ void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
     QTRY_VERIFY(!page.detail.panel().typeBusy());
 
     page.detail.switchUserType();
-    topState<CommonSheetState>(app)->choose(1);
+    handleOf<CommonSheetState>(app.navigator)->choose(1);
     QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
     QCOMPARE(app.api.last().param(u"isPartTime"_s), u"true"_s);
     QTRY_COMPARE(page.detail.rider().isPartTime, true);
@@ -542,7 +536,7 @@ void TstRiderDetail::finishDispatchHidesTheBanner()
     MapPage page(app, {{u"waitingEndTime"_s, now / 1000 + 90}});
     QVERIFY(page.detail.showsBanner(now));
     page.detail.finishDispatch();
-    auto *dialog = topState<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"确定停止给张三派单?"_s);
     dialog->confirm();
@@ -560,7 +554,7 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
     app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, QVariantList{}}});
     MapPage page(app);
     page.detail.offlineRider();
-    auto *dialog = topState<ConfirmDialogState>(app);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"确定要将骑手张三 强制下线"_s);
     QCOMPARE(dialog->content(), QString());
     dialog->confirm();
@@ -572,7 +566,7 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
 
     // Cancelled: nothing is sent.
     page.detail.offlineRider();
-    topState<ConfirmDialogState>(app)->cancel();
+    handleOf<ConfirmDialogState>(app.navigator)->cancel();
     QTest::qWait(50);
     QCOMPARE(app.api.count(u"/shop/user/offline"_s), 1);
 }
@@ -583,12 +577,12 @@ void TstRiderDetail::roleSwitchClosesOnce()
     app.api.on(u"/shop/user/switch_type"_s, ApiAnswer::ok().after(150));
     MapPage page(app);
     page.detail.showRoleDrop();
-    topState<CommonSheetState>(app)->choose(0);
-    auto *dialog = topState<ConfirmDialogState>(app);
+    handleOf<CommonSheetState>(app.navigator)->choose(0);
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->content(), u"确认将张三身份转为骑手么?"_s);
     dialog->confirm();
     page.detail.switchRole(3);
-    topState<ConfirmDialogState>(app)->confirm();
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     QCOMPARE(app.api.last(u"/shop/user/switch_type"_s).param(u"userType"_s), u"1"_s);
     // Closed with true: the tab loads again, and nothing under it closed.

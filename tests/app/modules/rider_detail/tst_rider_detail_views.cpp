@@ -13,26 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace rider_detail_views_test {
 
-QString textOf(QQuickItem *root, const QString &name)
-{
-    QQuickItem *item = WidgetTestHost::findItem(root, name);
-    return item ? item->property("text").toString() : u"<none: %1>"_s.arg(name);
-}
-
 void click(QQuickWindow &window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-}
-
-QStringList rowNames(QQuickItem *tab)
-{
-    QStringList names;
-    for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(tab, u"row%1"_s.arg(i)); ++i) {
-        if (row->isVisible())
-            names << textOf(row, u"riderName"_s);
-    }
-    return names;
 }
 
 // Both rider pages drawn offscreen against the fixture; the stepper's states;
@@ -177,10 +161,11 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
     // 王小明 has a pick-up and a dozen deliveries on his plan.
     const QString name = u"王小明"_s;
-    QTRY_VERIFY(rowNames(riders).contains(name));
-    const QString rowName = u"row%1"_s.arg(rowNames(riders).indexOf(name));
+    QTRY_VERIFY(WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(name));
+    const QString rowName = u"row%1"_s.arg(WidgetTestHost::rowTexts(riders, u"riderName"_s).indexOf(name));
     QQuickItem *row = WidgetTestHost::findItem(riders, rowName);
-    const int before = textOf(WidgetTestHost::findItem(row, u"maxCount"_s), u"countValue"_s).toInt();
+    const int before =
+        WidgetTestHost::textOf(WidgetTestHost::findItem(row, u"maxCount"_s), u"countValue"_s).toInt();
     QVERIFY(before < 10);
     flow.tapItem(row);
     QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
@@ -204,11 +189,12 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     QTest::qWait(1900);
     QQuickItem *take = WidgetTestHost::findItem(page, u"takeStepper"_s);
     flow.tapItem(WidgetTestHost::findItem(take, u"plus"_s));
-    QTRY_COMPARE(textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
+    QTRY_COMPARE(WidgetTestHost::textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
     QVERIFY(flow.tap(u"topBarLeading"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    QCOMPARE(textOf(WidgetTestHost::findItem(WidgetTestHost::findItem(riders, rowName), u"maxCount"_s),
-                    u"countValue"_s)
+    QCOMPARE(WidgetTestHost::textOf(
+                 WidgetTestHost::findItem(WidgetTestHost::findItem(riders, rowName), u"maxCount"_s),
+                 u"countValue"_s)
                  .toInt(),
              before + 1);
 
@@ -221,7 +207,8 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    QTRY_VERIFY(!rowNames(riders).isEmpty() && !rowNames(riders).contains(name));
+    QTRY_VERIFY(!WidgetTestHost::rowTexts(riders, u"riderName"_s).isEmpty() &&
+                !WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(name));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 

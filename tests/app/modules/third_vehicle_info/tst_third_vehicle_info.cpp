@@ -3,6 +3,7 @@
 #include "platform/map/map_controller.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -64,14 +65,6 @@ struct InfoPage
         controller.setIntervals(refreshMs, switchingMs);
         controller.start(app.navigator.entry(entry)->arguments);
         controller.onMapCreated(&map);
-    }
-    void confirmTop()
-    {
-        QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
-        auto *state = qobject_cast<ConfirmDialogState *>(
-            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
-        QVERIFY(state);
-        state->confirm();
     }
     TestApp &app;
     MapController map;
@@ -161,9 +154,8 @@ void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Shutdown));
     app.api.ok(infoPath, info(11));
     page.controller.changeVehiclePowerStatus();
-    QCOMPARE(app.navigator.top()->arguments.value(u"handle"_s).value<ConfirmDialogState *>()->title(),
-             u"确认开机?"_s);
-    page.confirmTop();
+    QCOMPARE(handleOf<ConfirmDialogState>(app.navigator)->title(), u"确认开机?"_s);
+    answerTopDialog(app.navigator, true);
     QTRY_VERIFY(page.controller.waitingSheetId() != 0);
     QCOMPARE(app.navigator.topPage(), u"PowerWaitingSheet"_s);
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::StartupInProgress));
@@ -191,7 +183,7 @@ void TstThirdVehicleInfo::settledPowerClosesOnlyItsOwnSheet()
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
     app.api.ok(infoPath, info(12));
     page.controller.changeVehiclePowerStatus();
-    page.confirmTop();
+    answerTopDialog(app.navigator, true);
     QTRY_VERIFY(page.controller.waitingSheetId() != 0);
     const int sheet = page.controller.waitingSheetId();
     // The editor is opened over the page, and another sheet over it.

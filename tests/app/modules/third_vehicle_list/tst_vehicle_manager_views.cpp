@@ -3,6 +3,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "../../widgets/widget_test_host.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -49,11 +50,6 @@ void signInWithShop(TestApp &app)
     app.userService->setCurrentUser(user);
 }
 
-QString textOf(QQuickItem *item)
-{
-    return item ? item->property("text").toString() : u"<missing>"_s;
-}
-
 // Whether a visible text under `item` reads `text`.
 bool shows(QQuickItem *item, const QString &text)
 {
@@ -66,16 +62,6 @@ bool shows(QQuickItem *item, const QString &text)
             return true;
     }
     return false;
-}
-
-// Waits until the entry has slid in and come to rest.
-bool resting(StackWindow &stack, int entry)
-{
-    return QTest::qWaitFor([&] {
-               QQuickItem *item = stack.entryItem(entry);
-               return item && qFuzzyIsNull(item->mapToScene({0, 0}).x());
-           }) &&
-           (QTest::qWait(50), true);
 }
 
 void grab(StackWindow &stack, const QString &name)
@@ -111,15 +97,15 @@ void TstVehicleManagerViews::vehicleList()
     StackWindow stack;
     const int id = stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
     QTRY_VERIFY(stack.findIn(id, u"vehicleRow2"_s));
-    QVERIFY(resting(stack, id));
-    QCOMPARE(textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站\n共3辆"_s);
+    QVERIFY(stack.waitResting(id));
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站\n共3辆"_s);
     QQuickItem *second = stack.findIn(id, u"vehicleRow1"_s);
-    QCOMPARE(textOf(stack.find(u"vehicleName"_s, second)), u"12"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.find(u"vehicleName"_s, second)), u"12"_s);
     QVERIFY(stack.find(u"chargingIcon"_s, second)->isVisible());
-    QCOMPARE(textOf(stack.find(u"powerTagText"_s, second)), u"开机中"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.find(u"powerTagText"_s, second)), u"开机中"_s);
     QQuickItem *third = stack.findIn(id, u"vehicleRow2"_s);
     QVERIFY(!stack.find(u"chargingIcon"_s, third)->isVisible());
-    QCOMPARE(textOf(stack.find(u"batteryText"_s, third)), u"0.0%"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.find(u"batteryText"_s, third)), u"0.0%"_s);
     QVERIFY(
         stack.find(u"batteryIcon"_s, third)->property("source").toString().endsWith(u"battery_low.svg"_s));
     grab(stack, u"ThirdVehicleListView"_s);
@@ -149,7 +135,7 @@ void TstVehicleManagerViews::emptyList()
     QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicles"_s));
     QQuickItem *list = nullptr;
     QTRY_VERIFY((list = stack.findIn(id, u"vehicleList"_s)));
-    QCOMPARE(textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站"_s);
     QTRY_VERIFY(shows(list, u"暂无数据"_s));
     QVERIFY(!stack.findIn(id, u"vehicleRow0"_s));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
@@ -198,27 +184,27 @@ void TstVehicleManagerViews::planCard()
     const int id =
         stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 0)}});
     QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicle_info"_s));
-    QTRY_COMPARE(textOf(stack.findIn(id, u"powerTagText"_s)), u"已开机"_s);
-    QCOMPARE(textOf(stack.findIn(id, u"infoTitle"_s)), u"中关村站-ZB-V-11车"_s);
-    QCOMPARE(textOf(stack.findIn(id, u"powerButtonText"_s)), u"关机"_s);
-    QCOMPARE(textOf(stack.findIn(id, u"infoBatteryText"_s)), u"85.5%"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(stack.findIn(id, u"powerTagText"_s)), u"已开机"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"infoTitle"_s)), u"中关村站-ZB-V-11车"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"powerButtonText"_s)), u"关机"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"infoBatteryText"_s)), u"85.5%"_s);
     QCOMPARE(stack.findIn(id, u"arrivalBar"_s)->isVisible(), stops > 0);
-    QVERIFY(resting(stack, id));
+    QVERIFY(stack.waitResting(id));
     QTRY_VERIFY(stack.findIn(id, u"vehicleSheet"_s)->property("extent").toDouble() > 0.599);
     QQuickItem *toggleItem = stack.findIn(id, u"stationsToggle"_s);
     if (collapse && toggleItem->isVisible())
         stack.tap(toggleItem);
     QCOMPARE(toggleItem->isVisible(), !toggle.isEmpty());
     if (!toggle.isEmpty())
-        QTRY_COMPARE(textOf(stack.findIn(id, u"stationsToggleText"_s)), toggle);
+        QTRY_COMPARE(WidgetTestHost::textOf(stack.findIn(id, u"stationsToggleText"_s)), toggle);
     int shown = 0;
     while (stack.findIn(id, u"stationRow"_s + QString::number(shown)))
         ++shown;
     QCOMPARE(shown, rows);
-    QCOMPARE(textOf(stack.findIn(id, u"routeActionText"_s)), route);
-    QCOMPARE(textOf(stack.findIn(id, u"planButtonText"_s)), button);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"routeActionText"_s)), route);
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"planButtonText"_s)), button);
     if (stops == 3 && !collapse) {
-        QCOMPARE(textOf(stack.findIn(id, u"stationCount"_s)), u"2件"_s);
+        QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"stationCount"_s)), u"2件"_s);
         grab(stack, u"ThirdVehicleInfoView"_s);
     }
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
@@ -242,7 +228,7 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     QTRY_VERIFY(stack.findIn(editor, u"recentLine0"_s));
     QQuickItem *first = stack.findIn(editor, u"taskRow0"_s);
     QVERIFY(first);
-    QCOMPARE(textOf(stack.find(u"stationName"_s, first)), u"1号站"_s);
+    QCOMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, first)), u"1号站"_s);
     QVERIFY(!stack.find(u"countField"_s, first)->isEnabled()); // finished
     QCOMPARE(
         stack.find(u"stationDot"_s, stack.findIn(editor, u"taskRow2"_s))->property("color").value<QColor>(),
@@ -257,33 +243,35 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     for (int dy = 10; dy <= 80; dy += 10)
         QTest::mouseMove(stack.window(), from + QPoint(0, dy), 20);
     QTest::mouseRelease(stack.window(), Qt::LeftButton, {}, from + QPoint(0, 80), 20);
-    QTRY_COMPARE(textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow2"_s))), u"2号站"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow2"_s))),
+                 u"2号站"_s);
 
     // A row opens the picker; its station comes back into the row.
-    QVERIFY(resting(stack, editor));
+    QVERIFY(stack.waitResting(editor));
     stack.tap(stack.find(u"stationPick"_s, stack.findIn(editor, u"taskRow1"_s)));
     QTRY_COMPARE(stack.navigator.topPage(), u"TravelStationSelectView"_s);
     const int picker = stack.navigator.topId();
     QTRY_VERIFY(stack.findIn(picker, u"station2"_s));
     grab(stack, u"TravelStationSelectView"_s);
-    QVERIFY(resting(stack, picker));
+    QVERIFY(stack.waitResting(picker));
     stack.tap(stack.findIn(picker, u"station0"_s));
     QTRY_COMPARE(stack.navigator.topPage(), u"VehicleTaskEditView"_s);
-    QTRY_COMPARE(textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))), u"1号站"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))),
+                 u"1号站"_s);
 
     const int password = stack.navigator.to(
         Page::VehiclePasswordEdit, {{u"vehicle"_s, QVariantMap{{u"id"_s, 502}, {u"pwd"_s, u"2468"_s}}}});
     QQuickItem *current = nullptr;
     QTRY_VERIFY((current = stack.findIn(password, u"currentPwd"_s)));
-    QCOMPARE(textOf(current), u"当前密码: ••••"_s);
-    QVERIFY(resting(stack, password));
+    QCOMPARE(WidgetTestHost::textOf(current), u"当前密码: ••••"_s);
+    QVERIFY(stack.waitResting(password));
     stack.tap(stack.findIn(password, u"revealPwd"_s));
-    QTRY_COMPARE(textOf(current), u"当前密码: 2468"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(current), u"当前密码: 2468"_s);
     QQuickItem *field = stack.findIn(password, u"newPwdField"_s);
     stack.tap(field);
     for (const QChar c : u"12a3456789"_s)
         QTest::keyClick(stack.window(), c.toLatin1());
-    QTRY_COMPARE(textOf(field), u"123456"_s);
+    QTRY_COMPARE(WidgetTestHost::textOf(field), u"123456"_s);
     grab(stack, u"VehiclePasswordEditView"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }

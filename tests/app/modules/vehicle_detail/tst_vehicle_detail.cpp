@@ -8,6 +8,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QDir>
 #include <QtTest>
@@ -95,8 +96,7 @@ struct DetailPage
     {
         if (app.navigator.topPage() != u"ConfirmDialog"_s)
             return nullptr;
-        return qobject_cast<ConfirmDialogState *>(
-            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        return handleOf<ConfirmDialogState>(app.navigator);
     }
     TestApp &app;
     MapController map;

@@ -3,6 +3,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/stack_handles.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -85,8 +86,7 @@ struct Editor
     {
         const int before = app.api.count(savePath);
         controller.startTravelPlan();
-        auto *dialog = qobject_cast<ConfirmDialogState *>(
-            app.navigator.top()->arguments.value(u"handle"_s).value<QObject *>());
+        auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
         if (!dialog || dialog->title() != u"确认发布行程"_s)
             return {};
         dialog->confirm();
