@@ -36,11 +36,6 @@ template<class R> QList<R> recordsOf(const QVariant &entries)
     return records;
 }
 
-bool isTrue(const QVariant &result)
-{
-    return result.typeId() == QMetaType::Bool && result.toBool();
-}
-
 } // namespace
 
 RealTimeOrdersController::RealTimeOrdersController(QObject *parent)
@@ -181,7 +176,7 @@ const TaskModel *RealTimeOrdersController::taskAt(int row) const
 std::function<void(const QVariant &)> RealTimeOrdersController::reloadWhen(bool onlyOnTrue)
 {
     return [self = QPointer(this), onlyOnTrue](const QVariant &result) {
-        if (self && (!onlyOnTrue || isTrue(result)))
+        if (self && (!onlyOnTrue || Navigator::isTrue(result)))
             self->fetchData(true);
     };
 }
