@@ -48,7 +48,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     commonUtil.setPhotoAlbum(&photoAlbum);
     socketIoService.setEnv(&env);
     AppPages::install(navigator);
-    FixedPositionSource::setDefault(&desktopPosition);
+    PositionSource::setDefault(&position);
     navigator.setRefusalReporter([this](const QString &message) { crashReporter.captureMessage(message); });
 
     context.setEnv(&env);

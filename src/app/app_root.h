@@ -23,7 +23,7 @@
 #include "platform/device/text_settings.h"
 #include "platform/image_cache/image_cache.h"
 #include "platform/launcher/launcher.h"
-#include "platform/map/fixed_position_source.h"
+#include "platform/map/position_source.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
 #include "platform/push/push_client.h"
@@ -85,8 +85,9 @@ public:
     Reachability reachability;
     Launcher launcher;
     PhotoAlbum photoAlbum;
-    // Where the maps place the phone: a desktop has no location service.
-    FixedPositionSource desktopPosition{FixedPositionSource::fromEnvironment()};
+    // Where the maps place the phone: the platform's location service, or on
+    // a desktop the track or point the environment names.
+    PositionSource position{PositionSource::fromEnvironment()};
     CommonUtil commonUtil;
     CrashReporter crashReporter;
     Env env;

@@ -55,7 +55,7 @@ MapController::MapController(QObject *parent) : QObject(parent)
 
 MapController::~MapController()
 {
-    if (m_positionSource && m_myLocationEnabled)
+    if (m_positionSource && m_runningSource)
         m_positionSource->stop();
 }
 
@@ -348,12 +348,14 @@ void MapController::setPositionSource(PositionSource *source)
 {
     if (source == m_positionSource)
         return;
-    if (m_positionSource) {
-        disconnect(m_positionConnection);
-        if (m_myLocationEnabled)
-            m_positionSource->stop();
+    if (m_positionSource && m_runningSource) {
+        disconnect(m_positionUpdates);
+        disconnect(m_positionLosses);
+        m_positionSource->stop();
     }
+    m_runningSource = false;
     m_positionSource = source;
+    dropPosition(); // the old source's position says nothing about the new one's
     runPositionSource();
 }
 
@@ -370,15 +372,22 @@ void MapController::setMyLocationEnabled(bool enabled)
 
 void MapController::runPositionSource()
 {
-    if (!m_positionSource)
+    // Runs only a source this layer started: the source is shared with other maps.
+    const bool wanted = m_positionSource && m_myLocationEnabled;
+    if (wanted == m_runningSource)
         return;
-    disconnect(m_positionConnection);
-    if (m_myLocationEnabled) {
-        m_positionConnection =
+    m_runningSource = wanted;
+    if (wanted) {
+        m_positionUpdates =
             connect(m_positionSource, &PositionSource::positionUpdated, this, &MapController::takePosition);
+        m_positionLosses =
+            connect(m_positionSource, &PositionSource::positionLost, this, &MapController::dropPosition);
         m_positionSource->start();
     } else {
-        m_positionSource->stop();
+        disconnect(m_positionUpdates);
+        disconnect(m_positionLosses);
+        if (m_positionSource)
+            m_positionSource->stop();
     }
 }
 
@@ -388,6 +397,14 @@ void MapController::takePosition(const MapLocation &location)
         return;
     m_myLocation = location;
     Q_EMIT myLocationChanged(location);
+}
+
+void MapController::dropPosition()
+{
+    if (!m_myLocation)
+        return;
+    m_myLocation.reset();
+    Q_EMIT myLocationLost();
 }
 
 void MapController::setMyLocationIcon(const QString &path)

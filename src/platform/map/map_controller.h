@@ -135,7 +135,8 @@ public:
     void setPolylines(const QList<MapPolyline> &polylines);
 
     // Own-location layer: while enabled it runs the source and shows and
-    // reports each position; switched off it stops the source and hides.
+    // reports each position, until the source loses it; switched off it
+    // stops the source and hides.
     [[nodiscard]] PositionSource *positionSource() const { return m_positionSource; }
     void setPositionSource(PositionSource *source);
     [[nodiscard]] bool isMyLocationEnabled() const { return m_myLocationEnabled; }
@@ -163,6 +164,8 @@ Q_SIGNALS:
     void myLocationEnabledChanged();
     void myLocationIconChanged();
     void myLocationChanged(const MapLocation &location);
+    // The position shown is no longer current (the source lost it, or another source took over).
+    void myLocationLost();
 
 private:
     struct Animation
@@ -180,6 +183,7 @@ private:
     void rebound();
     void runPositionSource();
     void takePosition(const MapLocation &location);
+    void dropPosition();
     [[nodiscard]] int markerIndex(const QString &markerId) const;
 
     CameraPosition m_camera{defaultTarget, defaultZoom, 0, 0};
@@ -204,7 +208,10 @@ private:
     QString m_infoWindowMarkerId;
 
     QPointer<PositionSource> m_positionSource;
-    QMetaObject::Connection m_positionConnection;
+    QMetaObject::Connection m_positionUpdates;
+    QMetaObject::Connection m_positionLosses;
+    // This layer has started the source (and owes it a stop).
+    bool m_runningSource = false;
     bool m_myLocationEnabled = false;
     QString m_myLocationIcon;
     std::optional<MapLocation> m_myLocation;

@@ -1,31 +1,20 @@
 #include "map_line_layer.h"
 
+#include <QGeoCoordinate>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
-#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Great circles are divided into steps of at most this angle, which strays
-// from the true curve by a couple of metres.
-constexpr double greatCircleStep = qDegreesToRadians(0.1);
+// Great circles are divided into steps of at most a tenth of a degree of arc
+// (on the mean Earth radius QGeoCoordinate measures with), which strays from
+// the true curve by a couple of metres.
+constexpr double greatCircleStepMetres = 11'119.5;
 constexpr int greatCircleMaxSteps = 512;
-
-struct Vector3
-{
-    double x, y, z;
-};
-
-Vector3 unit(const LatLng &p)
-{
-    const double lat = qDegreesToRadians(p.latitude);
-    const double lng = qDegreesToRadians(p.longitude);
-    return {std::cos(lat) * std::cos(lng), std::cos(lat) * std::sin(lng), std::sin(lat)};
-}
 
 // The part of segment a→b inside `rect` as parameters t0 ≤ t1 in [0, 1]
 // (Liang–Barsky); false when none of it is.
@@ -79,25 +68,21 @@ QColor averageColour(const QImage &texture)
 
 QList<LatLng> MapLineLayer::greatCircle(const LatLng &a, const LatLng &b)
 {
-    const Vector3 u = unit(a);
-    const Vector3 v = unit(b);
-    const double dot = std::clamp(u.x * v.x + u.y * v.y + u.z * v.z, -1.0, 1.0);
-    const double angle = std::acos(dot);
-    const int steps = std::min(greatCircleMaxSteps, int(std::ceil(angle / greatCircleStep)));
+    const QGeoCoordinate from(a.latitude, a.longitude);
+    const QGeoCoordinate to(b.latitude, b.longitude);
+    const double distance = from.distanceTo(to);
+    const int steps = std::min(greatCircleMaxSteps, int(std::ceil(distance / greatCircleStepMetres)));
     // Short, or exactly opposite (no single great circle): straight.
-    if (steps <= 1 || std::sin(angle) < 1e-12)
+    const QGeoCoordinate antipode(-a.latitude, a.longitude > 0 ? a.longitude - 180 : a.longitude + 180);
+    if (steps <= 1 || antipode.distanceTo(to) < 1)
         return {a, b};
+    const double azimuth = from.azimuthTo(to);
     QList<LatLng> points;
     points.reserve(steps + 1);
     points.append(a);
-    const double s = std::sin(angle);
     for (int i = 1; i < steps; ++i) {
-        const double t = double(i) / steps;
-        const double wa = std::sin((1 - t) * angle) / s;
-        const double wb = std::sin(t * angle) / s;
-        const Vector3 p{wa * u.x + wb * v.x, wa * u.y + wb * v.y, wa * u.z + wb * v.z};
-        points.append({qRadiansToDegrees(std::atan2(p.z, std::hypot(p.x, p.y))),
-                       qRadiansToDegrees(std::atan2(p.y, p.x))});
+        const QGeoCoordinate p = from.atDistanceAndAzimuth(distance * i / steps, azimuth);
+        points.append({p.latitude(), p.longitude()});
     }
     points.append(b);
     return points;

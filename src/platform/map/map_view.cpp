@@ -1,6 +1,5 @@
 #include "map_view.h"
 
-#include "platform/map/fixed_position_source.h"
 #include "platform/map/position_source.h"
 
 #include <QGuiApplication>
@@ -40,6 +39,7 @@ MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(n
     connect(c, &MapController::viewportChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::infoWindowChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::myLocationChanged, this, &MapView::scheduleRepaint);
+    connect(c, &MapController::myLocationLost, this, &MapView::scheduleRepaint);
     connect(c, &MapController::myLocationEnabledChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::markersChanged, this, &MapView::rebuildMarkers);
     connect(c, &MapController::polylinesChanged, this, &MapView::rebuildLines);
@@ -59,6 +59,7 @@ MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(n
     connect(c, &MapController::markerDragged, this, &MapView::markerDragged);
     connect(c, &MapController::markerDragEnded, this, &MapView::markerDragEnded);
     connect(c, &MapController::myLocationChanged, this, &MapView::myLocationChanged);
+    connect(c, &MapController::myLocationLost, this, &MapView::myLocationLost);
     connect(c, &MapController::zoomLimitsChanged, this, &MapView::zoomLimitsChanged);
     connect(c, &MapController::gesturesChanged, this, &MapView::gesturesChanged);
     connect(c, &MapController::renderFpsChanged, this, &MapView::renderFpsChanged);
@@ -67,7 +68,7 @@ MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(n
     connect(c, &MapController::markersChanged, this, &MapView::markersChanged);
     connect(c, &MapController::polylinesChanged, this, &MapView::polylinesChanged);
     // Until a page gives it one, the map follows the app's own source.
-    if (PositionSource *fallback = FixedPositionSource::defaultSource())
+    if (PositionSource *fallback = PositionSource::defaultSource())
         m_controller->setPositionSource(fallback);
 }
 

@@ -118,6 +118,7 @@ Q_SIGNALS:
     void markerDragged(const QString &markerId, const LatLng &position);
     void markerDragEnded(const QString &markerId, const LatLng &position);
     void myLocationChanged(const MapLocation &location);
+    void myLocationLost();
     void zoomLimitsChanged();
     void gesturesChanged();
     void renderFpsChanged();

@@ -1,8 +1,9 @@
 #include "platform/map/map_controller.h"
-#include "support/fed_position_source.h"
+#include "support/nmea_tracks.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
+#include <memory>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void moveStartedFromAnEndReport();
     void frameRateBoundsTheSteps();
     void ownLocationFollowsTheSource();
+    void mapsShareTheSource();
+    void lostPositionIsDropped();
 };
 
 namespace {
@@ -263,36 +266,78 @@ void TstMapController::frameRateBoundsTheSteps()
 void TstMapController::ownLocationFollowsTheSource()
 {
     MapController map;
-    FedPositionSource source;
+    PositionSource source(PositionSource::replayFile(NmeaTracks::path(u"walk"_s)));
     QSignalSpy located(&map, &MapController::myLocationChanged);
     map.setPositionSource(&source);
     QVERIFY(!source.isActive()); // the layer starts off
 
     map.setMyLocationEnabled(true);
     QVERIFY(source.isActive());
-    source.feed(39.91, 116.40, 12.5);
-    source.feed(39.92, 116.41);
-    QCOMPARE(located.size(), 2);
+    QTRY_COMPARE(located.size(), 3);
     const MapLocation last = located.last().at(0).value<MapLocation>();
-    QCOMPARE(last.position, (LatLng{39.92, 116.41}));
-    QVERIFY(!last.accuracy);
-    QCOMPARE(located.first().at(0).value<MapLocation>().accuracy, 12.5);
+    QCOMPARE(last.position, (LatLng{39.99641, 116.47093}));
     QCOMPARE(map.myLocation()->position, last.position);
 
     map.setMyLocationEnabled(false);
     QVERIFY(!source.isActive());
     QVERIFY(!map.myLocation());
-    source.start(); // someone else runs it: the layer still listens to nothing
-    source.feed(40, 117);
-    QCOMPARE(located.size(), 2);
+    // Someone else runs it: the layer still listens to nothing.
+    QSignalSpy replayed(&source, &PositionSource::positionUpdated);
+    source.start();
+    QTRY_COMPARE(replayed.size(), 3);
+    QCOMPARE(located.size(), 3);
+    source.stop();
 
-    // A source set while the layer is on starts at once.
-    FedPositionSource other;
+    // A source set while the layer is on starts at once, and the old one stops.
+    PositionSource other(
+        PositionSource::replayTrack(PositionSource::nmeaFix({41, 118}, QDateTime::currentDateTimeUtc())));
     map.setMyLocationEnabled(true);
     map.setPositionSource(&other);
+    QVERIFY(!source.isActive());
     QVERIFY(other.isActive());
-    other.feed(41, 118);
-    QCOMPARE(located.size(), 3);
+    QTRY_COMPARE(located.size(), 4);
+    QCOMPARE(map.myLocation()->position, (LatLng{41, 118}));
+}
+
+void TstMapController::mapsShareTheSource()
+{
+    PositionSource source(PositionSource::replayFile(NmeaTracks::path(u"walk"_s)));
+    MapController first;
+    first.setPositionSource(&source);
+    first.setMyLocationEnabled(true);
+    QTRY_VERIFY(first.myLocation() && first.myLocation()->position == (LatLng{39.99641, 116.47093}));
+
+    // A map that takes the source with its layer off leaves it running.
+    auto second = std::make_unique<MapController>();
+    second->setPositionSource(&source);
+    QVERIFY(source.isActive());
+    // One that switches its layer on sees the latest fix, though the track has ended.
+    second->setMyLocationEnabled(true);
+    QTRY_VERIFY(second->myLocation());
+    QCOMPARE(second->myLocation()->position, (LatLng{39.99641, 116.47093}));
+    second->setMyLocationEnabled(false);
+    second.reset();
+    QVERIFY(source.isActive());
+    QVERIFY(first.myLocation());
+
+    first.setMyLocationEnabled(false);
+    QVERIFY(!source.isActive());
+}
+
+void TstMapController::lostPositionIsDropped()
+{
+    MapController map;
+    PositionSource source(NmeaTracks::replay(u"walk"_s, 100));
+    QSignalSpy located(&map, &MapController::myLocationChanged);
+    QSignalSpy lost(&map, &MapController::myLocationLost);
+    map.setPositionSource(&source);
+    map.setMyLocationEnabled(true);
+    QVERIFY(located.wait(2000));
+    QVERIFY(map.myLocation());
+    // The fixes stop: the source reports an error, and the position shown goes.
+    QVERIFY(lost.wait(2000));
+    QVERIFY(!map.myLocation());
+    QVERIFY(source.isActive()); // a later fix shows again
 }
 
 STATION_TEST_MAIN(TstMapController)

@@ -1,6 +1,6 @@
 #include "app/widgets/widget_test_host.h"
 #include "platform/map/map_test_window.h"
-#include "support/fed_position_source.h"
+#include "support/nmea_tracks.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -230,27 +230,37 @@ void TstMapView::ownLocationLayer()
 {
     MapWindow w;
     QVERIFY(w.waitReady());
-    FedPositionSource source;
+    // Both fixes of the track sit at the camera's target, 30 m then 20 m wide.
+    QCOMPARE(w.map->camera().target, (LatLng{39.909187, 116.397451}));
+    PositionSource source(NmeaTracks::replay(u"accuracy"_s, 0, 5));
     w.map->setPositionSource(&source);
     QSignalSpy located(w.map, &MapView::myLocationChanged);
-    const LatLng centre = w.map->camera().target;
     const QPoint middle = w.centre().toPoint();
 
+    QSignalSpy fed(&source, &PositionSource::positionUpdated);
     source.start();
-    source.feed(centre.latitude, centre.longitude);
+    QTRY_COMPARE(fed.size(), 2);
     QVERIFY(located.isEmpty()); // the layer is off
     QVERIFY(sameColour(w.grab().pixel(middle), MapView::defaultBackground));
+    source.stop();
 
     w.map->setMyLocationEnabled(true);
-    source.feed(centre.latitude, centre.longitude, 30);
-    source.feed(centre.latitude, centre.longitude, 20);
-    QCOMPARE(located.size(), 2);
+    QTRY_COMPARE(located.size(), 2);
+    QCOMPARE(located.first().at(0).value<MapLocation>().accuracy, 30.0);
     QCOMPARE(located.last().at(0).value<MapLocation>().accuracy, 20.0);
     QVERIFY(sameColour(w.grab().pixel(middle), 0xFF3A7AFEu));
 
-    w.map->setMyLocationEnabled(false);
+    // A source whose fixes stop: the dot goes with the position.
+    PositionSource stalling(NmeaTracks::replay(u"accuracy"_s, 100));
+    QSignalSpy lost(w.map, &MapView::myLocationLost);
+    w.map->setPositionSource(&stalling);
     QVERIFY(!source.isActive());
+    QTRY_COMPARE(located.size(), 3);
+    QTRY_COMPARE(lost.size(), 2); // the first source's position, then this one's
     QVERIFY(sameColour(w.grab().pixel(middle), MapView::defaultBackground));
+
+    w.map->setMyLocationEnabled(false);
+    QVERIFY(!stalling.isActive());
 }
 
 void TstMapView::drivenFromQml()

@@ -1,6 +1,6 @@
 #include "app/widgets/widget_test_host.h"
 #include "platform/map/map_view.h"
-#include "support/fed_position_source.h"
+#include "support/nmea_tracks.h"
 #include "support/flow.h"
 #include "support/test_base.h"
 
@@ -37,6 +37,9 @@ QString topText(Flow &flow, const QString &name)
 
 void TstVehicleManagerFlow::powerPlanAndBack()
 {
+    // The phone rides up to the station, as scripts/run replays a track.
+    qputenv("STATION_DESKTOP_TRACK", NmeaTracks::path(u"walk"_s).toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("STATION_DESKTOP_TRACK"); });
     Flow flow({u"--power-seconds"_s, u"3"_s});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
@@ -80,19 +83,16 @@ void TstVehicleManagerFlow::powerPlanAndBack()
         WidgetTestHost::findItem(flow.restingTop(), u"stationRow2"_s)); // 花家地站, 方舟苑站, then the shop
     QCOMPARE(topText(flow, u"stationsToggleText"_s), u"收起"_s);
 
-    // 遥控 once the phone's position is known.
-    FedPositionSource position;
+    // 遥控 with the position the track has reached.
     auto *map = qobject_cast<MapView *>(flow.find(u"vehicleMap"_s));
     QVERIFY(map);
-    map->setPositionSource(&position);
-    QTRY_VERIFY(position.isActive());
-    position.feed(39.99641, 116.47093);
+    QTRY_VERIFY(map->controller()->myLocation());
+    QCOMPARE(map->controller()->myLocation()->position, (LatLng{39.99641, 116.47093}));
     QVERIFY(flow.tap(u"controlButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"VehicleControlView"_s);
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 502);
     flow.app->navigator.back();
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ThirdVehicleInfoView"_s);
-    map->setPositionSource(nullptr);
 
     // Back on the list, which loads again.
     const int listLoads = requestsTo(flow, u"GET /veh_manager/get_vehicles"_s);

@@ -1,5 +1,7 @@
 #include "app/data/models/user_model.h"
 #include "app/services/user_service.h"
+#include "platform/map/position_source.h"
+#include "support/nmea_tracks.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void planCard_data();
     void planCard();
     void editorPickerAndPassword();
+    void remoteControlAsksWithThePhonesPosition_data();
+    void remoteControlAsksWithThePhonesPosition();
 };
 
 void TstVehicleManagerViews::vehicleList()
@@ -273,6 +277,67 @@ void TstVehicleManagerViews::editorPickerAndPassword()
         QTest::keyClick(stack.window(), c.toLatin1());
     QTRY_COMPARE(WidgetTestHost::textOf(field), u"123456"_s);
     grab(stack, u"VehiclePasswordEditView"_s);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition_data()
+{
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<int>("updateIntervalMs");
+    // The permission request's locationData; empty: no request.
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("replayed track") << u"walk"_s << 0 << u"39.99641,116.47093"_s;
+    QTest::newRow("no fix yet (empty track)") << u"empty"_s << 0 << QString();
+    QTest::newRow("denied (a track that cannot be read)") << u"missing"_s << 0 << QString();
+    QTest::newRow("fixes stop coming") << u"walk"_s << 100 << QString();
+}
+
+void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
+{
+    QFETCH(QString, track);
+    QFETCH(int, updateIntervalMs);
+    QFETCH(QString, sent);
+    const QString check = u"/veh_manager/check_operate_able"_s;
+    TestApp app;
+    signInWithShop(app);
+    app.api.ok(u"/veh_manager/get_vehicle_info"_s, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)}});
+    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    app.api.fail(check, 1, u"车辆正在被他人遥控"_s);
+    if (track == u"missing"_s)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot open"_s));
+    PositionSource position(NmeaTracks::replay(track, updateIntervalMs));
+    PositionSource::setDefault(&position);
+    const auto noDefault = qScopeGuard([] { PositionSource::setDefault(nullptr); });
+    QSignalSpy fixes(&position, &PositionSource::positionUpdated);
+    QSignalSpy losses(&position, &PositionSource::positionLost);
+
+    StackWindow stack(390, 844);
+    stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    const int id =
+        stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)}});
+    QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicle_info"_s));
+    QVERIFY(stack.waitResting(id));
+    QTRY_VERIFY(stack.findIn(id, u"vehicleSheet"_s)->property("extent").toDouble() > 0.599);
+    QVERIFY(position.isActive());
+    if (track == u"missing"_s || updateIntervalMs > 0)
+        QTRY_COMPARE(losses.size(), 1);
+    else if (track == u"walk"_s)
+        QTRY_COMPARE(fixes.size(), 3);
+    else
+        QTest::qWait(200);
+    QCOMPARE(fixes.isEmpty(), track != u"walk"_s); // the stalling track had a fix first
+
+    stack.tap(stack.findIn(id, u"controlButton"_s));
+    if (sent.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(app.api.count(check), 0);
+    } else {
+        QVERIFY(app.api.waitFor(check));
+        QCOMPARE(app.api.last(check).param(u"locationData"_s), sent);
+        QCOMPARE(app.api.last(check).param(u"vehicleId"_s), u"501"_s);
+        QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
+    }
+    QCOMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

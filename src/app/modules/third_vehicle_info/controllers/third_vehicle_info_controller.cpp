@@ -104,6 +104,11 @@ void ThirdVehicleInfoController::onLocationChanged(const MapLocation &location)
     m_myLocation = location;
 }
 
+void ThirdVehicleInfoController::onLocationLost()
+{
+    m_myLocation.reset();
+}
+
 void ThirdVehicleInfoController::getData(bool useLoading)
 {
     if (m_closed)

@@ -72,6 +72,8 @@ public:
 
     Q_INVOKABLE void onMapCreated(MapController *controller);
     Q_INVOKABLE void onLocationChanged(const MapLocation &location);
+    // The map's layer has no current position any more (an error, a denied permission).
+    Q_INVOKABLE void onLocationLost();
     Q_INVOKABLE void getData(bool useLoading = true);
     Q_INVOKABLE void toggleStations();
     Q_INVOKABLE void changeVehiclePowerStatus();

@@ -31,6 +31,7 @@ StationPage {
         polylines: root.controller.polylines
         onReady: (controller) => root.controller.onMapCreated(controller)
         onMyLocationChanged: (location) => root.controller.onLocationChanged(location)
+        onMyLocationLost: root.controller.onLocationLost()
     }
 
     Rectangle {

@@ -1,0 +1,251 @@
+#include "platform/map/position_source.h"
+#include "support/nmea_tracks.h"
+#include "support/test_base.h"
+
+#include <QBuffer>
+#include <QGeoCoordinate>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstPositionSource : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void readsTheEnvironment_data();
+    void readsTheEnvironment();
+    void replaysATrackFromEachStart();
+    void sharedByItsUsers();
+    void onePointTrack_data();
+    void onePointTrack();
+    void accuracyFromTheFix();
+    void noPosition_data();
+    void noPosition();
+    void platformServiceStartsAndStops();
+    void standinTrackCirclesTheStation();
+};
+
+namespace {
+LatLng positionOf(const QSignalSpy &spy, qsizetype i)
+{
+    return spy.at(i).at(0).value<MapLocation>().position;
+}
+} // namespace
+
+void TstPositionSource::cleanup()
+{
+    qunsetenv("STATION_DESKTOP_POSITION");
+    qunsetenv("STATION_DESKTOP_TRACK");
+}
+
+void TstPositionSource::readsTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("position");
+    QTest::addColumn<QByteArray>("track");
+    QTest::addColumn<bool>("validPoint");
+    QTest::addColumn<bool>("hasSource");
+    QTest::newRow("station") << "39.99641,116.47093"_ba << QByteArray() << true << true;
+    QTest::newRow("blanks") << " 39.9 , 116.4 "_ba << QByteArray() << true << true;
+    QTest::newRow("one number") << "39.9"_ba << QByteArray() << false << false;
+    QTest::newRow("latitude out of range") << "91,116"_ba << QByteArray() << false << false;
+    QTest::newRow("not numbers") << "a,b"_ba << QByteArray() << false << false;
+    // Neither set: the platform's own service.
+    QTest::newRow("unset") << QByteArray() << QByteArray() << false << true;
+    QTest::newRow("a track, whatever the point says") << "a,b"_ba
+                                                      << "walk.nmea"_ba << false << true;
+}
+
+void TstPositionSource::readsTheEnvironment()
+{
+    QFETCH(QByteArray, position);
+    QFETCH(QByteArray, track);
+    QFETCH(bool, validPoint);
+    QFETCH(bool, hasSource);
+    if (!position.isNull())
+        qputenv("STATION_DESKTOP_POSITION", position);
+    if (!track.isNull())
+        qputenv("STATION_DESKTOP_TRACK", track);
+    if (!hasSource)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"STATION_DESKTOP_POSITION"_s));
+    QCOMPARE(PositionSource::positionFromEnvironment().has_value(), validPoint);
+    QCOMPARE(bool(PositionSource::fromEnvironment()), hasSource);
+}
+
+void TstPositionSource::replaysATrackFromEachStart()
+{
+    PositionSource source(PositionSource::replayFile(NmeaTracks::path(u"walk"_s)));
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    QVERIFY(!source.isActive());
+    source.start();
+    QVERIFY(source.isActive());
+    QVERIFY(fixes.isEmpty()); // from the event loop, never from inside start()
+    QTRY_COMPARE(fixes.size(), 3);
+    QCOMPARE(positionOf(fixes, 0), (LatLng{39.99621, 116.47073}));
+    // The decimal the sentence meant, not 116.47093000000001.
+    QCOMPARE(positionOf(fixes, 2), (LatLng{39.99641, 116.47093}));
+    const MapLocation last = fixes.at(2).at(0).value<MapLocation>();
+    QVERIFY(!last.accuracy); // $GPRMC says nothing of it
+    QCOMPARE(last.time, QDateTime(QDate(2024, 1, 1), QTime(8, 0, 0, 100), Qt::UTC));
+
+    source.stop();
+    QVERIFY(!source.isActive());
+    fixes.clear();
+    source.start();
+    QTRY_COMPARE(fixes.size(), 3);
+    QCOMPARE(positionOf(fixes, 0), (LatLng{39.99621, 116.47073}));
+
+    // Stopped before its first fix: nothing more.
+    source.stop();
+    source.start();
+    source.stop();
+    fixes.clear();
+    QTest::qWait(150);
+    QVERIFY(fixes.isEmpty());
+}
+
+void TstPositionSource::sharedByItsUsers()
+{
+    PositionSource source(PositionSource::replayFile(NmeaTracks::path(u"walk"_s)));
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    source.start();
+    QTRY_COMPARE(fixes.size(), 3);
+
+    // A second user gets the latest fix at once, and its stop leaves the first one's run.
+    source.start();
+    QVERIFY(fixes.wait(1000));
+    QCOMPARE(positionOf(fixes, 3), (LatLng{39.99641, 116.47093}));
+    source.stop();
+    QVERIFY(source.isActive());
+    source.stop();
+    QVERIFY(!source.isActive());
+    source.stop(); // one stop too many changes nothing
+    QVERIFY(!source.isActive());
+    source.start();
+    QVERIFY(source.isActive());
+}
+
+void TstPositionSource::onePointTrack_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("station") << 39.99641 << 116.47093;
+    QTest::newRow("map centre") << 39.909187 << 116.397451;
+    QTest::newRow("south and west") << -33.8688 << -151.2093;
+    QTest::newRow("minutes round up to a degree") << 39.9999999999 << 116.0;
+}
+
+void TstPositionSource::onePointTrack()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    qputenv("STATION_DESKTOP_POSITION",
+            u"%1,%2"_s.arg(latitude, 0, 'g', 12).arg(longitude, 0, 'g', 12).toLatin1());
+    PositionSource source(PositionSource::fromEnvironment());
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    source.start();
+    QTRY_COMPARE(fixes.size(), 1);
+    const MapLocation fix = fixes.first().at(0).value<MapLocation>();
+    // Six decimals of a minute: within a few millimetres.
+    QVERIFY2(std::abs(fix.latitude() - latitude) < 1e-7 && std::abs(fix.longitude() - longitude) < 1e-7,
+             qPrintable(u"%1,%2"_s.arg(fix.latitude(), 0, 'g', 12).arg(fix.longitude(), 0, 'g', 12)));
+    QVERIFY(fix.time >= before && fix.time <= QDateTime::currentDateTimeUtc().addSecs(1));
+    if (QTest::currentDataTag() == "station"_ba)
+        QCOMPARE(fix.position, (LatLng{39.99641, 116.47093}));
+}
+
+void TstPositionSource::accuracyFromTheFix()
+{
+    PositionSource source(NmeaTracks::replay(u"accuracy"_s, 0, 5));
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    source.start();
+    QTRY_COMPARE(fixes.size(), 2);
+    QCOMPARE(fixes.at(0).at(0).value<MapLocation>().accuracy, 30.0);
+    QCOMPARE(fixes.at(1).at(0).value<MapLocation>().accuracy, 20.0);
+}
+
+void TstPositionSource::noPosition_data()
+{
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<int>("updateIntervalMs");
+    QTest::addColumn<int>("fixesFirst");
+    QTest::addColumn<bool>("lost");
+    // CoreLocation reports a denied permission as AccessError, as Qt's NMEA
+    // source does for a track it cannot read.
+    QTest::newRow("denied (a track that cannot be read)") << u"missing"_s << 0 << 0 << true;
+    QTest::newRow("fixes stop coming") << u"walk"_s << 100 << 1 << true;
+    QTest::newRow("empty track") << u"empty"_s << 0 << 0 << false;
+}
+
+void TstPositionSource::noPosition()
+{
+    QFETCH(QString, track);
+    QFETCH(int, updateIntervalMs);
+    QFETCH(int, fixesFirst);
+    QFETCH(bool, lost);
+    if (track == u"missing"_s)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot open"_s));
+    PositionSource source(NmeaTracks::replay(track, updateIntervalMs));
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    QSignalSpy losses(&source, &PositionSource::positionLost);
+    source.start();
+    if (lost)
+        QVERIFY(losses.wait(2000));
+    else
+        QTest::qWait(300);
+    QCOMPARE(losses.size(), lost ? 1 : 0);
+    QCOMPARE(fixes.size() >= 1, fixesFirst > 0);
+
+    // A user that joins after the loss gets no stale fix.
+    const qsizetype before = fixes.size();
+    source.start();
+    QTest::qWait(50);
+    QCOMPARE(fixes.size(), before);
+}
+
+void TstPositionSource::platformServiceStartsAndStops()
+{
+    // In test mode Qt offers no platform plugin (GeoClue is not "Testable"):
+    // a phone without a location service. Nothing is reported, nothing breaks.
+    PositionSource source(PositionSource::platform());
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    source.start();
+    QVERIFY(source.isActive());
+    QTest::qWait(100);
+    source.stop();
+    QVERIFY(!source.isActive());
+    QVERIFY(fixes.isEmpty());
+}
+
+void TstPositionSource::standinTrackCirclesTheStation()
+{
+    // Every sentence of the stand-in's ride is a fix (checksums and all),
+    // from the station round and back to it.
+    QFile file(QStringLiteral(STANDIN_DIR "/data/station_track.nmea"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray track = file.readAll();
+    QBuffer device;
+    QVERIFY(device.open(QIODevice::ReadWrite));
+    QNmeaPositionInfoSource reader(QNmeaPositionInfoSource::RealTimeMode);
+    reader.setDevice(&device);
+    QList<QGeoCoordinate> fixes;
+    connect(&reader, &QGeoPositionInfoSource::positionUpdated, this,
+            [&fixes](const QGeoPositionInfo &info) { fixes.append(info.coordinate()); });
+    reader.startUpdates();
+    device.write(track);
+    device.seek(0);
+    QTRY_COMPARE(fixes.size(), track.count('\n'));
+    const QGeoCoordinate station(39.99641, 116.47093);
+    QVERIFY(fixes.first().distanceTo(station) < 0.5);
+    QVERIFY(fixes.last().distanceTo(station) < 0.5);
+    double farthest = 0;
+    for (const QGeoCoordinate &fix : std::as_const(fixes))
+        farthest = std::max(farthest, fix.distanceTo(station));
+    QVERIFY2(farthest > 100 && farthest < 200, qPrintable(QString::number(farthest)));
+}
+
+STATION_TEST_MAIN(TstPositionSource)
+#include "tst_position_source.moc"
