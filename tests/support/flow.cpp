@@ -62,7 +62,7 @@ Flow::~Flow()
     }
 }
 
-bool Flow::storeManager()
+bool Flow::storeManager(Review review)
 {
     // Written by an app that ran before, as the splash page finds it.
     KeyValueStore store(m_storeDirectory.path());
@@ -72,14 +72,17 @@ bool Flow::storeManager()
     users.init([&ready] { ready = true; });
     if (!QTest::qWaitFor([&ready] { return ready; }))
         return false;
+    const bool pending = review == Review::Pending;
     UserModel user;
-    user.id = 1001;
-    user.token = u"standin-token-1001"_s;
+    user.id = pending ? 1002 : 1001;
+    user.token = pending ? u"standin-token-1002"_s : u"standin-token-1001"_s;
     user.userType = 4;
-    user.shopId = 11;
-    user.shopName = u"望京站"_s;
-    user.isLimited = false;
+    user.shopId = pending ? 12 : 11;
+    user.shopName = pending ? u"酒仙桥站"_s : u"望京站"_s;
+    user.isLimited = pending;
     users.setCurrentUser(user);
+    if (pending)
+        users.setInReview(true);
     return QTest::qWaitFor([&secure] { return secure.isIdle(); });
 }
 

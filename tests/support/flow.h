@@ -31,8 +31,11 @@ public:
     Flow &operator=(const Flow &) = delete;
 
     // Before start(): stores the stand-in's sample station manager of shop
-    // 11 as a signed-in session, for the splash decision to find.
-    bool storeManager();
+    // 11 as a signed-in session, for the splash decision to find. Under
+    // review: its manager of shop 12 whose account awaits review (1002), with
+    // the review state the login stored.
+    enum class Review { Passed, Pending };
+    bool storeManager(Review review = Review::Passed);
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();
 

@@ -30,6 +30,12 @@ void PageController::close(const QVariant &result)
         m_navigator->remove(m_entryId, result);
 }
 
+void PageController::setResult(const QVariant &result)
+{
+    if (m_navigator && m_entryId)
+        m_navigator->setResult(m_entryId, result);
+}
+
 void PageController::toast(const QString &text) const
 {
     if (m_commonUtil)

@@ -72,6 +72,9 @@ public:
 
     // Closes this page with `result`, if it is still open.
     Q_INVOKABLE void close(const QVariant &result = {});
+    // What the page closes with when it is closed without a result (the back
+    // arrow, a gesture, a key): true once it changed what its opener shows.
+    void setResult(const QVariant &result);
 
 Q_SIGNALS:
     void servicesChanged();

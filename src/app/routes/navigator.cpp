@@ -64,7 +64,7 @@ int Navigator::offAll(Page page, const QVariantMap &arguments, bool animated)
         return 0;
     beginResetModel();
     m_entries.clear();
-    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated};
+    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated, {}};
     m_entries.append(entry);
     endResetModel();
     stackUpdated();
@@ -80,11 +80,19 @@ bool Navigator::remove(int id, const QVariant &result)
     Entry entry = m_entries.takeAt(row);
     endRemoveRows();
     stackUpdated();
+    const QVariant delivered = result.isValid() ? result : entry.result;
     // The opener may navigate again from its handler; the stack is consistent by now.
     if (entry.onResult)
-        entry.onResult(result);
-    Q_EMIT closed(id, result);
+        entry.onResult(delivered);
+    Q_EMIT closed(id, delivered);
     return true;
+}
+
+void Navigator::setResult(int id, const QVariant &result)
+{
+    const int row = indexOf(id);
+    if (row >= 0)
+        m_entries[row].result = result;
 }
 
 int Navigator::push(const QVariant &page, const QVariantMap &arguments)
@@ -175,7 +183,7 @@ int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVaria
 {
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
-    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated};
+    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated, {}};
     m_entries.append(entry);
     endInsertRows();
     stackUpdated();

@@ -65,6 +65,8 @@ public:
         QVariantMap arguments;
         ResultHandler onResult;
         bool animated = true;
+        // Delivered when the entry is closed without a result of its own.
+        QVariant result;
     };
 
     explicit Navigator(QObject *parent = nullptr);
@@ -85,7 +87,11 @@ public:
     // no result. A refused page leaves the stack as it was.
     int offAll(Page page, const QVariantMap &arguments = {}, bool animated = true);
     // Closes the entry `id` wherever it is; false when it is gone already.
+    // Without a `result` it closes with the one setResult gave it.
     bool remove(int id, const QVariant &result = {});
+    // What entry `id` closes with when it is closed without a result: a page
+    // that changed something keeps true for the back arrow, a gesture or a key.
+    void setResult(int id, const QVariant &result);
 
     // QML's way to a page: `page` is a Page value (Page.SettingPage); anything
     // else (a misspelt name reads as undefined) is refused.

@@ -37,6 +37,13 @@ void Session::begin(const UserModel &user)
         m_navigator->offAll(homePageFor(user), {}, false);
 }
 
+void Session::awaitReview(const UserModel &user, bool animated)
+{
+    open(user);
+    if (m_navigator)
+        m_navigator->offAll(Page::InreviewPage, {}, animated);
+}
+
 void Session::openHome()
 {
     if (!m_navigator)

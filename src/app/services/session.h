@@ -35,6 +35,9 @@ public:
     void open(const UserModel &user);
     // open(), then makes the user's first page the whole stack.
     void begin(const UserModel &user);
+    // open(), then makes the review page the whole stack: the account waits
+    // for its review there, and reaches no other page until it has ended.
+    void awaitReview(const UserModel &user, bool animated = true);
     // Makes the signed-in user's first page the whole stack, or the login page
     // when nobody is signed in.
     void openHome();

@@ -11,6 +11,12 @@ using namespace Qt::StringLiterals;
 
 RoleSwitch::RoleSwitch(PageController *page) : QObject(page), m_page(page) {}
 
+RoleSwitches *RoleSwitch::switches()
+{
+    static RoleSwitches hub;
+    return &hub;
+}
+
 QStringList RoleSwitch::roleTitles()
 {
     return {u"骑手"_s, u"装货"_s, u"管家"_s};
@@ -53,11 +59,12 @@ void RoleSwitch::send(qint64 userId, int userType)
     m_sending = true;
     HttpUtil(m_page->api())
         .post(QString::fromLatin1(path), {{u"userId"_s, userId}, {u"userType"_s, userType}}, this,
-              [this](const HttpUtil::Answer &answer) {
+              [this, userId, userType](const HttpUtil::Answer &answer) {
                   m_sending = false;
                   if (!HttpUtil::succeeded(answer))
                       return;
                   m_switched = true;
+                  Q_EMIT switches()->switched(userId, userType);
                   if (m_page->commonUtil())
                       m_page->commonUtil()->showToast(u"转换成功"_s);
                   m_page->close(true);

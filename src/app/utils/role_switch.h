@@ -6,6 +6,18 @@
 
 class PageController;
 
+// Announces each role switch the server accepted: the page closes with true
+// for the list it was opened from, and the list of the new role, which holds
+// nobody's record yet, reloads on `switched`.
+class RoleSwitches : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    // `userId` now has `userType` (1 rider, 2 loader, 3 butler).
+    void switched(qint64 userId, int userType);
+};
+
 // The role switch of the staff detail pages: the role sheet, a confirmation,
 // then "/shop/user/switch_type". It belongs to the page's controller; after a
 // success the page closes its own entry, once, with true, and while the
@@ -30,6 +42,9 @@ public:
     void switchRole(qint64 userId, const QString &name, int userType);
 
     [[nodiscard]] bool isSending() const { return m_sending; }
+
+    // Hears every switch the server accepted, for the lists of the new role.
+    [[nodiscard]] static RoleSwitches *switches();
 
 private:
     void send(qint64 userId, int userType);

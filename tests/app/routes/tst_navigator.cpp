@@ -48,6 +48,18 @@ void TstNavigator::pushDeliversResultToOpener()
     nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
     QVERIFY(nav.back());
     QVERIFY(!received.isValid());
+
+    // ... or the one the page kept for that case; a result given on closing wins.
+    QSignalSpy closed(&nav, &Navigator::closed);
+    int id = nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
+    nav.setResult(id, true);
+    QVERIFY(nav.remove(id));
+    QCOMPARE(received, QVariant(true));
+    QCOMPARE(closed.takeFirst().at(1), QVariant(true));
+    id = nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
+    nav.setResult(id, true);
+    QVERIFY(nav.back(false));
+    QCOMPARE(received, QVariant(false));
 }
 
 void TstNavigator::backKeepsTheLastEntry()

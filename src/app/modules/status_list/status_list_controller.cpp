@@ -4,6 +4,7 @@
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"
+#include "app/utils/role_switch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,10 @@ StatusListController::StatusListController(QObject *parent)
             m_userConnection = connect(userService(), &UserService::currentUserChanged, this,
                                        &StatusListController::shopNameChanged);
         Q_EMIT shopNameChanged();
+    });
+    connect(RoleSwitch::switches(), &RoleSwitches::switched, this, [this](qint64, int userType) {
+        if (isStarted() && userType != 0 && userType == member().userType)
+            fetchData(true);
     });
 }
 

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void refresh_data();
     void refresh();
     void settingsIcon();
+    void repeatedTapAsksOnce_data();
+    void repeatedTapAsksOnce();
 };
 
 void TstInreviewPage::refresh_data()
@@ -88,6 +90,37 @@ void TstInreviewPage::settingsIcon()
     app.context.wire(&controller);
     controller.openSettings();
     QCOMPARE(app.navigator.pages(), (QStringList{u"InreviewPageView"_s, u"SettingPageView"_s}));
+}
+
+void TstInreviewPage::repeatedTapAsksOnce_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<QString>("page");
+    // The second tap of a double tap comes while the server is asked, or,
+    // against a quick server, once the page is on its way out.
+    QTest::newRow("while asked") << ApiAnswer::ok({{u"isInReview"_s, true}}).after(150)
+                                 << u"InreviewPageView"_s;
+    QTest::newRow("review ended") << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"LoginView"_s;
+}
+
+void TstInreviewPage::repeatedTapAsksOnce()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(QString, page);
+    TestApp app;
+    app.navigator.offAll(Page::InreviewPage);
+    app.api.on(u"/login/get_review_status"_s, answer);
+    InreviewPageController controller;
+    app.context.wire(&controller);
+    controller.start();
+    controller.refreshStatus();
+    if (page != u"InreviewPageView"_s)
+        QTRY_COMPARE(app.navigator.pages(), QStringList{page});
+    controller.refreshStatus();
+    QTRY_COMPARE(app.navigator.pages(), QStringList{page});
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    QTest::qWait(50);
+    QCOMPARE(app.api.count(u"/login/get_review_status"_s), 1);
 }
 
 STATION_TEST_MAIN(TstInreviewPage)

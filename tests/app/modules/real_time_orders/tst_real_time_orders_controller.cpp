@@ -423,7 +423,9 @@ void TstRealTimeOrdersController::reloadRules_data()
                                 u"TransferTaskModifyView"_s, u"RecordTransferView"_s, u"CodeScanView"_s}) {
         const bool always = page == u"TransferTaskModifyView"_s || page == u"RecordTransferView"_s ||
                             page == u"CodeScanView"_s;
-        const bool onTrue = page == u"DispatchOrderView"_s || page == u"SelectButlerView"_s;
+        // The detail closes with true once it changed the order (dispatched, picked up, cancelled).
+        const bool onTrue =
+            page == u"DispatchOrderView"_s || page == u"SelectButlerView"_s || page == u"OrderDetailView"_s;
         QTest::addRow("%s true", qPrintable(page)) << page << QVariant(true) << (always || onTrue);
         QTest::addRow("%s false", qPrintable(page)) << page << QVariant(false) << always;
         QTest::addRow("%s nothing", qPrintable(page)) << page << none << always;

@@ -1,9 +1,11 @@
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
+#include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/rider_detail/controllers/rider_detail_controller.h"
 #include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
 #include "app/utils/marker_images.h"
+#include "app/utils/role_switch.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/test_app.h"
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void bannerText();
     void finishDispatchHidesTheBanner();
     void offlineToastsAndReloadsTheMap();
+    void roleSwitchReloadsTheNewRolesList();
     void roleSwitchClosesOnce();
 };
 
@@ -561,14 +564,51 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
     QVERIFY(app.api.waitFor(u"/user/detail"_s));
     QCOMPARE(app.api.last(u"/shop/user/offline"_s).param(u"userId"_s), u"101"_s);
     QCOMPARE(app.toasts, QStringList{u"强制下线成功！"_s});
-    // The chip keeps the state the list gave.
-    QCOMPARE(page.detail.rider().workingState, 1);
+    // The panel and the list's row now say 休息中, since now.
+    QCOMPARE(page.detail.rider().workingState, 0);
+    QVERIFY(qAbs(*page.detail.rider().workingStateTime - QDateTime::currentSecsSinceEpoch()) <= 1);
+    QCOMPARE(page.row().value(u"workingState"_s).toInt(), 0);
 
     // Cancelled: nothing is sent.
     page.detail.offlineRider();
     handleOf<ConfirmDialogState>(app.navigator)->cancel();
     QTest::qWait(50);
     QCOMPARE(app.api.count(u"/shop/user/offline"_s), 1);
+
+    // Back by the arrow (no result of its own): the list reloads, and the
+    // rider leaves the working list.
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{}}, {u"offlineCount"_s, 1}});
+    app.api.clearRequests();
+    page.detail.close();
+    QVERIFY(app.api.waitFor(u"/shop/riders"_s));
+    QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);
+    QTRY_COMPARE(page.list.currentList()->rowCount(), 0);
+    QCOMPARE(page.list.offlineCount(), 1);
+}
+
+void TstRiderDetail::roleSwitchReloadsTheNewRolesList()
+{
+    // The loader tab, built and loaded beside the rider tab, hears of the
+    // rider who became a loader and reloads the filter it shows.
+    TestApp app;
+    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{}}});
+    app.api.ok(QString::fromLatin1(RoleSwitch::path));
+    MapPage page(app);
+    LoaderController loaders;
+    app.wire(loaders);
+    loaders.start();
+    QVERIFY(app.api.waitFor(u"/shop/loaders"_s));
+    app.api.on(
+        u"/shop/loaders"_s,
+        ApiAnswer::ok({{u"loaders"_s, QVariantList{QVariantMap{{u"id"_s, 101}, {u"name"_s, u"张三"_s}}}}}));
+    app.api.clearRequests();
+    page.detail.switchRole(2);
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    QTRY_COMPARE(loaders.currentList()->rowCount(), 1);
+    QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
+    // The rider list reloads as the page closes with true; the butler list is not asked.
+    QVERIFY(app.api.waitFor(u"/shop/riders"_s));
+    QCOMPARE(app.api.count(u"/shop/butlers"_s), 0);
 }
 
 void TstRiderDetail::roleSwitchClosesOnce()

@@ -33,24 +33,33 @@ void TstSplashView::decision_data()
     QTest::addColumn<bool>("enabledBefore");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("enabledAfter");
+    QTest::addColumn<bool>("inReview"); // the stored review state
 
     const QVariant absent;
     // Without a token the flag is left as it was, whatever that is.
-    QTest::newRow("no stored user") << false << absent << absent << true << u"LoginView"_s << true;
+    QTest::newRow("no stored user") << false << absent << absent << true << u"LoginView"_s << true << false;
     QTest::newRow("stored user without token")
-        << false << QVariant(true) << QVariant(1) << false << u"LoginView"_s << false;
+        << false << QVariant(true) << QVariant(1) << false << u"LoginView"_s << false << false;
     QTest::newRow("token, isLimited absent")
-        << true << absent << QVariant(1) << false << u"MainTabView"_s << true;
+        << true << absent << QVariant(1) << false << u"MainTabView"_s << true << false;
     QTest::newRow("token, isLimited false")
-        << true << QVariant(false) << QVariant(3) << false << u"MainTabView"_s << true;
+        << true << QVariant(false) << QVariant(3) << false << u"MainTabView"_s << true << false;
     QTest::newRow("token, isLimited true")
-        << true << QVariant(true) << QVariant(1) << true << u"MainTabView"_s << false;
+        << true << QVariant(true) << QVariant(1) << true << u"MainTabView"_s << false << false;
     QTest::newRow("token, user type absent")
-        << true << QVariant(false) << absent << false << u"MainTabView"_s << true;
+        << true << QVariant(false) << absent << false << u"MainTabView"_s << true << false;
     QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << u"ThirdVehicleListView"_s
-                                     << true;
+                                     << true << false;
     QTest::newRow("limited vehicle manager")
-        << true << QVariant(true) << QVariant(7) << true << u"ThirdVehicleListView"_s << false;
+        << true << QVariant(true) << QVariant(7) << true << u"ThirdVehicleListView"_s << false << false;
+    // Under review the session runs, and waits on the review page; the
+    // server is asked only from there.
+    QTest::newRow("under review") << true << QVariant(true) << QVariant(4) << true << u"InreviewPageView"_s
+                                  << false << true;
+    QTest::newRow("vehicle manager under review")
+        << true << absent << QVariant(7) << false << u"InreviewPageView"_s << true << true;
+    QTest::newRow("review state without token")
+        << false << absent << QVariant(4) << true << u"LoginView"_s << true << true;
 }
 
 void TstSplashView::decision()
@@ -61,6 +70,7 @@ void TstSplashView::decision()
     QFETCH(bool, enabledBefore);
     QFETCH(QString, page);
     QFETCH(bool, enabledAfter);
+    QFETCH(bool, inReview);
 
     TestApp app;
     UserModel user;
@@ -73,6 +83,7 @@ void TstSplashView::decision()
     if (userType.isValid())
         user.userType = userType.toInt();
     app.userService->setCurrentUser(user);
+    app.userService->setInReview(inReview);
     app.env.setVehicleEnabled(enabledBefore);
     app.navigator.offAll(Page::SplashView, {}, false);
 

@@ -136,7 +136,9 @@ void LoginController::requestCode(CodeCountdownStarter *starter)
 
 void LoginController::doLoginWithVerifyCode()
 {
-    if (m_loggingIn)
+    // A tap while the login runs, or after it led away from this page (a
+    // session, or the review page with the fields emptied), sends nothing.
+    if (m_loggingIn || m_ledAway)
         return;
     setLoggingIn(true);
     HttpUtil(api()).post(u"/login/login_with_verify_code"_s,
@@ -158,6 +160,7 @@ void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
         return;
     }
     if (status == ResultCode::inReview) {
+        m_ledAway = true;
         setPhoneNum({});
         setVerifyCode({});
         if (navigator())
@@ -180,19 +183,20 @@ void LoginController::signedIn(const QVariantMap &userInfo)
         return;
     }
 
+    m_ledAway = true;
     userService()->setCurrentUser(*user);
     if (statusBar())
         statusBar()->setStyle(StatusBar::Style::Dark);
-    const QJsonValue inReview = json.value(u"isInReview"_s);
-    if (inReview.isBool() && inReview.toBool()) {
-        // The session runs (channel and flag); its first page waits for the review.
-        if (session())
-            session()->open(*user);
-        if (navigator())
-            navigator()->offAll(Page::InreviewPage);
+    const QJsonValue reviewFlag = json.value(u"isInReview"_s);
+    const bool inReview = reviewFlag.isBool() && reviewFlag.toBool();
+    // Stored, so that a cold start or a shop switch leads back to the review page.
+    userService()->setInReview(inReview);
+    if (!session())
         return;
-    }
-    if (session())
+    // The session runs (channel and flag); its first page waits for the review.
+    if (inReview)
+        session()->awaitReview(*user);
+    else
         session()->begin(*user);
 }
 

@@ -102,6 +102,8 @@ private:
     bool m_canLogin = false;
     QString m_bizId;
     bool m_loggingIn = false;
+    // The login led away from this page: later taps send nothing.
+    bool m_ledAway = false;
     QPointer<ShakeDetector> m_listening;
 
     STATION_SERVICE(UserService, userService, setUserService)

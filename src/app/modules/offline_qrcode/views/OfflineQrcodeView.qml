@@ -99,7 +99,7 @@ StationPage {
     Item {
         anchors { top: caption.bottom; topMargin: 16; left: parent.left; right: parent.right }
         height: root.width * 0.6
-        visible: root.controller.boxNumber !== ""
+        visible: root.controller.hasCabinetValue && root.controller.boxNumber !== ""
 
         QrCodeView {
             objectName: "offlineQrCode"

@@ -198,7 +198,8 @@ void RealTimeOrdersController::goToDetail(int row)
     // A detail page still registered would keep the order it showed.
     if (container())
         container()->remove(u"OrderDetailController"_s);
-    navigator()->to(Page::OrderDetail, arguments);
+    // The detail closes with true once it dispatched, finished or cancelled the order.
+    navigator()->to(Page::OrderDetail, arguments, reloadWhen(true));
 }
 
 void RealTimeOrdersController::dispatchOrder(int row)

@@ -7,6 +7,7 @@
 #include "app/utils/role_switch.h"
 #include "app/utils/url_util.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -113,6 +114,11 @@ void RiderPanel::offlineRider(std::function<void()> done)
                   [self, done](const HttpUtil::Answer &answer) {
                       if (!self || !HttpUtil::succeeded(answer))
                           return;
+                      // Offline is resting, from now; the list the rider came from moves them.
+                      self->m_rider->workingState = restingState;
+                      self->m_rider->workingStateTime = QDateTime::currentSecsSinceEpoch();
+                      self->m_page->setResult(true);
+                      self->changed();
                       if (self->m_page->commonUtil())
                           self->m_page->commonUtil()->showToast(u"强制下线成功！"_s);
                       if (done)

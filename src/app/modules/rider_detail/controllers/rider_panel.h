@@ -27,6 +27,8 @@ class RiderPanel : public QObject
 public:
     static constexpr int minLimit = 1;
     static constexpr int maxLimit = 10;
+    // The work state of a person who is offline (休息中).
+    static constexpr qint64 restingState = 0;
 
     explicit RiderPanel(PageController *page);
 
@@ -46,7 +48,8 @@ public:
     void switchUserType();
     void setPartTime(bool partTime);
     void finishDispatch();
-    // Asks, then forces the rider offline; `done` runs after a success.
+    // Asks, then forces the rider offline: the record turns resting and the
+    // page closes with true, for its list. `done` runs after a success.
     void offlineRider(std::function<void()> done);
     void showRoleDrop();
     // Asks to confirm turning the rider into `userType` (1 rider, 2 loader, 3 butler), then sends it.

@@ -32,15 +32,21 @@ QString SettingPageController::shopText() const
     return u"当前门店  "_s + (user && user->shopName ? *user->shopName : u"暂无门店"_s);
 }
 
+bool SettingPageController::awaitsReview() const
+{
+    const UserService *users = userService();
+    return !users || !users->isSignedIn() || users->isInReview();
+}
+
 bool SettingPageController::showsCommunityManage() const
 {
     const bool vehicles = env() && env()->isVehicleEnabled();
-    return vehicles && userType() != vehicleManager;
+    return vehicles && userType() != vehicleManager && !awaitsReview();
 }
 
 bool SettingPageController::showsArrangement() const
 {
-    return userType() != vehicleManager;
+    return userType() != vehicleManager && !awaitsReview();
 }
 
 void SettingPageController::ready()
@@ -85,19 +91,19 @@ void SettingPageController::checkUpdate()
 
 void SettingPageController::goSwitchShop()
 {
-    if (navigator())
+    if (navigator() && !awaitsReview())
         navigator()->to(Page::ShopSwitch);
 }
 
 void SettingPageController::goCommunityManage()
 {
-    if (navigator())
+    if (navigator() && !awaitsReview())
         navigator()->to(Page::CommunityManage);
 }
 
 void SettingPageController::goArrangement()
 {
-    if (navigator())
+    if (navigator() && !awaitsReview())
         navigator()->to(Page::ArrangementList);
 }
 

@@ -40,6 +40,7 @@ StationPage {
 
         SettingRow {
             objectName: "shopRow"
+            visible: root.controller.showsShop
             icon: "assets/images/shop_icon.svg"
             label: root.controller.shopText
             onTapped: root.controller.goSwitchShop()

@@ -5,8 +5,10 @@
 class Session;
 class UserService;
 
-// Decides where the app starts: the login page without a stored session,
-// otherwise the session begins and the user's first page opens.
+// Decides where the app starts (at every cold start and after a shop
+// switch): the login page without a stored session, the review page for a
+// stored user whose review state is true, otherwise the session begins and
+// the user's first page opens.
 class SplashViewController : public PageController
 {
     Q_OBJECT

@@ -312,10 +312,8 @@ void VehicleDetailController::postWithReload(const QString &path, const QVariant
             self->dismissLoading();
             return;
         }
-        QTimer::singleShot(followUpMs, self, [self] {
-            self->fetchDetail();
-            self->dismissLoading();
-        });
+        // The reload's own requests keep the overlay up until its last answer.
+        QTimer::singleShot(followUpMs, self, [self] { self->fetchDetail(); });
     });
 }
 

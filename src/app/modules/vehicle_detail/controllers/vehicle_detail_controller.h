@@ -112,7 +112,8 @@ private:
     void addPolylines();
     void addMarkers();
     void changeCapacity(int row, int delta);
-    // The overlay, the request, and after success a reload 2 ms later.
+    // The overlay, the request, and after success a reload 2 ms later; the
+    // overlay stays up until the reload has ended.
     void postWithReload(const QString &path, const QVariantMap &fields);
     void dismissLoading() const;
 

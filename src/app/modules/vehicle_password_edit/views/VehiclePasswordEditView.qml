@@ -59,13 +59,15 @@ StationPage {
                         textFormat: Text.PlainText
                         objectName: "currentPwd"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "当前密码: " + (root.revealed ? root.controller.currentPwd
-                                                          : "•".repeat(root.controller.currentPwd.length))
+                        text: root.controller.currentPwd === "" ? root.controller.noPwdHint
+                              : "当前密码: " + (root.revealed ? root.controller.currentPwd
+                                                            : "•".repeat(root.controller.currentPwd.length))
                         font.pixelSize: 18 * TextScale.factor
                         color: Theme.text
                     }
                     Image {
                         objectName: "revealPwd"
+                        visible: root.controller.currentPwd !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: 24; height: 24
                         sourceSize: Qt.size(72, 72)
