@@ -79,12 +79,14 @@ StationPage {
                                 delegate: Row {
                                     id: key
                                     required property var modelData
+                                    required property int index
                                     spacing: 3
                                     Image {
+                                        objectName: "legendIcon" + key.index
                                         anchors.verticalCenter: parent.verticalCenter
-                                        width: 12; height: 12
-                                        sourceSize: Qt.size(36, 36)
-                                        source: UIUtil.assetUrl("assets/butler_detail/" + key.modelData[1] + "_marker_bg.svg")
+                                        width: 12; height: 15
+                                        fillMode: Image.PreserveAspectFit
+                                        source: UIUtil.assetUrl("assets/public/" + key.modelData[1] + "_marker_bg.png")
                                     }
                                     Text { textFormat: Text.PlainText; text: key.modelData[0]; font.pixelSize: 12 * TextScale.factor; color: Theme.text }
                                 }
@@ -98,10 +100,11 @@ StationPage {
                         width: 40; height: 40; radius: 6
                         color: "white"
                         Image {
+                            objectName: "refreshIcon"
                             anchors.centerIn: parent
                             width: 24; height: 24
                             sourceSize: Qt.size(72, 72)
-                            source: UIUtil.assetUrl("assets/svg/refresh_icon.svg")
+                            source: UIUtil.assetUrl("assets/svg/refresh_map.svg")
                         }
                         TapHandler { onTapped: root.controller.fetchDetail() }
                     }
