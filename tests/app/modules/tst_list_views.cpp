@@ -142,6 +142,10 @@ void TstListViews::photoViewerOpensAtItsIndex()
     QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
     QTest::qWait(300);
     QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
+    // A photo still loading shows the ring in its middle.
+    QQuickItem *progress = host.find(u"photoProgress"_s);
+    QVERIFY(progress);
+    QCOMPARE(progress->size(), QSizeF(20, 20));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
 
