@@ -56,6 +56,9 @@ StationPage {
         SnappingSheet {
             objectName: "butlerSheet"
             anchors.fill: parent
+            // The stops are parts of the whole page, top bar included.
+            referenceHeight: root.height
+            list: panel
             positions: [0.45, 0.6]
             curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 }]
             initialIndex: 0
@@ -119,6 +122,8 @@ StationPage {
             }
 
             ButlerDetailPanel {
+                id: panel
+                objectName: "butlerPanel"
                 anchors.fill: parent
                 controller: root.controller
             }
