@@ -5,6 +5,7 @@
 #include "app/widgets/refresh_controller.h"
 #include "env.h"
 #include "support/test_base.h"
+#include "widget_test_host.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -254,17 +255,6 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
 } // namespace
 
 void TstPullToRefresh::listAsksOncePerGesture()
@@ -283,10 +273,10 @@ void TstPullToRefresh::listAsksOncePerGesture()
     int headerInk = 0;
     drag(window, {200, 100}, {200, 400}, [&] {
         whileHeld = textOf(list, u"refreshHeaderText"_s);
-        QQuickItem *text = findItem(list, u"refreshHeaderText"_s);
+        QQuickItem *text = WidgetTestHost::findItem(list, u"refreshHeaderText"_s);
         const QRectF area = sceneRect(text);
         if (text && area.top() >= 0 &&
-            area.bottom() < sceneRect(findItem(list, u"refreshHeader"_s)).bottom() + 1)
+            area.bottom() < sceneRect(WidgetTestHost::findItem(list, u"refreshHeader"_s)).bottom() + 1)
             headerInk = darkPixels(window, area);
     });
     QCOMPARE(whileHeld, u"松开后开始刷新"_s);
@@ -344,7 +334,7 @@ void TstPullToRefresh::emptyViewStandsForAnEmptyModel()
     QQuickItem *list = createList(window, engine, model);
     QVERIFY(list);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QQuickItem *empty = findItem(list, u"nothingHere"_s);
+    QQuickItem *empty = WidgetTestHost::findItem(list, u"nothingHere"_s);
     QCOMPARE(empty && empty->isVisible(), shown);
     // Between two rows lies the window's own black, nothing of an empty view.
     if (model.toInt() > 0)

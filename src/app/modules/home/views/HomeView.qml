@@ -9,12 +9,10 @@ StationPage {
     readonly property HomeController controller: Container.put(own) as HomeController
     Component.onCompleted: controller.start(root.arguments)
 
-    Rectangle {
+    StationTopBar {
         id: bar
         width: parent.width
-        height: 56
-        color: "white"
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 * TextScale.factor }
+        title: "HomeView"
     }
     Text {
         textFormat: Text.PlainText
