@@ -9,10 +9,12 @@ StationPage {
     readonly property HomeController controller: Container.put(own) as HomeController
     Component.onCompleted: controller.start(root.arguments)
 
-    StationTopBar {
+    Rectangle {
         id: bar
         width: parent.width
-        title: "HomeView"
+        height: 56
+        color: "white"
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 * TextScale.factor }
     }
     Text {
         textFormat: Text.PlainText
