@@ -238,6 +238,17 @@ void TstVehicleManagerViews::editorPickerAndPassword()
         stack.find(u"stationDot"_s, stack.findIn(editor, u"taskRow2"_s))->property("color").value<QColor>(),
         QColor(u"#FFF13603"_s));
     QVERIFY(stack.findIn(editor, u"returnToShop"_s)->isVisible());
+    // An empty count field shows its whole hint.
+    QQuickItem *count = stack.find(u"countField"_s, stack.findIn(editor, u"taskRow1"_s));
+    count->setProperty("text", QString());
+    QQuickItem *hint = nullptr;
+    for (QQuickItem *child : count->childItems()) {
+        if (child->property("text").toString() == u"填写数量"_s)
+            hint = child;
+    }
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(!hint->property("truncated").toBool());
+    QVERIFY(hint->property("implicitWidth").toReal() <= hint->width());
     grab(stack, u"VehicleTaskEditView"_s);
 
     // A drag by its handle moves the second row below the third.

@@ -77,9 +77,8 @@ public:
     // A numbered marker on `background`, with `unit` after the number when given.
     [[nodiscard]] static QImage generateImage(int number, const QString &background, int size, qreal ratio,
                                               std::optional<int> fontSize = {}, const QString &unit = {});
-    // Where generateImage starts the number's text.
-    [[nodiscard]] static QPointF textOrigin(int number, int size, qreal ratio, std::optional<int> fontSize,
-                                            bool hasUnit);
+    // Where generateImage starts a number without a unit.
+    [[nodiscard]] static QPointF textOrigin(int number, int size, qreal ratio);
     [[nodiscard]] static QImage distanceImage(qint64 metres, qreal ratio);
 
 Q_SIGNALS:

@@ -33,20 +33,12 @@ StationPage {
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         onLeadingTapped: root.controller.close()
 
-        Item {
+        TopBarIcon {
             objectName: "searchIcon"
             anchors.right: parent.right
             width: 50
-            height: parent.height
-
-            Image {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                sourceSize: Qt.size(72, 72)
-                source: UIUtil.assetUrl("assets/svg/search.svg")
-            }
-            TapHandler { onTapped: root.controller.openSearch() }
+            icon: "assets/svg/search.svg"
+            onTapped: root.controller.openSearch()
         }
     }
 

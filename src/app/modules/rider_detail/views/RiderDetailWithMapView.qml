@@ -82,6 +82,9 @@ StationPage {
             id: sheet
             objectName: "riderSheet"
             anchors.fill: parent
+            // The stops are parts of the whole page, top bar included.
+            referenceHeight: root.height
+            list: panel
             positions: [0.45, 0.6]
             curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 }]
             initialIndex: 0
@@ -155,6 +158,7 @@ StationPage {
                 anchors.fill: parent
                 color: "white"
                 RiderPanelView {
+                    id: panel
                     objectName: "riderPanel"
                     anchors.fill: parent
                     controller: root.controller

@@ -54,7 +54,8 @@ StationPage {
                 minimumScale: 1
                 maximumScale: 4
             }
-            ProgressBar {
+            CircularProgress {
+                objectName: "photoProgress"
                 visible: photo.status === Image.Loading
                 anchors.centerIn: parent
                 width: 20

@@ -34,43 +34,21 @@ StationPage {
         onMyLocationLost: root.controller.onLocationLost()
     }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
+        title: root.controller.title
+        titleName: "infoTitle"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.controller.close()
 
-        Image {
-            objectName: "backArrow"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            TapHandler { onTapped: root.controller.close() }
-        }
-        Text {
-            textFormat: Text.PlainText
-            objectName: "infoTitle"
-            anchors.centerIn: parent
-            width: parent.width - 110
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: root.controller.title
-            color: Theme.text
-            font.pixelSize: 18 * TextScale.factor
-        }
-        Image {
+        TopBarIcon {
             objectName: "lockIcon"
             anchors.right: parent.right
-            anchors.rightMargin: 15
-            anchors.verticalCenter: parent.verticalCenter
-            width: 24
-            height: 24
-            sourceSize: Qt.size(72, 72)
-            source: UIUtil.assetUrl("assets/svg/lock_icon.svg")
-            TapHandler { onTapped: root.controller.goPassword() }
+            anchors.rightMargin: 4
+            icon: "assets/svg/lock_icon.svg"
+            onTapped: root.controller.goPassword()
         }
     }
 

@@ -91,11 +91,14 @@ StationPage {
                             }
                         }
 
+                        // Whole-pixel lines: a half-point border loses its right edge on the
+                        // software renderer and its dividers under OpenGL.
                         Rectangle {
+                            objectName: "countBox"
                             width: parent.width
                             height: 36
                             radius: 4
-                            border.width: 0.5
+                            border.width: 1
                             border.color: "#FFDDDDDD"
                             Row {
                                 anchors.fill: parent
@@ -111,7 +114,7 @@ StationPage {
                                         height: parent.height
                                         Rectangle {
                                             visible: counter.index > 0
-                                            width: 0.5
+                                            width: 1
                                             height: parent.height - 16
                                             anchors.verticalCenter: parent.verticalCenter
                                             color: "#FFDDDDDD"
