@@ -27,8 +27,10 @@ struct CaughtSignal
     const char *description;
 };
 constexpr CaughtSignal kCaughtSignals[] = {
-    {SIGSEGV, "SIGSEGV", "Segmentation fault"}, {SIGBUS, "SIGBUS", "Bus error"},
-    {SIGFPE, "SIGFPE", "Floating-point exception"}, {SIGILL, "SIGILL", "Illegal instruction"},
+    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGBUS, "SIGBUS", "Bus error"},
+    {SIGFPE, "SIGFPE", "Floating-point exception"},
+    {SIGILL, "SIGILL", "Illegal instruction"},
     {SIGABRT, "SIGABRT", "Aborted"},
 };
 constexpr int kCaughtCount = int(std::size(kCaughtSignals));
@@ -315,7 +317,9 @@ bool CrashHandler::install(const QString &file)
         own.ss_size = sizeof s_altStackMemory;
         s_ownAltStack = sigaltstack(&own, nullptr) == 0;
     }
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = stationCrashSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

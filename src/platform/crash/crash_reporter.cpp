@@ -265,8 +265,8 @@ void CrashReporter::pruneOutbox() const
     const QDir outbox(m_outbox);
     const QString own = CrashHandler::file();
     QFileInfoList kept;
-    for (const QFileInfo &entry : outbox.entryInfoList({u"*"_s + QLatin1StringView(outboxSuffix)}, QDir::Files,
-                                                       QDir::Name | QDir::Reversed)) {
+    for (const QFileInfo &entry : outbox.entryInfoList({u"*"_s + QLatin1StringView(outboxSuffix)},
+                                                       QDir::Files, QDir::Name | QDir::Reversed)) {
         if (entry.filePath() == own)
             continue;
         // Opened for a crash by a run that ended without one.
@@ -315,9 +315,9 @@ void CrashReporter::updateCrashHead()
     QByteArray payload = QJsonDocument(event).toJson(QJsonDocument::Compact);
     payload.chop(1);
     const QJsonObject header{{u"event_id"_s, m_crashEventId}, {u"dsn"_s, m_dsn->text}};
-    const QByteArray head = QJsonDocument(header).toJson(QJsonDocument::Compact) + "\n" +
-                            QJsonDocument(QJsonObject{{u"type"_s, u"event"_s}}).toJson(QJsonDocument::Compact) +
-                            "\n" + payload;
+    const QByteArray head =
+        QJsonDocument(header).toJson(QJsonDocument::Compact) + "\n" +
+        QJsonDocument(QJsonObject{{u"type"_s, u"event"_s}}).toJson(QJsonDocument::Compact) + "\n" + payload;
     if (!CrashHandler::setHead(head))
         qCWarning(lcCrash) << "the crash report head is too long; a crash is reported with the tags before";
 }

@@ -392,7 +392,8 @@ void TstCrashReporter::crashIsSentAtTheNextStart()
     // The handler's own frames are left out: the crashing function is on top.
     if (topFrameIsOurs) {
         const QString top = frames.last()[u"package"_s].toString();
-        QVERIFY2(top.endsWith(QFileInfo(QCoreApplication::applicationFilePath()).fileName()), qPrintable(top));
+        QVERIFY2(top.endsWith(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                 qPrintable(top));
     }
     QTRY_COMPARE(QDir(outbox).entryList(QDir::Files).size(), 0);
 }
@@ -567,7 +568,8 @@ void TstCrashReporter::framesOfTheHandler_data()
                                              {u"package"_s, u"./station_master"_s},
                                              {u"symbol"_s, u"main"_s},
                                              {u"function"_s, u"main"_s}};
-    QTest::newRow("address only") << QByteArray("[0x1234]") << QJsonObject{{u"instruction_addr"_s, u"0x1234"_s}};
+    QTest::newRow("address only") << QByteArray("[0x1234]")
+                                  << QJsonObject{{u"instruction_addr"_s, u"0x1234"_s}};
     QTest::newRow("not a frame") << QByteArray("terminate called after throwing") << QJsonObject();
 }
 
