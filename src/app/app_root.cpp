@@ -62,6 +62,9 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
         });
     }
 
+    session.setImageCache(&imageCache);
+    // A production build keeps no picture that crossed the network in the clear.
+    imageCache.setKeepsPlainHttp(kind == BuildKind::Development);
     if (options.package)
         userService.setPackageInfo(*options.package);
     commonUtil.setNetwork(&network);

@@ -472,6 +472,7 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     app.navigator.offAll(Page::MainTab);
     app.navigator.to(Page::OrderDetail);
     app.api.fail(u"/order/detail"_s, 1001, u"token失效"_s);
+    app.imageCache.insert(QUrl(u"https://img.example/photo.png"_s), QByteArray("\x89PNG photo"), "image/png");
 
     // A live channel to a real socket.io server, signed in as the same user.
     StandinServer standin({u"--uid"_s, u"7"_s, u"--token"_s, u"tok-7"_s});
@@ -488,7 +489,8 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
-    QVERIFY(!app.socketIoService.socket()); // dropped with the session's headers
+    QVERIFY(!app.socketIoService.socket());   // dropped with the session's headers
+    QCOMPARE(app.imageCache.totalBytes(), 0); // the last user's photos went with the session
     QVERIFY(app.settle());
     QVERIFY(!app.store.contains(QString::fromLatin1(UserService::containerName),
                                 QString::fromLatin1(UserService::userModelKey)));

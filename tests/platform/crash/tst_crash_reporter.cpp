@@ -1,6 +1,7 @@
 #include "platform/crash/crash_handler.h"
 #include "platform/crash/crash_outbox.h"
 #include "platform/crash/crash_reporter.h"
+#include "support/owner_only.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -143,14 +144,6 @@ QStringList waitingIn(const QString &outbox)
             names << entry.fileName();
     }
     return names;
-}
-
-bool ownerOnly(const QString &path)
-{
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return !(QFileInfo(path).permissions() & others);
 }
 
 QJsonObject exceptionOf(const QJsonObject &event)
@@ -365,7 +358,7 @@ void TstCrashReporter::crashIsSentAtTheNextStart()
         QCOMPARE(run.status, QProcess::CrashExit);
     }
     QCOMPARE(waitingIn(outbox).size(), 1);
-    QVERIFY(ownerOnly(QDir(outbox).filePath(waitingIn(outbox).first())));
+    QVERIFY(isOwnerOnly(QDir(outbox).filePath(waitingIn(outbox).first())));
 
     QNetworkAccessManager network;
     CrashReporter reporter(&network);
@@ -444,15 +437,15 @@ void TstCrashReporter::outboxKeepsTheNewestOwnerOnly()
             reporter.report(QtFatalMsg, u"fatal %1"_s.arg(i));
         }
         QCOMPARE(waitingIn(outbox).size(), CrashReporter::outboxCapacity);
-        QVERIFY(ownerOnly(outbox));
+        QVERIFY(isOwnerOnly(outbox));
         for (const QString &name : waitingIn(outbox))
-            QVERIFY2(ownerOnly(QDir(outbox).filePath(name)), qPrintable(name));
+            QVERIFY2(isOwnerOnly(QDir(outbox).filePath(name)), qPrintable(name));
 
         // The file a crash would be written into is there from the start, owner-only too ...
         QVERIFY(reporter.installCrashHandlers());
         const QString crashFile = CrashHandler::file();
         QVERIFY(QFileInfo::exists(crashFile));
-        QVERIFY(ownerOnly(crashFile));
+        QVERIFY(isOwnerOnly(crashFile));
     }
     // ... and gone with a run that ended without a crash.
     QVERIFY(!CrashHandler::isInstalled());

@@ -1,11 +1,13 @@
 #include "platform/image_cache/caching_network_access_manager.h"
 #include "platform/image_cache/image_cache.h"
 #include "support/api_fixture.h"
+#include "support/owner_only.h"
 #include "support/test_base.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QNetworkReply>
@@ -77,6 +79,10 @@ private Q_SLOTS:
     void failuresAndOtherContentAreNotKept_data();
     void failuresAndOtherContentAreNotKept();
     void leastRecentlyUsedGoFirst();
+    void downloadsAreBounded_data();
+    void downloadsAreBounded();
+    void plainHttpIsNotKeptWhenOff();
+    void filesAreTheUsersOnly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -268,6 +274,64 @@ void TstImageCache::leastRecentlyUsedGoFirst()
     QVERIFY(cache.contains(urls[2]));
     QVERIFY(!cache.insert(QUrl(u"https://img.example/big.png"_s), QByteArray(largest + 1, 'x'), "image/png"));
     QVERIFY(cache.contains(urls[2]));
+}
+
+// A picture over the size limit is cut off as it arrives, one that takes
+// too long is given up; neither is kept.
+void TstImageCache::downloadsAreBounded_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QByteArray huge = m_red;
+    huge.append(QByteArray(21 * 1024 * 1024, '\0'));
+    QTest::newRow("21 MB") << ApiAnswer::raw(huge, "image/png") << QNetworkReply::UnknownContentError;
+    QTest::newRow("no answer") << ApiAnswer::never() << QNetworkReply::TimeoutError;
+}
+
+void TstImageCache::downloadsAreBounded()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(QNetworkReply::NetworkError, error);
+    m_api->on(u"/photos/big.png"_s, answer);
+    const QUrl url(m_api->url(u"/photos/big.png"_s));
+    ImageCache cache(m_dir->path());
+    cache.setDownloadLimits(ImageCache::DefaultMaxDownloadBytes, 300);
+    CachingNetworkAccessManager network(&cache);
+    const Fetched fetched = fetch(network, url);
+    QCOMPARE(fetched.error, error);
+    QVERIFY(fetched.data.isEmpty());
+    QVERIFY(!cache.contains(url));
+    QCOMPARE(cache.totalBytes(), 0);
+}
+
+// A production build shows a picture fetched over plain http but keeps it nowhere.
+void TstImageCache::plainHttpIsNotKeptWhenOff()
+{
+    const QUrl url(m_api->url(u"/photos/1.png"_s));
+    ImageCache cache(m_dir->path());
+    cache.setKeepsPlainHttp(false);
+    QVERIFY(!cache.insert(url, m_red, "image/png"));
+    QVERIFY(cache.insert(QUrl(u"https://img.example/1.png"_s), m_red, "image/png"));
+    CachingNetworkAccessManager network(&cache);
+    for (int n = 1; n <= 2; ++n) {
+        const Fetched fetched = fetch(network, url);
+        QCOMPARE(fetched.data, m_red);
+        QVERIFY(!fetched.fromCache);
+        QCOMPARE(m_api->count(u"/photos/1.png"_s), n);
+    }
+    QVERIFY(!cache.contains(url));
+}
+
+void TstImageCache::filesAreTheUsersOnly()
+{
+    ImageCache cache(m_dir->path() + u"/cache"_s);
+    CachingNetworkAccessManager network(&cache);
+    QCOMPARE(fetch(network, QUrl(m_api->url(u"/photos/1.png"_s))).data, m_red);
+    const QStringList files = QDir(cache.directory() + u"/files"_s).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    for (const QString &path : {cache.directory(), cache.directory() + u"/files"_s, cache.indexPath(),
+                                cache.directory() + u"/files/"_s + files.first()})
+        QVERIFY2(isOwnerOnly(path), qPrintable(path));
 }
 
 STATION_TEST_MAIN(TstImageCache)
