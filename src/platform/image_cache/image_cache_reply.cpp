@@ -90,12 +90,14 @@ ImageCacheReply *ImageCacheReply::download(const QNetworkRequest &request, QNetw
 
 void ImageCacheReply::giveUp(NetworkError error, const QString &why)
 {
-    if (m_done || !m_upstream)
+    if (m_done)
         return;
-    m_upstream->disconnect(this);
-    m_upstream->abort();
-    m_upstream->deleteLater();
-    m_upstream = nullptr;
+    if (m_upstream) {
+        m_upstream->disconnect(this);
+        m_upstream->abort();
+        m_upstream->deleteLater();
+        m_upstream = nullptr;
+    }
     m_data.clear();
     m_offset = 0;
     setError(error, why);
@@ -132,18 +134,7 @@ void ImageCacheReply::upstreamFinished()
 
 void ImageCacheReply::abort()
 {
-    if (m_done)
-        return;
-    if (m_upstream) {
-        m_upstream->disconnect(this);
-        m_upstream->abort();
-        m_upstream->deleteLater();
-        m_upstream = nullptr;
-    }
-    m_data.clear();
-    m_offset = 0;
-    setError(OperationCanceledError, u"Operation canceled"_s);
-    finishNow();
+    giveUp(OperationCanceledError, u"Operation canceled"_s);
 }
 
 void ImageCacheReply::finishLater()

@@ -37,7 +37,7 @@ protected:
 private:
     ImageCacheReply(const QNetworkRequest &request, QNetworkAccessManager::Operation op, QObject *parent);
     void upstreamFinished();
-    // Ends the download with `error` (too large, too slow).
+    // Ends the reply with `error` (cancelled, too large, too slow), the download stopped.
     void giveUp(NetworkError error, const QString &why);
     void finishLater();
     void finishNow();

@@ -146,6 +146,19 @@ QStringList waitingIn(const QString &outbox)
     return names;
 }
 
+// A run of the app: a reporter of the sink's DSN with its outbox in `outbox`.
+struct SinkReporter
+{
+    QNetworkAccessManager network;
+    CrashReporter reporter{&network};
+
+    SinkReporter(const EnvelopeSink &sink, const QString &outbox)
+    {
+        reporter.init(sink.dsn());
+        reporter.setOutbox(outbox);
+    }
+};
+
 QJsonObject exceptionOf(const QJsonObject &event)
 {
     return event.value(u"exception"_s).toObject().value(u"values"_s).toArray().first().toObject();
@@ -314,12 +327,9 @@ void TstCrashReporter::fatalIsSentAtTheNextStart()
     QCOMPARE(waitingIn(outbox).size(), 1);
     QVERIFY(sink.bodies.isEmpty());
 
-    QNetworkAccessManager network;
-    CrashReporter reporter(&network);
-    reporter.init(sink.dsn());
-    reporter.setOutbox(outbox);
-    QSignalSpy sent(&reporter, &CrashReporter::sent);
-    reporter.sendPending();
+    SinkReporter next(sink, outbox);
+    QSignalSpy sent(&next.reporter, &CrashReporter::sent);
+    next.reporter.sendPending();
     QVERIFY(sent.wait());
     QCOMPARE(sink.bodies.size(), 1);
     QCOMPARE(sink.event(0).value(u"message"_s).toObject().value(u"formatted"_s).toString(),
@@ -360,12 +370,9 @@ void TstCrashReporter::crashIsSentAtTheNextStart()
     QCOMPARE(waitingIn(outbox).size(), 1);
     QVERIFY(isOwnerOnly(QDir(outbox).filePath(waitingIn(outbox).first())));
 
-    QNetworkAccessManager network;
-    CrashReporter reporter(&network);
-    reporter.init(sink.dsn());
-    reporter.setOutbox(outbox);
-    QSignalSpy sent(&reporter, &CrashReporter::sent);
-    reporter.sendPending();
+    SinkReporter next(sink, outbox);
+    QSignalSpy sent(&next.reporter, &CrashReporter::sent);
+    next.reporter.sendPending();
     QVERIFY(sent.wait());
     QVERIFY(sent.first().at(1).toBool());
     QCOMPARE(sink.bodies.size(), 1);
@@ -404,12 +411,9 @@ void TstCrashReporter::exceptionEscapingTheEventLoop()
     QVERIFY2(run.errors.contains("terminate called after throwing"), run.errors.constData());
     QCOMPARE(waitingIn(outbox).size(), 1);
 
-    QNetworkAccessManager network;
-    CrashReporter reporter(&network);
-    reporter.init(sink.dsn());
-    reporter.setOutbox(outbox);
-    QSignalSpy sent(&reporter, &CrashReporter::sent);
-    reporter.sendPending();
+    SinkReporter next(sink, outbox);
+    QSignalSpy sent(&next.reporter, &CrashReporter::sent);
+    next.reporter.sendPending();
     QVERIFY(sent.wait());
     QCOMPARE(sink.bodies.size(), 1);
     const QJsonObject exception = exceptionOf(sink.event(0));
@@ -427,10 +431,8 @@ void TstCrashReporter::outboxKeepsTheNewestOwnerOnly()
     const QString outbox = dir.filePath(u"crash-reports"_s);
     qint64 now = 1'700'000'000'000;
     {
-        QNetworkAccessManager network;
-        CrashReporter reporter(&network);
-        reporter.init(sink.dsn());
-        reporter.setOutbox(outbox);
+        SinkReporter earlier(sink, outbox);
+        CrashReporter &reporter = earlier.reporter;
         reporter.setClock([&now] { return now; });
         for (int i = 1; i <= CrashReporter::outboxCapacity + 2; ++i) {
             now += 1000;
@@ -451,11 +453,8 @@ void TstCrashReporter::outboxKeepsTheNewestOwnerOnly()
     QVERIFY(!CrashHandler::isInstalled());
     QCOMPARE(QDir(outbox).entryList(QDir::Files).size(), CrashReporter::outboxCapacity);
 
-    QNetworkAccessManager network;
-    CrashReporter reporter(&network);
-    reporter.init(sink.dsn());
-    reporter.setOutbox(outbox);
-    reporter.sendPending();
+    SinkReporter next(sink, outbox);
+    next.reporter.sendPending();
     QTRY_COMPARE(sink.bodies.size(), CrashReporter::outboxCapacity);
     QStringList messages;
     for (int i = 0; i < sink.bodies.size(); ++i)
@@ -477,10 +476,8 @@ void TstCrashReporter::outboxGoesOutUnderTheRateLimit()
     const QString outbox = dir.filePath(u"crash-reports"_s);
     qint64 now = 1'700'000'000'000;
     {
-        QNetworkAccessManager network;
-        CrashReporter reporter(&network);
-        reporter.init(sink.dsn());
-        reporter.setOutbox(outbox);
+        SinkReporter earlier(sink, outbox);
+        CrashReporter &reporter = earlier.reporter;
         reporter.setClock([&now] { return ++now; });
         for (int i = 0; i < 3; ++i)
             reporter.report(QtFatalMsg, u"the same crash"_s);
@@ -488,10 +485,8 @@ void TstCrashReporter::outboxGoesOutUnderTheRateLimit()
     }
     QCOMPARE(waitingIn(outbox).size(), 4);
 
-    QNetworkAccessManager network;
-    CrashReporter reporter(&network);
-    reporter.init(sink.dsn());
-    reporter.setOutbox(outbox);
+    SinkReporter next(sink, outbox);
+    CrashReporter &reporter = next.reporter;
     reporter.setClock([&now] { return now; });
     QSignalSpy sent(&reporter, &CrashReporter::sent);
     reporter.sendPending();

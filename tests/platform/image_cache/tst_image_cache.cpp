@@ -79,8 +79,6 @@ private Q_SLOTS:
     void failuresAndOtherContentAreNotKept_data();
     void failuresAndOtherContentAreNotKept();
     void leastRecentlyUsedGoFirst();
-    void downloadsAreBounded_data();
-    void downloadsAreBounded();
     void plainHttpIsNotKeptWhenOff();
     void filesAreTheUsersOnly();
 
@@ -225,6 +223,11 @@ void TstImageCache::failuresAndOtherContentAreNotKept_data()
     QTest::newRow("500") << ApiAnswer::http(500) << QNetworkReply::InternalServerError;
     QTest::newRow("connection dropped") << ApiAnswer::dropped() << QNetworkReply::RemoteHostClosedError;
     QTest::newRow("JSON") << ApiAnswer::ok({{u"name"_s, u"x"_s}}) << QNetworkReply::NoError;
+    // Over the size limit it is cut off as it arrives; without a whole answer in time, given up.
+    QByteArray huge = m_red;
+    huge.append(QByteArray(21 * 1024 * 1024, '\0'));
+    QTest::newRow("21 MB") << ApiAnswer::raw(huge, "image/png") << QNetworkReply::UnknownContentError;
+    QTest::newRow("no answer") << ApiAnswer::never() << QNetworkReply::TimeoutError;
 }
 
 void TstImageCache::failuresAndOtherContentAreNotKept()
@@ -235,6 +238,7 @@ void TstImageCache::failuresAndOtherContentAreNotKept()
     const QUrl url(m_api->url(u"/photos/2.png"_s));
 
     ImageCache cache(m_dir->path());
+    cache.setDownloadLimits(ImageCache::DefaultMaxDownloadBytes, 300);
     CachingNetworkAccessManager network(&cache);
     QCOMPARE(fetch(network, url).error, error);
     QVERIFY(!cache.contains(url));
@@ -274,34 +278,6 @@ void TstImageCache::leastRecentlyUsedGoFirst()
     QVERIFY(cache.contains(urls[2]));
     QVERIFY(!cache.insert(QUrl(u"https://img.example/big.png"_s), QByteArray(largest + 1, 'x'), "image/png"));
     QVERIFY(cache.contains(urls[2]));
-}
-
-// A picture over the size limit is cut off as it arrives, one that takes
-// too long is given up; neither is kept.
-void TstImageCache::downloadsAreBounded_data()
-{
-    QTest::addColumn<ApiAnswer>("answer");
-    QTest::addColumn<QNetworkReply::NetworkError>("error");
-    QByteArray huge = m_red;
-    huge.append(QByteArray(21 * 1024 * 1024, '\0'));
-    QTest::newRow("21 MB") << ApiAnswer::raw(huge, "image/png") << QNetworkReply::UnknownContentError;
-    QTest::newRow("no answer") << ApiAnswer::never() << QNetworkReply::TimeoutError;
-}
-
-void TstImageCache::downloadsAreBounded()
-{
-    QFETCH(ApiAnswer, answer);
-    QFETCH(QNetworkReply::NetworkError, error);
-    m_api->on(u"/photos/big.png"_s, answer);
-    const QUrl url(m_api->url(u"/photos/big.png"_s));
-    ImageCache cache(m_dir->path());
-    cache.setDownloadLimits(ImageCache::DefaultMaxDownloadBytes, 300);
-    CachingNetworkAccessManager network(&cache);
-    const Fetched fetched = fetch(network, url);
-    QCOMPARE(fetched.error, error);
-    QVERIFY(fetched.data.isEmpty());
-    QVERIFY(!cache.contains(url));
-    QCOMPARE(cache.totalBytes(), 0);
 }
 
 // A production build shows a picture fetched over plain http but keeps it nowhere.
