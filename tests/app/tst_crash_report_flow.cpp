@@ -37,8 +37,9 @@ void TstCrashReportFlow::liveEventReachesTheStandin()
     QVERIFY(flow.app->crashReporter.captureMessage(u"a page could not open"_s));
     QVERIFY(sent.wait());
     QVERIFY(sent.first().at(1).toBool());
-    QTRY_VERIFY2(flow.standin.output().contains(u"crash report: error \"a page could not open\" at no frames"_s),
-                 qPrintable(flow.standin.output()));
+    QTRY_VERIFY2(
+        flow.standin.output().contains(u"crash report: error \"a page could not open\" at no frames"_s),
+        qPrintable(flow.standin.output()));
 }
 
 void TstCrashReportFlow::earlierCrashIsSentAfterStartUp()

@@ -264,16 +264,17 @@ void CrashReporter::pruneOutbox() const
 {
     const QDir outbox(m_outbox);
     const QString own = CrashHandler::file();
-    QFileInfoList kept;
+    int kept = 0;
+    // Newest first: their names start with the time they were written.
     for (const QFileInfo &entry : outbox.entryInfoList({u"*"_s + QLatin1StringView(outboxSuffix)},
                                                        QDir::Files, QDir::Name | QDir::Reversed)) {
         if (entry.filePath() == own)
             continue;
-        // Opened for a crash by a run that ended without one.
-        if (entry.size() == 0 || kept.size() >= outboxCapacity)
+        // Empty: opened for a crash by a run that ended without one.
+        if (entry.size() == 0 || kept >= outboxCapacity)
             QFile::remove(entry.filePath());
         else
-            kept.append(entry);
+            ++kept;
     }
 }
 
