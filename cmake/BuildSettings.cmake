@@ -11,8 +11,12 @@ set(STATION_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(STATION_API_HOST_DEV "http://127.0.0.1:3000" CACHE STRING "API base URL of development builds")
 set(STATION_API_HOST_PROD "https://api.example.invalid" CACHE STRING "API base URL of production builds")
 
-set(STATION_SENTRY_DSN_DEV "" CACHE STRING "Crash-report DSN of development builds (empty: nothing is sent)")
-set(STATION_SENTRY_DSN_PROD "" CACHE STRING "Crash-report DSN of production builds (empty: nothing is sent)")
+# The stand-in accepts crash reports at this DSN's path (a development build
+# on this machine follows the stand-in's port); the key is none of a real server's.
+set(STATION_SENTRY_DSN_DEV "http://standin@127.0.0.1:3000/1" CACHE STRING
+    "Crash-report DSN of development builds (empty: nothing is sent)")
+set(STATION_SENTRY_DSN_PROD "" CACHE STRING
+    "Crash-report DSN of production builds, https only (empty: nothing is sent)")
 
 set(STATION_PUSH_APP_KEY_DEV "" CACHE STRING "Push service app key of development builds")
 set(STATION_PUSH_APP_KEY_PROD "" CACHE STRING "Push service app key of production builds")

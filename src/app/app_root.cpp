@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,12 @@ namespace {
 QString packageName(const AppRoot::Options &options)
 {
     return options.package ? options.package->packageName : QString::fromUtf8(BuildConfig::packageName);
+}
+
+bool isOnThisMachine(const QUrl &url)
+{
+    const QString host = url.host();
+    return host == u"localhost"_s || host == u"::1"_s || host.startsWith(u"127."_s);
 }
 
 } // namespace
@@ -35,13 +42,29 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     crashReporter.init(sentryDsnFor(kind));
     crashReporter.setRelease(QString::fromUtf8(BuildConfig::appVersion));
     crashReporter.setEnvironment(kind == BuildKind::Development ? u"development"_s : u"production"_s);
-    // A fatal message of the last run waits here to be sent.
-    crashReporter.setOutbox(QDir(keyValueStore.directory()).filePath(u"crash-reports"_s));
+    // What the last run could not send waits here, in the app's own folder.
+    crashReporter.setOutbox(options.crashOutbox.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                      u"/crash-reports"_s
+                                : options.crashOutbox);
     if (options.reportMessages) {
         crashReporter.installMessageHandler();
-        crashReporter.sendPending();
+        crashReporter.installCrashHandlers();
+        // Once start-up has chosen the build kind's DSN and API host.
+        connect(&startUp, &StartUp::finished, this, [this] { crashReporter.sendPending(); });
+    }
+    if (kind == BuildKind::Development) {
+        // A development build talking to a stand-in on this machine reports to
+        // that stand-in, whatever its port.
+        connect(&env, &Env::apiHostChanged, this, [this] {
+            const QUrl host(env.apiHost());
+            crashReporter.setOrigin(isOnThisMachine(host) ? host : QUrl());
+        });
     }
 
+    session.setImageCache(&imageCache);
+    // A production build keeps no picture that crossed the network in the clear.
+    imageCache.setKeepsPlainHttp(kind == BuildKind::Development);
     if (options.package)
         userService.setPackageInfo(*options.package);
     commonUtil.setNetwork(&network);

@@ -67,6 +67,10 @@ public:
     static constexpr auto jsonContentType = "application/json; charset=utf-8";
     static constexpr int defaultConnectTimeoutMs = 5000;
     static constexpr int defaultReceiveTimeoutMs = 5000;
+    // However it trickles, a request is over after this long.
+    static constexpr int defaultDeadlineMs = 30 * 1000;
+    // A larger answer is no answer of the API's: it is cut off as it arrives.
+    static constexpr qint64 maxAnswerBytes = 5 * 1024 * 1024;
 
     using Options = HttpOptions;
 
@@ -89,8 +93,11 @@ public:
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
     [[nodiscard]] int connectTimeoutMs() const { return m_connectTimeoutMs; }
     [[nodiscard]] int receiveTimeoutMs() const { return m_receiveTimeoutMs; }
+    [[nodiscard]] int deadlineMs() const { return m_deadlineMs; }
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
+    // Ends a request as a receive time-out once this long has passed since it was sent.
+    void setDeadline(int ms) { m_deadlineMs = ms; }
 
     // Hides the overlay and shows the toast of the failure's kind.
     static void formatError(CommonUtil *common, ErrorKind kind, const QString &message = {});
@@ -106,9 +113,12 @@ public:
     // The flat answer of an envelope; nullopt when "data" is present and not an object.
     [[nodiscard]] static Answer flatten(const QJsonObject &envelope);
     // Console text of a value with every key containing "token", "pwd",
-    // "password", "secret" or "code" (any case) masked at any depth.
+    // "password", "secret", "code" or "serial" (any case) masked at any depth.
     [[nodiscard]] static QString masked(const QVariant &value);
     static constexpr auto mask = "******";
+    // Whether the console shows what requests send and answer: development
+    // builds do; production builds print a request's path, status and time only.
+    [[nodiscard]] static bool printsContent(const ApiClient *api);
 
 private:
     enum class Method { Get, Post };
@@ -119,4 +129,5 @@ private:
     QString m_baseUrl;
     int m_connectTimeoutMs = defaultConnectTimeoutMs;
     int m_receiveTimeoutMs = defaultReceiveTimeoutMs;
+    int m_deadlineMs = defaultDeadlineMs;
 };

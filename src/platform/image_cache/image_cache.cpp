@@ -47,6 +47,16 @@ QByteArray readWhole(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Pictures of deliveries and receipts: for the app's user only.
+constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions ownerFolder = ownerFile | QFileDevice::ExeOwner;
+
+void makeOwnerFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, ownerFolder);
+}
+
 } // namespace
 
 ImageCache::ImageCache(const QString &directory, QObject *parent)
@@ -57,7 +67,8 @@ ImageCache::ImageCache(const QString &directory, QObject *parent)
       m_connectionPrefix(u"image_cache_%1_"_s.arg(quintptr(this), 0, 16))
 {
     QMutexLocker lock(&m_mutex);
-    QDir().mkpath(filesDirectory());
+    makeOwnerFolder(m_directory);
+    makeOwnerFolder(filesDirectory());
     if (!openIndex())
         rebuildIndex();
     sweepFiles();
@@ -98,10 +109,27 @@ QString ImageCache::fileNameOf(const QString &key)
     return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-bool ImageCache::isCacheable(const QUrl &url)
+bool ImageCache::isCacheable(const QUrl &url) const
 {
     const QString scheme = url.scheme();
-    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == u"https"_s || (scheme == u"http"_s && m_keepsPlainHttp));
+}
+
+void ImageCache::setKeepsPlainHttp(bool keeps)
+{
+    m_keepsPlainHttp = keeps;
+}
+
+bool ImageCache::keepsPlainHttp() const
+{
+    return m_keepsPlainHttp;
+}
+
+void ImageCache::setDownloadLimits(qint64 maxBytes, int timeoutMs)
+{
+    m_maxDownloadBytes = maxBytes;
+    m_downloadTimeoutMs = timeoutMs;
 }
 
 qint64 ImageCache::maxBytes() const
@@ -129,6 +157,7 @@ QSqlDatabase ImageCache::connection()
     db.setDatabaseName(indexPath());
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (db.open()) {
+        QFile::setPermissions(indexPath(), ownerFile);
         // A cache need not survive a power cut: a damaged index is rebuilt
         // on the next start, and skipping the syncs keeps a write cheap.
         QSqlQuery(u"PRAGMA synchronous = OFF"_s, db);
@@ -195,7 +224,7 @@ void ImageCache::rebuildIndex()
         QFile::remove(indexPath() + suffix);
     // Without the index nothing says which address a file belongs to.
     QDir(filesDirectory()).removeRecursively();
-    QDir().mkpath(filesDirectory());
+    makeOwnerFolder(filesDirectory());
     if (!openIndex())
         qCWarning(lcImageCache) << "the index cannot be created in" << m_directory << "; nothing is kept";
 }
@@ -265,7 +294,8 @@ bool ImageCache::insert(const QUrl &url, const QByteArray &data, const QByteArra
     }
     const QString name = fileNameOf(key);
     QSaveFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerFile) ||
+        file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcImageCache) << "cannot write a cached image:" << file.errorString();
         return false;
     }
@@ -306,8 +336,10 @@ void ImageCache::clear()
     QMutexLocker lock(&m_mutex);
     QSqlQuery query(connection());
     run(query, u"DELETE FROM entries"_s);
+    // The addresses must not linger in the index file's free pages either.
+    run(query, u"VACUUM"_s);
     QDir(filesDirectory()).removeRecursively();
-    QDir().mkpath(filesDirectory());
+    makeOwnerFolder(filesDirectory());
 }
 
 qint64 ImageCache::totalBytes()

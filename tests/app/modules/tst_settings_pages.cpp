@@ -37,6 +37,13 @@ void signInAs(TestApp &app, qint64 userType, std::optional<QString> shopName = u
     app.userService->setCurrentUser(user);
 }
 
+// A photo the signed-in user's pages fetched.
+void keepAPhoto(TestApp &app)
+{
+    app.imageCache.insert(QUrl(u"https://img.example/receipt.png"_s), QByteArray("\x89PNG picture"),
+                          "image/png");
+}
+
 } // namespace
 
 class TstSettingsPages : public QObject
@@ -170,6 +177,7 @@ void TstSettingsPages::logout()
     app.navigator.offAll(Page::MainTab);
     app.navigator.to(Page::SettingPage);
     app.api.ok(u"/user/logout"_s);
+    keepAPhoto(app);
     auto settings = started<SettingPageController>(app);
     settings->logout();
     answerTopDialog(app.navigator, true);
@@ -180,6 +188,7 @@ void TstSettingsPages::logout()
     QVERIFY(!app.navigator.top()->animated);
     QVERIFY(!app.userService->isSignedIn());
     QCOMPARE(app.toasts.last(), u"退出登录"_s);
+    QCOMPARE(app.imageCache.totalBytes(), 0);
     QVERIFY(app.settle());
 }
 
@@ -228,6 +237,8 @@ void TstSettingsPages::accountDeletion()
     QTRY_VERIFY(!deletion->isBusy());
 
     app.api.ok(u"/user/delete"_s);
+    keepAPhoto(app);
+    QVERIFY(app.imageCache.totalBytes() > 0);
     deletion->deleteAccount();
     answerTopDialog(app.navigator, true);
     deletion->deleteAccount(); // ignored while the request runs
@@ -236,6 +247,8 @@ void TstSettingsPages::accountDeletion()
     QCOMPARE(app.api.count(u"/user/delete"_s), 2);
     QVERIFY(!app.userService->isSignedIn());
     QCOMPARE(app.toasts.last(), u"操作成功"_s);
+    QCOMPARE(app.imageCache.totalBytes(), 0);
+    QCOMPARE(QDir(app.imageCache.directory() + u"/files"_s).entryList(QDir::Files).size(), 0);
     QVERIFY(app.settle());
 }
 

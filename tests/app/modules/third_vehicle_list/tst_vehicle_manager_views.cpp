@@ -88,6 +88,7 @@ private Q_SLOTS:
     void editorPickerAndPassword();
     void remoteControlAsksWithThePhonesPosition_data();
     void remoteControlAsksWithThePhonesPosition();
+    void arrivalBarShowsTheStationNameAsText();
 };
 
 void TstVehicleManagerViews::vehicleList()
@@ -349,6 +350,30 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
         QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
     }
     QCOMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+// The server names the next station: whatever the name holds is shown as it
+// is, never read as markup (an <img> in it would fetch from its host).
+void TstVehicleManagerViews::arrivalBarShowsTheStationNameAsText()
+{
+    const QString name = u"<img src=\"http://127.0.0.1:9/x.png\"><b>二号站</b>"_s;
+    TestApp app;
+    signInWithShop(app);
+    app.api.ok(u"/veh_manager/get_vehicle_info"_s,
+               {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)},
+                {u"currentPlan"_s, QVariantMap{{u"id"_s, 7001},
+                                               {u"planStart"_s, true},
+                                               {u"travelStations"_s, stations(2)},
+                                               {u"estimateArriveTime"_s, 1766000000},
+                                               {u"currentTarget"_s, station(2, name)}}}});
+    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    StackWindow stack(390, 844);
+    stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    const int id =
+        stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 0)}});
+    QTRY_VERIFY(stack.findIn(id, u"arrivalBar"_s)->isVisible());
+    QQuickItem *target = stack.findIn(id, u"arrivalTarget"_s);
+    QCOMPARE(WidgetTestHost::textOf(target), u"到达 "_s + name);
+    QCOMPARE(target->property("textFormat").toInt(), 0); // Text.PlainText
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"arrivalTime"_s)), u"03:33"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

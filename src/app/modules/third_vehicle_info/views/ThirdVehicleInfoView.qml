@@ -59,14 +59,30 @@ StationPage {
         height: 40
         visible: root.controller.arriveTime !== ""
         color: "#CCFFFFFF"
-        Text {
+        // The station's name is the server's: plain text, never markup.
+        Row {
             objectName: "arrivalText"
             anchors.centerIn: parent
-            textFormat: Text.StyledText
-            text: "预计<font color='#F13603'>" + root.controller.arriveTime + "</font>到达 "
-                  + root.controller.targetName
-            color: Theme.text
-            font.pixelSize: 16 * TextScale.factor
+            Text {
+                textFormat: Text.PlainText
+                text: "预计"
+                color: Theme.text
+                font.pixelSize: 16 * TextScale.factor
+            }
+            Text {
+                objectName: "arrivalTime"
+                textFormat: Text.PlainText
+                text: root.controller.arriveTime
+                color: "#FFF13603"
+                font.pixelSize: 16 * TextScale.factor
+            }
+            Text {
+                objectName: "arrivalTarget"
+                textFormat: Text.PlainText
+                text: "到达 " + root.controller.targetName
+                color: Theme.text
+                font.pixelSize: 16 * TextScale.factor
+            }
         }
     }
 

@@ -119,12 +119,20 @@ StationPage {
                                             anchors.verticalCenter: parent.verticalCenter
                                             color: "#FFDDDDDD"
                                         }
-                                        Text {
+                                        Row {
                                             anchors.centerIn: parent
-                                            textFormat: Text.StyledText
-                                            text: "<font color='#0855F2'>" + counter.modelData[0] + "</font> <font color='#FF8A00'>"
-                                                  + (counter.modelData[1] ?? 0) + "</font>"
-                                            font.pixelSize: 14 * TextScale.factor
+                                            Text {
+                                                textFormat: Text.PlainText
+                                                text: counter.modelData[0] + " "
+                                                color: "#FF0855F2"
+                                                font.pixelSize: 14 * TextScale.factor
+                                            }
+                                            Text {
+                                                textFormat: Text.PlainText
+                                                text: String(counter.modelData[1] ?? 0)
+                                                color: "#FFFF8A00"
+                                                font.pixelSize: 14 * TextScale.factor
+                                            }
                                         }
                                     }
                                 }

@@ -136,7 +136,7 @@ void VehicleDetailController::fetchDetail()
                     Records::listFrom<RiderModel>(QJsonValue::fromVariant(butlers->value(u"butlers"_s)));
             HttpUtil(api()).post(u"/vehicle/detail"_s, {{u"vehicleId"_s, vehicleId()}}, this,
                                  [this, load](const HttpUtil::Answer &answer) {
-                                     if (answer)
+                                     if (answer && HttpUtil::printsContent(api()))
                                          qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
                                      if (load != m_detailLoad || !HttpUtil::succeeded(answer))
                                          return;
