@@ -350,6 +350,9 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
         QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
     }
     QCOMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
 // The server names the next station: whatever the name holds is shown as it
 // is, never read as markup (an <img> in it would fetch from its host).
 void TstVehicleManagerViews::arrivalBarShowsTheStationNameAsText()
