@@ -1,6 +1,11 @@
 import QtQuick
+import Station
 
 // The root of every page, dialog and sheet the navigator opens.
+//
+// Once the window has shown a frame holding the page, the page is ready:
+// `ready` is emitted for the view's own work, then the page controller the
+// page made (if it made one) runs its ready step (PageController::ready).
 Item {
     id: root
 
@@ -8,4 +13,33 @@ Item {
     property var arguments: ({})
     // The page's own navigator entry, for closing it by identity.
     property int entryId: 0
+    // True from the page's first frame on.
+    readonly property bool drawn: frames.drawn
+
+    signal ready()
+
+    QtObject {
+        id: frames
+
+        property bool drawn: false
+
+        function firstFrame(): void {
+            drawn = true
+            root.ready()
+            for (let i = 0; i < root.data.length; ++i) {
+                const controller = root.data[i]
+                if (controller instanceof PageController)
+                    controller.ready()
+            }
+        }
+    }
+
+    Connections {
+        target: root.Window.window
+        enabled: !frames.drawn
+
+        function onFrameSwapped(): void {
+            frames.firstFrame()
+        }
+    }
 }

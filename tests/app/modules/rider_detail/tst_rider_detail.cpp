@@ -241,7 +241,7 @@ void TstRiderDetail::planShapes()
     app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, plan}});
     MapPage page(app);
     page.detail.setPixelRatio(2);
-    page.detail.onReady();
+    page.detail.ready();
     QVERIFY(app.api.waitFor(u"/shop/user/mission_plan"_s));
     QTRY_COMPARE(ids(page.detail.markers()), markers);
     QCOMPARE(ids(page.detail.polylines()), lines);

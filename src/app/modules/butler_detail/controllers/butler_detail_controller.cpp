@@ -52,7 +52,6 @@ void ButlerDetailController::onInit(const QVariantMap &arguments)
     else
         m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument).value_or(RiderModel{}));
     Q_EMIT butlerChanged();
-    fetchDetail();
 }
 
 QVariant ButlerDetailController::userId() const

@@ -92,6 +92,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: the detail, then the plan.
+    void onReady() override { fetchDetail(); }
 
 private:
     [[nodiscard]] QVariant userId() const;

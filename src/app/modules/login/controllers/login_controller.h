@@ -75,8 +75,8 @@ public:
     // reported to the crash reporter.
     Q_INVOKABLE void launchUrl(const QUrl &url);
     // Development builds open the environment page on a shake while a login
-    // page is on top. Runs after the page's first frame; once is enough.
-    Q_INVOKABLE void configEnv();
+    // page is on top. Its ready step; once is enough, later calls do nothing.
+    void configEnv();
 
 Q_SIGNALS:
     void phoneNumChanged();
@@ -87,6 +87,7 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    void onReady() override { configEnv(); }
 
 private:
     void setPhoneValid(bool valid);

@@ -25,10 +25,6 @@ StationPage {
         color: "white"
     }
 
-    FirstFrame {
-        onFirstFrame: root.controller.configEnv()
-    }
-
     Shape {
         id: band
         objectName: "headerBand"

@@ -102,11 +102,6 @@ void OrderListPageController::onInit(const QVariantMap &arguments)
     Q_EMIT titleChanged();
 }
 
-void OrderListPageController::ready()
-{
-    loadOrdersWithPeriod(false);
-}
-
 void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isReload, bool useLoading)
 {
     if (!isPullRefresh)

@@ -30,11 +30,6 @@ RiderDetailWithMapController::RiderDetailWithMapController(QObject *parent)
     connect(&m_mask, &MapMaskDelay::changed, this, &RiderDetailWithMapController::showMaskChanged);
 }
 
-void RiderDetailWithMapController::onReady()
-{
-    fetchDetail();
-}
-
 void RiderDetailWithMapController::onMapCreated(MapController *controller)
 {
     if (!controller)

@@ -53,8 +53,6 @@ public:
     void setPixelRatio(qreal ratio) { m_pixelRatio = ratio; }
     [[nodiscard]] qreal pixelRatio() const { return m_pixelRatio; }
 
-    // After the first frame: the first load.
-    Q_INVOKABLE void onReady();
     // Loads the rider's position, then the plan, and redraws the map.
     Q_INVOKABLE void fetchDetail();
     // The map view is ready: 60 frames per second, the mask lifted, the camera on the rider.
@@ -70,6 +68,10 @@ Q_SIGNALS:
     void showMaskChanged();
     void markersChanged();
     void polylinesChanged();
+
+protected:
+    // After the page's first frame: the first load.
+    void onReady() override { fetchDetail(); }
 
 private:
     void takeDetail(const QVariantMap &answer, quint64 load);

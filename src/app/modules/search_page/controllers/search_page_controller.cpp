@@ -49,7 +49,7 @@ std::optional<QString> SearchPageController::getClipboardData()
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-void SearchPageController::ready()
+void SearchPageController::offerClipboard()
 {
     // Offered as it stands: an order number copied with blanks keeps them.
     if (const std::optional<QString> text = getClipboardData())

@@ -30,14 +30,6 @@ QVariant SelectButlerController::selectedId() const
     return idVariant(m_selectedButler.id);
 }
 
-void SelectButlerController::ready()
-{
-    if (m_readied)
-        return;
-    m_readied = true;
-    fetchData();
-}
-
 void SelectButlerController::fetchData()
 {
     HttpUtil(api()).post(QString::fromLatin1(listPath), {}, this,

@@ -49,11 +49,8 @@ bool SettingPageController::showsArrangement() const
     return userType() != vehicleManager && !awaitsReview();
 }
 
-void SettingPageController::ready()
+void SettingPageController::onReady()
 {
-    if (m_readied)
-        return;
-    m_readied = true;
     getVersion();
     checkUpdate();
 }

@@ -18,10 +18,7 @@ StationPage {
     readonly property RemoteControlSession session: controller.session
     readonly property bool landscape: Orientation.landscape && width > height
 
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        controller.onReady()
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle { anchors.fill: parent; color: "white" }
 

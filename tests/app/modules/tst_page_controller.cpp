@@ -1,0 +1,131 @@
+#include "app/modules/page_controller.h"
+#include "support/test_base.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A page controller that counts its moments and the frames rendered before its ready step.
+class ReadyProbe : public PageController
+{
+    Q_OBJECT
+
+public:
+    int inits = 0;
+    int readies = 0;
+    int framesAtReady = -1;
+    const int *frames = nullptr;
+
+protected:
+    void onInit(const QVariantMap &) override { ++inits; }
+    void onReady() override
+    {
+        ++readies;
+        framesAtReady = frames ? *frames : -1;
+    }
+};
+
+// A page as every view is written: it makes its controller and starts it; a
+// second controller that nobody starts stands for one the container refused.
+constexpr auto pageQml = R"(
+import QtQuick
+import Station
+import PageBaseTest
+
+StationPage {
+    id: root
+    property int readySignals: 0
+    property bool drawnAtReady: false
+    readonly property ReadyProbe controller: own
+    readonly property ReadyProbe refused: other
+    ReadyProbe { id: own }
+    ReadyProbe { id: other }
+    Component.onCompleted: own.start(root.arguments)
+    onReady: {
+        ++readySignals
+        drawnAtReady = drawn
+    }
+}
+)";
+
+} // namespace
+
+class TstPageController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void readyRunsOnceAfterTheFirstFrame();
+    void readyWaitsForStart();
+};
+
+void TstPageController::initTestCase()
+{
+    qmlRegisterType<ReadyProbe>("PageBaseTest", 1, 0, "ReadyProbe");
+}
+
+void TstPageController::readyRunsOnceAfterTheFirstFrame()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData(pageQml, QUrl());
+    QScopedPointer<QObject> page(component.create());
+    QVERIFY2(page, qPrintable(component.errorString()));
+    auto *probe = page->property("controller").value<ReadyProbe *>();
+    auto *refused = page->property("refused").value<ReadyProbe *>();
+    QVERIFY(probe && refused);
+    QCOMPARE(probe->inits, 1);
+
+    // Built, started, but not yet in a window: nothing is drawn, nothing is ready.
+    QCoreApplication::processEvents();
+    QCOMPARE(probe->readies, 0);
+    QCOMPARE(page->property("readySignals").toInt(), 0);
+
+    QQuickWindow window;
+    window.resize(200, 200);
+    // Counted as rendered, before the swap: a frame counted here is on its way to the screen.
+    int frames = 0;
+    connect(
+        &window, &QQuickWindow::afterRendering, this, [&frames] { ++frames; }, Qt::DirectConnection);
+    probe->frames = &frames;
+    window.show();
+    qobject_cast<QQuickItem *>(page.data())->setParentItem(window.contentItem());
+    QTRY_COMPARE(probe->readies, 1);
+    QVERIFY(probe->framesAtReady >= 1);
+    QCOMPARE(page->property("readySignals").toInt(), 1);
+    QVERIFY(page->property("drawnAtReady").toBool());
+
+    // Later frames ready nothing again; a controller the page did not start is never readied.
+    const int shown = frames;
+    window.update();
+    QTRY_VERIFY(frames > shown);
+    window.update();
+    QTRY_VERIFY(frames > shown + 1);
+    QCOMPARE(probe->readies, 1);
+    QCOMPARE(page->property("readySignals").toInt(), 1);
+    QCOMPARE(refused->readies, 0);
+}
+
+void TstPageController::readyWaitsForStart()
+{
+    ReadyProbe probe;
+    probe.ready();
+    QCOMPARE(probe.readies, 0);
+    probe.start();
+    QCOMPARE(probe.readies, 0);
+    probe.ready();
+    probe.ready();
+    QCOMPARE(probe.inits, 1);
+    QCOMPARE(probe.readies, 1);
+}
+
+STATION_TEST_MAIN(TstPageController)
+#include "tst_page_controller.moc"
