@@ -115,6 +115,36 @@ private:
     STATION_SERVICE(CommonUtil, commonUtil, setCommonUtil)
 };
 
+// Drops late answers: every request of a kind (the key) takes a ticket, and
+// its answer applies only while that ticket is the latest issued for the key.
+// Unlike comparing the value asked for with the one shown now, it tells apart
+// two requests for the same value.
+//
+//     const AnswerTickets::Ticket ticket = m_tickets.issue(Search);
+//     HttpUtil(api()).post(path, form, this, [this, ticket](const HttpUtil::Answer &answer) {
+//         if (!m_tickets.isLatest(Search, ticket))
+//             return;
+class AnswerTickets
+{
+public:
+    using Ticket = quint64;
+
+    [[nodiscard]] Ticket issue(int key)
+    {
+        m_latest.insert(key, ++m_issued);
+        return m_issued;
+    }
+    [[nodiscard]] bool isLatest(int key, Ticket ticket) const { return m_latest.value(key) == ticket; }
+    // The latest ticket of `key`, for a request that joins it (the next page of a list load).
+    [[nodiscard]] Ticket latest(int key) const { return m_latest.value(key); }
+    // The answers on their way for `key` are all late now.
+    void drop(int key) { m_latest.insert(key, ++m_issued); }
+
+private:
+    QHash<int, Ticket> m_latest;
+    Ticket m_issued = 0;
+};
+
 // One request of a kind at a time: a repeated tap while it is in flight is
 // ignored. The request's answer releases it, and so does its failure (an
 // HttpUtil callback runs for both); a request that leads away from the page

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void initTestCase();
     void readyRunsOnceAfterTheFirstFrame();
     void readyWaitsForStart();
+    void ticketTellsTwoRequestsForTheSameValueApart();
 };
 
 void TstPageController::initTestCase()
@@ -125,6 +126,29 @@ void TstPageController::readyWaitsForStart()
     probe.ready();
     QCOMPARE(probe.inits, 1);
     QCOMPARE(probe.readies, 1);
+}
+
+void TstPageController::ticketTellsTwoRequestsForTheSameValueApart()
+{
+    enum { List, Detail };
+    AnswerTickets tickets;
+    // The same list asked for twice: only the second answer applies, whichever comes first.
+    const AnswerTickets::Ticket first = tickets.issue(List);
+    const AnswerTickets::Ticket second = tickets.issue(List);
+    QVERIFY(!tickets.isLatest(List, first));
+    QVERIFY(tickets.isLatest(List, second));
+
+    // Kinds are apart: a detail load leaves the list's answer standing, and a next
+    // page joins the list load it continues.
+    const AnswerTickets::Ticket detail = tickets.issue(Detail);
+    QVERIFY(tickets.isLatest(List, second));
+    QVERIFY(tickets.isLatest(Detail, detail));
+    QCOMPARE(tickets.latest(List), second);
+
+    // Dropped: every answer of the kind on its way is late.
+    tickets.drop(List);
+    QVERIFY(!tickets.isLatest(List, second));
+    QVERIFY(tickets.isLatest(Detail, detail));
 }
 
 STATION_TEST_MAIN(TstPageController)

@@ -81,11 +81,11 @@ void ButlerDetailController::updateCamera()
 
 void ButlerDetailController::fetchDetail()
 {
-    const int load = ++m_load;
+    const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     HttpUtil(api()).post(
         u"/user/detail"_s, {{u"userId"_s, userId()}}, this,
         [this, load](const HttpUtil::Answer &answer) {
-            if (load != m_load || !HttpUtil::succeeded(answer))
+            if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                 return;
             m_markers.clear();
             m_polylines.clear();
@@ -113,7 +113,7 @@ void ButlerDetailController::fetchDetail()
             updateCamera();
             HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, userId()}}, this,
                                  [this, load](const HttpUtil::Answer &plans) {
-                                     if (load != m_load)
+                                     if (!m_tickets.isLatest(Detail, load))
                                          return;
                                      applyPlans(HttpUtil::succeeded(plans) ? plans : std::nullopt);
                                  },

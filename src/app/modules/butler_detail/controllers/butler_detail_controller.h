@@ -112,8 +112,9 @@ private:
     QList<MissionPlan> m_missionPlans;
     QList<MapMarker> m_markers;
     QMap<QString, MapPolyline> m_polylines;
-    // Numbers the loads: an answer to an older one is dropped.
-    int m_load = 0;
+    // The detail load and its plan: an answer to an older load is dropped.
+    enum Load { Detail };
+    AnswerTickets m_tickets;
     bool m_configBusy = false;
     RoleSwitch m_roleSwitch{this};
 

@@ -71,6 +71,8 @@ private:
     std::optional<int> m_status;
     std::optional<QString> m_startTime;
     std::optional<QString> m_endTime;
-    // Bumped by every reload: answers of older loads are dropped.
-    quint64 m_generation = 0;
+    // Every reload takes a ticket and a next page joins the latest: answers
+    // of loads an older reload began are dropped.
+    enum Load { Reload };
+    AnswerTickets m_tickets;
 };

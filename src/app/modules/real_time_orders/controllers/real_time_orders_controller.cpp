@@ -94,18 +94,16 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
         return;
     setPageNo(isPullRefresh ? 0 : m_pageNo + 1);
     const OrderStatus requested = m_status;
-    const quint64 request = ++m_latestRequest;
+    const AnswerTickets::Ticket request = m_tickets.issue(List);
     m_loading = true;
     HttpUtil(api()).post(
         QString::fromLatin1(listPath),
         {{u"pageNo"_s, m_pageNo}, {u"pageSize"_s, pageSize}, {u"status"_s, statusCode(requested)}}, this,
         [this, requested, request, isPullRefresh](const HttpUtil::Answer &answer) {
             // Only the latest request answers for the tab on screen.
-            if (request != m_latestRequest)
+            if (!m_tickets.isLatest(List, request))
                 return;
             m_loading = false;
-            if (requested != m_status)
-                return;
             if (!HttpUtil::succeeded(answer)) {
                 setLoadState(LoadState::Error);
                 return;

@@ -74,8 +74,8 @@ protected:
     void onReady() override { fetchDetail(); }
 
 private:
-    void takeDetail(const QVariantMap &answer, quint64 load);
-    void takePlan(const HttpUtil::Answer &answer, quint64 load);
+    void takeDetail(const QVariantMap &answer, AnswerTickets::Ticket load);
+    void takePlan(const HttpUtil::Answer &answer);
     void addStop(int number, const MissionPlan &point);
     void addDistanceMarker(int number);
     void publish();
@@ -90,6 +90,7 @@ private:
     QHash<QString, qint64> m_stopOrders;
     std::optional<Location> m_riderLocation;
     qreal m_pixelRatio;
-    // Counts loads begun; an answer of an older one is dropped.
-    quint64 m_load = 0;
+    // The detail load and its plan: an answer to an older load is dropped.
+    enum Load { Detail };
+    AnswerTickets m_tickets;
 };

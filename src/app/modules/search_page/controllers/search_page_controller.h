@@ -48,5 +48,6 @@ protected:
 private:
     QString m_searchText;
     TaskListModel *m_tasks;
-    quint64 m_latestSearch = 0;
+    enum Load { Search };
+    AnswerTickets m_tickets;
 };

@@ -119,9 +119,9 @@ void VehicleDetailController::fetchExceptedTime()
 
 void VehicleDetailController::fetchDetail()
 {
-    const int load = ++m_detailLoad;
+    const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     // A plan still on its way belongs to the load this one replaces.
-    ++m_planLoad;
+    m_tickets.drop(Plan);
     if (!m_markers.isEmpty()) {
         m_markers.clear();
         Q_EMIT markersChanged();
@@ -129,7 +129,7 @@ void VehicleDetailController::fetchDetail()
     HttpUtil(api()).post(
         u"/shop/vehicle/butlers"_s, {{u"vehicleId"_s, vehicleId()}}, this,
         [this, load](const HttpUtil::Answer &butlers) {
-            if (load != m_detailLoad)
+            if (!m_tickets.isLatest(Detail, load))
                 return;
             if (HttpUtil::succeeded(butlers))
                 m_butlers =
@@ -138,7 +138,7 @@ void VehicleDetailController::fetchDetail()
                                  [this, load](const HttpUtil::Answer &answer) {
                                      if (answer && HttpUtil::printsContent(api()))
                                          qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
-                                     if (load != m_detailLoad || !HttpUtil::succeeded(answer))
+                                     if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                                          return;
                                      m_vehicle = VehicleModel::fromJson(objectOf(*answer));
                                      m_detail = VehicleDetailModel::fromJson(objectOf(*answer));
@@ -154,10 +154,10 @@ void VehicleDetailController::fetchDetail()
 
 void VehicleDetailController::fetchTravelPlan()
 {
-    const int load = ++m_planLoad;
+    const AnswerTickets::Ticket load = m_tickets.issue(Plan);
     HttpUtil(api()).post(u"/shop/vehicle/travel_plan"_s, {{u"vehicleId"_s, vehicleId()}}, this,
                          [this, load](const HttpUtil::Answer &answer) {
-                             if (load != m_planLoad || !HttpUtil::succeeded(answer))
+                             if (!m_tickets.isLatest(Plan, load) || !HttpUtil::succeeded(answer))
                                  return;
                              applyPlan(TravelPlanResult::fromJson(objectOf(*answer)));
                          },
