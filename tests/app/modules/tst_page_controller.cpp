@@ -1,4 +1,6 @@
 #include "app/modules/page_controller.h"
+#include "app/utils/http_util.h"
+#include "support/test_app.h"
 #include "support/test_base.h"
 
 #include <QQmlComponent>
@@ -28,6 +30,29 @@ protected:
     {
         ++readies;
         framesAtReady = frames ? *frames : -1;
+    }
+};
+
+// A page's button as every page guards it: a tap sends unless its request is in flight.
+class TapProbe : public PageController
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto path = "/probe/send";
+
+    int changes = 0;
+    int answers = 0;
+    BusyGuard sending{[this] { ++changes; }};
+
+    void tap()
+    {
+        if (!sending.take())
+            return;
+        HttpUtil(api()).post(QString::fromLatin1(path), {}, this, [this](const HttpUtil::Answer &) {
+            sending.release();
+            ++answers;
+        });
     }
 };
 
@@ -65,6 +90,8 @@ private Q_SLOTS:
     void readyRunsOnceAfterTheFirstFrame();
     void readyWaitsForStart();
     void ticketTellsTwoRequestsForTheSameValueApart();
+    void guardIgnoresRepeatedTapsUntilTheAnswer_data();
+    void guardIgnoresRepeatedTapsUntilTheAnswer();
 };
 
 void TstPageController::initTestCase()
@@ -149,6 +176,36 @@ void TstPageController::ticketTellsTwoRequestsForTheSameValueApart()
     tickets.drop(List);
     QVERIFY(!tickets.isLatest(List, second));
     QVERIFY(tickets.isLatest(Detail, detail));
+}
+
+void TstPageController::guardIgnoresRepeatedTapsUntilTheAnswer_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::newRow("answered") << ApiAnswer::ok().after(100);
+    QTest::newRow("refused") << ApiAnswer::code(1, u"不行"_s).after(100);
+    QTest::newRow("server error") << ApiAnswer::http(500).after(100);
+}
+
+void TstPageController::guardIgnoresRepeatedTapsUntilTheAnswer()
+{
+    QFETCH(ApiAnswer, answer);
+    TestApp app;
+    app.api.on(QString::fromLatin1(TapProbe::path), answer);
+    TapProbe probe;
+    app.wire(probe);
+    probe.tap();
+    probe.tap();
+    QVERIFY(probe.sending.isBusy());
+    QCOMPARE(probe.changes, 1);
+    QTRY_COMPARE(probe.answers, 1);
+    QCOMPARE(app.api.count(QString::fromLatin1(TapProbe::path)), 1);
+    QVERIFY(!probe.sending.isBusy());
+    QCOMPARE(probe.changes, 2);
+
+    // Released, whatever the outcome: the next tap sends.
+    probe.tap();
+    QVERIFY(app.api.waitFor(QString::fromLatin1(TapProbe::path), 2));
+    QTRY_COMPARE(probe.answers, 2);
 }
 
 STATION_TEST_MAIN(TstPageController)

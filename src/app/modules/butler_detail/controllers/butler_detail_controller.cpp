@@ -274,15 +274,14 @@ void ButlerDetailController::switchUserType()
 void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTime)
 {
     // One change at a time: a second tap would step from a value not yet confirmed.
-    if (m_configBusy)
+    if (!m_configBusy.take())
         return;
-    m_configBusy = true;
     QVariantMap fields{{u"userId"_s, userId()}, {u"maxOrderCount"_s, limit}};
     if (partTime)
         fields.insert(u"isPartTime"_s, *partTime);
     HttpUtil(api()).post(u"/shop/user/update_config"_s, fields, this,
                          [this, limit, partTime](const HttpUtil::Answer &answer) {
-                             m_configBusy = false;
+                             m_configBusy.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              // The value sent, on the opener's record.

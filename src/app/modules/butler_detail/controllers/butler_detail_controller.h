@@ -115,7 +115,7 @@ private:
     // The detail load and its plan: an answer to an older load is dropped.
     enum Load { Detail };
     AnswerTickets m_tickets;
-    bool m_configBusy = false;
+    BusyGuard m_configBusy;
     RoleSwitch m_roleSwitch{this};
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)

@@ -225,14 +225,13 @@ void RealTimeOrdersController::rebindRider(int row)
     const qint64 orderId = *task->id;
     DialogUtil::showDialog(navigator(), u"确认要将 "_s + task->title.value_or(QString()) + u" 派回台面？"_s,
                            {.onConfirm = [self = QPointer(this), orderId] {
-                               if (!self || self->m_rescheduling)
+                               if (!self || !self->m_rescheduling.take())
                                    return;
-                               self->m_rescheduling = true;
                                HttpUtil(self->api())
                                    .post(QString::fromLatin1(reschedulePath),
                                          {{u"orderId"_s, orderId}, {u"notAutoDispatchTo"_s, 1}}, self,
                                          [self](const HttpUtil::Answer &answer) {
-                                             self->m_rescheduling = false;
+                                             self->m_rescheduling.release();
                                              if (HttpUtil::succeeded(answer))
                                                  self->fetchData(true);
                                          },

@@ -123,7 +123,7 @@ private:
     enum Load { List };
     AnswerTickets m_tickets;
     bool m_loading = false;
-    bool m_rescheduling = false;
+    BusyGuard m_rescheduling;
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

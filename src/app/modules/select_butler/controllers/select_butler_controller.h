@@ -29,7 +29,7 @@ public:
     [[nodiscard]] QVariant selectedId() const;
     [[nodiscard]] bool canConfirm() const { return m_selectedButler.id.has_value(); }
     [[nodiscard]] const TaskModel &model() const { return m_model; }
-    [[nodiscard]] bool isAssigning() const { return m_assigning; }
+    [[nodiscard]] bool isAssigning() const { return m_assigning.isBusy(); }
 
     Q_INVOKABLE void fetchData();
     // A tap on a row chooses its butler; a second tap keeps it chosen.
@@ -49,6 +49,6 @@ private:
     StatusListModel m_butlers;
     RiderModel m_selectedButler;
     TaskModel m_model;
-    bool m_assigning = false;
+    BusyGuard m_assigning;
     bool m_assigned = false;
 };

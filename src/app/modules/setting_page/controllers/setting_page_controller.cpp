@@ -118,7 +118,7 @@ void SettingPageController::openStore()
 
 void SettingPageController::logout()
 {
-    if (m_loggingOut)
+    if (m_loggingOut.isBusy())
         return;
     DialogUtil::showDialog(navigator(), u"提示"_s,
                            {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
@@ -129,13 +129,12 @@ void SettingPageController::logout()
 
 void SettingPageController::sendLogout()
 {
-    if (m_loggingOut)
+    if (!m_loggingOut.take())
         return;
-    m_loggingOut = true;
     HttpUtil(api()).post(u"/user/logout"_s, {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
-                                 m_loggingOut = false;
+                                 m_loggingOut.release();
                                  return;
                              }
                              if (session())

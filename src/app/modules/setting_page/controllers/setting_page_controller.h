@@ -76,7 +76,7 @@ private:
     QString m_buildNumber;
     bool m_newVersion = false;
     std::optional<UpdateInfo> m_updateInfo;
-    bool m_loggingOut = false;
+    BusyGuard m_loggingOut;
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Env, env, setEnv)

@@ -385,18 +385,19 @@ void VehicleDetailController::reduceMaxTakeCount(int row)
 
 void VehicleDetailController::changeCapacity(int row, int delta)
 {
-    if (m_capacityBusy || row < 0 || row >= m_cabinets.size())
+    if (row < 0 || row >= m_cabinets.size())
         return;
     const Cabinet &cabinet = m_cabinets[row];
     const qint64 value = cabinet.maxOrderCount.value_or(minCapacity) + delta;
     if (!cabinet.cabinetId || value < minCapacity || value > maxCapacity)
         return;
     const qint64 cabinetId = *cabinet.cabinetId;
-    m_capacityBusy = true;
+    if (!m_capacityBusy.take())
+        return;
     HttpUtil(api()).post(u"/shop/vehicle/cabinet/update_config"_s,
                          {{u"cabinetId"_s, cabinetId}, {u"maxOrderCount"_s, value}}, this,
                          [this, cabinetId, value](const HttpUtil::Answer &answer) {
-                             m_capacityBusy = false;
+                             m_capacityBusy.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              // The value sent, not one re-read from a cabinet a reload may have replaced.

@@ -133,5 +133,5 @@ private:
     // The detail and plan loads: an answer to an older one is dropped.
     enum Load { Detail, Plan };
     AnswerTickets m_tickets;
-    bool m_capacityBusy = false;
+    BusyGuard m_capacityBusy;
 };
