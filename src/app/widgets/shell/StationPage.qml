@@ -3,9 +3,11 @@ import Station
 
 // The root of every page, dialog and sheet the navigator opens.
 //
-// Once the window has shown a frame holding the page, the page is ready:
-// `ready` is emitted for the view's own work, then the page controller the
-// page made (if it made one) runs its ready step (PageController::ready).
+// Once the window has shown its first frame since the page entered it (a page
+// kept hidden, as the home shell's other tabs, too), the page is ready: `ready`
+// is emitted for the view's own work, then the page controller the page made
+// runs its ready step (PageController::ready; one the page never started, as
+// one the container refused, does nothing).
 Item {
     id: root
 
