@@ -55,8 +55,6 @@ StationPage {
                 width: parent.width
                 task: root.controller.task
                 showType: TaskItemShowType.Detail
-                // One card that scrolls with the page needs no picture of its own.
-                layer.enabled: false
             }
 
             // The goods: the first line only while collapsed.
