@@ -37,7 +37,8 @@ int Navigator::to(Page page, const QVariantMap &arguments, ResultHandler onResul
     const std::optional<Resolved> resolved = resolve(page);
     if (!resolved)
         return 0;
-    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true);
+    return add({0, Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true,
+                resolved->transition});
 }
 
 int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments, ResultHandler onResult)
@@ -47,7 +48,7 @@ int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments
         refuse(u"no view %1; nothing opened"_s.arg(view));
         return 0;
     }
-    return add(kind, view, url, arguments, std::move(onResult), true);
+    return add({0, kind, view, url, arguments, std::move(onResult)});
 }
 
 bool Navigator::back(const QVariant &result)
@@ -64,7 +65,7 @@ int Navigator::offAll(Page page, const QVariantMap &arguments, bool animated)
         return 0;
     beginResetModel();
     m_entries.clear();
-    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated};
+    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated, resolved->transition};
     m_entries.append(entry);
     endResetModel();
     stackUpdated();
@@ -158,6 +159,8 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
         return entry.animated;
     case CoveredRole:
         return isCovered(index.row());
+    case TransitionRole:
+        return QVariant::fromValue(entry.transition);
     default:
         return {};
     }
@@ -165,21 +168,21 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> Navigator::roles()
 {
-    return {{EntryIdRole, "entryId"}, {KindRole, "kind"},           {PageRole, "page"},
-            {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
-            {CoveredRole, "covered"}};
+    return {{EntryIdRole, "entryId"},       {KindRole, "kind"},           {PageRole, "page"},
+            {UrlRole, "url"},               {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
+            {CoveredRole, "covered"},       {TransitionRole, "transition"}};
 }
 
-int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
-                   ResultHandler onResult, bool animated)
+int Navigator::add(Entry entry)
 {
     const int row = int(m_entries.size());
+    entry.id = m_nextId++;
+    const int id = entry.id;
     beginInsertRows({}, row, row);
-    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated};
-    m_entries.append(entry);
+    m_entries.append(std::move(entry));
     endInsertRows();
     stackUpdated();
-    return entry.id;
+    return id;
 }
 
 int Navigator::indexOf(int id) const

@@ -29,7 +29,7 @@ StationPage {
             text: "‹"
             font.pixelSize: 28 * TextScale.factor
             color: Theme.text
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.goBack() }
         }
         Text {
             textFormat: Text.PlainText

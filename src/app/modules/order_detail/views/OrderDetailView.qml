@@ -34,7 +34,7 @@ StationPage {
         width: parent.width
         title: "订单详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: Navigator.pop()
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {

@@ -33,7 +33,7 @@ StationPage {
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "‹"
             font.pixelSize: 28 * TextScale.factor
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.pop() }
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.goBack() }
         }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "配送统计"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
     }

@@ -44,7 +44,7 @@ StationPage {
                 sourceSize: Qt.size(66, 66)
                 source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
             }
-            TapHandler { onTapped: root.controller.close() }
+            TapHandler { onTapped: root.goBack() }
         }
         Text {
             textFormat: Text.PlainText

@@ -47,7 +47,7 @@ StationPage {
             height: 22
             sourceSize: Qt.size(66, 66)
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            TapHandler { onTapped: root.controller.close() }
+            TapHandler { onTapped: root.goBack() }
         }
         Text {
             textFormat: Text.PlainText

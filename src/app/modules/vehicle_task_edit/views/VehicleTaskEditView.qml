@@ -31,7 +31,7 @@ StationPage {
             width: 22; height: 22
             sourceSize: Qt.size(66, 66)
             source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            TapHandler { onTapped: root.controller.close() }
+            TapHandler { onTapped: root.goBack() }
         }
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "添加途经点"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
     }
