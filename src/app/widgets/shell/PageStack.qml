@@ -8,8 +8,8 @@ import Station
 // table says) for 250 ms and, closed, slides out the way it came.
 // A dialog dims what lies beneath and takes every touch beside its own view;
 // a sheet rests on the bottom edge (above the keyboard and the safe-area inset) and is dismissed by a
-// tap above it or a downward drag, which closes its entry without a result. A closed sheet slides
-// down for 200 ms. While anything closes, no touch reaches any entry (ShownEntries.shielding).
+// tap above it or a downward drag, which closes its entry without a result; it dims what lies
+// beneath only when it asks to (StationSheet.dimsBeneath). A closed sheet slides down for 200 ms. While anything closes, no touch reaches any entry (ShownEntries.shielding).
 // Going back: Escape and Alt+Left take the top entry's way back (StationPage.goBack), and so
 // does a swipe from the left edge on a page that came in from the right: the page follows the
 // finger and goes back once let go past a third of the width, or springs back.
@@ -95,6 +95,9 @@ Item {
             // 0 while a sheet slides in, 1 once it rests; a drag moves it down by dragOffset.
             property real rise: 1
             property real dragOffset: 0
+            // How dark the scrim grows: a dialog's at once, a sheet's as it rises.
+            readonly property real dim: isDialog ? 0.54 : isSheet && view && view.dimsBeneath === true ? 0.4 : 0
+            property real dialogFade: 0
 
             width: root.width
             height: root.height
@@ -158,7 +161,7 @@ Item {
                 anchors.fill: parent
                 visible: entry.isDialog || entry.isSheet
                 color: "black"
-                opacity: 0
+                opacity: entry.dim * (entry.isDialog ? entry.dialogFade : entry.rise)
 
                 MouseArea {
                     anchors.fill: parent
@@ -168,10 +171,12 @@ Item {
                     }
                 }
 
-                NumberAnimation on opacity {
+                NumberAnimation {
                     running: entry.isDialog
+                    target: entry
+                    property: "dialogFade"
                     from: 0
-                    to: 0.54
+                    to: 1
                     duration: 300
                     easing.type: Easing.OutCubic
                 }
@@ -238,6 +243,8 @@ Item {
                 DragHandler {
                     target: null
                     yAxis.enabled: false
+                    // Sooner than a list or a map beneath takes the drag for itself, yet a tap's jitter stays a tap.
+                    dragThreshold: Math.max(2, Qt.styleHints.startDragDistance / 2)
                     onTranslationChanged: {
                         if (active)
                             entry.x = Math.max(0, Math.min(root.width, translation.x))
