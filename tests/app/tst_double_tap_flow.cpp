@@ -117,9 +117,11 @@ void TstDoubleTapFlow::boardConfirms()
     details = requests(flow, detail);
     const QString transfer = u"POST /shop/transfer_task/manual"_s;
     // The second tap lands on an order of a vehicle, as a tap that opens it would.
-    QVERIFY(doubleTap(flow, flow.find(u"confirmDialogConfirm"_s, flow.restingTop()),
-                      [&] { return stackIs(flow, board); },
-                      [&] { return flow.find(u"vehicleOrderRow"_s)->mapToScene({30, 20}).toPoint(); }));
+    QVERIFY(doubleTap(
+        flow, flow.find(u"confirmDialogConfirm"_s, flow.restingTop()), [&] { return stackIs(flow, board); },
+        [&] {
+            return flow.find(u"vehicleOrderRow"_s)->mapToScene({30, 20}).toPoint();
+        }));
     QCOMPARE(flow.app->navigator.pages(), board);
     QCOMPARE(requests(flow, transfer), 1);
     QCOMPARE(requests(flow, detail), details);

@@ -37,8 +37,8 @@ int Navigator::to(Page page, const QVariantMap &arguments, ResultHandler onResul
     const std::optional<Resolved> resolved = resolve(page);
     if (!resolved)
         return 0;
-    return add({0, Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true,
-                resolved->transition});
+    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true,
+               resolved->transition);
 }
 
 int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments, ResultHandler onResult)
@@ -48,7 +48,7 @@ int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments
         refuse(u"no view %1; nothing opened"_s.arg(view));
         return 0;
     }
-    return add({0, kind, view, url, arguments, std::move(onResult)});
+    return add(kind, view, url, arguments, std::move(onResult), true);
 }
 
 bool Navigator::back(const QVariant &result)
@@ -65,7 +65,8 @@ int Navigator::offAll(Page page, const QVariantMap &arguments, bool animated)
         return 0;
     beginResetModel();
     m_entries.clear();
-    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated, resolved->transition};
+    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url,
+                arguments,  {},         animated,       resolved->transition};
     m_entries.append(entry);
     endResetModel();
     stackUpdated();
@@ -168,21 +169,22 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> Navigator::roles()
 {
-    return {{EntryIdRole, "entryId"},       {KindRole, "kind"},           {PageRole, "page"},
-            {UrlRole, "url"},               {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
-            {CoveredRole, "covered"},       {TransitionRole, "transition"}};
+    return {{EntryIdRole, "entryId"},     {KindRole, "kind"},
+            {PageRole, "page"},           {UrlRole, "url"},
+            {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
+            {CoveredRole, "covered"},     {TransitionRole, "transition"}};
 }
 
-int Navigator::add(Entry entry)
+int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
+                   ResultHandler onResult, bool animated, Transition transition)
 {
     const int row = int(m_entries.size());
-    entry.id = m_nextId++;
-    const int id = entry.id;
     beginInsertRows({}, row, row);
-    m_entries.append(std::move(entry));
+    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated, transition};
+    m_entries.append(entry);
     endInsertRows();
     stackUpdated();
-    return id;
+    return entry.id;
 }
 
 int Navigator::indexOf(int id) const

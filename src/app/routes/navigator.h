@@ -122,7 +122,8 @@ Q_SIGNALS:
     void closed(int id, const QVariant &result);
 
 private:
-    int add(Entry entry);
+    int add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
+            ResultHandler onResult, bool animated, Transition transition = Transition::FromRight);
     [[nodiscard]] std::optional<Resolved> resolve(Page page);
     void refuse(const QString &message);
     [[nodiscard]] int indexOf(int id) const;

@@ -121,7 +121,8 @@ void ShownEntries::applyRemoved()
 {
     const QList<Row> removing = std::exchange(m_removing, {});
     for (const Row &gone : removing) {
-        shield(std::max(exitDuration(gone.kind), gone.kind == Navigator::Kind::Dialog ? shieldDuration() : 0));
+        shield(
+            std::max(exitDuration(gone.kind), gone.kind == Navigator::Kind::Dialog ? shieldDuration() : 0));
         const int row = rowOfId(gone.id);
         if (row < 0)
             continue;
