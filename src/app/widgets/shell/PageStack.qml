@@ -9,7 +9,8 @@ import Station
 // A dialog dims what lies beneath and takes every touch beside its own view;
 // a sheet rests on the bottom edge (above the keyboard and the safe-area inset) and is dismissed by a
 // tap above it or a downward drag, which closes its entry without a result; it dims what lies
-// beneath only when it asks to (StationSheet.dimsBeneath). A closed sheet slides down for 200 ms. While anything closes, no touch reaches any entry (ShownEntries.shielding).
+// beneath only when it asks to (StationSheet.dimsBeneath). A closed sheet slides down for 200 ms.
+// While anything closes, no touch reaches any entry (ShownEntries.shielding).
 // Going back: Escape and Alt+Left take the top entry's way back (StationPage.goBack), and so
 // does a swipe from the left edge on a page that came in from the right: the page follows the
 // finger and goes back once let go past a third of the width, or springs back.
@@ -95,7 +96,7 @@ Item {
             // 0 while a sheet slides in, 1 once it rests; a drag moves it down by dragOffset.
             property real rise: 1
             property real dragOffset: 0
-            // How dark the scrim grows: a dialog's at once, a sheet's as it rises.
+            // How dark the scrim grows: a dialog's fades in over 300 ms, a sheet's follows its rise.
             readonly property real dim: isDialog ? 0.54 : isSheet && view && view.dimsBeneath === true ? 0.4 : 0
             property real dialogFade: 0
 
