@@ -39,12 +39,14 @@ public:
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();
 
-    // The top entry of the stack, once it has slid in and come to rest.
+    // The top entry of the stack, once it has slid in and come to rest and the stack takes touches.
     QQuickItem *restingTop();
     // Taps the item named `name` on the top entry once that entry rests.
     bool tap(const QString &name);
-    // Taps `item` where it is now.
+    // Taps `item` where it is now, once the stack takes touches (no closed entry is leaving).
     void tapItem(QQuickItem *item);
+    // Taps the window at `point` at once.
+    void tapAt(QPoint point);
     // Waits for a frame, so that items built since the last one are laid out.
     bool nextFrame();
     // Types `text` key by key into whatever has the focus.

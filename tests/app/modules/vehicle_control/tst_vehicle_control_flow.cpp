@@ -88,6 +88,14 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QVERIFY(drove);
     QTRY_COMPARE(session->driveInput(), 0.0);
 
+    // No back key and no swipe from the edge leaves the panel: only its session closes it.
+    QTest::keyClick(flow.window(), Qt::Key_Escape);
+    QTest::keyClick(flow.window(), Qt::Key_Left, Qt::AltModifier);
+    const QQuickItem *edge = flow.find(u"edgeSwipe-%1"_s.arg(flow.app->navigator.topId()));
+    QVERIFY(edge && !edge->isEnabled());
+    QVERIFY(flow.nextFrame());
+    QCOMPARE(flow.app->navigator.topPage(), u"VehicleControlView"_s);
+
     // Exit: READY with the parking brake, the safety-on pair, the page closes upright.
     QVERIFY(flow.tap(u"exitButton"_s));
     QTRY_VERIFY(flow.toasts.contains(u"退出中..."_s));

@@ -24,7 +24,7 @@ StationPage {
         titleName: "codeTakeTitle"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Text {

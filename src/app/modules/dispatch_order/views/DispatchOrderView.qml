@@ -27,7 +27,7 @@ StationPage {
         width: parent.width
         title: "订单指派"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Rectangle {

@@ -23,7 +23,7 @@ StationPage {
         width: parent.width
         title: "改派骑手"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     FirstFrame {

@@ -31,7 +31,7 @@ StationPage {
         title: root.controller.title
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         TopBarIcon {
             objectName: "searchIcon"

@@ -22,7 +22,7 @@ StationPage {
         width: parent.width
         title: "转移车辆"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {

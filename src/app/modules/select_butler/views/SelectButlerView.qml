@@ -28,7 +28,7 @@ StationPage {
         title: "选择管家"
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {

@@ -29,7 +29,7 @@ StationPage {
         width: parent.width
         title: "设置"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: Navigator.pop()
+        onLeadingTapped: root.goBack()
     }
 
     Column {

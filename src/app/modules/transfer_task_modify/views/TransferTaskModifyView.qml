@@ -24,7 +24,7 @@ StationPage {
         width: parent.width
         title: "修改转移任务"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Rectangle {

@@ -17,6 +17,8 @@ StationPage {
     readonly property VehicleControlController controller: Container.put(own) as VehicleControlController
     readonly property RemoteControlSession session: controller.session
     readonly property bool landscape: Orientation.landscape && width > height
+    // The session alone closes the page: no back key, no edge swipe.
+    goBack: null
 
     Component.onCompleted: {
         controller.start(root.arguments)
