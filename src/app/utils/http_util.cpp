@@ -472,16 +472,11 @@ QByteArray HttpUtil::encodeForm(const QVariantMap &fields)
 
 HttpUtil::Answer HttpUtil::flatten(const QJsonObject &envelope)
 {
-    QVariantMap flat;
     const QJsonValue data = envelope.value(u"data"_s);
-    if (data.isObject())
-        flat = data.toObject().toVariantMap();
-    else if (!data.isUndefined() && !data.isNull())
+    if (!data.isObject() && !data.isUndefined() && !data.isNull())
         return std::nullopt;
     const QJsonValue code = envelope.value(u"code"_s);
-    flat.insert(u"status"_s,
-                code.isDouble() ? QVariant(int(code.toInteger())) : QVariant(ResultCode::missing));
-    return flat;
+    return HttpAnswer(data.toObject(), code.isDouble() ? int(code.toInteger()) : ResultCode::missing);
 }
 
 QString HttpUtil::masked(const QVariant &value)
