@@ -106,7 +106,7 @@ QRectF PictureNode::rect() const
 {
     if (m_picture.isNull())
         return {};
-    return QRectF(m_origin, m_picture.deviceIndependentSize()).intersected(m_clip);
+    return box().intersected(m_clip);
 }
 
 void PictureNode::render(const RenderState *state)

@@ -70,12 +70,20 @@ public:
     explicit PictureNode(QQuickWindow *window) : m_window(window) {}
 
     void setPicture(QImage picture, const QPointF &origin);
+    // An opaque picture hides what lies under it, which then is not drawn.
+    void setOpaque(bool opaque) { m_opaque = opaque; }
     void setClip(const QRectF &clip);
     [[nodiscard]] bool isEmpty() const { return m_picture.isNull(); }
+    [[nodiscard]] const QImage &picture() const { return m_picture; }
+    // Where the picture lies, in layer points.
+    [[nodiscard]] QRectF box() const { return QRectF(m_origin, m_picture.deviceIndependentSize()); }
 
     void render(const RenderState *state) override;
     [[nodiscard]] StateFlags changedStates() const override { return {}; }
-    [[nodiscard]] RenderingFlags flags() const override { return BoundedRectRendering; }
+    [[nodiscard]] RenderingFlags flags() const override
+    {
+        return m_opaque ? RenderingFlags(BoundedRectRendering | OpaqueRendering) : BoundedRectRendering;
+    }
     [[nodiscard]] QRectF rect() const override;
 
 private:
@@ -83,6 +91,7 @@ private:
     QImage m_picture;
     QPointF m_origin;
     QRectF m_clip;
+    bool m_opaque = false;
 };
 
 } // namespace MapNodes

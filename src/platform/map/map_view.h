@@ -159,8 +159,10 @@ private:
     // Scene graph (map_view_scene.cpp), all run with the GUI thread blocked.
     void refreshPictures();
     void updateLayout(Nodes &nodes, const MapProjection &projection, bool software);
-    void updateLines(Nodes &nodes, const MapProjection &layout, bool software);
-    void updateMarkers(Nodes &nodes, const MapProjection &layout, bool software);
+    void updateLines(Nodes &nodes, const MapProjection &layout);
+    void updateMarkers(Nodes &nodes, const MapProjection &layout);
+    // The software scene graph's picture of the ground, the lines and the markers.
+    void updatePicture(Nodes &nodes, const MapProjection &layout, bool moved);
     void updateMyLocation(Nodes &nodes, const MapProjection &layout);
     void updateInfoWindow(Nodes &nodes, const MapProjection &layout);
     void updateScaleBar(Nodes &nodes);

@@ -6,8 +6,11 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,57 @@ void deleteChildren(QSGNode *node)
     }
 }
 
+// Qt's raster engine hands every large fill to the global thread pool and
+// waits for it, unless it already runs there: pictures of many antialiased
+// lines drawn in one task of that pool take half the CPU time.
+void inOnePoolTask(const std::function<void()> &work)
+{
+    QSemaphore done;
+    if (QThreadPool::globalInstance()->tryStart([&] {
+            work();
+            done.release();
+        }))
+        done.acquire();
+    else
+        work();
+}
+
+// Gives `node` a picture of `area` (whole layer points). Drawn anew, or, with
+// `reuse`, moved: what the old picture holds of the area is copied and only
+// the rest is drawn, by `paint`, which draws what reaches into the box it is
+// given (the painter's clip cuts it to the box).
+void cover(MapNodes::PictureNode &node, const QRectF &area, qreal ratio, const QColor &ground, bool reuse,
+           const std::function<void(QPainter *, const QRectF &)> &paint)
+{
+    const bool opaque = ground.isValid();
+    QImage picture((area.size() * ratio).toSize(),
+                   opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(opaque ? ground : QColor(Qt::transparent));
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
+    QRegion fresh(area.toAlignedRect());
+    if (reuse && !node.isEmpty()) {
+        const QRectF kept = area.intersected(node.box());
+        if (!kept.isEmpty()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(kept, node.picture(),
+                              QRectF((kept.topLeft() - node.box().topLeft()) * ratio, kept.size() * ratio));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            fresh -= QRegion(kept.toAlignedRect());
+        }
+    }
+    // Strip by strip, so that each draws only what reaches into it.
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    for (const QRect &strip : fresh) {
+        painter.setClipRect(strip);
+        paint(&painter, strip);
+    }
+    painter.end();
+    node.setPicture(std::move(picture), area.topLeft());
+    node.setOpaque(opaque);
+}
+
 QSGImageNode *imageNode(QQuickWindow *window, const QImage &picture, const QRectF &rect)
 {
     QSGImageNode *node = window->createImageNode();
@@ -87,7 +141,10 @@ void MapView::refreshPictures()
     Pictures &pictures = *m_pictures;
 
     const CameraPosition &camera = projection.camera();
-    const auto [length, text] = scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
+    const auto [exactLength, text] =
+        scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
+    // To whole device pixels: a pan changes the latitude, and so the length, by a hair every frame.
+    const double length = std::round(exactLength * ratio) / ratio;
     if (length != pictures.scaleLength || text != pictures.scaleText ||
         projection.viewport() != pictures.scaleViewport || ratio != pictures.scaleRatio) {
         pictures.scaleLength = length;
@@ -166,11 +223,12 @@ QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         QSGGeometry::updateRectGeometry(&nodes->clipGeometry, bounds);
         nodes->markDirty(QSGNode::DirtyGeometry);
     }
-    nodes->background->setRect(bounds);
-    nodes->background->setColor(m_background);
-
     const bool software = shown->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     updateLayout(*nodes, projection, software);
+    // Under the software scene graph's opaque picture the background would be filled for nothing.
+    const bool covered = software && nodes->lines->firstChild();
+    nodes->background->setRect(covered ? QRectF() : bounds);
+    nodes->background->setColor(m_background);
     updateScaleBar(*nodes);
 
     if (!m_ready && !m_readyQueued) {
@@ -181,9 +239,9 @@ QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 }
 
 // The layer is laid out for one projection; while the camera only pans, the
-// pan node carries it to the view in whole device pixels. Anything else (a
-// zoom, a turn, a pan beyond what was laid out, a camera come to rest off the
-// pixel grid) lays it out again.
+// pan node carries it to the view in whole device pixels, and a pan beyond
+// what was laid out lays out more about the view. Anything else (a zoom, a
+// turn, a camera come to rest off the pixel grid) lays it out again.
 void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool software)
 {
     const qreal ratio = window()->effectiveDevicePixelRatio();
@@ -197,52 +255,83 @@ void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool s
         const QPointF exact = projection.worldToScreen(WebMercator::toWorld(nodes.layout->camera().target)) -
                               nodes.layout->centre();
         shift = snapped(exact, ratio);
-        relayout = !nodes.area.contains(view.translated(-shift)) || (m_settle && !exact.isNull());
+        relayout = m_settle && !exact.isNull();
     }
     m_settle = false;
     if (relayout) {
         nodes.layout = projection;
         nodes.ratio = ratio;
+        shift = QPointF();
+    }
+    const QRectF visible = view.translated(-shift);
+    const bool moved = !relayout && !nodes.area.contains(visible);
+    if (relayout || moved) {
         const double dx = std::ceil(view.width() * layoutMargin);
         const double dy = std::ceil(view.height() * layoutMargin);
-        nodes.area = view.adjusted(-dx, -dy, dx, dy);
-        shift = QPointF();
+        nodes.area = pixelAligned(visible, 1).adjusted(-dx, -dy, dx, dy);
     }
     QTransform move = QTransform::fromTranslate(shift.x(), shift.y());
     if (nodes.pan->matrix() != QMatrix4x4(move))
         nodes.pan->setMatrix(QMatrix4x4(move));
 
     const MapProjection &layout = *nodes.layout;
+    const bool linesChanged =
+        relayout || nodes.linesVersion != m_linesVersion || nodes.ground != m_background;
     const bool markersChanged = relayout || nodes.markersVersion != m_markersVersion;
-    if (relayout || nodes.linesVersion != m_linesVersion)
-        updateLines(nodes, layout, software);
+    if (software) {
+        if (linesChanged || markersChanged || moved)
+            updatePicture(nodes, layout, moved);
+        // The picture is cut to what shows, so that a frame copies no more.
+        if (QSGNode *child = nodes.lines->firstChild())
+            static_cast<MapNodes::PictureNode *>(child)->setClip(visible);
+    } else {
+        if (linesChanged || moved)
+            updateLines(nodes, layout);
+        if (markersChanged || moved)
+            updateMarkers(nodes, layout);
+    }
+    nodes.linesVersion = m_linesVersion;
+    nodes.markersVersion = m_markersVersion;
+    nodes.ground = m_background;
     if (relayout || nodes.locationVersion != m_locationVersion)
         updateMyLocation(nodes, layout);
-    if (markersChanged)
-        updateMarkers(nodes, layout, software);
     if (markersChanged || nodes.infoVersion != m_pictures->infoVersion)
         updateInfoWindow(nodes, layout);
-
-    if (software) {
-        // The pictures are cut to what shows, so that a frame copies no more.
-        const QRectF visible = view.translated(-shift);
-        for (QSGNode *group : {nodes.lines, nodes.markers}) {
-            for (QSGNode *child = group->firstChild(); child; child = child->nextSibling())
-                static_cast<MapNodes::PictureNode *>(child)->setClip(visible);
-        }
-    }
 }
 
-void MapView::updateLines(Nodes &nodes, const MapProjection &layout, bool software)
+// One opaque picture of the ground, the lines and the markers: a frame of a
+// pan copies it and draws nothing else under the location and the window.
+void MapView::updatePicture(Nodes &nodes, const MapProjection &layout, bool moved)
+{
+    if (m_lineLayer.count() == 0 && m_markerLayer.count() == 0) {
+        // Nothing but the ground: the background node shows it.
+        deleteChildren(nodes.lines);
+        return;
+    }
+    if (!nodes.lines->firstChild())
+        nodes.lines->appendChildNode(new MapNodes::PictureNode(window()));
+    auto *node = static_cast<MapNodes::PictureNode *>(nodes.lines->firstChild());
+    // A move keeps what the picture holds only when nothing on it changed.
+    const bool keep = moved && nodes.linesVersion == m_linesVersion &&
+                      nodes.markersVersion == m_markersVersion && nodes.ground == m_background;
+    inOnePoolTask([&] {
+        cover(*node, nodes.area, nodes.ratio, m_background, keep,
+              [this, &layout](QPainter *painter, const QRectF &box) {
+                  for (qsizetype i = 0; i < m_lineLayer.count(); ++i)
+                      m_lineLayer.paint(painter, i, layout, box);
+                  m_markerLayer.paint(painter, layout, box);
+              });
+    });
+}
+
+void MapView::updateLines(Nodes &nodes, const MapProjection &layout)
 {
     QQuickWindow *shown = window();
     if (nodes.linesVersion != m_linesVersion) {
         // New lines: new nodes and textures; a layout of the same lines keeps them.
         deleteChildren(nodes.lines);
         for (qsizetype i = 0; i < m_lineLayer.count(); ++i) {
-            if (software) {
-                nodes.lines->appendChildNode(new MapNodes::PictureNode(shown));
-            } else if (m_lineLayer.kind(i) == MapLineLayer::Kind::Solid) {
+            if (m_lineLayer.kind(i) == MapLineLayer::Kind::Solid) {
                 auto *node = new MapNodes::ColouredNode;
                 node->setColour(m_lineLayer.color(i));
                 nodes.lines->appendChildNode(node);
@@ -250,73 +339,29 @@ void MapView::updateLines(Nodes &nodes, const MapProjection &layout, bool softwa
                 auto *node = new MapNodes::TexturedNode;
                 node->setTexture(shown->createTextureFromImage(m_lineLayer.picture(i)));
                 if (m_lineLayer.kind(i) == MapLineLayer::Kind::Textured)
-                    static_cast<QSGTextureMaterial *>(node->material())
-                        ->setVerticalWrapMode(QSGTexture::Repeat);
+                    node->setRepeatsAlong();
                 nodes.lines->appendChildNode(node);
             }
         }
-        nodes.linesVersion = m_linesVersion;
     }
     std::vector<MapLineLayer::Vertex> vertices;
     qsizetype i = 0;
     for (QSGNode *child = nodes.lines->firstChild(); child; child = child->nextSibling(), ++i) {
-        if (software) {
-            const QRectF box =
-                pixelAligned(m_lineLayer.screenBounds(i, layout).intersected(nodes.area), nodes.ratio);
-            auto *node = static_cast<MapNodes::PictureNode *>(child);
-            if (box.isEmpty()) {
-                node->setPicture(QImage(), QPointF());
-                continue;
-            }
-            QImage picture = blankPicture(box, nodes.ratio);
-            QPainter painter(&picture);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            painter.translate(-box.topLeft());
-            m_lineLayer.paint(&painter, i, layout, nodes.area);
-            painter.end();
-            node->setPicture(std::move(picture), box.topLeft());
-        } else {
-            m_lineLayer.triangles(i, layout, nodes.area, vertices);
-            if (m_lineLayer.kind(i) == MapLineLayer::Kind::Solid)
-                static_cast<MapNodes::ColouredNode *>(child)->setTriangles(vertices);
-            else
-                static_cast<MapNodes::TexturedNode *>(child)->setTriangles(vertices);
-        }
+        m_lineLayer.triangles(i, layout, nodes.area, vertices);
+        if (m_lineLayer.kind(i) == MapLineLayer::Kind::Solid)
+            static_cast<MapNodes::ColouredNode *>(child)->setTriangles(vertices);
+        else
+            static_cast<MapNodes::TexturedNode *>(child)->setTriangles(vertices);
     }
 }
 
-void MapView::updateMarkers(Nodes &nodes, const MapProjection &layout, bool software)
+void MapView::updateMarkers(Nodes &nodes, const MapProjection &layout)
 {
-    nodes.markersVersion = m_markersVersion;
     std::vector<MapMarkerLayer::Placement> placements;
     m_markerLayer.place(layout, nodes.area, nodes.ratio, placements);
     if (placements.empty()) {
         deleteChildren(nodes.markers);
         nodes.atlasKey = 0;
-        return;
-    }
-    if (software) {
-        // One picture of every marker that reaches into the area.
-        QRectF reach;
-        for (const MapMarkerLayer::Placement &placement : placements) {
-            for (const QPointF &corner : placement.corners)
-                reach = reach.united(QRectF(corner, QSizeF(0.01, 0.01)));
-        }
-        const QRectF box = pixelAligned(reach.adjusted(-1, -1, 1, 1).intersected(nodes.area), nodes.ratio);
-        if (!nodes.markers->firstChild())
-            nodes.markers->appendChildNode(new MapNodes::PictureNode(window()));
-        auto *node = static_cast<MapNodes::PictureNode *>(nodes.markers->firstChild());
-        if (box.isEmpty()) {
-            node->setPicture(QImage(), QPointF());
-            return;
-        }
-        QImage picture = blankPicture(box, nodes.ratio);
-        QPainter painter(&picture);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.translate(-box.topLeft());
-        m_markerLayer.paint(&painter, layout, nodes.area);
-        painter.end();
-        node->setPicture(std::move(picture), box.topLeft());
         return;
     }
     if (!nodes.markers->firstChild())

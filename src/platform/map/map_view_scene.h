@@ -36,6 +36,9 @@ struct MapView::Pictures
 //     pan (transform from layer points to the view)
 //         lines (a node each), own location, markers (one node), title window
 //     scale bar
+// On the software scene graph, which draws no geometry, the lines' group
+// holds one opaque picture of the ground, every line and every marker, and
+// the markers' group is empty (the own location shows above the markers there).
 struct MapView::Nodes : public QSGClipNode
 {
     Nodes();
@@ -59,4 +62,5 @@ struct MapView::Nodes : public QSGClipNode
     quint64 infoVersion = 0;
     quint64 scaleVersion = 0;
     qint64 atlasKey = 0;
+    QColor ground;
 };
