@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlComponent>
