@@ -5,6 +5,8 @@
 
 #include <mosquitto.h>
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -112,6 +114,22 @@ void MqttClient::disconnectFromBroker()
     }
 }
 
+void MqttClient::dropConnection()
+{
+    if (m_state == State::Disconnected)
+        return;
+    if (m_mosq) {
+        // A zero linger makes the close a reset: what the kernel still holds
+        // for the broker is thrown away, not delivered late.
+        if (const int fd = mosquitto_socket(m_mosq); fd >= 0) {
+            const linger abortive{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        }
+    }
+    qCInfo(lcMqtt) << "dropping the connection";
+    lose(false);
+}
+
 void MqttClient::subscribe(const QString &topic, int qos)
 {
     bool known = false;
@@ -167,7 +185,7 @@ void MqttClient::startAttempt()
     mosquitto_publish_callback_set(m_mosq, &MqttClient::onPublish);
     mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
     if (m_options.will) {
-        const Will &will = *m_options.will;
+        const Will will = m_options.will();
         mosquitto_will_set(m_mosq, will.topic.toUtf8().constData(), int(will.payload.size()),
                            will.payload.constData(), will.qos, will.retain);
     }
@@ -325,7 +343,11 @@ void MqttClient::dispatch()
             if (event.code != 0) {
                 qCWarning(lcMqtt) << "broker refused the connection:"
                                   << QString::fromUtf8(mosquitto_connack_string(event.code));
-                break; // the library closes the socket; the disconnect follows
+                if (event.code == badCredentials || event.code == notAuthorised)
+                    setAutoReconnect(false);
+                // The library closes the socket; the disconnect follows.
+                Q_EMIT refused(event.code);
+                break;
             }
             if (m_state != State::Connecting)
                 break;

@@ -32,19 +32,23 @@ VehicleControlController::~VehicleControlController()
 
 void VehicleControlController::onInit(const QVariantMap &arguments)
 {
-    m_vehicleId = arguments.value(u"vehicleId"_s).toInt();
+    // Vehicle ids are 64-bit: a cut one would drive another vehicle's topics.
+    m_vehicleId = arguments.value(u"vehicleId"_s).toLongLong();
     Q_EMIT vehicleIdChanged();
 
+    const std::optional<UserModel> user = userService() ? userService()->currentUser() : std::nullopt;
+    MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
+    if (link.username.isEmpty() && user && user->id && user->token) {
+        link.username = QString::number(*user->id);
+        link.password = *user->token;
+    }
     m_parts = new QObject(this);
-    const MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
     m_client = new MqttClient(link, m_parts);
     TickSource *ticks = m_injectedTicks ? m_injectedTicks.data() : new TimerTickSource(m_parts);
     m_session = new RemoteControlSession(m_client, ticks, {}, m_parts);
     m_session->setVehicleId(m_vehicleId);
-    if (userService()) {
-        if (const auto user = userService()->currentUser())
-            m_session->setUserId(user->id.value_or(0));
-    }
+    if (user)
+        m_session->setUserId(user->id.value_or(0));
     connect(m_session, &RemoteControlSession::toast, this, [this](const QString &text) { toast(text); });
     connect(m_session, &RemoteControlSession::closed, this, [this] { close(); });
     Q_EMIT sessionChanged();
