@@ -4,130 +4,18 @@
 #include "platform/mqtt/mqtt_client.h"
 #include "support/manual_tick_source.h"
 #include "support/mosquitto_broker.h"
+#include "support/session_rig.h"
 #include "support/standin_server.h"
-#include "support/tcp_relay.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr qint64 startMs = 1700000000000;
-constexpr qint64 userId = 7;
-const QString token = u"tok-7"_s;
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
-}
-
-// One session against the real broker and the vehicle stand-in, ticked by
-// hand on a clock of its own (or on the real ones).
-struct Rig
-{
-    Rig(const MqttLink &link, qint64 vehicleId, TickSource *tickSource = nullptr)
-        : client(link), session(&client, tickSource ? tickSource : &ticks,
-                                [this] { return realClock ? QDateTime::currentMSecsSinceEpoch() : now; }),
-          closed(&session, &RemoteControlSession::closed), toasts(&session, &RemoteControlSession::toast),
-          messages(&client, &MqttClient::messageReceived)
-    {
-        session.setVehicleId(vehicleId);
-        session.setUserId(userId);
-    }
-
-    bool start()
-    {
-        QSignalSpy subscribed(&client, &MqttClient::subscribed);
-        session.start();
-        return subscribed.wait(5000) && client.isConnected();
-    }
-
-    // Fires ticks one by one; after each, waits until the peer has every
-    // command sent so far and we have every state message it answered with.
-    bool tick(int count = 1)
-    {
-        for (int i = 0; i < count && !session.isLeaving() && !session.isClosed(); ++i) {
-            now += 100;
-            ticks.fire();
-            if (!settle())
-                return false;
-        }
-        return true;
-    }
-
-    bool settle()
-    {
-        // A closing session stops reading: the vehicle's answers to its last
-        // commands may never reach us. What it sent is checked once it closed.
-        if (session.isLeaving() || session.isClosed())
-            return true;
-        const int sent = int(session.command().header().sequence_num());
-        // A session that starts leaving meanwhile may send no more.
-        const auto over = [&] { return session.isLeaving() || session.isClosed(); };
-        if (!waitUntil([&] { return over() || int(peer.events(u"command"_s).size()) >= sent - skipped; },
-                       5000))
-            return false;
-        const int answered = int(peer.events(u"state"_s).size());
-        return waitUntil([&] { return over() || messages.size() >= answered; }, 5000);
-    }
-
-    // Publishes a state message from the vehicle and waits until we have it.
-    bool say(const QByteArray &state)
-    {
-        const int before = int(messages.size());
-        peer.send(state);
-        return waitUntil([&] { return messages.size() > before; });
-    }
-
-    QList<QJsonObject> safety(const QString &cmd) const
-    {
-        QList<QJsonObject> found;
-        for (const QJsonObject &message : peer.safetyMessages()) {
-            if (message.value(u"cmd"_s).toString() == cmd)
-                found.append(message);
-        }
-        return found;
-    }
-
-    qint64 now = startMs;
-    bool realClock = false;
-    int skipped = 0; // commands built while disconnected
-    VehiclePeer peer;
-    MqttClient client;
-    ManualTickSource ticks;
-    RemoteControlSession session;
-    QSignalSpy closed;
-    QSignalSpy toasts;
-    QSignalSpy messages;
-};
-
-QString text(const QSignalSpy &spy, int index = 0)
-{
-    return spy.size() > index ? spy.at(index).at(0).toString() : QString();
-}
-
-int sequenceOf(const QJsonObject &command)
-{
-    return command.value(u"header"_s).toObject().value(u"sequenceNum"_s).toInt();
-}
-} // namespace
 
 class TstRemoteControlSession : public QObject
 {
@@ -146,13 +34,6 @@ private Q_SLOTS:
     void takeover();
     void exitCountEndsWithDeliveredSafetyPair();
     void exitWithoutConnectionClosesAtOnce();
-    void exitWhileTheBrokerIsAway_data();
-    void exitWhileTheBrokerIsAway();
-    void refusedLoginEndsTheSession_data();
-    void refusedLoginEndsTheSession();
-    void otherUsersCannotReachTheVehicle();
-    void deadConnectionLeavesTheSafetyOnWill();
-    void stalledLinkDeliversNoLateCommand();
     void firstAttemptFailsThenSubscribes();
     void brokerRestart();
     void pauseAndResume_data();
@@ -160,18 +41,10 @@ private Q_SLOTS:
     void busyLoopSkipsNoTick();
 
 private:
-    // The signed-in user's login, with the rights of a manager of this vehicle only.
-    MqttLink driverLink(qint64 vehicleId);
+    MqttLink driverLink(qint64 vehicleId) { return SessionRig::driverLink(m_broker, vehicleId); }
 
     MosquittoBroker m_broker;
 };
-
-MqttLink TstRemoteControlSession::driverLink(qint64 vehicleId)
-{
-    if (!m_broker.addDriver(userId, token, {vehicleId}))
-        qWarning() << m_broker.error();
-    return m_broker.link(QString::number(userId));
-}
 
 void TstRemoteControlSession::initTestCase()
 {
@@ -203,11 +76,11 @@ void TstRemoteControlSession::topicSuffix()
 
 void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
 {
-    Rig rig(driverLink(995), 995);
+    SessionRig rig(driverLink(995), 995);
     QVERIFY(rig.peer.start(m_broker, 995, u"silent"_s));
     QVERIFY(rig.start());
     QCOMPARE(rig.session.pubTopic(), u"remote_control_command_1000"_s);
-    QCOMPARE(rig.session.clientId(), startMs + userId);
+    QCOMPARE(rig.session.clientId(), SessionRig::startMs + SessionRig::userId);
     QCOMPARE(rig.ticks.interval(), 100);
     QVERIFY(rig.client.clientId().startsWith(u"rc_control_7-"_s));
 
@@ -218,11 +91,11 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
     QCOMPARE(pair.at(1).value(u"cmd_type"_s).toInt(), 2);
     for (const QJsonObject &message : pair) {
         QCOMPARE(message.value(u"cmd"_s).toString(), u"0"_s);
-        QCOMPARE(message.value(u"time"_s).toInteger(), startMs + 100);
+        QCOMPARE(message.value(u"time"_s).toInteger(), SessionRig::startMs + 100);
     }
     QCOMPARE(rig.peer.events(u"safety"_s).at(0).value(u"qos"_s).toInt(), 2);
     QCOMPARE(rig.peer.events(u"safety"_s).at(0).value(u"payload"_s).toString(),
-             u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(startMs + 100));
+             u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(SessionRig::startMs + 100));
 
     QVERIFY(rig.tick(4));
     QTest::qWait(30);
@@ -238,7 +111,8 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
     QCOMPARE(first.value(u"gearLocation"_s).toString(), u"GEAR_NEUTRAL"_s);
     QCOMPARE(first.value(u"drivingMode"_s).toString(), u"COMPLETE_AUTO_DRIVE"_s);
     QCOMPARE(first.value(u"enableRemoteEngage"_s).toBool(), true);
-    QCOMPARE(first.value(u"uniqueClientId"_s).toString(), QString::number(startMs + userId));
+    QCOMPARE(first.value(u"uniqueClientId"_s).toString(),
+             QString::number(SessionRig::startMs + SessionRig::userId));
     QCOMPARE(rig.peer.events(u"command"_s).at(0).value(u"qos"_s).toInt(), 1);
     // Every field on the wire, byte for byte.
     QCOMPARE(QByteArray::fromStdString(rig.session.command().SerializeAsString()).toHex(),
@@ -288,7 +162,7 @@ void TstRemoteControlSession::drivingFollowsTheInputs()
     QFETCH(QString, gear);
     QFETCH(double, throttle);
 
-    Rig rig(driverLink(1), 1);
+    SessionRig rig(driverLink(1), 1);
     QVERIFY(rig.peer.start(m_broker, 1));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(30));
@@ -364,7 +238,7 @@ void TstRemoteControlSession::takeover()
     QFETCH(bool, exitSequence);
     QFETCH(QString, mode);
 
-    Rig rig(driverLink(2), 2);
+    SessionRig rig(driverLink(2), 2);
     QVERIFY(rig.peer.start(m_broker, 2, script));
     QVERIFY(rig.start());
     int closedAtTick = 0;
@@ -379,7 +253,7 @@ void TstRemoteControlSession::takeover()
         QTRY_COMPARE(rig.closed.size(), 1);
     QCOMPARE(closedAtTick, closesAt);
     QCOMPARE(rig.closed.size(), closesAt ? 1 : 0);
-    QCOMPARE(text(rig.toasts), toast);
+    QCOMPARE(SessionRig::textOf(rig.toasts), toast);
     QCOMPARE(rig.session.stateMode(), mode);
     if (!closesAt)
         return;
@@ -413,13 +287,12 @@ void TstRemoteControlSession::exitCountEndsWithDeliveredSafetyPair()
     MosquittoBroker broker;
     broker.setVerbose(true);
     QVERIFY2(broker.start(), qPrintable(broker.error()));
-    QVERIFY(broker.addDriver(userId, token, {3}));
-    Rig rig(broker.link(QString::number(userId)), 3);
+    SessionRig rig(SessionRig::driverLink(broker, 3), 3);
     QVERIFY(rig.peer.start(broker, 3));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(39));
     rig.session.requestExit();
-    QCOMPARE(text(rig.toasts), u"退出中..."_s);
+    QCOMPARE(SessionRig::textOf(rig.toasts), u"退出中..."_s);
     QVERIFY(rig.tick(4)); // ticks 40 to 43
     QCOMPARE(rig.closed.size(), 0);
     rig.now += 100;
@@ -459,248 +332,21 @@ void TstRemoteControlSession::exitWithoutConnectionClosesAtOnce()
 {
     MqttLink nowhere = driverLink(4);
     nowhere.port = StandinServer::freePort();
-    Rig rig(nowhere, 4);
+    SessionRig rig(nowhere, 4);
     rig.session.start();
     QVERIFY(!rig.client.isConnected());
     rig.session.requestExit();
     QCOMPARE(rig.closed.size(), 1);
-    QCOMPARE(text(rig.toasts), u"退出中..."_s);
+    QCOMPARE(SessionRig::textOf(rig.toasts), u"退出中..."_s);
     QVERIFY(!rig.client.autoReconnect());
     QTest::qWait(700);
     QCOMPARE(rig.client.attempts(), 1);
 }
 
-void TstRemoteControlSession::exitWhileTheBrokerIsAway_data()
-{
-    QTest::addColumn<int>("backAfterMs");
-    QTest::newRow("back within 5 s: READY and the pair delivered") << 1500;
-    QTest::newRow("never back: the page closes after 5 s") << -1;
-}
-
-void TstRemoteControlSession::exitWhileTheBrokerIsAway()
-{
-    QFETCH(int, backAfterMs);
-    TcpRelay relay(m_broker.port());
-    MqttLink link = driverLink(15);
-    link.port = relay.port();
-    Rig rig(link, 15);
-    QVERIFY(rig.peer.start(m_broker, 15));
-    QVERIFY(rig.start());
-    QVERIFY(rig.tick(39));
-    rig.session.requestExit();
-    QVERIFY(rig.tick(2)); // ticks 40 and 41 reach the vehicle
-    const int sent = int(rig.peer.commands().size());
-
-    // The broker goes out of reach during the exit count.
-    relay.setRefusing(true);
-    relay.resetAll();
-    QTRY_VERIFY(!rig.client.isConnected());
-    for (int i = 0; i < 3; ++i) { // ticks 42 to 44: the count ends while the link is down
-        rig.now += 100;
-        rig.ticks.fire();
-    }
-    QVERIFY(rig.session.isLeaving());
-    QCOMPARE(rig.closed.size(), 0);
-    QElapsedTimer leaving;
-    leaving.start();
-    if (backAfterMs >= 0) {
-        QTest::qWait(backAfterMs);
-        relay.setRefusing(false);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(rig.closed.size(), 1, 7000);
-    const qint64 closedAfter = leaving.elapsed();
-    QCOMPARE(rig.toasts.size(), 1);
-    QCOMPARE(text(rig.toasts), u"退出中..."_s);
-    QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
-
-    const QList<QJsonObject> commands = rig.peer.commands();
-    if (backAfterMs < 0) {
-        QVERIFY2(closedAfter >= 4900, qPrintable(QString::number(closedAfter)));
-        QCOMPARE(commands.size(), sent);
-        return;
-    }
-    QVERIFY2(closedAfter < RemoteControlSession::exitReconnectMs, qPrintable(QString::number(closedAfter)));
-    // One READY command, numbered after the three the count built while down.
-    QCOMPARE(commands.size(), sent + 1);
-    QCOMPARE(commands.constLast().value(u"drivingMode"_s).toString(), u"READY"_s);
-    QVERIFY(commands.constLast().value(u"parkingBrake"_s).toBool());
-    QCOMPARE(sequenceOf(commands.constLast()), sequenceOf(commands.at(sent - 1)) + 4);
-    // Then the pair, after the will that the cut connection left.
-    const double readyAt = rig.peer.events(u"command"_s).constLast().value(u"recvMs"_s).toDouble();
-    QList<int> after;
-    for (const QJsonObject &message : rig.safety(u"1"_s)) {
-        if (message.value(u"recvMs"_s).toDouble() >= readyAt)
-            after.append(message.value(u"cmd_type"_s).toInt());
-    }
-    QCOMPARE(after, QList<int>({11, 2}));
-}
-
-void TstRemoteControlSession::refusedLoginEndsTheSession_data()
-{
-    QTest::addColumn<QString>("username");
-    QTest::addColumn<QString>("password");
-    QTest::newRow("no login") << QString() << QString();
-    QTest::newRow("another user's token") << QString::number(userId) << u"tok-8"_s;
-    QTest::newRow("an old token") << QString::number(userId) << u"tok-7-expired"_s;
-}
-
-void TstRemoteControlSession::refusedLoginEndsTheSession()
-{
-    QFETCH(QString, username);
-    QFETCH(QString, password);
-    QVERIFY(m_broker.addDriver(8, u"tok-8"_s, {12}));
-    MqttLink link = driverLink(12);
-    link.username = username;
-    link.password = password;
-    Rig rig(link, 12);
-    QVERIFY(rig.peer.start(m_broker, 12));
-    rig.session.start();
-    QTRY_COMPARE(rig.closed.size(), 1);
-    QCOMPARE(text(rig.toasts), u"遥控连接被拒绝"_s);
-    QCOMPARE(rig.toasts.size(), 1);
-    // No attempt after the refusal (the back-off would have made one at 0.5 s).
-    QTest::qWait(1200);
-    QCOMPARE(rig.client.attempts(), 1);
-    QVERIFY(!rig.client.autoReconnect());
-    QCOMPARE(rig.session.tickCount(), 0);
-    QVERIFY(rig.peer.events(u"command"_s).isEmpty());
-    QVERIFY(rig.peer.events(u"safety"_s).isEmpty());
-}
-
-void TstRemoteControlSession::otherUsersCannotReachTheVehicle()
-{
-    Rig rig(driverLink(13), 13);
-    QVERIFY(rig.peer.start(m_broker, 13));
-    QVERIFY(rig.start());
-    QVERIFY(rig.tick(35));
-    QCOMPARE(rig.session.stateMode(), u"远程接管"_s);
-
-    // Another vehicle manager, whose vehicle is another one, and a stranger.
-    QVERIFY(m_broker.addDriver(8, u"tok-8"_s, {99}));
-    MqttClient intruder(m_broker.link(u"8"_s));
-    QSignalSpy overheard(&intruder, &MqttClient::messageReceived);
-    QSignalSpy acknowledged(&intruder, &MqttClient::published);
-    QSignalSpy subscribed(&intruder, &MqttClient::subscribed);
-    intruder.subscribe(rig.session.stateTopic(), 0);
-    intruder.connectToBroker();
-    QVERIFY(subscribed.wait(5000));
-    MqttLink anonymous = m_broker.link();
-    MqttClient stranger(anonymous);
-    QSignalSpy strangerRefused(&stranger, &MqttClient::refused);
-    stranger.connectToBroker();
-
-    RemoteControlSession::Command command;
-    command.set_driving_mode(RemoteControlSession::Command::COMPLETE_AUTO_DRIVE);
-    command.set_gear_location(RemoteControlSession::Command::GEAR_DRIVE);
-    command.set_throttle(10);
-    QVERIFY(
-        intruder.publish(rig.session.pubTopic(), QByteArray::fromStdString(command.SerializeAsString()), 1));
-    QVERIFY(
-        intruder.publish(rig.session.safetyTopic(), RemoteControlSession::safetyMessage(11, false, 1), 1));
-    // A forged state that would end the real session.
-    QVERIFY(intruder.publish(rig.session.stateTopic(), R"({"driving_mode":5,"remote_client_id":1})", 1));
-    QTRY_COMPARE(acknowledged.size(), 3); // accepted, and dropped
-    QTRY_COMPARE(strangerRefused.size(), 1);
-    QCOMPARE(strangerRefused.at(0).at(0).toInt(), MqttClient::notAuthorised);
-
-    const int commandsBefore = int(rig.peer.commands().size());
-    const int safetyBefore = int(rig.peer.safetyMessages().size());
-    QVERIFY(rig.tick(5));
-    QVERIFY(rig.say(R"({"driving_mode":5,"remote_client_id":-1})"));
-    QCOMPARE(rig.peer.commands().size(), commandsBefore + 5);
-    for (const QJsonObject &seen : rig.peer.commands())
-        QCOMPARE(seen.value(u"uniqueClientId"_s).toString(), QString::number(startMs + userId));
-    QCOMPARE(rig.peer.safetyMessages().size(), safetyBefore);
-    QCOMPARE(rig.closed.size(), 0);
-    QCOMPARE(rig.toasts.size(), 0);
-    QCOMPARE(overheard.size(), 0);
-}
-
-void TstRemoteControlSession::deadConnectionLeavesTheSafetyOnWill()
-{
-    TcpRelay relay(m_broker.port());
-    MqttLink link = driverLink(16);
-    link.port = relay.port();
-    Rig rig(link, 16);
-    QVERIFY(rig.peer.start(m_broker, 16));
-    QVERIFY(rig.start());
-    // MQTT 3.1.1, clean session, the shortest keep-alive the library sends, the user's own login.
-    QTRY_VERIFY(m_broker.log().contains(u"as %1 (p2, c1, k5, u'7')"_s.arg(rig.client.clientId())));
-    QVERIFY(rig.tick(35));
-    rig.session.setDriveInput(1);
-    QVERIFY(rig.tick());
-    const int safetyBefore = int(rig.peer.events(u"safety"_s).size());
-
-    // The app's connection dies mid-drive: the broker sees no DISCONNECT.
-    QElapsedTimer since;
-    since.start();
-    relay.resetAll();
-    QVERIFY(rig.peer.waitFor(u"safety"_s, safetyBefore + 1, 4000));
-    QVERIFY2(since.elapsed() < 4000, qPrintable(QString::number(since.elapsed())));
-    const QJsonObject will = rig.peer.events(u"safety"_s).at(safetyBefore);
-    QCOMPARE(will.value(u"topic"_s).toString(), u"remote_safety_cmd_021"_s);
-    QCOMPARE(will.value(u"qos"_s).toInt(), 1);
-    QCOMPARE(will.value(u"payload"_s).toString(),
-             u"{\"cmd_type\":11,\"cmd\":\"1\",\"time\":%1}"_s.arg(startMs));
-
-    // The session goes on over a new connection.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.client.isConnected(), 5000);
-    const int sequence = int(rig.session.command().header().sequence_num());
-    QVERIFY(rig.tick(2));
-    QCOMPARE(sequenceOf(rig.peer.commands().constLast()), sequence + 2);
-    QCOMPARE(rig.closed.size(), 0);
-}
-
-void TstRemoteControlSession::stalledLinkDeliversNoLateCommand()
-{
-    TcpRelay relay(m_broker.port());
-    MqttLink link = driverLink(17);
-    link.port = relay.port();
-    TimerTickSource timer;
-    Rig rig(link, 17, &timer);
-    rig.realClock = true;
-    QVERIFY(rig.peer.start(m_broker, 17));
-    QVERIFY(rig.start());
-    QTRY_VERIFY_WITH_TIMEOUT(rig.session.tickCount() >= 35, 10000);
-    rig.session.setDriveInput(1); // a held throttle
-
-    relay.setStalled(true);
-    QTest::qWait(3000);
-    const qint64 stallEnd = QDateTime::currentMSecsSinceEpoch();
-    relay.setStalled(false);
-    const int lastBefore = sequenceOf(rig.peer.commands().constLast());
-
-    // The session recovers: fresh commands flow again.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.peer.commands().size() >= 2 &&
-                                 sequenceOf(rig.peer.commands().constLast()) > lastBefore + 35,
-                             8000);
-    QVERIFY(rig.session.isLeaving() == false);
-    QCOMPARE(rig.closed.size(), 0);
-    int late = 0;
-    for (const QJsonObject &line : rig.peer.events(u"command"_s)) {
-        const double received = line.value(u"recvMs"_s).toDouble();
-        const double stamped = line.value(u"command"_s)
-                                   .toObject()
-                                   .value(u"header"_s)
-                                   .toObject()
-                                   .value(u"timestampSec"_s)
-                                   .toDouble() *
-                               1000;
-        if (received >= double(stallEnd)) {
-            QVERIFY2(received - stamped <= 300,
-                     qPrintable(u"command %1 arrived %2 ms old"_s
-                                    .arg(sequenceOf(line.value(u"command"_s).toObject()))
-                                    .arg(received - stamped)));
-            ++late;
-        }
-    }
-    QVERIFY(late > 0);
-}
-
 void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
 {
     m_broker.stop();
-    Rig rig(driverLink(5), 5);
+    SessionRig rig(driverLink(5), 5);
     QSignalSpy subscribed(&rig.client, &MqttClient::subscribed);
     rig.session.start();
     QTest::qWait(700);
@@ -718,7 +364,7 @@ void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
 
 void TstRemoteControlSession::brokerRestart()
 {
-    Rig rig(driverLink(6), 6);
+    SessionRig rig(driverLink(6), 6);
     QVERIFY(rig.peer.start(m_broker, 6));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(35));
@@ -768,7 +414,7 @@ void TstRemoteControlSession::pauseAndResume()
     QFETCH(int, exitCommands);
 
     AppLifecycle lifecycle;
-    Rig rig(driverLink(8), 8);
+    SessionRig rig(driverLink(8), 8);
     rig.session.setLifecycle(&lifecycle);
     QVERIFY(rig.peer.start(m_broker, 8));
     QVERIFY(rig.start());
@@ -804,7 +450,7 @@ void TstRemoteControlSession::pauseAndResume()
 void TstRemoteControlSession::busyLoopSkipsNoTick()
 {
     TimerTickSource timer;
-    Rig rig(driverLink(9), 9, &timer);
+    SessionRig rig(driverLink(9), 9, &timer);
     QVERIFY(rig.peer.start(m_broker, 9, u"silent"_s));
     QVERIFY(rig.start());
     QVERIFY(timer.isActive());
