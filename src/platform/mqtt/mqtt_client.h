@@ -84,6 +84,8 @@ public:
     // Starts an attempt unless connected or one is under way.
     void connectToBroker();
     // The app's own disconnect: no new attempt follows until connectToBroker().
+    // What is in flight is answered first (for at most 1 s), so that the
+    // broker reads our DISCONNECT and keeps the will to itself.
     void disconnectFromBroker();
     // Gives the connection up at once, as a lost link: no DISCONNECT (so the
     // broker publishes the will), unsent data discarded with a reset, and a
@@ -137,6 +139,9 @@ private:
     void updateWriteNotifier();
     void dispatch();
     void sendSubscription(const QString &topic, int qos);
+    void sendDisconnect();
+    // Disconnecting once nothing is in flight any more.
+    void disconnectWhenSettled();
 
     static void onConnect(mosquitto *, void *self, int rc);
     static void onDisconnect(mosquitto *, void *self, int rc);
@@ -157,6 +162,7 @@ private:
     State m_state = State::Disconnected;
     bool m_autoReconnect = false;
     bool m_dispatching = false;
+    bool m_disconnectSent = false;
     int m_attempts = 0;
     QString m_clientId;
 

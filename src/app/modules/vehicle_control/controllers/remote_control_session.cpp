@@ -288,8 +288,10 @@ void RemoteControlSession::sendCommand(const QByteArray &payload)
         m_client->dropConnection();
         return;
     }
-    // A stalled link: this command would only reach the vehicle late.
-    if (m_unacknowledged.size() >= maxUnacknowledgedCommands)
+    // A stalled link: this command would only reach the vehicle late. The
+    // way out's READY command (the only one sent while leaving) stops the
+    // vehicle: it goes whatever is outstanding.
+    if (m_unacknowledged.size() >= maxUnacknowledgedCommands && !m_leaving)
         return;
     if (const auto id = m_client->publish(m_pubTopic, payload, commandQos)) {
         m_unacknowledged.append({*id, now});

@@ -42,7 +42,7 @@ class AppLifecycle;
 //   stalled link never delivers a burst of stale commands when it recovers;
 //   no acknowledgement for 1 s while commands are due counts as a lost link
 //   (the connection is dropped with its backlog and made again). Safety
-//   messages are outside this rule;
+//   messages and the way out's READY command are outside the limit;
 // - a broker that refuses the login (CONNACK 4 or 5) ends the session with
 //   "遥控连接被拒绝"; other failures are retried.
 //
@@ -86,6 +86,7 @@ public:
     static constexpr int safetyDeliveryMs = 2000;
     // How long a session that leaves while the link is down tries to reach the vehicle.
     static constexpr int exitReconnectMs = 5000;
+    // The shortest keep-alive libmosquitto sends.
     static constexpr int keepAliveSeconds = 5;
     static constexpr int maxUnacknowledgedCommands = 2;
     static constexpr int commandAckTimeoutMs = 1000;

@@ -10,6 +10,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The client may still wait for the broker's last answers before its
+// DISCONNECT goes out: the session's parts go once it has.
+void deleteOnceDisconnected(QObject *parts, const QPointer<MqttClient> &client)
+{
+    if (!client || client->state() == MqttClient::State::Disconnected)
+        parts->deleteLater();
+    else
+        QObject::connect(client, &MqttClient::disconnected, parts, &QObject::deleteLater);
+}
+} // namespace
+
 VehicleControlController::VehicleControlController(QObject *parent) : PageController(parent) {}
 
 VehicleControlController::~VehicleControlController()
@@ -21,12 +33,13 @@ VehicleControlController::~VehicleControlController()
     QObject *parts = m_parts;
     parts->setParent(nullptr);
     if (!m_session || m_session->isClosed()) {
-        parts->deleteLater();
+        deleteOnceDisconnected(parts, m_client);
         return;
     }
     // Closed from outside while driving: the session ends by itself, then goes.
     disconnect(m_session, nullptr, this, nullptr);
-    connect(m_session, &RemoteControlSession::closed, parts, &QObject::deleteLater);
+    connect(m_session, &RemoteControlSession::closed, parts,
+            [parts, client = m_client] { deleteOnceDisconnected(parts, client); });
     m_session->close();
 }
 
