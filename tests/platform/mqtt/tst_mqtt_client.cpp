@@ -44,6 +44,7 @@ private Q_SLOTS:
     void refusedLoginIsNotRetried_data();
     void refusedLoginIsNotRetried();
     void droppedConnectionLeavesItsWill();
+    void disconnectDeliversWhatIsInFlight();
     void credentialsComeFromTheEnvironment();
     void tlsVerifiesTheBroker();
 
@@ -293,6 +294,37 @@ void TstMqttClient::droppedConnectionLeavesItsWill()
     QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
     QTest::qWait(100);
     QCOMPARE(received.size(), 1);
+}
+
+void TstMqttClient::disconnectDeliversWhatIsInFlight()
+{
+    MqttClient listener(m_broker.link(tester), quickOptions(u"flight-listener"_s));
+    QSignalSpy received(&listener, &MqttClient::messageReceived);
+    QSignalSpy subscribed(&listener, &MqttClient::subscribed);
+    listener.subscribe(u"flight/#"_s, 2);
+    listener.connectToBroker();
+    QVERIFY(subscribed.wait(5000));
+
+    MqttClient::Options options = quickOptions(u"in-flight"_s);
+    options.will = [] { return MqttClient::Will{u"flight/will"_s, "gone", 1, false}; };
+    MqttClient client(m_broker.link(tester), options);
+    client.connectToBroker();
+    QVERIFY(waitConnected(client));
+    // A QoS 2 message reaches subscribers only with its PUBREL: a DISCONNECT
+    // at once would lose it, and could leave the will to go out.
+    QVERIFY(client.publish(u"flight/last"_s, "last words", 2));
+    QVERIFY(client.publish(u"flight/acked"_s, "acked", 1));
+    client.disconnectFromBroker();
+    QCOMPARE(client.state(), MqttClient::State::Disconnecting);
+    QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
+    QTRY_COMPARE(received.size(), 2);
+    QTRY_VERIFY(m_broker.log().contains(u"Client in-flight disconnected."_s));
+    QTest::qWait(100);
+    QCOMPARE(received.size(), 2);
+    QSet<QByteArray> payloads;
+    for (const auto &message : std::as_const(received))
+        payloads.insert(message.at(1).toByteArray());
+    QCOMPARE(payloads, QSet<QByteArray>({"last words", "acked"}));
 }
 
 void TstMqttClient::credentialsComeFromTheEnvironment()
