@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include "platform/device/safe_area.h"
 #include "platform/map/position_source.h"
 
 #include <QGuiApplication>
@@ -41,6 +42,7 @@ MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(n
     connect(c, &MapController::myLocationChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::myLocationLost, this, &MapView::scheduleRepaint);
     connect(c, &MapController::myLocationEnabledChanged, this, &MapView::scheduleRepaint);
+    connect(SafeArea::instance(), &SafeArea::insetsChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::markersChanged, this, &MapView::rebuildMarkers);
     connect(c, &MapController::polylinesChanged, this, &MapView::rebuildLines);
     connect(c, &MapController::myLocationIconChanged, this, [this] {
@@ -258,13 +260,26 @@ std::pair<double, QString> MapView::scaleBar(double metresPerPoint)
     return {metres / metresPerPoint, text};
 }
 
+QPointF MapView::ornamentCorner(const MapProjection &projection) const
+{
+    const QPointF corner(0, projection.viewport().height());
+    const QQuickWindow *shown = window();
+    if (!shown)
+        return corner;
+    const SafeArea *area = SafeArea::instance();
+    const QPointF inScene = mapToScene(corner);
+    const qreal right = qMax(0.0, area->left() - inScene.x());
+    const qreal up = qMax(0.0, inScene.y() - (shown->height() - area->bottom()));
+    return corner + QPointF(qMin(right, width()), -qMin(up, height()));
+}
+
 void MapView::paintScaleBar(QPainter *painter, const MapProjection &projection) const
 {
     const CameraPosition &camera = projection.camera();
     const auto [length, text] = scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
     if (length <= 0)
         return;
-    const QPointF start(12, projection.viewport().height() - 14);
+    const QPointF start = ornamentCorner(projection) + QPointF(12, -14);
     const QPointF end = start + QPointF(length, 0);
     painter->setPen(QPen(QColor(scaleBarColour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter->drawPolyline(QPolygonF{start - QPointF(0, 5), start, end, end - QPointF(0, 5)});

@@ -152,6 +152,9 @@ private:
     void paintFrame(QPainter *painter, const MapProjection &projection);
     void paintMyLocation(QPainter *painter, const MapProjection &projection) const;
     void paintScaleBar(QPainter *painter, const MapProjection &projection) const;
+    // Where the map's ornaments keep clear of the window's safe-area insets
+    // (a map reaching under the home indicator keeps its scale bar above it).
+    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection) const;
 
     // Input (map_view_input.cpp).
     void pointerDown(const QPointF &position);
