@@ -2,15 +2,16 @@
 
 #include "orientation.h"
 
+#include <QDebug>
 #include <QJSEngine>
 #include <QList>
 #include <QQmlEngine>
-#include <QDebug>
 #include <QWindow>
 #include <QtNumeric>
 
 #ifdef Q_OS_IOS
 #include <QScreen>
+#include <QTimer>
 #include <qpa/qplatformwindow.h>
 #endif
 
@@ -102,15 +103,21 @@ void SafeArea::followWindow(QWindow *window)
         if (const QPlatformWindow *platform = window->handle())
             setInsets(QMarginsF(platform->safeAreaMargins()));
     };
-    // The margins change as the phone turns, which resizes the window, and
-    // once the window is first shown; the screen's report covers a turn
-    // that keeps the window's size.
-    connect(window, &QWindow::widthChanged, feed, read);
-    connect(window, &QWindow::heightChanged, feed, read);
-    connect(window, &QWindow::visibleChanged, feed, read);
+    // Qt 6.4 says nothing when only the margins change: they change as the
+    // phone turns, which resizes the window, and once it is first shown; the
+    // screen's report covers a turn that keeps the window's size. The view
+    // may lay out its new margins just after the new size: read once more
+    // when the event loop comes back.
+    const auto reread = [feed, read] {
+        read();
+        QTimer::singleShot(0, feed, read);
+    };
+    connect(window, &QWindow::widthChanged, feed, reread);
+    connect(window, &QWindow::heightChanged, feed, reread);
+    connect(window, &QWindow::visibleChanged, feed, reread);
     if (QScreen *screen = window->screen())
-        connect(screen, &QScreen::orientationChanged, feed, read);
-    read();
+        connect(screen, &QScreen::orientationChanged, feed, reread);
+    reread();
 #else
     // A desktop window has no safe area of its own.
     Q_UNUSED(window)
