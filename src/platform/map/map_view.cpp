@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include "platform/device/safe_area.h"
 #include "platform/map/map_view_scene.h"
 #include "platform/map/position_source.h"
 
@@ -45,6 +46,7 @@ MapView::MapView(QQuickItem *parent)
     connect(c, &MapController::myLocationChanged, this, locationChanged);
     connect(c, &MapController::myLocationLost, this, locationChanged);
     connect(c, &MapController::myLocationEnabledChanged, this, locationChanged);
+    connect(SafeArea::instance(), &SafeArea::insetsChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::markersChanged, this, &MapView::rebuildMarkers);
     connect(c, &MapController::polylinesChanged, this, &MapView::rebuildLines);
     connect(c, &MapController::myLocationIconChanged, this, [this] {
@@ -181,4 +183,17 @@ std::pair<double, QString> MapView::scaleBar(double metresPerPoint)
     const QString text = metres >= 1000 ? QString::number(metres / 1000, 'g', 12) + u"公里"_s
                                         : QString::number(metres, 'g', 12) + u"米"_s;
     return {metres / metresPerPoint, text};
+}
+
+QPointF MapView::ornamentCorner(const MapProjection &projection) const
+{
+    const QPointF corner(0, projection.viewport().height());
+    const QQuickWindow *shown = window();
+    if (!shown)
+        return corner;
+    const SafeArea *area = SafeArea::instance();
+    const QPointF inScene = mapToScene(corner);
+    const qreal right = qMax(0.0, area->left() - inScene.x());
+    const qreal up = qMax(0.0, inScene.y() - (shown->height() - area->bottom()));
+    return corner + QPointF(qMin(right, width()), -qMin(up, height()));
 }

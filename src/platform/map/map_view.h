@@ -168,6 +168,9 @@ private:
     void updateInfoWindow(Nodes &nodes, const MapProjection &layout);
     void updateScaleBar(Nodes &nodes);
     [[nodiscard]] QImage scaleBarPicture(double length, const QString &text) const;
+    // Where the map's ornaments keep clear of the window's safe-area insets
+    // (a map reaching under the home indicator keeps its scale bar above it).
+    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection) const;
 
     // Input (map_view_input.cpp).
     void pointerDown(const QPointF &position);

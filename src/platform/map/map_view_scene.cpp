@@ -145,14 +145,18 @@ void MapView::refreshPictures()
         scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
     // To whole device pixels: a pan changes the latitude, and so the length, by a hair every frame.
     const double length = std::round(exactLength * ratio) / ratio;
+    // Above the home indicator and right of a landscape notch when the map reaches under them.
+    const QPointF corner = ornamentCorner(projection);
+    const QPoint origin(int(std::floor(corner.x())) + 10, int(std::floor(corner.y())) - 38);
     if (length != pictures.scaleLength || text != pictures.scaleText ||
-        projection.viewport() != pictures.scaleViewport || ratio != pictures.scaleRatio) {
+        projection.viewport() != pictures.scaleViewport || ratio != pictures.scaleRatio ||
+        origin != pictures.scaleBarOrigin) {
         pictures.scaleLength = length;
         pictures.scaleText = text;
         pictures.scaleViewport = projection.viewport();
         pictures.scaleRatio = ratio;
         pictures.scaleBar = scaleBarPicture(length, text);
-        pictures.scaleBarOrigin = QPoint(10, int(std::floor(projection.viewport().height())) - 38);
+        pictures.scaleBarOrigin = origin;
         ++pictures.scaleVersion;
     }
 

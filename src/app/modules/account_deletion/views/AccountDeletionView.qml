@@ -105,7 +105,7 @@ StationPage {
     Rectangle {
         objectName: "deleteButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
+        anchors.bottomMargin: 20 + SafeArea.bottom
         x: 15
         width: parent.width - 30
         height: 50

@@ -41,6 +41,7 @@ StationPage {
         objectName: "arrangeList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         model: root.controller.arranges
         emptyView: Component { EmptyWidget {} }

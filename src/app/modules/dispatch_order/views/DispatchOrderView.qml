@@ -188,11 +188,13 @@ StationPage {
         id: bottomBar
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 45
+        // Its white reaches under the home indicator; the buttons stand on it.
+        height: 45 + SafeArea.bottom
         color: "white"
 
         Row {
-            anchors.fill: parent
+            width: parent.width
+            height: 45
 
             Rectangle {
                 objectName: "backToCounterButton"

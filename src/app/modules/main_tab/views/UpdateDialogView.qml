@@ -13,7 +13,9 @@ StationPage {
     goBack: null
 
     Column {
+        // Centred between the status bar and the home indicator.
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: (SafeArea.top - SafeArea.bottom) / 2
         width: Math.min(300, root.width - 60)
 
         Rectangle {

@@ -46,6 +46,7 @@ StationPage {
         objectName: "orderListState"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         state: root.controller.loadState
         onRetry: root.controller.loadOrdersWithPeriod(true, true, false)

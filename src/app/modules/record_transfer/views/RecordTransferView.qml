@@ -29,6 +29,7 @@ StationPage {
         objectName: "candidateList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         bottomMargin: confirmButton.height + 15
         clip: true

@@ -35,6 +35,7 @@ StationPage {
         objectName: "butlerList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         model: root.controller.butlers
@@ -94,7 +95,7 @@ StationPage {
     Rectangle {
         objectName: "confirmButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 15
+        anchors.bottomMargin: 15 + SafeArea.bottom
         x: 15
         width: parent.width - 30
         height: 50

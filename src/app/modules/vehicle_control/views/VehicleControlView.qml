@@ -27,9 +27,14 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: "white" }
 
+    // The panel inside the safe area; the page's white fills the insets.
     Loader {
         id: panelLoader
         anchors.fill: parent
+        anchors.leftMargin: SafeArea.left
+        anchors.topMargin: SafeArea.top
+        anchors.rightMargin: SafeArea.right
+        anchors.bottomMargin: SafeArea.bottom
         active: root.landscape && root.session !== null
         visible: root.landscape
         onLoaded: root.controller.startSession()
