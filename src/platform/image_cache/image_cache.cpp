@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -203,18 +204,23 @@ void ImageCache::rebuildIndex()
 void ImageCache::sweepFiles()
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT url, file FROM entries"_s))
+    if (!run(query, u"SELECT url, file, size FROM entries"_s))
         return;
     QSet<QString> indexed;
-    QStringList missing;
+    QStringList damaged;
     while (query.next()) {
-        const QString file = query.value(1).toString();
-        if (QFile::exists(filePath(file)))
+        // A row's file is named by its address and holds its size: a row
+        // that says otherwise (an index altered or cut short) is dropped, and
+        // nothing it names outside the folder is ever opened or removed.
+        const QString key = query.value(0).toString();
+        const QString file = fileNameOf(key);
+        const QFileInfo info(filePath(file));
+        if (query.value(1).toString() == file && info.isFile() && info.size() == query.value(2).toLongLong())
             indexed.insert(file);
         else
-            missing.append(query.value(0).toString());
+            damaged.append(key);
     }
-    for (const QString &key : std::as_const(missing))
+    for (const QString &key : std::as_const(damaged))
         run(query, u"DELETE FROM entries WHERE url = ?"_s, {key});
     // Files the index does not know (a write cut short) only take room.
     const QStringList files = QDir(filesDirectory()).entryList(QDir::Files | QDir::Hidden);
@@ -231,11 +237,10 @@ std::optional<ImageCache::Entry> ImageCache::find(const QUrl &url)
     QMutexLocker lock(&m_mutex);
     const QString key = keyOf(url);
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT file, size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
+    if (!run(query, u"SELECT size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
         return std::nullopt;
-    const QString file = query.value(0).toString();
-    const qint64 size = query.value(1).toLongLong();
-    Entry entry{readWhole(filePath(file)), query.value(2).toString().toUtf8()};
+    const qint64 size = query.value(0).toLongLong();
+    Entry entry{readWhole(filePath(fileNameOf(key))), query.value(1).toString().toUtf8()};
     if (entry.data.size() != size) {
         removeKey(key);
         return std::nullopt;
@@ -292,12 +297,11 @@ bool ImageCache::remove(const QUrl &url)
 bool ImageCache::removeKey(const QString &key)
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT file FROM entries WHERE url = ?"_s, {key}) || !query.next())
+    if (!run(query, u"SELECT 1 FROM entries WHERE url = ?"_s, {key}) || !query.next())
         return false;
-    const QString file = query.value(0).toString();
     if (!run(query, u"DELETE FROM entries WHERE url = ?"_s, {key}))
         return false;
-    QFile::remove(filePath(file));
+    QFile::remove(filePath(fileNameOf(key)));
     return true;
 }
 
