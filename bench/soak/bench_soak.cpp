@@ -1,13 +1,15 @@
 // A soak of the signed-in app against the stand-in, its live channel pushing
 // counters every 2 s: every page of the page table opened and closed through
 // the navigator, round after round, and the order board scrolled through
-// each of its tabs. Resident memory is taken after a warm-up round and at
-// the end, the QObjects alive at the dashboard then and at the end (counted
-// through Qt's hooks). Both are taken after the same clean-up: deferred
-// deletions run, the QML garbage collected, the allocator's free pages given
-// back, so that what remains is what the app holds.
+// each of its tabs. Resident memory is taken after the warm-up rounds (the
+// first builds every cache, and the start-up dashboard it replaces goes only
+// during the second) and at the end, with the QObjects alive at the dashboard
+// then and at the end (counted through Qt's hooks). Both are taken after the
+// same clean-up: idle connections closed, deferred deletions run, the QML
+// garbage collected, the allocator's free pages given back, so that what
+// remains is what the app holds.
 //
-//     bench_soak [--rounds N] [--warmup N]   (50 and 1 by default)
+//     bench_soak [--rounds N] [--warmup N]   (50 and 2 by default)
 #include "app/data/models/order_status.h"
 #include "app/qml_module.h"
 #include "app/routes/app_pages.h"
@@ -132,6 +134,8 @@ public:
     // Deferred deletions, the QML heap and the allocator's free pages, the same way at every measurement.
     void cleanUp()
     {
+        // Idle keep-alive connections are a cache too: up to six per host, as requests overlapped.
+        m_flow.app->network.clearConnectionCache();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             m_flow.app->engine.collectGarbage();
@@ -176,7 +180,7 @@ int main(int argc, char *argv[])
     const bool census = QObjectCensus::install();
     QGuiApplication app(argc, argv);
     const int rounds = argument(app.arguments(), u"--rounds"_s, 50);
-    const int warmup = argument(app.arguments(), u"--warmup"_s, 1);
+    const int warmup = argument(app.arguments(), u"--warmup"_s, 2);
     // The app's request log would bury the figures.
     QLoggingCategory::setFilterRules(u"station.*=false"_s);
 
@@ -201,7 +205,7 @@ int main(int argc, char *argv[])
         soak.cleanUp();
         const qint64 rssStart = residentKiB();
         const std::size_t objectsStart = QObjectCensus::alive();
-        const auto objectsThen = QObjectCensus::snapshot();
+        const QObjectCensus::Snapshot objectsThen = QObjectCensus::snapshot();
         const qint64 warmupMs = clock.restart();
 
         for (int i = 0; i < rounds; ++i) {
@@ -209,6 +213,9 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "round %d did not finish\n", i + 1);
                 return 1;
             }
+            std::printf("round %d: %zu QObjects, %.1f MiB\n", i + 1, QObjectCensus::alive(),
+                        double(residentKiB()) / 1024);
+            std::fflush(stdout);
         }
         soak.cleanUp();
         const qint64 rssEnd = residentKiB();
@@ -222,10 +229,10 @@ int main(int argc, char *argv[])
                     double(rssEnd) / 1024);
         std::printf("QObjects alive at the dashboard after warm-up %zu, at the end %zu\n", objectsStart,
                     objectsEnd);
-        if (objectsEnd != objectsStart) {
-            for (const auto &[name, count] : QObjectCensus::newSince(objectsThen).mid(0, 12))
-                std::printf("    new since the warm-up: %5d %s\n", count, qPrintable(name));
-        }
+        // Where the two differ, by class, the largest first.
+        for (const auto &[name, count] :
+             QObjectCensus::change(objectsThen, QObjectCensus::snapshot()).mid(0, 12))
+            std::printf("    %+6d %s\n", count, qPrintable(name));
         if (!flow.warnings().isEmpty())
             std::printf("QML warnings on the way: %lld\n", qlonglong(flow.warnings().size()));
         const double growth = 100.0 * double(rssEnd - rssStart) / double(rssStart);

@@ -6,6 +6,8 @@
 #include <QtCore/private/qhooks_p.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
 #include <mutex>
 
 namespace {
@@ -58,28 +60,32 @@ std::size_t alive()
     return live->size();
 }
 
-std::unordered_set<QObject *> snapshot()
+Snapshot snapshot()
 {
+    Snapshot objects;
+    // Held while naming them, so that none is destroyed meanwhile.
     const std::lock_guard lock(mutex);
-    return *live;
+    objects.reserve(live->size());
+    for (QObject *object : *live)
+        objects.emplace(object, QByteArray(object->metaObject()->className()));
+    return objects;
 }
 
-QList<QPair<QString, int>> newSince(const std::unordered_set<QObject *> &before)
+QList<QPair<QString, int>> change(const Snapshot &before, const Snapshot &after)
 {
     QHash<QString, int> counts;
-    {
-        // Held while naming them, so that none is destroyed meanwhile.
-        const std::lock_guard lock(mutex);
-        for (QObject *object : *live) {
-            if (!before.count(object))
-                ++counts[QString::fromLatin1(object->metaObject()->className())];
-        }
+    for (const auto &[object, name] : after)
+        ++counts[QString::fromLatin1(name)];
+    for (const auto &[object, name] : before)
+        --counts[QString::fromLatin1(name)];
+    QList<QPair<QString, int>> changed;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() != 0)
+            changed.append({it.key(), it.value()});
     }
-    QList<QPair<QString, int>> sorted;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        sorted.append({it.key(), it.value()});
-    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    return sorted;
+    std::sort(changed.begin(), changed.end(),
+              [](const auto &a, const auto &b) { return std::abs(a.second) > std::abs(b.second); });
+    return changed;
 }
 
 } // namespace QObjectCensus

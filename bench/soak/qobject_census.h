@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <cstddef>
-#include <unordered_set>
+#include <unordered_map>
 
 class QObject;
 
@@ -17,9 +18,10 @@ namespace QObjectCensus {
 // False when this Qt has no hooks for it (the counts then stay empty).
 bool install();
 [[nodiscard]] std::size_t alive();
-// The live objects now, to compare with a later snapshot.
-[[nodiscard]] std::unordered_set<QObject *> snapshot();
-// The classes of the objects alive now that `before` did not hold, most first.
-[[nodiscard]] QList<QPair<QString, int>> newSince(const std::unordered_set<QObject *> &before);
+// The live objects now with their class names, to compare with another snapshot.
+using Snapshot = std::unordered_map<QObject *, QByteArray>;
+[[nodiscard]] Snapshot snapshot();
+// The classes whose count changed from `before` to `after`, with the change, largest first.
+[[nodiscard]] QList<QPair<QString, int>> change(const Snapshot &before, const Snapshot &after);
 
 } // namespace QObjectCensus
