@@ -24,6 +24,8 @@ Q_LOGGING_CATEGORY(lcImageCache, "station.imagecache")
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Uses are counted one by one: no index of ours gets near this.
+constexpr qint64 kMaxClock = qint64(1) << 53;
 const QString kIndexName = u"index.sqlite"_s;
 
 // A prepared statement, run at once; false (with a warning) when it fails.
@@ -204,24 +206,30 @@ void ImageCache::rebuildIndex()
 void ImageCache::sweepFiles()
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT url, file, size FROM entries"_s))
+    if (!run(query, u"SELECT url, file, size, last_used FROM entries"_s))
         return;
     QSet<QString> indexed;
     QStringList damaged;
     while (query.next()) {
-        // A row's file is named by its address and holds its size: a row
-        // that says otherwise (an index altered or cut short) is dropped, and
-        // nothing it names outside the folder is ever opened or removed.
+        // A row's file is named by its address and holds its size, and its
+        // use is a count from 0: a row that says otherwise (an index altered
+        // or cut short) is dropped, and nothing it names outside the folder
+        // is ever opened or removed.
         const QString key = query.value(0).toString();
         const QString file = fileNameOf(key);
         const QFileInfo info(filePath(file));
-        if (query.value(1).toString() == file && info.isFile() && info.size() == query.value(2).toLongLong())
+        const qint64 used = query.value(3).toLongLong();
+        if (query.value(1).toString() == file && info.isFile() &&
+            info.size() == query.value(2).toLongLong() && used >= 0 && used < kMaxClock)
             indexed.insert(file);
         else
             damaged.append(key);
     }
     for (const QString &key : std::as_const(damaged))
         run(query, u"DELETE FROM entries WHERE url = ?"_s, {key});
+    if (!damaged.isEmpty() && run(query, u"SELECT COALESCE(MAX(last_used), 0) FROM entries"_s) &&
+        query.next())
+        m_clock = query.value(0).toLongLong();
     // Files the index does not know (a write cut short) only take room.
     const QStringList files = QDir(filesDirectory()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &file : files) {
