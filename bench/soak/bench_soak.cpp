@@ -243,5 +243,6 @@ int main(int argc, char *argv[])
         else
             std::printf("figure: soak_qobjects_delta unknown (this Qt has no object hooks)\n");
     }
+    QObjectCensus::uninstall();
     return 0;
 }

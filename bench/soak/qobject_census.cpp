@@ -13,8 +13,8 @@
 namespace {
 
 std::mutex mutex;
-// Never destroyed: objects die after main() returns, and their hook still runs.
-auto *live = new std::unordered_set<QObject *>;
+// Set while the hooks are ours.
+std::unordered_set<QObject *> *live = nullptr;
 QHooks::AddQObjectCallback previousAdd = nullptr;
 QHooks::RemoveQObjectCallback previousRemove = nullptr;
 
@@ -22,7 +22,8 @@ void added(QObject *object)
 {
     {
         const std::lock_guard lock(mutex);
-        live->insert(object);
+        if (live)
+            live->insert(object);
     }
     if (previousAdd)
         previousAdd(object);
@@ -32,7 +33,8 @@ void removed(QObject *object)
 {
     {
         const std::lock_guard lock(mutex);
-        live->erase(object);
+        if (live)
+            live->erase(object);
     }
     if (previousRemove)
         previousRemove(object);
@@ -47,6 +49,7 @@ bool install()
     if (qtHookData[QHooks::HookDataVersion] < 1 || qtHookData[QHooks::HookDataSize] <= QHooks::RemoveQObject)
         return false;
     // Another tool's hooks keep working: ours pass every call on.
+    live = new std::unordered_set<QObject *>;
     previousAdd = reinterpret_cast<QHooks::AddQObjectCallback>(qtHookData[QHooks::AddQObject]);
     previousRemove = reinterpret_cast<QHooks::RemoveQObjectCallback>(qtHookData[QHooks::RemoveQObject]);
     qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&added);
@@ -54,10 +57,21 @@ bool install()
     return true;
 }
 
+void uninstall()
+{
+    if (!live)
+        return;
+    qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(previousAdd);
+    qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(previousRemove);
+    const std::lock_guard lock(mutex);
+    delete live;
+    live = nullptr;
+}
+
 std::size_t alive()
 {
     const std::lock_guard lock(mutex);
-    return live->size();
+    return live ? live->size() : 0;
 }
 
 Snapshot snapshot()
@@ -65,6 +79,8 @@ Snapshot snapshot()
     Snapshot objects;
     // Held while naming them, so that none is destroyed meanwhile.
     const std::lock_guard lock(mutex);
+    if (!live)
+        return objects;
     objects.reserve(live->size());
     for (QObject *object : *live)
         objects.emplace(object, QByteArray(object->metaObject()->className()));

@@ -17,6 +17,9 @@ namespace QObjectCensus {
 
 // False when this Qt has no hooks for it (the counts then stay empty).
 bool install();
+// Gives the hooks back and forgets every object: the census holds a pointer
+// to each, which would hide a leaked one from LeakSanitizer at exit.
+void uninstall();
 [[nodiscard]] std::size_t alive();
 // The live objects now with their class names, to compare with another snapshot.
 using Snapshot = std::unordered_map<QObject *, QByteArray>;

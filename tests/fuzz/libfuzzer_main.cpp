@@ -20,7 +20,9 @@ void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qInstallMessageHandler(quiet);
-    static QCoreApplication app(*argc, *argv);
+    // Kept to the very end: destroyed among the statics at exit, it would run
+    // Qt's clean-up routines after the globals they clean (Qt Sql's did crash).
+    new QCoreApplication(*argc, *argv);
     return 0;
 }
 
