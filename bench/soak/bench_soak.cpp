@@ -5,9 +5,9 @@
 // first builds every cache, and the start-up dashboard it replaces goes only
 // during the second) and at the end, with the QObjects alive at the dashboard
 // then and at the end (counted through Qt's hooks). Both are taken after the
-// same clean-up: idle connections closed, deferred deletions run, the QML
-// garbage collected, the allocator's free pages given back, so that what
-// remains is what the app holds.
+// same clean-up: idle connections closed, pictures no item shows dropped,
+// deferred deletions run, the QML garbage collected, the allocator's free
+// pages given back, so that what remains is what the app holds.
 //
 //     bench_soak [--rounds N] [--warmup N]   (50 and 2 by default)
 #include "app/data/models/order_status.h"
@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
+#include <QtQuick/private/qquickpixmapcache_p.h>
 #include <QtTest/QTest>
 
 #include <malloc.h>
@@ -134,8 +135,11 @@ public:
     // Deferred deletions, the QML heap and the allocator's free pages, the same way at every measurement.
     void cleanUp()
     {
-        // Idle keep-alive connections are a cache too: up to six per host, as requests overlapped.
+        // Idle keep-alive connections are a cache too: up to six per host, as
+        // requests overlapped; so are the pictures no item shows any more,
+        // which Qt Quick keeps for a while.
         m_flow.app->network.clearConnectionCache();
+        QQuickPixmap::purgeCache();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             m_flow.app->engine.collectGarbage();
