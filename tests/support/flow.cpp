@@ -30,7 +30,7 @@ QQuickItem *findIn(QQuickItem *root, const QString &name)
 } // namespace
 
 Flow::Flow(QStringList standinArgs)
-    : standin(standinArgs << u"--no-ticker"_s),
+    : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
       m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     // Each flow starts from an app that has never run.

@@ -23,8 +23,9 @@
 class Flow
 {
 public:
-    // Extra arguments for the stand-in ("--no-ticker" is always given). With
-    // "--mqtt-port N" the app's remote driving uses the stand-in's broker there.
+    // Extra arguments for the stand-in ("--no-ticker" is given unless they
+    // ask for live counters with "--ticker-ms N"). With "--mqtt-port N" the
+    // app's remote driving uses the stand-in's broker there.
     explicit Flow(QStringList standinArgs = {});
     ~Flow();
     Flow(const Flow &) = delete;

@@ -1,12 +1,11 @@
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 
 #include "app/modules/vehicle_control/controllers/tick_source.h"
+#include "app/modules/vehicle_control/controllers/vehicle_state_message.h"
 #include "platform/device/app_lifecycle.h"
 #include "platform/mqtt/mqtt_client.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +20,6 @@ constexpr int commandQos = 1;
 constexpr int safetyQos = 2;
 constexpr int stateQos = 0;
 constexpr int willQos = 1;
-
-// A JSON number that is a whole number (a client number needs all 64 bits a
-// double holds exactly; toInt() would cut it at 2^31).
-std::optional<qint64> integerOf(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9007199254740992.0)
-        return std::nullopt;
-    return qint64(number);
-}
 
 double clampInput(double value)
 {
@@ -393,29 +380,26 @@ void RemoteControlSession::onStateMessage(const QString &topic, const QByteArray
 {
     if (topic != m_stateTopic || m_leaving)
         return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
-    const std::optional<qint64> mode =
-        document.isObject() ? integerOf(document.object().value(u"driving_mode"_s)) : std::nullopt;
-    if (!mode) {
+    const std::optional<VehicleStateMessage> state = VehicleStateMessage::read(payload);
+    if (!state) {
         qCWarning(lcRemote) << "state message without an integer driving_mode ignored";
         return;
     }
-    const QJsonObject state = document.object();
-    const QString text = modeText(*mode);
+    const qint64 mode = state->drivingMode;
+    const QString text = modeText(mode);
     if (text != m_stateMode) {
-        m_currentState = *mode;
+        m_currentState = mode;
         m_stateMode = text;
         Q_EMIT stateModeChanged();
     }
     // A remote takeover that names no phone (or not as a number) is not ours either.
-    const std::optional<qint64> holder = integerOf(state.value(u"remote_client_id"_s));
-    if (*mode == remoteTakeoverMode && (!holder || (*holder != -1 && *holder != m_clientId))) {
+    const std::optional<qint64> holder = state->remoteClientId;
+    if (mode == remoteTakeoverMode && (!holder || (*holder != -1 && *holder != m_clientId))) {
         Q_EMIT toast(u"车辆已被他人接管"_s);
         leave(Leave::Quietly);
         return;
     }
-    if (*mode == onSiteTakeoverMode && m_ticks && m_ticks->isActive() && m_tick > takeoverCheckTick) {
+    if (mode == onSiteTakeoverMode && m_ticks && m_ticks->isActive() && m_tick > takeoverCheckTick) {
         Q_EMIT toast(u"车辆状态异常, 当前模式:"_s + text);
         leave(Leave::ExitCommandAndSafetyOn);
     }
