@@ -3,6 +3,7 @@
 #include "app/routes/app_pages.h"
 #include "app/utils/ui_util.h"
 #include "build_config.h"
+#include "platform/device/safe_area.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +128,10 @@ void AppRoot::start()
 
 void AppRoot::loadShell()
 {
+#ifndef Q_OS_IOS
+    // A desktop can stand in for a notched phone (STATION_SAFE_AREA="top,right,bottom,left").
+    SafeArea::instance()->simulateFromEnvironment(&orientation);
+#endif
     engine.load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
     if (engine.rootObjects().isEmpty()) {
         m_qmlProblems.append(u"the shell did not load"_s);
@@ -134,6 +139,9 @@ void AppRoot::loadShell()
         return;
     }
     appLifecycle.watchWindow(window());
+#ifdef Q_OS_IOS
+    SafeArea::instance()->followWindow(window());
+#endif
     UIUtil::setAppWindow(window());
     AppPages::openInitialRoute(navigator, container, context);
     Q_EMIT shellLoaded(true);

@@ -30,7 +30,7 @@ QQuickItem *findIn(QQuickItem *root, const QString &name)
 } // namespace
 
 Flow::Flow(QStringList standinArgs)
-    : standin(standinArgs << u"--no-ticker"_s),
+    : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
       m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     // Each flow starts from an app that has never run.
@@ -113,7 +113,10 @@ QQuickItem *Flow::restingTop()
 {
     QQuickItem *loader = find(u"entry-%1"_s.arg(app->navigator.topId()));
     QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
-    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()))
+    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()) || !qFuzzyIsNull(entry->y()))
+        return nullptr;
+    const QQuickItem *stack = find(u"pageStack"_s);
+    if (!stack || stack->property("shielding").toBool())
         return nullptr;
     return entry->property("rise").toReal() == 1.0 ? loader : nullptr;
 }
@@ -131,7 +134,18 @@ bool Flow::tap(const QString &name)
 
 void Flow::tapItem(QQuickItem *item)
 {
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item));
+    // A user taps an item once the stack takes touches again.
+    if (!QTest::qWaitFor([this] {
+            const QQuickItem *stack = find(u"pageStack"_s);
+            return stack && !stack->property("shielding").toBool();
+        }))
+        qWarning() << "the stack still takes no touch";
+    tapAt(centreOf(item));
+}
+
+void Flow::tapAt(QPoint point)
+{
+    QTest::mouseClick(window(), Qt::LeftButton, {}, point);
 }
 
 bool Flow::nextFrame()

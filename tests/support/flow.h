@@ -23,8 +23,9 @@
 class Flow
 {
 public:
-    // Extra arguments for the stand-in ("--no-ticker" is always given). With
-    // "--mqtt-port N" the app's remote driving uses the stand-in's broker there.
+    // Extra arguments for the stand-in ("--no-ticker" is given unless they
+    // ask for live counters with "--ticker-ms N"). With "--mqtt-port N" the
+    // app's remote driving uses the stand-in's broker there.
     explicit Flow(QStringList standinArgs = {});
     ~Flow();
     Flow(const Flow &) = delete;
@@ -39,12 +40,14 @@ public:
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();
 
-    // The top entry of the stack, once it has slid in and come to rest.
+    // The top entry of the stack, once it has slid in and come to rest and the stack takes touches.
     QQuickItem *restingTop();
     // Taps the item named `name` on the top entry once that entry rests.
     bool tap(const QString &name);
-    // Taps `item` where it is now.
+    // Taps `item` where it is now, once the stack takes touches (no closed entry is leaving).
     void tapItem(QQuickItem *item);
+    // Taps the window at `point` at once.
+    void tapAt(QPoint point);
     // Waits for a frame, so that items built since the last one are laid out.
     bool nextFrame();
     // Types `text` key by key into whatever has the focus.

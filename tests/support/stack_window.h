@@ -39,10 +39,12 @@ public:
     [[nodiscard]] QQuickItem *findIn(int entryId, const QString &name) const;
     // The root item drawn for a navigator entry, or null.
     [[nodiscard]] QQuickItem *entryItem(int entryId) const;
-    // Waits until entry `entryId` has slid in and rests (a sheet has risen whole), and a moment
-    // more for what starts then, so that taps land where its items are; false when it does not.
+    // Waits until entry `entryId` has slid in and rests (a sheet has risen whole) and the stack
+    // takes touches (no exit runs), and a moment more for what starts then, so that taps land
+    // where its items are; false when it does not.
     [[nodiscard]] bool waitResting(int entryId) const;
-    // Clicks the centre of `item` (or `offset` from its top-left) through the window.
+    // Clicks the centre of `item` (or `offset` from its top-left) through the window, once the
+    // stack takes touches (no closed entry is still leaving). tapAt clicks at once.
     void tap(QQuickItem *item, std::optional<QPointF> offset = {}) const;
     void tapAt(QPointF scenePoint) const;
     // Positions compared within a hundredth of a point: QTRY_COMPARE waits for exact equality.

@@ -37,7 +37,8 @@ int Navigator::to(Page page, const QVariantMap &arguments, ResultHandler onResul
     const std::optional<Resolved> resolved = resolve(page);
     if (!resolved)
         return 0;
-    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true);
+    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true,
+               resolved->transition);
 }
 
 int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments, ResultHandler onResult)
@@ -64,7 +65,8 @@ int Navigator::offAll(Page page, const QVariantMap &arguments, bool animated)
         return 0;
     beginResetModel();
     m_entries.clear();
-    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated, {}};
+    Entry entry{m_nextId++,           Kind::Page, resolved->view, resolved->url, arguments, {}, animated,
+                resolved->transition, {}};
     m_entries.append(entry);
     endResetModel();
     stackUpdated();
@@ -166,6 +168,8 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
         return entry.animated;
     case CoveredRole:
         return isCovered(index.row());
+    case TransitionRole:
+        return QVariant::fromValue(entry.transition);
     default:
         return {};
     }
@@ -173,17 +177,18 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> Navigator::roles()
 {
-    return {{EntryIdRole, "entryId"}, {KindRole, "kind"},           {PageRole, "page"},
-            {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
-            {CoveredRole, "covered"}};
+    return {{EntryIdRole, "entryId"},     {KindRole, "kind"},
+            {PageRole, "page"},           {UrlRole, "url"},
+            {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
+            {CoveredRole, "covered"},     {TransitionRole, "transition"}};
 }
 
 int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
-                   ResultHandler onResult, bool animated)
+                   ResultHandler onResult, bool animated, Transition transition)
 {
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
-    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated, {}};
+    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated, transition, {}};
     m_entries.append(entry);
     endInsertRows();
     stackUpdated();

@@ -516,14 +516,11 @@ QByteArray HttpUtil::encodeForm(const QVariantMap &fields)
 
 HttpUtil::Answer HttpUtil::flatten(const QJsonObject &envelope)
 {
-    QVariantMap flat;
     const QJsonValue data = envelope.value(u"data"_s);
-    if (data.isObject())
-        flat = data.toObject().toVariantMap();
-    else if (!data.isUndefined() && !data.isNull())
+    if (!data.isObject() && !data.isUndefined() && !data.isNull())
         return std::nullopt;
-    flat.insert(u"status"_s, Records::readInt(envelope.value(u"code"_s)).value_or(ResultCode::missing));
-    return flat;
+    return HttpAnswer(data.toObject(),
+                      Records::readInt(envelope.value(u"code"_s)).value_or(ResultCode::missing));
 }
 
 bool HttpUtil::printsContent(const ApiClient *api)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/models/record.h"
+#include "app/utils/http_answer.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -26,7 +27,7 @@ struct ResultCode
     static constexpr int noToast = 30002;     // a failure whose message is not shown
     static constexpr int sessionExpired = 1001;
     static constexpr int inReview = 1003;
-    static constexpr int missing = -1; // the body had no code
+    static constexpr int missing = HttpAnswer::noCode; // the body had no code
 };
 
 // Per-request options of HttpUtil::post.
@@ -40,9 +41,9 @@ struct HttpOptions
 
 // The one way the app talks HTTP: to the API server (a path under apiHost)
 // and, with a full URL, to other servers (the update server). Build one per
-// request and call post(), postJson() or get(); the callback receives the flat
-// answer (the envelope's data plus "status") or nullopt when the request
-// failed. Failures are never thrown: HttpUtil shows their toast itself.
+// request and call post(), postJson() or get(); the callback receives the
+// answer (the envelope's data as parsed, plus "status") or nullopt when the
+// request failed. Failures are never thrown: HttpUtil shows their toast itself.
 //
 //     HttpUtil(api()).post(u"/order/assignment"_s, {{u"orderId"_s, id}}, this,
 //                     [this](const HttpUtil::Answer &answer) {
@@ -54,13 +55,13 @@ struct HttpOptions
 class HttpUtil
 {
 public:
-    using Answer = std::optional<QVariantMap>;
+    using Answer = std::optional<HttpAnswer>;
     using Callback = std::function<void(const Answer &answer)>;
 
     // An answer came and its "status" is 0.
     [[nodiscard]] static bool succeeded(const Answer &answer)
     {
-        return answer && answer->value(QStringLiteral("status")).toInt() == ResultCode::success;
+        return answer && answer->status() == ResultCode::success;
     }
 
     static constexpr auto formContentType = "application/x-www-form-urlencoded;charset=utf-8";
@@ -110,7 +111,8 @@ public:
     // "key=value&..." with every key and value percent-encoded ("+" as %2B);
     // booleans as "true" / "false"; null values as empty.
     [[nodiscard]] static QByteArray encodeForm(const QVariantMap &fields);
-    // The flat answer of an envelope; nullopt when "data" is present and not an object.
+    // The answer of an envelope, its data kept as parsed; nullopt when "data"
+    // is present and not an object.
     [[nodiscard]] static Answer flatten(const QJsonObject &envelope);
     // Console text of a value with every key containing "token", "pwd",
     // "password", "secret", "code" or "serial" (any case) masked at any depth.

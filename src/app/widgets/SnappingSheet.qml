@@ -1,10 +1,12 @@
 import QtQuick
+import Station
 
 // A sheet laid over the page's lower part that the user drags between snap
 // positions, by its grab area or anywhere on it. A position is the part of
 // `referenceHeight` (the sheet's own height unless the page gives its whole
 // height) the sheet covers, counted from the bottom (0.45: the lower 45 %).
-// The sheet's content fills what shows below the grab area; dragging beyond
+// The sheet's content fills what shows below the grab area and above the
+// home indicator, whose strip the sheet fills with white; dragging beyond
 // the outer positions is locked.
 //
 // With `list` set, the sheet and that list share one gesture: a drag up
@@ -205,8 +207,14 @@ Item {
             id: body
             y: root.grabbingHeight
             width: parent.width
-            height: Math.max(0, sheet.height - root.grabbingHeight)
+            height: Math.max(0, sheet.height - root.grabbingHeight - SafeArea.bottom)
             clip: true
+        }
+        Rectangle {
+            y: body.y + body.height
+            width: parent.width
+            height: Math.max(0, sheet.height - y)
+            color: "white"
         }
     }
 }

@@ -12,7 +12,7 @@ import Station
 //     StationTopBar {
 //         title: "车辆详情"
 //         leadingIcon: "assets/svg/arrow_back_ios.svg"
-//         onLeadingTapped: root.controller.close()
+//         onLeadingTapped: root.goBack()
 //         TopBarIcon { anchors.right: parent.right; icon: "assets/svg/lock_icon.svg"; onTapped: ... }
 //     }
 Rectangle {

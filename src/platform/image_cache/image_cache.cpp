@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -23,6 +24,8 @@ Q_LOGGING_CATEGORY(lcImageCache, "station.imagecache")
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Uses are counted one by one: no index of ours gets near this.
+constexpr qint64 kMaxClock = qint64(1) << 53;
 const QString kIndexName = u"index.sqlite"_s;
 
 // A prepared statement, run at once; false (with a warning) when it fails.
@@ -232,19 +235,30 @@ void ImageCache::rebuildIndex()
 void ImageCache::sweepFiles()
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT url, file FROM entries"_s))
+    if (!run(query, u"SELECT url, file, size, last_used FROM entries"_s))
         return;
     QSet<QString> indexed;
-    QStringList missing;
+    QStringList damaged;
     while (query.next()) {
-        const QString file = query.value(1).toString();
-        if (QFile::exists(filePath(file)))
+        // A row's file is named by its address and holds its size, and its
+        // use is a count from 0: a row that says otherwise (an index altered
+        // or cut short) is dropped, and nothing it names outside the folder
+        // is ever opened or removed.
+        const QString key = query.value(0).toString();
+        const QString file = fileNameOf(key);
+        const QFileInfo info(filePath(file));
+        const qint64 used = query.value(3).toLongLong();
+        if (query.value(1).toString() == file && info.isFile() &&
+            info.size() == query.value(2).toLongLong() && used >= 0 && used < kMaxClock)
             indexed.insert(file);
         else
-            missing.append(query.value(0).toString());
+            damaged.append(key);
     }
-    for (const QString &key : std::as_const(missing))
+    for (const QString &key : std::as_const(damaged))
         run(query, u"DELETE FROM entries WHERE url = ?"_s, {key});
+    if (!damaged.isEmpty() && run(query, u"SELECT COALESCE(MAX(last_used), 0) FROM entries"_s) &&
+        query.next())
+        m_clock = query.value(0).toLongLong();
     // Files the index does not know (a write cut short) only take room.
     const QStringList files = QDir(filesDirectory()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &file : files) {
@@ -260,11 +274,10 @@ std::optional<ImageCache::Entry> ImageCache::find(const QUrl &url)
     QMutexLocker lock(&m_mutex);
     const QString key = keyOf(url);
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT file, size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
+    if (!run(query, u"SELECT size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
         return std::nullopt;
-    const QString file = query.value(0).toString();
-    const qint64 size = query.value(1).toLongLong();
-    Entry entry{readWhole(filePath(file)), query.value(2).toString().toUtf8()};
+    const qint64 size = query.value(0).toLongLong();
+    Entry entry{readWhole(filePath(fileNameOf(key))), query.value(1).toString().toUtf8()};
     if (entry.data.size() != size) {
         removeKey(key);
         return std::nullopt;
@@ -322,12 +335,11 @@ bool ImageCache::remove(const QUrl &url)
 bool ImageCache::removeKey(const QString &key)
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT file FROM entries WHERE url = ?"_s, {key}) || !query.next())
+    if (!run(query, u"SELECT 1 FROM entries WHERE url = ?"_s, {key}) || !query.next())
         return false;
-    const QString file = query.value(0).toString();
     if (!run(query, u"DELETE FROM entries WHERE url = ?"_s, {key}))
         return false;
-    QFile::remove(filePath(file));
+    QFile::remove(filePath(fileNameOf(key)));
     return true;
 }
 

@@ -15,6 +15,21 @@ Item {
     property var arguments: ({})
     // The page's own navigator entry, for closing it by identity.
     property int entryId: 0
+    // The way back from this entry: its back arrow, Escape, Alt+Left and the
+    // edge swipe all take it. By default it closes the entry without a result
+    // (never the bottom of the stack), as a sheet's dismissal does, through the
+    // page's controller when it made one; a page whose back arrow does more
+    // sets its own and has the arrow call it. Null: no way back but the entry's
+    // own controls, and no edge swipe.
+    property var goBack: function() {
+        if (Navigator.depth <= 1)
+            return
+        const controller = frames.controller()
+        if (controller)
+            controller.close()
+        else
+            Navigator.close(root.entryId)
+    }
     // True from the page's first frame on.
     readonly property bool drawn: frames.drawn
 
@@ -25,14 +40,21 @@ Item {
 
         property bool drawn: false
 
+        // The page controller the page made, declared on the page itself.
+        function controller(): PageController {
+            for (let i = 0; i < root.data.length; ++i) {
+                if (root.data[i] instanceof PageController)
+                    return root.data[i] as PageController
+            }
+            return null
+        }
+
         function firstFrame(): void {
             drawn = true
             root.ready()
-            for (let i = 0; i < root.data.length; ++i) {
-                const controller = root.data[i]
-                if (controller instanceof PageController)
-                    controller.ready()
-            }
+            const controller = frames.controller()
+            if (controller)
+                controller.ready()
         }
     }
 

@@ -19,7 +19,7 @@ QVariantMap order(qint64 id, QVariantMap extra)
 {
     extra.insert(u"id"_s, id);
     if (!extra.contains(u"title"_s))
-        extra.insert(u"title"_s, u"美团#%1"_s.arg(id));
+        extra.insert(u"title"_s, u"星橙外卖#%1"_s.arg(id));
     extra.insert(u"deliveryAddress"_s, u"望京西园 3 区 %1 号楼"_s.arg(id));
     extra.insert(u"taskType"_s, 1);
     extra.insert(u"planFinishTime"_s, nowSeconds + 600);

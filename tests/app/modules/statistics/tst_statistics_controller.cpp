@@ -57,8 +57,8 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
                 {u"canceledCount"_s, 2},
                 {u"deliveredCount"_s, QVariant()},
                 {u"onTimeRates"_s,
-                 QVariantList{QVariantMap{{u"originName"_s, u"美团"_s}, {u"rate"_s, u"98.5"_s}},
-                              QVariantMap{{u"originName"_s, u"饿了么"_s}, {u"rate"_s, u"90"_s}}}}});
+                 QVariantList{QVariantMap{{u"originName"_s, u"星橙外卖"_s}, {u"rate"_s, u"98.5"_s}},
+                              QVariantMap{{u"originName"_s, u"青柚到家"_s}, {u"rate"_s, u"90"_s}}}}});
     app.api.ok(u"/shop/order/count"_s, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
 
     StatisticsController controller;

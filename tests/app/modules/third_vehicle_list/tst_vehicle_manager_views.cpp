@@ -267,11 +267,18 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     stack.tap(stack.find(u"stationPick"_s, stack.findIn(editor, u"taskRow1"_s)));
     QTRY_COMPARE(stack.navigator.topPage(), u"TravelStationSelectView"_s);
     const int picker = stack.navigator.topId();
+    // The picker rises from the bottom over the editor, and goes down again.
+    QQuickItem *rising = stack.entryItem(picker)->parentItem()->parentItem()->parentItem();
+    QCOMPARE(rising->x(), 0.0);
+    QVERIFY(rising->y() > 0);
     QTRY_VERIFY(stack.findIn(picker, u"station2"_s));
     grab(stack, u"TravelStationSelectView"_s);
     QVERIFY(stack.waitResting(picker));
+    QCOMPARE(rising->y(), 0.0);
     stack.tap(stack.findIn(picker, u"station0"_s));
     QTRY_COMPARE(stack.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QTRY_VERIFY(rising->y() > 0);
+    QCOMPARE(rising->x(), 0.0);
     QTRY_COMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))),
                  u"1号站"_s);
 

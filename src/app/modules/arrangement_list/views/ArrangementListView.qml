@@ -25,7 +25,7 @@ StationPage {
         title: "排班考勤"
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         TopBarIcon {
             objectName: "calendarButton"
@@ -41,6 +41,7 @@ StationPage {
         objectName: "arrangeList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         model: root.controller.arranges
         emptyView: Component { EmptyWidget {} }

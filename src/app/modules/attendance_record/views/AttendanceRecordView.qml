@@ -26,7 +26,7 @@ StationPage {
         title: "排班考勤"
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         TopBarIcon {
             objectName: "calendarButton"

@@ -89,7 +89,7 @@ void ButlerDetailController::fetchDetail()
                 return;
             m_markers.clear();
             m_polylines.clear();
-            m_userDetail = UserDetail::fromJson(QJsonObject::fromVariantMap(*answer));
+            m_userDetail = UserDetail::fromJson(answer->object());
             Q_EMIT userDetailChanged();
             const std::optional<Location> where = Location::fromArgument(answer->value(u"location"_s));
             m_location.reset();

@@ -75,13 +75,21 @@ void CodeScanController::onDetect(const ScannedCode &code)
     commitOrder(code);
 }
 
+CodeScanController::OrderRequest CodeScanController::orderRequest(const ScannedCode &code, int mode)
+{
+    const bool pickup = mode == 0;
+    OrderRequest request{QString::fromLatin1(pickup ? takeOrderPath : packageOrderPath),
+                         {{u"serial"_s, code.rawText()}}};
+    if (pickup)
+        request.fields.insert(u"isScan"_s, true);
+    return request;
+}
+
 void CodeScanController::commitOrder(const ScannedCode &code)
 {
     const bool pickup = m_mode == 0;
-    QVariantMap fields{{u"serial"_s, code.rawText()}};
-    if (pickup)
-        fields.insert(u"isScan"_s, true);
-    HttpUtil(api()).post(QString::fromLatin1(pickup ? takeOrderPath : packageOrderPath), fields, this,
+    const OrderRequest request = orderRequest(code, m_mode);
+    HttpUtil(api()).post(request.path, request.fields, this,
                          [this, pickup](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer) || !navigator()) {
                                  m_scanning.release();

@@ -45,6 +45,15 @@ public:
     // The time source of the repeat window (the device clock by default).
     void setClock(Clock clock);
 
+    // The request an accepted code becomes in `mode`: the code's text is
+    // the "serial" field exactly as the code holds it.
+    struct OrderRequest
+    {
+        QString path;
+        QVariantMap fields;
+    };
+    [[nodiscard]] static OrderRequest orderRequest(const ScannedCode &code, int mode);
+
     // Every code the camera reports, repeats included.
     Q_INVOKABLE void onDetect(const ScannedCode &code);
     Q_INVOKABLE void toggleLight();

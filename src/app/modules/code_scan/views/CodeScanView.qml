@@ -100,7 +100,7 @@ StationPage {
         width: parent.width
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         // The mode tabs stand in the title's place.
         Row {

@@ -24,7 +24,7 @@ StationPage {
         titleName: "codeTakeTitle"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Text {
@@ -68,7 +68,8 @@ StationPage {
     Rectangle {
         objectName: "numberPad"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: pad.height + 16
+        // The keys stay above the home indicator; the pad's colour reaches under it.
+        height: pad.height + 16 + SafeArea.bottom
         color: "#FFF2F3F5"
 
         // Three keys a row; the delete key takes two places.

@@ -27,7 +27,7 @@ StationPage {
         width: parent.width
         title: "订单指派"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Rectangle {
@@ -188,11 +188,13 @@ StationPage {
         id: bottomBar
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 45
+        // Its white reaches under the home indicator; the buttons stand on it.
+        height: 45 + SafeArea.bottom
         color: "white"
 
         Row {
-            anchors.fill: parent
+            width: parent.width
+            height: 45
 
             Rectangle {
                 objectName: "backToCounterButton"

@@ -45,7 +45,8 @@ StationPage {
         id: bar
         objectName: "tabBar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: UIUtil.getRealSize(49) + UIUtil.getRealSize(1)
+        // The bar's white reaches under the home indicator; its cells stay above it.
+        height: UIUtil.getRealSize(49) + UIUtil.getRealSize(1) + SafeArea.bottom
         color: "white"
 
         Rectangle {

@@ -24,7 +24,7 @@ StationPage {
         title: "离线开箱"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Row {

@@ -89,7 +89,7 @@ void OrderDetailController::getDetailData()
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
-                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+                             const QJsonObject json = answer->object();
                              m_taskModel = TaskModel::fromJson(json);
                              m_detail = OrderDetail::fromJson(json);
                              Q_EMIT detailChanged();

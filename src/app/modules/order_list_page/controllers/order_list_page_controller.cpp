@@ -135,8 +135,8 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                              }
                              setNextPage(page + 1);
                              // An answer without a list has no orders.
-                             const QList<TaskModel> tasks = Records::listFrom<TaskModel>(
-                                 QJsonValue::fromVariant(answer->value(u"orders"_s)));
+                             const QList<TaskModel> tasks =
+                                 Records::listFrom<TaskModel>(answer->json(u"orders"_s));
                              if (isReload)
                                  m_orders->setTasks(tasks);
                              else

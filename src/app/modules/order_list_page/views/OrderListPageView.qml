@@ -27,7 +27,7 @@ StationPage {
         title: root.controller.title
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         TopBarIcon {
             objectName: "searchIcon"
@@ -42,6 +42,7 @@ StationPage {
         objectName: "orderListState"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         state: root.controller.loadState
         onRetry: root.controller.loadOrdersWithPeriod(true, true, false)

@@ -28,7 +28,7 @@ StationPage {
         title: "配送统计"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Row {

@@ -7,6 +7,7 @@
 #include "app/utils/url_util.h"
 #include "app/widgets/order_card.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
@@ -18,19 +19,19 @@ Q_LOGGING_CATEGORY(lcBoard, "station.board")
 
 namespace {
 
-template<class R> QList<R> recordsOf(const QVariant &entries)
+template<class R> QList<R> recordsOf(const QJsonValue &entries)
 {
     QList<R> records;
-    const QVariantList list = entries.toList();
+    const QJsonArray list = entries.toArray();
     records.reserve(list.size());
-    for (const QVariant &entry : list) {
-        if (entry.typeId() != QMetaType::QVariantMap)
+    for (const QJsonValue &entry : list) {
+        if (!entry.isObject())
             continue;
         if constexpr (std::is_same_v<R, VehicleStateModel>) {
-            if (auto banner = R::fromJson(QJsonObject::fromVariantMap(entry.toMap())))
+            if (auto banner = R::fromJson(entry.toObject()))
                 records.append(std::move(*banner));
         } else {
-            records.append(R::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            records.append(R::fromJson(entry.toObject()));
         }
     }
     return records;
@@ -113,10 +114,10 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
         {.useLoading = m_loadState != LoadState::Loading});
 }
 
-void RealTimeOrdersController::applyAnswer(OrderStatus status, bool isPullRefresh, const QVariantMap &answer)
+void RealTimeOrdersController::applyAnswer(OrderStatus status, bool isPullRefresh, const HttpAnswer &answer)
 {
-    const QVariant orders = answer.value(u"orders"_s);
-    if (orders.typeId() != QMetaType::QVariantList) {
+    const QJsonValue orders = answer.json(u"orders"_s);
+    if (!orders.isArray()) {
         qCWarning(lcBoard) << "list answer without orders for status" << statusCode(status);
         setLoadState(LoadState::Error);
         return;
@@ -124,7 +125,7 @@ void RealTimeOrdersController::applyAnswer(OrderStatus status, bool isPullRefres
     TaskListModel *target = list(status);
     QList<TaskModel> tasks = recordsOf<TaskModel>(orders);
     if (isVehicleTab(status)) {
-        m_vehicleStates = orderBanners(recordsOf<VehicleStateModel>(answer.value(u"vehicles"_s)));
+        m_vehicleStates = orderBanners(recordsOf<VehicleStateModel>(answer.json(u"vehicles"_s)));
         target->setTasks(std::move(tasks));
         m_vehicleCards->rebuild(m_vehicleStates, target);
     } else if (isPullRefresh) {

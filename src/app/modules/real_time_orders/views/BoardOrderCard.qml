@@ -29,9 +29,6 @@ Item {
         width: root.width
         height: lower.y + lower.height + 8
         color: "white"
-        // One picture per card while it scrolls, drawn again only when its
-        // content changes; the card is opaque, so the picture needs no alpha.
-        layer.enabled: true
 
         TapHandler { onTapped: root.controller.goToDetail(root.index) }
 

@@ -34,7 +34,7 @@ StationPage {
         titleName: "boardTitle"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         TopBarIcon {
             objectName: "searchIcon"
@@ -106,6 +106,8 @@ StationPage {
         objectName: "tabPages"
         anchors.top: tabBar.bottom
         anchors.bottom: parent.bottom
+        // The cards end above the home indicator; the page's grey fills the inset.
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         onCurrentIndexChanged: {

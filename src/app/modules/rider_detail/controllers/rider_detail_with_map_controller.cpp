@@ -98,8 +98,7 @@ void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, AnswerT
 void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer)
 {
     if (HttpUtil::succeeded(answer)) {
-        m_missionPlans =
-            Records::listFrom<MissionPlan>(QJsonValue::fromVariant(answer->value(u"missionPlanVOS"_s)));
+        m_missionPlans = Records::listFrom<MissionPlan>(answer->json(u"missionPlanVOS"_s));
         if (!m_missionPlans.isEmpty()) {
             MapPolyline route;
             route.id = routeId;

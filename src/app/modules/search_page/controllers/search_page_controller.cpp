@@ -64,8 +64,7 @@ void SearchPageController::searchWithKey(const QString &text)
                              if (!m_tickets.isLatest(Search, search) || !HttpUtil::succeeded(answer))
                                  return;
                              // An answer without a list found nothing.
-                             m_tasks->setTasks(Records::listFrom<TaskModel>(
-                                 QJsonValue::fromVariant(answer->value(u"tasks"_s))));
+                             m_tasks->setTasks(Records::listFrom<TaskModel>(answer->json(u"tasks"_s)));
                          },
                          {.useLoading = true});
 }

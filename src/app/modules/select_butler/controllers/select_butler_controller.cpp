@@ -37,8 +37,7 @@ void SelectButlerController::fetchData()
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              QList<QVariant> handles;
-                             const auto list = Records::listFrom<RiderModel>(
-                                 QJsonValue::fromVariant(answer->value(u"butlers"_s)));
+                             const auto list = Records::listFrom<RiderModel>(answer->json(u"butlers"_s));
                              for (const RiderModel &butler : list)
                                  handles.append(QVariant::fromValue(std::make_shared<RiderModel>(butler)));
                              m_butlers.replace(std::move(handles));

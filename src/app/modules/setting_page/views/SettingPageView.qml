@@ -26,7 +26,7 @@ StationPage {
         width: parent.width
         title: "设置"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Column {

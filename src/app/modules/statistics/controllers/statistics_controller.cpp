@@ -147,8 +147,7 @@ void StatisticsController::loadRealTime()
                                  return;
                              if (socketIoService())
                                  socketIoService()->setSnapshot(
-                                     RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)),
-                                     askedAt);
+                                     RealTimeCountModel::fromJson(answer->object()), askedAt);
                          },
                          {.useLoading = true});
 }

@@ -41,7 +41,7 @@ StationPage {
         titleName: "infoTitle"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         TopBarIcon {
             objectName: "lockIcon"

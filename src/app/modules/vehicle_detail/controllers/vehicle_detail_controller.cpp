@@ -24,11 +24,6 @@ Q_LOGGING_CATEGORY(lcVehicleDetail, "station.vehicle_detail")
 
 namespace {
 
-QJsonObject objectOf(const QVariantMap &map)
-{
-    return QJsonObject::fromVariantMap(map);
-}
-
 std::optional<LatLng> pointOf(const std::optional<Location> &location)
 {
     if (!location || !location->lat || !location->lng)
@@ -140,10 +135,9 @@ void VehicleDetailController::fetchDetail()
                                          qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
                                      if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                                          return;
-                                     m_vehicle = VehicleModel::fromJson(objectOf(*answer));
-                                     m_detail = VehicleDetailModel::fromJson(objectOf(*answer));
-                                     m_cabinets = Records::listFrom<Cabinet>(
-                                         QJsonValue::fromVariant(answer->value(u"cabinets"_s)));
+                                     m_vehicle = VehicleModel::fromJson(answer->object());
+                                     m_detail = VehicleDetailModel::fromJson(answer->object());
+                                     m_cabinets = Records::listFrom<Cabinet>(answer->json(u"cabinets"_s));
                                      Q_EMIT vehicleChanged();
                                      fetchTravelPlan();
                                  },
@@ -159,7 +153,7 @@ void VehicleDetailController::fetchTravelPlan()
                          [this, load](const HttpUtil::Answer &answer) {
                              if (!m_tickets.isLatest(Plan, load) || !HttpUtil::succeeded(answer))
                                  return;
-                             applyPlan(TravelPlanResult::fromJson(objectOf(*answer)));
+                             applyPlan(TravelPlanResult::fromJson(answer->object()));
                          },
                          {.useLoading = true});
 }

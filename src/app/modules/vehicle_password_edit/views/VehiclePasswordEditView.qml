@@ -25,7 +25,7 @@ StationPage {
         title: "设置车辆密码"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         leadingName: "backArrow"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {

@@ -56,8 +56,7 @@ void VehicleTaskEditController::loadRecentLines()
             return;
         QList<RecentLine> lines;
         // A line without stops can be neither shown nor chosen.
-        for (RecentLine &line :
-             Records::listFrom<RecentLine>(QJsonValue::fromVariant(answer->value(u"recentLines"_s)))) {
+        for (RecentLine &line : Records::listFrom<RecentLine>(answer->json(u"recentLines"_s))) {
             if (line.stations && !line.stations->isEmpty())
                 lines.append(std::move(line));
         }
