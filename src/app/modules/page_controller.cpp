@@ -24,6 +24,14 @@ void PageController::start(const QVariantMap &arguments)
     onInit(arguments);
 }
 
+void PageController::ready()
+{
+    if (!m_started || m_ready)
+        return;
+    m_ready = true;
+    onReady();
+}
+
 void PageController::close(const QVariant &result)
 {
     if (m_navigator && m_entryId)

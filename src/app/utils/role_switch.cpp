@@ -54,13 +54,12 @@ void RoleSwitch::send(qint64 userId, int userType)
 {
     // A second confirmation while the first runs, or after it succeeded, would
     // switch twice and close whatever lies under this page.
-    if (m_sending || m_switched)
+    if (m_switched || !m_sending.take())
         return;
-    m_sending = true;
     HttpUtil(m_page->api())
         .post(QString::fromLatin1(path), {{u"userId"_s, userId}, {u"userType"_s, userType}}, this,
               [this, userId, userType](const HttpUtil::Answer &answer) {
-                  m_sending = false;
+                  m_sending.release();
                   if (!HttpUtil::succeeded(answer))
                       return;
                   m_switched = true;

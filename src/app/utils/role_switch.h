@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/modules/page_controller.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-class PageController;
 
 // Announces each role switch the server accepted: the page closes with true
 // for the list it was opened from, and the list of the new role, which holds
@@ -41,7 +41,7 @@ public:
     // Asks to confirm turning the person into `userType`, then sends it.
     void switchRole(qint64 userId, const QString &name, int userType);
 
-    [[nodiscard]] bool isSending() const { return m_sending; }
+    [[nodiscard]] bool isSending() const { return m_sending.isBusy(); }
 
     // Hears every switch the server accepted, for the lists of the new role.
     [[nodiscard]] static RoleSwitches *switches();
@@ -50,6 +50,6 @@ private:
     void send(qint64 userId, int userType);
 
     PageController *m_page;
-    bool m_sending = false;
+    BusyGuard m_sending;
     bool m_switched = false;
 };

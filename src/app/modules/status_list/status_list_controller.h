@@ -106,8 +106,8 @@ private:
     int m_onlineCount = 0;
     int m_offlineCount = 0;
     LoadState::State m_loadState = LoadState::Success;
-    // The latest request per filter; older answers are dropped.
-    quint64 m_latestRequest[2] = {0, 0};
+    // The latest request per filter (keyed by its status); older answers are dropped.
+    AnswerTickets m_tickets;
     QMetaObject::Connection m_userConnection;
 
     STATION_SERVICE(UserService, userService, setUserService)

@@ -65,6 +65,7 @@ struct ButlerPage
         if (mapFirst)
             controller.onMapCreated(&map);
         controller.start(app.navigator.entry(entry)->arguments);
+        controller.ready();
     }
     [[nodiscard]] QStringList ids(const QString &prefix) const
     {

@@ -241,7 +241,7 @@ void TstRiderDetail::planShapes()
     app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, plan}});
     MapPage page(app);
     page.detail.setPixelRatio(2);
-    page.detail.onReady();
+    page.detail.ready();
     QVERIFY(app.api.waitFor(u"/shop/user/mission_plan"_s));
     QTRY_COMPARE(ids(page.detail.markers()), markers);
     QCOMPARE(ids(page.detail.polylines()), lines);
@@ -435,6 +435,9 @@ void TstRiderDetail::limits()
     QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 1);
 }
 
+// The limits and the type are one update that sends every limit: while one
+// runs, no control of the panel sends another, which would carry the take
+// limit not yet confirmed and undo it.
 void TstRiderDetail::quickTapsEndAtTheServersValue()
 {
     TestApp app;
@@ -442,16 +445,18 @@ void TstRiderDetail::quickTapsEndAtTheServersValue()
     MapPage page(app);
     page.detail.addMaxTakeCount();
     page.detail.addMaxTakeCount();
-    page.detail.addMaxTransferCount(); // its own control: not held back by the other
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
+    page.detail.addMaxTransferCount(); // the same update: held back too
+    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
     QTRY_COMPARE(page.detail.rider().maxOrderCount, 4);
-    QTest::qWait(200);
-    QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 2);
+    QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 1);
+    QCOMPARE(page.detail.rider().maxTransferCount, 2);
+    // Once the answer came the panel sends again, with the take limit the server accepted.
+    page.detail.addMaxTransferCount();
+    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
+    QCOMPARE(app.api.last(u"/shop/user/update_config"_s).param(u"maxOrderCount"_s), u"4"_s);
+    QCOMPARE(app.api.last(u"/shop/user/update_config"_s).param(u"maxTransferCount"_s), u"3"_s);
+    QTRY_COMPARE(page.detail.rider().maxTransferCount, 3);
     QCOMPARE(page.detail.rider().maxOrderCount, 4);
-    QCOMPARE(page.detail.rider().maxTransferCount, 3);
-    // Once the answer came the control sends again.
-    page.detail.addMaxTakeCount();
-    QTRY_COMPARE(page.detail.rider().maxOrderCount, 5);
 }
 
 void TstRiderDetail::refusedChangeKeepsTheValue()
@@ -462,7 +467,7 @@ void TstRiderDetail::refusedChangeKeepsTheValue()
     page.detail.reduceMaxTakeCount();
     QTRY_COMPARE(app.toasts, QStringList{u"数量不能小于0"_s});
     QCOMPARE(page.detail.rider().maxOrderCount, 3);
-    QVERIFY(!page.detail.panel().takeBusy());
+    QVERIFY(!page.detail.panel().configBusy());
 }
 
 void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
@@ -478,7 +483,7 @@ void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
     QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
     QCOMPARE(app.api.last().param(u"isPartTime"_s), u"false"_s);
     QCOMPARE(app.api.last().param(u"maxOrderCount"_s), u"3"_s);
-    QTRY_VERIFY(!page.detail.panel().typeBusy());
+    QTRY_VERIFY(!page.detail.panel().configBusy());
 
     page.detail.switchUserType();
     handleOf<CommonSheetState>(app.navigator)->choose(1);

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void startLoadsHistoryAndLiveCounts();
     void snapshotNeverOverwritesANewerLiveCount();
     void failedHistoryKeepsCounts();
+    void lateLoadOfTheSamePeriodIsDropped();
     void countersOpenTheirLists();
     void cellTable();
 };
@@ -120,6 +121,25 @@ void TstStatisticsController::failedHistoryKeepsCounts()
     QTRY_VERIFY(!app.toasts.isEmpty());
     QCOMPARE(controller.finishedCount(), 5);
     QCOMPARE(controller.overtimeCount(), 5);
+}
+
+// A push and a pull ask for the same period; the first answer comes last.
+void TstStatisticsController::lateLoadOfTheSamePeriodIsDropped()
+{
+    TestApp app;
+    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 1}}).after(300));
+    app.api.ok(u"/shop/order/history"_s, {{u"finishedCount"_s, 2}});
+    app.api.ok(u"/shop/order/count"_s, {});
+    StatisticsController controller;
+    app.context.wire(&controller);
+    QSignalSpy replies(&app.network, &QNetworkAccessManager::finished);
+    controller.start();
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    controller.onRefresh();
+    QTRY_COMPARE(controller.finishedCount(), 2);
+    // Every reply has finished (and reached its callback): the late one changed nothing.
+    QTRY_COMPARE(replies.count(), 4);
+    QCOMPARE(controller.finishedCount(), 2);
 }
 
 void TstStatisticsController::countersOpenTheirLists()

@@ -52,7 +52,6 @@ void ButlerDetailController::onInit(const QVariantMap &arguments)
     else
         m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument).value_or(RiderModel{}));
     Q_EMIT butlerChanged();
-    fetchDetail();
 }
 
 QVariant ButlerDetailController::userId() const
@@ -82,11 +81,11 @@ void ButlerDetailController::updateCamera()
 
 void ButlerDetailController::fetchDetail()
 {
-    const int load = ++m_load;
+    const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     HttpUtil(api()).post(
         u"/user/detail"_s, {{u"userId"_s, userId()}}, this,
         [this, load](const HttpUtil::Answer &answer) {
-            if (load != m_load || !HttpUtil::succeeded(answer))
+            if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                 return;
             m_markers.clear();
             m_polylines.clear();
@@ -114,7 +113,7 @@ void ButlerDetailController::fetchDetail()
             updateCamera();
             HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, userId()}}, this,
                                  [this, load](const HttpUtil::Answer &plans) {
-                                     if (load != m_load)
+                                     if (!m_tickets.isLatest(Detail, load))
                                          return;
                                      applyPlans(HttpUtil::succeeded(plans) ? plans : std::nullopt);
                                  },
@@ -275,15 +274,14 @@ void ButlerDetailController::switchUserType()
 void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTime)
 {
     // One change at a time: a second tap would step from a value not yet confirmed.
-    if (m_configBusy)
+    if (!m_configBusy.take())
         return;
-    m_configBusy = true;
     QVariantMap fields{{u"userId"_s, userId()}, {u"maxOrderCount"_s, limit}};
     if (partTime)
         fields.insert(u"isPartTime"_s, *partTime);
     HttpUtil(api()).post(u"/shop/user/update_config"_s, fields, this,
                          [this, limit, partTime](const HttpUtil::Answer &answer) {
-                             m_configBusy = false;
+                             m_configBusy.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              // The value sent, on the opener's record.

@@ -31,7 +31,7 @@ StationPage {
     }
 
     // The scan line starts sweeping once the page has been drawn.
-    FirstFrame { onFirstFrame: sweep.start() }
+    onReady: sweep.start()
 
     Item {
         id: scanWindow

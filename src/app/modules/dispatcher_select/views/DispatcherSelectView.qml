@@ -26,10 +26,6 @@ StationPage {
         onLeadingTapped: root.goBack()
     }
 
-    FirstFrame {
-        onFirstFrame: root.controller.fetchData()
-    }
-
     ListView {
         objectName: "candidateList"
         anchors.top: bar.bottom

@@ -13,12 +13,11 @@ void InreviewPageController::refreshStatus()
 {
     // A second tap while the server is asked, or once the page is on its way
     // out, would ask again and replace the stack twice.
-    if (m_refreshing || m_ended)
+    if (m_ended || !m_refreshing.take())
         return;
-    m_refreshing = true;
     HttpUtil(api()).post(u"/login/get_review_status"_s, {}, this,
                          [this](const HttpUtil::Answer &answer) {
-                             m_refreshing = false;
+                             m_refreshing.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              const QVariant flag = answer->value(u"isInReview"_s);

@@ -23,7 +23,7 @@ public:
     Q_INVOKABLE void openSettings();
 
 private:
-    bool m_refreshing = false;
+    BusyGuard m_refreshing;
     bool m_ended = false;
 
     STATION_SERVICE(UserService, userService, setUserService)

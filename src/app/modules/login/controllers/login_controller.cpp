@@ -95,14 +95,6 @@ void LoginController::setCanLogin(bool can)
     Q_EMIT canLoginChanged();
 }
 
-void LoginController::setLoggingIn(bool loggingIn)
-{
-    if (m_loggingIn == loggingIn)
-        return;
-    m_loggingIn = loggingIn;
-    Q_EMIT loggingInChanged();
-}
-
 void LoginController::getVerifyCode(CodeCallback done)
 {
     HttpUtil(api()).post(u"/login/get_verify_code_with_phone"_s,
@@ -138,9 +130,8 @@ void LoginController::doLoginWithVerifyCode()
 {
     // A tap while the login runs, or after it led away from this page (a
     // session, or the review page with the fields emptied), sends nothing.
-    if (m_loggingIn || m_ledAway)
+    if (m_ledAway || !m_loggingIn.take())
         return;
-    setLoggingIn(true);
     HttpUtil(api()).post(u"/login/login_with_verify_code"_s,
                          {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
                           {u"bizId"_s, m_bizId},
@@ -151,7 +142,7 @@ void LoginController::doLoginWithVerifyCode()
 
 void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
 {
-    setLoggingIn(false);
+    m_loggingIn.release();
     if (!answer)
         return;
     const int status = answer->value(u"status"_s).toInt();

@@ -26,10 +26,6 @@ StationPage {
         color: "white"
     }
 
-    FirstFrame {
-        onFirstFrame: root.controller.configEnv()
-    }
-
     Shape {
         id: band
         objectName: "headerBand"

@@ -16,10 +16,6 @@ StationPage {
     readonly property OrderListPageController controller: Container.put(own) as OrderListPageController
     Component.onCompleted: controller.start(root.arguments)
 
-    FirstFrame {
-        onFirstFrame: root.controller.ready()
-    }
-
     Rectangle {
         anchors.fill: parent
         color: Theme.background

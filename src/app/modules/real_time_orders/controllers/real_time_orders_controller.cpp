@@ -95,18 +95,16 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
         return;
     setPageNo(isPullRefresh ? 0 : m_pageNo + 1);
     const OrderStatus requested = m_status;
-    const quint64 request = ++m_latestRequest;
+    const AnswerTickets::Ticket request = m_tickets.issue(List);
     m_loading = true;
     HttpUtil(api()).post(
         QString::fromLatin1(listPath),
         {{u"pageNo"_s, m_pageNo}, {u"pageSize"_s, pageSize}, {u"status"_s, statusCode(requested)}}, this,
         [this, requested, request, isPullRefresh](const HttpUtil::Answer &answer) {
             // Only the latest request answers for the tab on screen.
-            if (request != m_latestRequest)
+            if (!m_tickets.isLatest(List, request))
                 return;
             m_loading = false;
-            if (requested != m_status)
-                return;
             if (!HttpUtil::succeeded(answer)) {
                 setLoadState(LoadState::Error);
                 return;
@@ -228,14 +226,13 @@ void RealTimeOrdersController::rebindRider(int row)
     const qint64 orderId = *task->id;
     DialogUtil::showDialog(navigator(), u"确认要将 "_s + task->title.value_or(QString()) + u" 派回台面？"_s,
                            {.onConfirm = [self = QPointer(this), orderId] {
-                               if (!self || self->m_rescheduling)
+                               if (!self || !self->m_rescheduling.take())
                                    return;
-                               self->m_rescheduling = true;
                                HttpUtil(self->api())
                                    .post(QString::fromLatin1(reschedulePath),
                                          {{u"orderId"_s, orderId}, {u"notAutoDispatchTo"_s, 1}}, self,
                                          [self](const HttpUtil::Answer &answer) {
-                                             self->m_rescheduling = false;
+                                             self->m_rescheduling.release();
                                              if (HttpUtil::succeeded(answer))
                                                  self->fetchData(true);
                                          },

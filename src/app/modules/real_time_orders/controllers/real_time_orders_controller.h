@@ -120,10 +120,11 @@ private:
     VehicleCardModel *m_vehicleCards;
     LoadState::State m_loadState = LoadState::Success;
     int m_pageNo = 0;
-    // Only the answer to the latest list request is applied.
-    quint64 m_latestRequest = 0;
+    // Only the answer to the latest list request is applied (every tab change sends one).
+    enum Load { List };
+    AnswerTickets m_tickets;
     bool m_loading = false;
-    bool m_rescheduling = false;
+    BusyGuard m_rescheduling;
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

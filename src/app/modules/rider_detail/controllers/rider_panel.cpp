@@ -37,17 +37,16 @@ void RiderPanel::changed()
     RecordRedraw::redrawAll();
 }
 
-void RiderPanel::sendConfig(QVariantMap form, bool *busy, std::function<void(RiderModel &)> apply)
+void RiderPanel::sendConfig(QVariantMap form, std::function<void(RiderModel &)> apply)
 {
-    if (*busy || !rider().id)
+    if (!rider().id || !m_config.take())
         return;
-    *busy = true;
     form.insert(u"userId"_s, *rider().id);
     form.insert(u"maxOrderCount"_s, form.value(u"maxOrderCount"_s, rider().maxOrderCount.value_or(0)));
     HttpUtil(m_page->api())
         .post(u"/shop/user/update_config"_s, form, this,
-              [this, busy, apply = std::move(apply)](const HttpUtil::Answer &answer) {
-                  *busy = false;
+              [this, apply = std::move(apply)](const HttpUtil::Answer &answer) {
+                  m_config.release();
                   if (!HttpUtil::succeeded(answer))
                       return;
                   apply(*m_rider);
@@ -58,14 +57,12 @@ void RiderPanel::sendConfig(QVariantMap form, bool *busy, std::function<void(Rid
 
 void RiderPanel::sendTake(qint64 value)
 {
-    sendConfig({{u"maxOrderCount"_s, value}}, &m_takeBusy,
-               [value](RiderModel &r) { r.maxOrderCount = value; });
+    sendConfig({{u"maxOrderCount"_s, value}}, [value](RiderModel &r) { r.maxOrderCount = value; });
 }
 
 void RiderPanel::sendTransfer(qint64 value)
 {
-    sendConfig({{u"maxTransferCount"_s, value}}, &m_transferBusy,
-               [value](RiderModel &r) { r.maxTransferCount = value; });
+    sendConfig({{u"maxTransferCount"_s, value}}, [value](RiderModel &r) { r.maxTransferCount = value; });
 }
 
 void RiderPanel::switchUserType()
@@ -79,8 +76,7 @@ void RiderPanel::switchUserType()
 
 void RiderPanel::setPartTime(bool partTime)
 {
-    sendConfig({{u"isPartTime"_s, partTime}}, &m_typeBusy,
-               [partTime](RiderModel &r) { r.isPartTime = partTime; });
+    sendConfig({{u"isPartTime"_s, partTime}}, [partTime](RiderModel &r) { r.isPartTime = partTime; });
 }
 
 void RiderPanel::finishDispatch()

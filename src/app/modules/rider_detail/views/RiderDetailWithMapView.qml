@@ -13,10 +13,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property RiderDetailWithMapController controller: Container.put(own) as RiderDetailWithMapController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(controller.onReady)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent

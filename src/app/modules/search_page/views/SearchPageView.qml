@@ -16,13 +16,7 @@ StationPage {
     }
     readonly property SearchPageController controller: Container.put(own) as SearchPageController
     Component.onCompleted: controller.start(root.arguments)
-
-    FirstFrame {
-        onFirstFrame: {
-            field.forceActiveFocus()
-            root.controller.ready()
-        }
-    }
+    onReady: field.forceActiveFocus()
 
     Connections {
         target: root.controller

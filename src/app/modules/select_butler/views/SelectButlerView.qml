@@ -12,10 +12,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property SelectButlerController controller: Container.put(own) as SelectButlerController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(controller.ready)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent

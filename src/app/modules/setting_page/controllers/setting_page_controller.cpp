@@ -49,11 +49,8 @@ bool SettingPageController::showsArrangement() const
     return userType() != vehicleManager && !awaitsReview();
 }
 
-void SettingPageController::ready()
+void SettingPageController::onReady()
 {
-    if (m_readied)
-        return;
-    m_readied = true;
     getVersion();
     checkUpdate();
 }
@@ -121,7 +118,7 @@ void SettingPageController::openStore()
 
 void SettingPageController::logout()
 {
-    if (m_loggingOut)
+    if (m_loggingOut.isBusy())
         return;
     DialogUtil::showDialog(navigator(), u"提示"_s,
                            {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
@@ -132,13 +129,12 @@ void SettingPageController::logout()
 
 void SettingPageController::sendLogout()
 {
-    if (m_loggingOut)
+    if (!m_loggingOut.take())
         return;
-    m_loggingOut = true;
     HttpUtil(api()).post(u"/user/logout"_s, {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
-                                 m_loggingOut = false;
+                                 m_loggingOut.release();
                                  return;
                              }
                              if (session())

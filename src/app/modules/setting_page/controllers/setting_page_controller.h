@@ -49,8 +49,6 @@ public:
     [[nodiscard]] bool showsCommunityManage() const;
     [[nodiscard]] bool showsArrangement() const;
 
-    // Runs once after the page's first frame.
-    Q_INVOKABLE void ready();
     Q_INVOKABLE void getVersion();
     Q_INVOKABLE void checkUpdate();
     Q_INVOKABLE void goSwitchShop();
@@ -66,6 +64,10 @@ Q_SIGNALS:
     void versionChanged();
     void newVersionChanged();
 
+protected:
+    // After the page's first frame: the version and the update check.
+    void onReady() override;
+
 private:
     [[nodiscard]] std::optional<qint64> userType() const;
     void sendLogout();
@@ -74,8 +76,7 @@ private:
     QString m_buildNumber;
     bool m_newVersion = false;
     std::optional<UpdateInfo> m_updateInfo;
-    bool m_readied = false;
-    bool m_loggingOut = false;
+    BusyGuard m_loggingOut;
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Env, env, setEnv)

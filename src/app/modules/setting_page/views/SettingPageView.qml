@@ -14,10 +14,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property SettingPageController controller: Container.put(own) as SettingPageController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(controller.ready)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent

@@ -74,7 +74,7 @@ StationPage {
         height: 24
         sourceSize: Qt.size(72, 72)
         source: UIUtil.assetUrl("assets/svg/close_white.svg")
-        TapHandler { onTapped: Navigator.pop() }
+        TapHandler { onTapped: root.goBack() }
     }
 
     Rectangle {

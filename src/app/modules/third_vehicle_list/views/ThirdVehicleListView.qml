@@ -14,10 +14,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property ThirdVehicleListController controller: Container.put(own) as ThirdVehicleListController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(root.controller.onReady)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 

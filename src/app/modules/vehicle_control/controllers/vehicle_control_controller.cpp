@@ -73,11 +73,6 @@ void VehicleControlController::onInit(const QVariantMap &arguments)
     setLandscapeOrientation();
 }
 
-void VehicleControlController::onReady()
-{
-    setLandscapeOrientation();
-}
-
 void VehicleControlController::startSession()
 {
     if (m_sessionStarted || !m_session)

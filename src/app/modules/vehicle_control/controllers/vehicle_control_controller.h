@@ -52,8 +52,6 @@ public:
 
     // The panel is on screen: the session starts (once).
     Q_INVOKABLE void startSession();
-    // The page is on screen: landscape again.
-    Q_INVOKABLE void onReady();
 
 Q_SIGNALS:
     void vehicleIdChanged();
@@ -61,6 +59,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: landscape again.
+    void onReady() override { setLandscapeOrientation(); }
 
 private:
     void setLandscapeOrientation();

@@ -20,10 +20,7 @@ StationPage {
     // The session alone closes the page: no back key, no edge swipe.
     goBack: null
 
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        controller.onReady()
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle { anchors.fill: parent; color: "white" }
 

@@ -45,5 +45,5 @@ private:
     QString m_newPwd;
     QString m_confirmPwd;
     VehicleModel m_vehicle;
-    bool m_saving = false;
+    BusyGuard m_saving;
 };

@@ -190,18 +190,17 @@ void VehicleTaskEditController::startTravelPlan()
             return;
         }
     }
-    if (!navigator() || m_saving)
+    if (!navigator() || m_saving.isBusy())
         return;
     DialogUtil::Options options;
     options.onConfirm = [self = QPointer(this)] {
-        if (!self || self->m_saving)
+        if (!self || !self->m_saving.take())
             return;
-        self->m_saving = true;
         HttpUtil(self->api())
             .postJson(
                 u"/veh_manager/save_travel_plan"_s, self->planBody(), self,
                 [self](const HttpUtil::Answer &answer) {
-                    self->m_saving = false;
+                    self->m_saving.release();
                     if (HttpUtil::succeeded(answer))
                         self->close();
                 },
