@@ -206,6 +206,9 @@ void TstRealTimeOrdersView::vehicleCards()
     QTRY_VERIFY(m_stack->findIn(id, u"vehicleCard1"_s));
     QQuickItem *a = m_stack->findIn(id, u"vehicleCard0"_s);
     QQuickItem *b = m_stack->findIn(id, u"vehicleCard1"_s);
+    // The board opens on its fourth tab: its cards are in place at once, not sliding in
+    // past the tabs before it.
+    QCOMPARE(a->mapToScene(QPointF(0, 0)).x(), 0.0);
     QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"vehicleName"_s, a)), u"A1车"_s);
     QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"transferOperator"_s, a)), u"王五"_s);
     QCOMPARE(WidgetTestHost::textOf(m_stack->find(u"transferText"_s, a)), u"将本车全部订单转移到C3车"_s);

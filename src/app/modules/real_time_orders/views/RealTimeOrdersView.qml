@@ -96,7 +96,12 @@ StationPage {
                     height: 2
                     color: Theme.primary
                 }
-                TapHandler { onTapped: swipe.setCurrentIndex(tab.index) }
+                TapHandler {
+                    onTapped: {
+                        swipe.slides = true
+                        swipe.setCurrentIndex(tab.index)
+                    }
+                }
             }
         }
     }
@@ -110,6 +115,15 @@ StationPage {
         anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
+        // The board opens on its tab: the pages, laid out once the page has its size, are put there
+        // at once rather than sliding past the tabs before it. A tap on the bar slides them.
+        property bool slides: false
+        Binding {
+            target: swipe.contentItem
+            property: "highlightMoveDuration"
+            value: 0
+            when: !swipe.slides
+        }
         onCurrentIndexChanged: {
             // The current tab scrolls into view on the bar.
             const tab = tabBar.tabWidth * currentIndex
