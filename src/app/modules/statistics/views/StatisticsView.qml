@@ -154,7 +154,7 @@ StationPage {
                                         model: panel.controller.onTimeRates
                                         delegate: Item {
                                             id: rateCell
-                                            required property var modelData
+                                            required property originOnTimeRate modelData
                                             required property int index
                                             width: band.width / Math.max(1, panel.controller.onTimeRates.length)
                                             height: 20
