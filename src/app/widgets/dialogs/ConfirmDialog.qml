@@ -23,7 +23,10 @@ StationPage {
 
         // Rises 100 points into place while the page beneath dims.
         property real rise: 100
-        NumberAnimation on rise {
+        NumberAnimation {
+            target: card
+            property: "rise"
+            running: true
             from: 100
             to: 0
             duration: 300

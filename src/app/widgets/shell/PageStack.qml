@@ -36,7 +36,7 @@ Item {
 
             readonly property bool isDialog: kind === Navigator.Dialog
             readonly property bool isSheet: kind === Navigator.Sheet
-            readonly property Item view: loader.item
+            readonly property Item view: loader.item as Item
             // Sheets that do not control their own height are capped at 9/16 of the screen.
             readonly property real sheetCap: {
                 const room = Math.max(0, height - root.sheetBase - SafeArea.top)
@@ -77,7 +77,9 @@ Item {
                     }
                 }
 
-                NumberAnimation on opacity {
+                NumberAnimation {
+                    target: scrim
+                    property: "opacity"
                     running: entry.isDialog
                     from: 0
                     to: 0.54

@@ -202,14 +202,15 @@ StationPage {
     }
 
     component RealTimeContainerTitle: Column {
+        id: containerTitle
         property url icon
         property string title
         property real gap: 0
         Item { width: 1; height: parent.gap }
         Row {
             spacing: 5
-            Image { source: parent.parent.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
-            Text { textFormat: Text.PlainText; text: parent.parent.title; font.pixelSize: 16 * TextScale.factor; color: "#FF077BFD" }
+            Image { source: containerTitle.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
+            Text { textFormat: Text.PlainText; text: containerTitle.title; font.pixelSize: 16 * TextScale.factor; color: "#FF077BFD" }
         }
         Item { width: 1; height: 12 }
     }
