@@ -8,6 +8,7 @@ execute_process(
             -DSTATION_API_HOST_PROD=https://api.example.com
             -DSTATION_UPDATE_SERVER=https://update.example.com
             -DSTATION_SENTRY_DSN_PROD=${DSN}
+            -DSTATION_CABINET_VALUE_PROD=123456
             -DSTATION_BUILD_TESTS=OFF -DSTATION_BUILD_BENCH=OFF
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
