@@ -31,13 +31,12 @@ qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback)
     return value.isValid() && !value.isNull() && ok ? number : fallback;
 }
 
-QVariantList onTimeRates(const QVariantMap &answer)
+QList<OriginOnTimeRate> onTimeRates(const QVariantMap &answer)
 {
-    QVariantList rates;
+    QList<OriginOnTimeRate> rates;
     for (const QVariant &entry : answer.value(u"onTimeRates"_s).toList()) {
         const QVariantMap rate = entry.toMap();
-        rates.append(QVariantMap{{u"originName"_s, rate.value(u"originName"_s).toString()},
-                                 {u"rate"_s, rate.value(u"rate"_s).toString()}});
+        rates.append({rate.value(u"originName"_s).toString(), rate.value(u"rate"_s).toString()});
     }
     return rates;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // What the dashboard pages (the statistics tab and the rankings page) read
 // of "/shop/order/history" answers, and the codes they send.
@@ -28,10 +30,26 @@ namespace OnTimeRateText {
 [[nodiscard]] bool isLow(qint64 finished, qint64 overtime);
 } // namespace OnTimeRateText
 
+// The on-time rate of one order origin as the band under the rate shows it:
+// the origin's name and the rate's text (both empty when not text).
+struct OriginOnTimeRate
+{
+    Q_GADGET
+    QML_VALUE_TYPE(originOnTimeRate)
+    Q_PROPERTY(QString originName MEMBER originName)
+    Q_PROPERTY(QString rate MEMBER rate)
+
+public:
+    QString originName;
+    QString rate;
+
+    friend bool operator==(const OriginOnTimeRate &, const OriginOnTimeRate &) = default;
+};
+
 // Reading "/shop/order/history" answers, shared by the statistics tab and the rankings page.
 namespace HistoryAnswer {
 // The count under `key`, `fallback` when it is absent or not a whole number.
 [[nodiscard]] qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback);
-// "onTimeRates" as {"originName", "rate"} entries for the views.
-[[nodiscard]] QVariantList onTimeRates(const QVariantMap &answer);
+// "onTimeRates", one entry per element.
+[[nodiscard]] QList<OriginOnTimeRate> onTimeRates(const QVariantMap &answer);
 } // namespace HistoryAnswer

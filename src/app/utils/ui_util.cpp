@@ -72,11 +72,9 @@ const PowerStyle *powerStyleOf(int status)
     return &powerStates[size_t(status)];
 }
 
-QVariantMap chip(const QString &text, QRgb textColor, QRgb bgColor)
+ChipStyle chip(const QString &text, QRgb textColor, QRgb bgColor)
 {
-    return {{u"text"_s, text},
-            {u"textColor"_s, QColor::fromRgba(textColor)},
-            {u"bgColor"_s, QColor::fromRgba(bgColor)}};
+    return {text, QColor::fromRgba(textColor), QColor::fromRgba(bgColor)};
 }
 
 } // namespace
@@ -179,17 +177,12 @@ bool UIUtil::showsElapsedTime(const QVariant &workingStateTime)
     return time && *time != 0;
 }
 
-QVariantMap UIUtil::getWorkType(const QVariant &isPartTime)
+WorkTypeStyle UIUtil::getWorkType(const QVariant &isPartTime)
 {
     const bool partTime = isPartTime.typeId() == QMetaType::Bool && isPartTime.toBool();
-    if (partTime) {
-        return {{u"text"_s, u"兼职"_s},
-                {u"gradientTop"_s, QColor::fromRgba(0xFFF3B33E)},
-                {u"gradientBottom"_s, QColor::fromRgba(0xFFEE7F31)}};
-    }
-    return {{u"text"_s, u"全职"_s},
-            {u"gradientTop"_s, QColor::fromRgba(0xFF56BCF9)},
-            {u"gradientBottom"_s, QColor::fromRgba(0xFF0855F2)}};
+    if (partTime)
+        return {u"兼职"_s, QColor::fromRgba(0xFFF3B33E), QColor::fromRgba(0xFFEE7F31)};
+    return {u"全职"_s, QColor::fromRgba(0xFF56BCF9), QColor::fromRgba(0xFF0855F2)};
 }
 
 QStringList UIUtil::getTextsWithOpenStatus(int status)
@@ -200,7 +193,7 @@ QStringList UIUtil::getTextsWithOpenStatus(int status)
     return {QString::fromUtf16(style->stateText), QString::fromUtf16(style->buttonText)};
 }
 
-QVariantList UIUtil::getColorsWithOpenStatus(int status)
+PowerColors UIUtil::getColorsWithOpenStatus(int status)
 {
     const PowerStyle *style = powerStyleOf(status);
     if (!style)
@@ -214,26 +207,23 @@ bool UIUtil::isPowerSwitching(int status)
     return status == 2 || status == 3;
 }
 
-QVariantMap UIUtil::getCabinetTag(bool cabinetClosed)
+ChipStyle UIUtil::getCabinetTag(bool cabinetClosed)
 {
     return cabinetClosed ? chip(u"关闭"_s, 0xFF02B555, 0xFFE9F8E7) : chip(u"打开"_s, 0xFFF13603, 0xFFFEE8E4);
 }
 
-QVariantMap UIUtil::getLockTag(bool locked)
+ChipStyle UIUtil::getLockTag(bool locked)
 {
     return locked ? chip(u"关"_s, 0xFF01B556, 0xFFECF8E8) : chip(u"开"_s, 0xFFF13604, 0xFFFAE9E5);
 }
 
-QVariantMap UIUtil::getTemplateCountdownView(const QVariant &vehicleState)
+TemplateCountdownFields UIUtil::getTemplateCountdownView(const QVariant &vehicleState)
 {
     const QVariantMap banner = vehicleState.toMap();
-    QVariantMap fields;
-    for (const QString &key :
-         {u"timestamp"_s, u"normalTemplate"_s, u"overTimeTemplate"_s, u"placeholder"_s, u"iconIndex"_s}) {
-        if (banner.contains(key))
-            fields.insert(key, banner.value(key));
-    }
-    return fields;
+    // value() of a missing key is an invalid QVariant: undefined in QML.
+    return {banner.value(u"timestamp"_s), banner.value(u"normalTemplate"_s),
+            banner.value(u"overTimeTemplate"_s), banner.value(u"placeholder"_s),
+            banner.value(u"iconIndex"_s)};
 }
 
 QString UIUtil::assetPath(const QString &path)

@@ -15,6 +15,80 @@ class QQmlEngine;
 class QWindow;
 class QJSEngine;
 
+// A status chip: its text, the text's colour (also its border's) and its fill.
+struct ChipStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(chipStyle)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor textColor MEMBER textColor)
+    Q_PROPERTY(QColor bgColor MEMBER bgColor)
+
+public:
+    QString text;
+    QColor textColor;
+    QColor bgColor;
+
+    friend bool operator==(const ChipStyle &, const ChipStyle &) = default;
+};
+
+// The work-type chip: its text on a gradient from top to bottom.
+struct WorkTypeStyle
+{
+    Q_GADGET
+    QML_VALUE_TYPE(workTypeStyle)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor gradientTop MEMBER gradientTop)
+    Q_PROPERTY(QColor gradientBottom MEMBER gradientBottom)
+
+public:
+    QString text;
+    QColor gradientTop;
+    QColor gradientBottom;
+
+    friend bool operator==(const WorkTypeStyle &, const WorkTypeStyle &) = default;
+};
+
+// The colours of a vehicle's power state: the chip's text and border, the
+// chip's fill, and the power button's fill.
+struct PowerColors
+{
+    Q_GADGET
+    QML_VALUE_TYPE(powerColors)
+    Q_PROPERTY(QColor chipText MEMBER chipText)
+    Q_PROPERTY(QColor chipBackground MEMBER chipBackground)
+    Q_PROPERTY(QColor buttonBackground MEMBER buttonBackground)
+
+public:
+    QColor chipText;
+    QColor chipBackground;
+    QColor buttonBackground;
+
+    friend bool operator==(const PowerColors &, const PowerColors &) = default;
+};
+
+// The five fields a TemplateCountdownView takes from a vehicle banner; a field
+// the banner lacks is undefined in QML.
+struct TemplateCountdownFields
+{
+    Q_GADGET
+    QML_VALUE_TYPE(templateCountdownFields)
+    Q_PROPERTY(QVariant timestamp MEMBER timestamp)
+    Q_PROPERTY(QVariant normalTemplate MEMBER normalTemplate)
+    Q_PROPERTY(QVariant overTimeTemplate MEMBER overTimeTemplate)
+    Q_PROPERTY(QVariant placeholder MEMBER placeholder)
+    Q_PROPERTY(QVariant iconIndex MEMBER iconIndex)
+
+public:
+    QVariant timestamp;
+    QVariant normalTemplate;
+    QVariant overTimeTemplate;
+    QVariant placeholder;
+    QVariant iconIndex;
+
+    friend bool operator==(const TemplateCountdownFields &, const TemplateCountdownFields &) = default;
+};
+
 // Layout scaling from the 375-point design width, the status chips' texts and
 // colour tables, and the numbered map-marker images. Everything is static; QML
 // reaches it through the singleton. Chip views in app/widgets/ draw what the
@@ -61,24 +135,22 @@ public:
     // Whether the work-state chip shows the elapsed time since workingStateTime.
     Q_INVOKABLE static bool showsElapsedTime(const QVariant &workingStateTime);
 
-    // {text, gradientTop, gradientBottom}; absent counts as full-time.
-    Q_INVOKABLE static QVariantMap getWorkType(const QVariant &isPartTime);
+    // Absent counts as full-time.
+    Q_INVOKABLE static WorkTypeStyle getWorkType(const QVariant &isPartTime);
 
     // Indexed by the position of VehicleStatus (Shutdown, Startup, StartupInProgress,
     // ShutdownInProgress). A position outside the table gives empty texts and transparent colours.
     Q_INVOKABLE static QStringList getTextsWithOpenStatus(int status);
-    // Chip text and border, chip background, power-button background.
-    Q_INVOKABLE static QVariantList getColorsWithOpenStatus(int status);
+    Q_INVOKABLE static PowerColors getColorsWithOpenStatus(int status);
     // The power button shows a spinner while the vehicle is switching.
     Q_INVOKABLE static bool isPowerSwitching(int status);
 
-    // {text, textColor, bgColor} of the cabinet-door chip and the small lock chip.
-    Q_INVOKABLE static QVariantMap getCabinetTag(bool cabinetClosed);
-    Q_INVOKABLE static QVariantMap getLockTag(bool locked);
+    // The cabinet-door chip and the small lock chip.
+    Q_INVOKABLE static ChipStyle getCabinetTag(bool cabinetClosed);
+    Q_INVOKABLE static ChipStyle getLockTag(bool locked);
 
-    // The five fields a TemplateCountdownView takes from a vehicle banner (a
-    // VehicleStateModel as QML reads it); absent fields stay absent.
-    Q_INVOKABLE static QVariantMap getTemplateCountdownView(const QVariant &vehicleState);
+    // The countdown fields of a vehicle banner (a VehicleStateModel as QML reads it).
+    Q_INVOKABLE static TemplateCountdownFields getTemplateCountdownView(const QVariant &vehicleState);
 
     // "assets/x/y.svg" as a resource path (":/...") and as a URL for QML images.
     // Absolute paths, ":/..." and "qrc:" pass through.

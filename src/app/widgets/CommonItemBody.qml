@@ -95,7 +95,7 @@ Item {
     component LineChip: Rectangle {
         id: chip
 
-        required property var modelData
+        required property orderBodyChip modelData
 
         objectName: modelData.name
         width: content.implicitWidth + 9

@@ -11,8 +11,7 @@ Item {
     required property var task
 
     readonly property bool finished: OrderCard.isFinished(task.orderFinishTime)
-    readonly property var displayTime: finished ? OrderCard.getDisplayTime(task.planFinishTime, task.orderFinishTime)
-                                                : ({})
+    readonly property orderDisplayTime displayTime: OrderCard.getDisplayTime(task.planFinishTime, task.orderFinishTime)
     readonly property bool counting: OrderCard.showsCountdown(task.planFinishTime, task.orderFinishTime)
 
     implicitHeight: Math.max(title.implicitHeight, 22)
@@ -44,7 +43,7 @@ Item {
             delegate: Item {
                 id: chip
 
-                required property var modelData
+                required property orderHeaderChip modelData
                 readonly property bool struck: modelData.struck
 
                 objectName: modelData.name
@@ -83,7 +82,7 @@ Item {
             textFormat: Text.PlainText
             objectName: "finishTime"
             visible: root.finished
-            text: root.displayTime.text ?? ""
+            text: root.displayTime.text
             color: root.displayTime.late ? Theme.red : Theme.black87
             font.pixelSize: 14 * TextScale.factor
         }

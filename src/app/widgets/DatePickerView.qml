@@ -15,6 +15,8 @@ StationSheet {
     readonly property color primaryLight: "#FFCEDDFC"
     readonly property real cellSize: root.width / 7
     readonly property real footerHeight: 110
+    // What the blank cells before a month's first day read: all false.
+    property datePickerCell blankCell
 
     scrollControlled: true
     implicitHeight: Window.height * 0.8
@@ -157,12 +159,11 @@ StationSheet {
                         id: cell
                         required property int index
                         readonly property int day: index - month.leadingBlanks + 1
-                        readonly property var info: {
-                            if (!root.picker || day <= 0)
-                                return ({})
-                            root.picker.revision
-                            return root.picker.cell(month.year, month.month, day)
-                        }
+                        // Compares the revision, so that the cell redraws when the choice changes
+                        // (in a typed binding a bare read of it does not make the cell depend on it).
+                        readonly property datePickerCell info: root.picker && day > 0 && root.picker.revision >= 0
+                                                                 ? root.picker.cell(month.year, month.month, day)
+                                                                 : root.blankCell
                         readonly property bool single: root.picker !== null && !root.picker.isRange
                         objectName: day > 0 ? "day-" + month.year + "-" + month.month + "-" + day : ""
                         width: root.cellSize
@@ -269,8 +270,10 @@ StationSheet {
 
     Component.onCompleted: {
         if (root.picker) {
-            for (const entry of root.picker.months)
-                monthModel.append(entry)
+            for (const entry of root.picker.months) {
+                monthModel.append({ year: entry.year, month: entry.month, title: entry.title,
+                                    leadingBlanks: entry.leadingBlanks, days: entry.days })
+            }
         }
     }
 }

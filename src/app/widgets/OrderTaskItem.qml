@@ -61,7 +61,7 @@ Item {
                 delegate: Rectangle {
                     id: chip
 
-                    required property var modelData
+                    required property orderBodyChip modelData
 
                     objectName: modelData.name
                     width: label.implicitWidth + 9

@@ -101,7 +101,7 @@ StationSheet {
 
                     delegate: Item {
                         id: reason
-                        required property var modelData
+                        required property abnormalType modelData
                         readonly property bool ticked: root.pick !== null && root.pick.selectedValue === modelData.value
                         objectName: "reason-" + modelData.value
                         width: root.cellWidth

@@ -26,8 +26,11 @@ Item {
 
     // The entrance fade runs once; later states replace the content without it.
     opacity: 0
-    NumberAnimation on opacity {
+    NumberAnimation {
         objectName: "entranceFade"
+        target: root
+        property: "opacity"
+        running: true
         from: 0
         to: 1
         duration: 600

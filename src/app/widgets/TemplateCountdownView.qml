@@ -8,7 +8,7 @@ Row {
     id: root
 
     property var vehicleState
-    readonly property var fields: UIUtil.getTemplateCountdownView(root.vehicleState)
+    readonly property templateCountdownFields fields: UIUtil.getTemplateCountdownView(root.vehicleState)
 
     property var timestamp: root.fields.timestamp
     property var normalTemplate: root.fields.normalTemplate

@@ -29,18 +29,15 @@ DatePickerState::DatePickerState(Config config, const QDateTime &now, QObject *p
         select(*m_config.endDay);
 }
 
-QVariantList DatePickerState::months() const
+QList<DatePickerMonth> DatePickerState::months() const
 {
-    QVariantList list;
+    QList<DatePickerMonth> list;
     const QDate last(m_max.date().year(), m_max.date().month(), 1);
     for (QDate first(m_min.date().year(), m_min.date().month(), 1); first.isValid() && first <= last;
          first = first.addMonths(1)) {
-        list.append(QVariantMap{{u"year"_s, first.year()},
-                                {u"month"_s, first.month()},
-                                {u"title"_s, monthTitle(first)},
-                                // Weeks start on Sunday (dayOfWeek 7).
-                                {u"leadingBlanks"_s, first.dayOfWeek() % 7},
-                                {u"days"_s, first.daysInMonth()}});
+        // Weeks start on Sunday (dayOfWeek 7).
+        list.append(
+            {first.year(), first.month(), monthTitle(first), first.dayOfWeek() % 7, first.daysInMonth()});
     }
     return list;
 }
@@ -95,7 +92,7 @@ void DatePickerState::select(const QDateTime &value)
     Q_EMIT selectionChanged();
 }
 
-QVariantMap DatePickerState::cell(int year, int month, int day) const
+DatePickerCell DatePickerState::cell(int year, int month, int day) const
 {
     const QDate date(year, month, day);
     const bool selected = isSelected(date);
@@ -113,8 +110,7 @@ QVariantMap DatePickerState::cell(int year, int month, int day) const
     }
     // Single-day mode tints the selectable days; min's own day stays white.
     const bool tinted = !m_config.isRange && !selected && !outside && date != m_min.date();
-    return {{u"selected"_s, selected},     {u"endpoint"_s, endpoint}, {u"roundLeft"_s, roundLeft},
-            {u"roundRight"_s, roundRight}, {u"outside"_s, outside},   {u"tinted"_s, tinted}};
+    return {selected, endpoint, roundLeft, roundRight, outside, tinted};
 }
 
 void DatePickerState::confirm()

@@ -4,11 +4,55 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
+#include <QString>
 
 #include <functional>
 #include <optional>
+
+// One month of the calendar: its title and how many blank cells come before its first day.
+struct DatePickerMonth
+{
+    Q_GADGET
+    QML_VALUE_TYPE(datePickerMonth)
+    Q_PROPERTY(int year MEMBER year)
+    Q_PROPERTY(int month MEMBER month)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(int leadingBlanks MEMBER leadingBlanks)
+    Q_PROPERTY(int days MEMBER days)
+
+public:
+    int year = 0;
+    int month = 0;
+    QString title;
+    int leadingBlanks = 0;
+    int days = 0;
+
+    friend bool operator==(const DatePickerMonth &, const DatePickerMonth &) = default;
+};
+
+// How a day cell draws.
+struct DatePickerCell
+{
+    Q_GADGET
+    QML_VALUE_TYPE(datePickerCell)
+    Q_PROPERTY(bool selected MEMBER selected)
+    Q_PROPERTY(bool endpoint MEMBER endpoint)
+    Q_PROPERTY(bool roundLeft MEMBER roundLeft)
+    Q_PROPERTY(bool roundRight MEMBER roundRight)
+    Q_PROPERTY(bool outside MEMBER outside)
+    Q_PROPERTY(bool tinted MEMBER tinted)
+
+public:
+    bool selected = false;
+    bool endpoint = false;
+    bool roundLeft = false;
+    bool roundRight = false;
+    bool outside = false;
+    bool tinted = false;
+
+    friend bool operator==(const DatePickerCell &, const DatePickerCell &) = default;
+};
 
 // The calendar sheet's state: bounds, mode and the chosen days. Bounds are
 // points in time but act per calendar day; every day comparison is by date.
@@ -19,8 +63,8 @@ class DatePickerState : public DialogHandle
     QML_ELEMENT
     QML_UNCREATABLE("Opened through DialogUtil")
     Q_PROPERTY(bool isRange READ isRange CONSTANT)
-    // One entry per month from min's to max's, oldest first: {year, month, title, leadingBlanks, days}.
-    Q_PROPERTY(QVariantList months READ months CONSTANT)
+    // One entry per month from min's to max's, oldest first.
+    Q_PROPERTY(QList<DatePickerMonth> months READ months CONSTANT)
     Q_PROPERTY(int revision READ revision NOTIFY selectionChanged)
     // The footer's values as yyyy-MM-dd; empty while absent.
     Q_PROPERTY(QString startText READ startText NOTIFY selectionChanged)
@@ -49,7 +93,7 @@ public:
     [[nodiscard]] bool isRange() const { return m_config.isRange; }
     [[nodiscard]] QDateTime min() const { return m_min; }
     [[nodiscard]] QDateTime max() const { return m_max; }
-    [[nodiscard]] QVariantList months() const;
+    [[nodiscard]] QList<DatePickerMonth> months() const;
     [[nodiscard]] int revision() const { return m_revision; }
     [[nodiscard]] QString startText() const;
     [[nodiscard]] QString endText() const;
@@ -65,8 +109,7 @@ public:
     void tap(const QDate &day);
     Q_INVOKABLE void tap(int year, int month, int day) { tap(QDate(year, month, day)); }
 
-    // How a day cell draws: {selected, endpoint, roundLeft, roundRight, outside, tinted}.
-    Q_INVOKABLE QVariantMap cell(int year, int month, int day) const;
+    Q_INVOKABLE DatePickerCell cell(int year, int month, int day) const;
 
     // "确认查询": reports the choice, then closes the sheet.
     Q_INVOKABLE void confirm();

@@ -49,7 +49,7 @@ bool OrderCard::hasFinishTime(const QVariant &orderFinishTime)
     return integerOf(orderFinishTime).has_value();
 }
 
-OrderCard::DisplayTime OrderCard::displayTime(std::optional<qint64> planFinishTime, qint64 orderFinishTime)
+OrderDisplayTime OrderCard::displayTime(std::optional<qint64> planFinishTime, qint64 orderFinishTime)
 {
     // A planned time of 0 is no plan either: counting from the epoch would be nonsense.
     if (planFinishTime && *planFinishTime != 0 && *planFinishTime < orderFinishTime) {
@@ -59,12 +59,11 @@ OrderCard::DisplayTime OrderCard::displayTime(std::optional<qint64> planFinishTi
     return {DateUtil::formatSeconds(orderFinishTime), false};
 }
 
-QVariantMap OrderCard::getDisplayTime(const QVariant &planFinishTime, const QVariant &orderFinishTime)
+OrderDisplayTime OrderCard::getDisplayTime(const QVariant &planFinishTime, const QVariant &orderFinishTime)
 {
     if (!isFinished(orderFinishTime))
         return {};
-    const DisplayTime shown = displayTime(integerOf(planFinishTime), *integerOf(orderFinishTime));
-    return {{u"text"_s, shown.text}, {u"late"_s, shown.late}};
+    return displayTime(integerOf(planFinishTime), *integerOf(orderFinishTime));
 }
 
 bool OrderCard::showsCountdown(const QVariant &planFinishTime, const QVariant &orderFinishTime)
@@ -147,32 +146,21 @@ bool OrderCard::isBoxOrder(const QVariant &originType)
 }
 
 namespace {
-QVariantMap chip(const QString &name, const QString &text, QRgb textColor, QRgb fill, QRgb border)
+OrderBodyChip chip(const QString &name, const QString &text, QRgb textColor, QRgb fill, QRgb border)
 {
-    return {{u"name"_s, name},
-            {u"text"_s, text},
-            {u"textColor"_s, QColor::fromRgba(textColor)},
-            {u"fill"_s, QColor::fromRgba(fill)},
-            {u"border"_s, QColor::fromRgba(border)},
-            {u"divider"_s, false},
-            {u"tail"_s, QString()}};
+    return {name, text, QColor::fromRgba(textColor), QColor::fromRgba(fill), QColor::fromRgba(border)};
 }
 } // namespace
 
-QVariantList OrderCard::headerChips(const QVariantMap &task, bool vehicleEnabled)
+QList<OrderHeaderChip> OrderCard::headerChips(const QVariantMap &task, bool vehicleEnabled)
 {
     auto pill = [](const QString &name, const QString &text, QRgb textColor, QRgb fill, qreal gap) {
-        return QVariantMap{{u"name"_s, name},
-                           {u"text"_s, text},
-                           {u"textColor"_s, QColor::fromRgba(textColor)},
-                           {u"fill"_s, QColor::fromRgba(fill)},
-                           {u"struck"_s, false},
-                           {u"gap"_s, gap}};
+        return OrderHeaderChip{name, text, QColor::fromRgba(textColor), QColor::fromRgba(fill), false, gap};
     };
-    QVariantList chips;
+    QList<OrderHeaderChip> chips;
     if (task.value(u"isInner"_s).toBool() && vehicleEnabled) {
-        QVariantMap vehicle = pill(u"vehicleChip"_s, u"可车送"_s, 0xFF0855F2, 0xFFE2ECFE, 4.5);
-        vehicle.insert(u"struck"_s, integerOf(task.value(u"notAutoDispatchTo"_s)) == 1);
+        OrderHeaderChip vehicle = pill(u"vehicleChip"_s, u"可车送"_s, 0xFF0855F2, 0xFFE2ECFE, 4.5);
+        vehicle.struck = integerOf(task.value(u"notAutoDispatchTo"_s)) == 1;
         chips.append(vehicle);
     }
     if (task.value(u"isPackaged"_s).toBool() && integerOf(task.value(u"taskStatus"_s)) == 0)
@@ -183,9 +171,9 @@ QVariantList OrderCard::headerChips(const QVariantMap &task, bool vehicleEnabled
     return chips;
 }
 
-QVariantList OrderCard::bodyChips(const QVariantMap &task)
+QList<OrderBodyChip> OrderCard::bodyChips(const QVariantMap &task)
 {
-    QVariantList chips;
+    QList<OrderBodyChip> chips;
     const QString goods = goodsText(task.value(u"cargoNum"_s), task.value(u"cargoWeight"_s));
     if (!goods.isEmpty())
         chips.append(chip(u"goodsChip"_s, goods, 0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38));
@@ -214,21 +202,21 @@ QVariantList OrderCard::bodyChips(const QVariantMap &task)
     const QVariant cabinetIndex = task.value(u"cabinetIndex"_s);
     if (integerOf(cabinetIndex)) {
         const QString vehicle = cabinetVehicleText(task.value(u"vehicleName"_s));
-        QVariantMap cabinet = chip(u"cabinetChip"_s, vehicle, 0xFF03A2E4, 0xFFDDF4FB, 0xFF60C0E0);
-        cabinet.insert(u"divider"_s, true);
+        OrderBodyChip cabinet = chip(u"cabinetChip"_s, vehicle, 0xFF03A2E4, 0xFFDDF4FB, 0xFF60C0E0);
+        cabinet.divider = true;
         // Without a vehicle the chip holds its line alone.
-        cabinet.insert(u"tail"_s, vehicle.isEmpty() ? QString() : cabinetBoxText(cabinetIndex));
+        cabinet.tail = vehicle.isEmpty() ? QString() : cabinetBoxText(cabinetIndex);
         chips.append(cabinet);
     }
     return chips;
 }
 
-QVariantList OrderCard::boxChips(const QVariantMap &task)
+QList<OrderBodyChip> OrderCard::boxChips(const QVariantMap &task)
 {
     if (goodsText(task.value(u"cargoNum"_s), task.value(u"cargoWeight"_s)).isEmpty())
         return {};
-    QVariantList chips{chip(u"boxPackagesChip"_s, boxPackagesText(task.value(u"extension"_s)), 0xFFF4800E,
-                            0xFFFEF4DD, 0xFFF88C38)};
+    QList<OrderBodyChip> chips{chip(u"boxPackagesChip"_s, boxPackagesText(task.value(u"extension"_s)),
+                                    0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38)};
     const QVariant vehicle = task.value(u"vehicleName"_s);
     if (vehicle.typeId() == QMetaType::QString)
         chips.append(chip(u"boxVehicleChip"_s, vehicleShortName(vehicle.toString()) + u"车"_s, 0xFF03A2E4,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -19,6 +21,71 @@ QML_ELEMENT
 enum Mode { Detail, Finished };
 Q_ENUM_NS(Mode)
 } // namespace TaskItemShowType
+
+// The right-hand text of a finished order's card, red when it tells lateness.
+struct OrderDisplayTime
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderDisplayTime)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(bool late MEMBER late)
+
+public:
+    QString text;
+    bool late = false;
+
+    friend bool operator==(const OrderDisplayTime &, const OrderDisplayTime &) = default;
+};
+
+// A chip of an order card's title line: a pill `gap` points after the one
+// before it, its text struck through when `struck`. `name` is its objectName.
+struct OrderHeaderChip
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderHeaderChip)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor textColor MEMBER textColor)
+    Q_PROPERTY(QColor fill MEMBER fill)
+    Q_PROPERTY(bool struck MEMBER struck)
+    Q_PROPERTY(qreal gap MEMBER gap)
+
+public:
+    QString name;
+    QString text;
+    QColor textColor;
+    QColor fill;
+    bool struck = false;
+    qreal gap = 0;
+
+    friend bool operator==(const OrderHeaderChip &, const OrderHeaderChip &) = default;
+};
+
+// A framed chip of an order card's body. The cabinet chip also draws a
+// vertical line (`divider`) and the text after it (`tail`).
+struct OrderBodyChip
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderBodyChip)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QColor textColor MEMBER textColor)
+    Q_PROPERTY(QColor fill MEMBER fill)
+    Q_PROPERTY(QColor border MEMBER border)
+    Q_PROPERTY(bool divider MEMBER divider)
+    Q_PROPERTY(QString tail MEMBER tail)
+
+public:
+    QString name;
+    QString text;
+    QColor textColor;
+    QColor fill;
+    QColor border;
+    bool divider = false;
+    QString tail;
+
+    friend bool operator==(const OrderBodyChip &, const OrderBodyChip &) = default;
+};
 
 // The texts and rules of the order cards (CommonItemHeader, CommonItemBody,
 // OrderTaskItem). The cards read a TaskModel as QML sees it (Records::toVariant:
@@ -45,16 +112,11 @@ public:
     // The right-hand text of a finished order: its lateness ("超时30秒", "超时10分")
     // when it finished after its planned time, otherwise its finish time in local
     // time. Without a planned time there is no lateness to count.
-    struct DisplayTime
-    {
-        QString text;
-        bool late = false;
-    };
-    [[nodiscard]] static DisplayTime displayTime(std::optional<qint64> planFinishTime,
-                                                 qint64 orderFinishTime);
-    // {text, late}; empty for an order that is not finished.
-    Q_INVOKABLE static QVariantMap getDisplayTime(const QVariant &planFinishTime,
-                                                  const QVariant &orderFinishTime);
+    [[nodiscard]] static OrderDisplayTime displayTime(std::optional<qint64> planFinishTime,
+                                                      qint64 orderFinishTime);
+    // Empty for an order that is not finished.
+    Q_INVOKABLE static OrderDisplayTime getDisplayTime(const QVariant &planFinishTime,
+                                                       const QVariant &orderFinishTime);
     // Whether the header counts down to the planned finish: unfinished orders with a planned time.
     Q_INVOKABLE static bool showsCountdown(const QVariant &planFinishTime, const QVariant &orderFinishTime);
 
@@ -79,15 +141,12 @@ public:
     Q_INVOKABLE static QString boxPackagesText(const QVariant &extension);
     Q_INVOKABLE static bool isBoxOrder(const QVariant &originType);
 
-    // The header's chips in order, only those shown: each {name, text,
-    // textColor, fill, struck, gap} where gap is the space before the chip.
-    Q_INVOKABLE static QVariantList headerChips(const QVariantMap &task, bool vehicleEnabled);
-    // The body's chip line in order, only the chips the order shows: each
-    // {name, text, textColor, fill, border}, the cabinet chip also {divider, tail}
-    // (the text before and after its vertical line).
-    Q_INVOKABLE static QVariantList bodyChips(const QVariantMap &task);
+    // The header's chips in order, only those shown.
+    Q_INVOKABLE static QList<OrderHeaderChip> headerChips(const QVariantMap &task, bool vehicleEnabled);
+    // The body's chip line in order, only the chips the order shows.
+    Q_INVOKABLE static QList<OrderBodyChip> bodyChips(const QVariantMap &task);
     // The chips of a box order's card: its packages and orders, and its vehicle.
-    Q_INVOKABLE static QVariantList boxChips(const QVariantMap &task);
+    Q_INVOKABLE static QList<OrderBodyChip> boxChips(const QVariantMap &task);
 
     // A delivery point the navigation can lead to: both coordinates present.
     Q_INVOKABLE static bool canNavigate(const QVariant &deliveryLocation);

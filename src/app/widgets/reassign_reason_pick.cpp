@@ -30,14 +30,6 @@ QString ReassignReasonPickState::question() const
            plain(u"? "_s);
 }
 
-QVariantList ReassignReasonPickState::reasonList() const
-{
-    QVariantList list;
-    for (const AbnormalType &reason : m_reasons)
-        list.append(QVariantMap{{u"name"_s, reason.name}, {u"value"_s, int(reason.value)}});
-    return list;
-}
-
 void ReassignReasonPickState::select(int value)
 {
     for (const AbnormalType &reason : std::as_const(m_reasons)) {

@@ -4,7 +4,6 @@
 #include "app/widgets/dialogs/dialog_handle.h"
 
 #include <QList>
-#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -17,8 +16,8 @@ class ReassignReasonPickState : public DialogHandle
     QML_ELEMENT
     QML_UNCREATABLE("Opened through DialogUtil")
     Q_PROPERTY(QString question READ question CONSTANT)
-    // {name, value} per reason, in display order.
-    Q_PROPERTY(QVariantList reasons READ reasonList CONSTANT)
+    // In display order.
+    Q_PROPERTY(QList<AbnormalType> reasons READ reasons CONSTANT)
     Q_PROPERTY(int selectedValue READ selectedValue NOTIFY selectedReasonChanged)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY selectedReasonChanged)
     Q_PROPERTY(qreal sheetHeight READ sheetHeight CONSTANT)
@@ -34,7 +33,6 @@ public:
     // "确认要将 <title> 改派给 <name> ? " as styled text, the names escaped.
     [[nodiscard]] QString question() const;
     [[nodiscard]] const QList<AbnormalType> &reasons() const { return m_reasons; }
-    [[nodiscard]] QVariantList reasonList() const;
     [[nodiscard]] const AbnormalType &selectedReason() const { return m_selectedReason; }
     [[nodiscard]] int selectedValue() const { return int(m_selectedReason.value); }
     [[nodiscard]] bool canConfirm() const { return m_selectedReason.value >= 0; }

@@ -175,10 +175,10 @@ void TstUIUtil::workType()
     QFETCH(QString, text);
     QFETCH(QRgb, top);
     QFETCH(QRgb, bottom);
-    const QVariantMap chip = UIUtil::getWorkType(flag);
-    QCOMPARE(chip.value(u"text"_s).toString(), text);
-    QCOMPARE(chip.value(u"gradientTop"_s).value<QColor>().rgba(), top);
-    QCOMPARE(chip.value(u"gradientBottom"_s).value<QColor>().rgba(), bottom);
+    const WorkTypeStyle chip = UIUtil::getWorkType(flag);
+    QCOMPARE(chip.text, text);
+    QCOMPARE(chip.gradientTop.rgba(), top);
+    QCOMPARE(chip.gradientBottom.rgba(), bottom);
 }
 
 void TstUIUtil::powerTable_data()
@@ -207,19 +207,20 @@ void TstUIUtil::powerTable()
     QFETCH(QList<QRgb>, colors);
     QFETCH(bool, switching);
     QCOMPARE(UIUtil::getTextsWithOpenStatus(status), texts);
-    const QVariantList got = UIUtil::getColorsWithOpenStatus(status);
+    const PowerColors style = UIUtil::getColorsWithOpenStatus(status);
+    const QList<QColor> got{style.chipText, style.chipBackground, style.buttonBackground};
     QCOMPARE(got.size(), colors.size());
     for (int i = 0; i < colors.size(); ++i)
-        QCOMPARE(got.at(i).value<QColor>().rgba(), colors.at(i));
+        QCOMPARE(got.at(i).rgba(), colors.at(i));
     QCOMPARE(UIUtil::isPowerSwitching(status), switching);
 }
 
 void TstUIUtil::cabinetAndLockChips()
 {
-    const auto check = [](const QVariantMap &chip, const QString &text, QRgb fg, QRgb bg) {
-        QCOMPARE(chip.value(u"text"_s).toString(), text);
-        QCOMPARE(chip.value(u"textColor"_s).value<QColor>().rgba(), fg);
-        QCOMPARE(chip.value(u"bgColor"_s).value<QColor>().rgba(), bg);
+    const auto check = [](const ChipStyle &chip, const QString &text, QRgb fg, QRgb bg) {
+        QCOMPARE(chip.text, text);
+        QCOMPARE(chip.textColor.rgba(), fg);
+        QCOMPARE(chip.bgColor.rgba(), bg);
     };
     check(UIUtil::getCabinetTag(true), u"关闭"_s, 0xFF02B555, 0xFFE9F8E7);
     check(UIUtil::getCabinetTag(false), u"打开"_s, 0xFFF13603, 0xFFFEE8E4);

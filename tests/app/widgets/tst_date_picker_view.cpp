@@ -189,15 +189,15 @@ void TstDatePickerView::singleDay()
 void TstDatePickerView::monthsFromMinToMax()
 {
     Opened opened(DatePickerState::Config{});
-    const QVariantList months = opened.state->months();
+    const QList<DatePickerMonth> months = opened.state->months();
     QStringList titles;
-    for (const QVariant &month : months)
-        titles.append(month.toMap().value(u"title"_s).toString());
+    for (const DatePickerMonth &month : months)
+        titles.append(month.title);
     QCOMPARE(titles, (QStringList{u"二月 2024"_s, u"三月 2024"_s, u"四月 2024"_s, u"五月 2024"_s}));
     // 1 May 2024 is a Wednesday: three blank cells after Sunday.
-    QCOMPARE(months.last().toMap().value(u"leadingBlanks"_s).toInt(), 3);
-    QCOMPARE(months.last().toMap().value(u"days"_s).toInt(), 31);
-    QCOMPARE(months.first().toMap().value(u"leadingBlanks"_s).toInt(), 4); // 1 Feb 2024, a Thursday
+    QCOMPARE(months.last().leadingBlanks, 3);
+    QCOMPARE(months.last().days, 31);
+    QCOMPARE(months.first().leadingBlanks, 4); // 1 Feb 2024, a Thursday
 }
 
 void TstDatePickerView::rangeCells()
@@ -208,27 +208,27 @@ void TstDatePickerView::rangeCells()
     Opened opened(std::move(config));
     const auto cell = [&](int month, int day) { return opened.state->cell(2024, month, day); };
     const auto corners = [&](int month, int day) {
-        const QVariantMap c = cell(month, day);
-        return std::pair{c.value(u"roundLeft"_s).toBool(), c.value(u"roundRight"_s).toBool()};
+        const DatePickerCell c = cell(month, day);
+        return std::pair{c.roundLeft, c.roundRight};
     };
 
-    QVERIFY(cell(5, 3).value(u"endpoint"_s).toBool());
+    QVERIFY(cell(5, 3).endpoint);
     QCOMPARE(corners(5, 3), std::pair(true, false));
-    QVERIFY(cell(5, 4).value(u"selected"_s).toBool());
-    QVERIFY(!cell(5, 4).value(u"endpoint"_s).toBool());
+    QVERIFY(cell(5, 4).selected);
+    QVERIFY(!cell(5, 4).endpoint);
     QCOMPARE(corners(5, 4), std::pair(false, true)); // Saturday closes the week row
     QCOMPARE(corners(5, 5), std::pair(true, false)); // Sunday opens the next
     QCOMPARE(corners(5, 8), std::pair(false, false));
     QCOMPARE(corners(5, 12), std::pair(true, true)); // the end, on a Sunday
-    QVERIFY(!cell(5, 13).value(u"selected"_s).toBool());
-    QVERIFY(cell(2, 14).value(u"outside"_s).toBool());
-    QVERIFY(!cell(2, 15).value(u"outside"_s).toBool());
+    QVERIFY(!cell(5, 13).selected);
+    QVERIFY(cell(2, 14).outside);
+    QVERIFY(!cell(2, 15).outside);
 
     // A third tap starts again; a start alone is one round cell.
     opened.state->tap(QDate(2024, 5, 14));
-    QVERIFY(cell(5, 14).value(u"selected"_s).toBool());
+    QVERIFY(cell(5, 14).selected);
     QCOMPARE(corners(5, 14), std::pair(true, true));
-    QVERIFY(!cell(5, 3).value(u"selected"_s).toBool());
+    QVERIFY(!cell(5, 3).selected);
 }
 
 void TstDatePickerView::singleDayCells()
@@ -242,12 +242,12 @@ void TstDatePickerView::singleDayCells()
     const auto cell = [&](int month, int day) { return opened.state->cell(2024, month, day); };
 
     // The preselected day matches by date, whatever its time of day.
-    QVERIFY(cell(5, 15).value(u"endpoint"_s).toBool());
-    QVERIFY(cell(5, 14).value(u"tinted"_s).toBool());
-    QVERIFY(cell(5, 21).value(u"tinted"_s).toBool());
-    QVERIFY(!cell(5, 22).value(u"tinted"_s).toBool());
-    QVERIFY(cell(5, 22).value(u"outside"_s).toBool());
-    QVERIFY(!cell(2, 15).value(u"tinted"_s).toBool()); // min's own day stays white
+    QVERIFY(cell(5, 15).endpoint);
+    QVERIFY(cell(5, 14).tinted);
+    QVERIFY(cell(5, 21).tinted);
+    QVERIFY(!cell(5, 22).tinted);
+    QVERIFY(cell(5, 22).outside);
+    QVERIFY(!cell(2, 15).tinted); // min's own day stays white
 }
 
 void TstDatePickerView::confirmReportsOnceAndCloses()

@@ -173,9 +173,9 @@ void TstOrderCards::finishedOrderTime()
     QFETCH(qint64, finish);
     QFETCH(QString, text);
     QFETCH(bool, late);
-    const QVariantMap shown = OrderCard::getDisplayTime(plan, QVariant(finish));
-    QCOMPARE(shown.value(u"text"_s).toString(), text);
-    QCOMPARE(shown.value(u"late"_s).toBool(), late);
+    const OrderDisplayTime shown = OrderCard::getDisplayTime(plan, QVariant(finish));
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.late, late);
     QVERIFY(!OrderCard::showsCountdown(plan, QVariant(finish)));
 }
 
@@ -191,7 +191,7 @@ void TstOrderCards::twoReadingsOfFinishTimeZero()
     QVERIFY(!OrderCard::hasFinishTime(absent));
     QVERIFY(OrderCard::hasFinishTime(zero));
     QVERIFY(OrderCard::hasFinishTime(someTime));
-    QVERIFY(OrderCard::getDisplayTime(someTime, zero).isEmpty());
+    QCOMPARE(OrderCard::getDisplayTime(someTime, zero), OrderDisplayTime{});
     QVERIFY(OrderCard::showsCountdown(someTime, zero));
     QVERIFY(!OrderCard::showsCountdown(absent, absent));
 }

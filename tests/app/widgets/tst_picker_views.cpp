@@ -84,6 +84,9 @@ void TstPickerViews::datePickerShowsTheLastMonthAndTheChoice()
     QTRY_VERIFY(StackWindow::near(view->mapToScene({0, 0}).y(), 667 * 0.2));
     stack.tap(day);
     QCOMPARE(footerValue(stack, id, u"datePickerEnd"_s), u"2024-05-10"_s);
+    // The cells redraw with the choice: the tapped day ends the band, the days before it are in it.
+    QVERIFY(day->property("info").value<DatePickerCell>().endpoint);
+    QVERIFY(stack.findIn(id, u"day-2024-5-5"_s)->property("info").value<DatePickerCell>().selected);
     // A day past max's is drawn but takes no tap.
     stack.tap(stack.findIn(id, u"day-2024-5-20"_s));
     QCOMPARE(footerValue(stack, id, u"datePickerEnd"_s), u"2024-05-10"_s);

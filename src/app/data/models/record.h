@@ -261,7 +261,8 @@ template<class V> [[nodiscard]] QVariant variantOf(const V &value)
 
 // The record as QML reads it: one entry per present field, under the field's
 // name; absent fields are left out (undefined in QML). Nested records are maps,
-// lists of records lists of maps.
+// lists of records lists of maps. Records stay maps rather than QML value types:
+// moc would need a property line per field, a second list beside fields().
 template<Record R> QVariantMap toVariant(const R &record)
 {
     QVariantMap map;

@@ -113,34 +113,26 @@ private:
     STATION_SERVICE(UserService, userService, setUserService)
 };
 
-// The parts of a list controller that depend on its record type.
-template<class R> class RecordListController : public StatusListController
+// What a list controller of R records returns from rows() and view();
+// `grouped` sorts the rows by work state.
+template<class R> [[nodiscard]] QList<QVariant> recordRows(const QVariantList &entries, bool grouped)
 {
-public:
-    using StatusListController::StatusListController;
-
-protected:
-    [[nodiscard]] virtual bool grouped() const { return true; }
-
-    QList<QVariant> rows(const QVariantList &entries) const override
-    {
-        QList<R> records;
-        for (const QVariant &entry : entries) {
-            if (entry.canConvert<QVariantMap>())
-                records.append(R::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
-        }
-        if (grouped())
-            records = sortState(records);
-        QList<QVariant> handles;
-        handles.reserve(records.size());
-        for (R &record : records)
-            handles.append(QVariant::fromValue(std::make_shared<R>(std::move(record))));
-        return handles;
+    QList<R> records;
+    for (const QVariant &entry : entries) {
+        if (entry.canConvert<QVariantMap>())
+            records.append(R::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
     }
+    if (grouped)
+        records = StatusListController::sortState(records);
+    QList<QVariant> handles;
+    handles.reserve(records.size());
+    for (R &record : records)
+        handles.append(QVariant::fromValue(std::make_shared<R>(std::move(record))));
+    return handles;
+}
 
-    QVariantMap view(const QVariant &handle) const override
-    {
-        const SharedRecord<R> record = sharedRecord<R>(handle);
-        return record ? Records::toVariant(*record) : QVariantMap();
-    }
-};
+template<class R> [[nodiscard]] QVariantMap recordView(const QVariant &handle)
+{
+    const SharedRecord<R> record = sharedRecord<R>(handle);
+    return record ? Records::toVariant(*record) : QVariantMap();
+}

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 class StatusListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the list controllers")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:

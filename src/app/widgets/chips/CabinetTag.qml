@@ -8,7 +8,7 @@ ChipFrame {
 
     property bool cabinetClosed: false
 
-    readonly property var chip: UIUtil.getCabinetTag(root.cabinetClosed)
+    readonly property chipStyle chip: UIUtil.getCabinetTag(root.cabinetClosed)
 
     textColor: root.chip.textColor
     color: root.chip.bgColor

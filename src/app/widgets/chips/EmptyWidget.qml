@@ -40,7 +40,10 @@ Rectangle {
         Item { width: 1; height: 23 }
     }
 
-    NumberAnimation on opacity {
+    NumberAnimation {
+        target: root
+        property: "opacity"
+        running: true
         from: 0
         to: 1
         duration: 600

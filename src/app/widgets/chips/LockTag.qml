@@ -8,7 +8,7 @@ Rectangle {
 
     property bool locked: false
 
-    readonly property var chip: UIUtil.getLockTag(root.locked)
+    readonly property chipStyle chip: UIUtil.getLockTag(root.locked)
 
     implicitWidth: label.implicitWidth + 10
     implicitHeight: label.implicitHeight + 4

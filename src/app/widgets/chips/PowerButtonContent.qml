@@ -3,7 +3,7 @@ import QtQuick
 import Station
 
 // What the power button shows: its text, and a spinner while the vehicle is
-// switching. The page fills the button with UIUtil.getColorsWithOpenStatus(status)[2].
+// switching. The page fills the button with UIUtil.getColorsWithOpenStatus(status).buttonBackground.
 Row {
     id: root
 

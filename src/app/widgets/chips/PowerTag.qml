@@ -8,10 +8,10 @@ ChipFrame {
 
     property int status: 0
 
-    readonly property var colors: UIUtil.getColorsWithOpenStatus(root.status)
+    readonly property powerColors colors: UIUtil.getColorsWithOpenStatus(root.status)
 
-    textColor: root.colors[0]
-    color: root.colors[1]
+    textColor: root.colors.chipText
+    color: root.colors.chipBackground
 
     Text {
         textFormat: Text.PlainText

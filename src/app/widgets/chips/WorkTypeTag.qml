@@ -8,7 +8,7 @@ Rectangle {
 
     property var isPartTime
 
-    readonly property var chip: UIUtil.getWorkType(root.isPartTime)
+    readonly property workTypeStyle chip: UIUtil.getWorkType(root.isPartTime)
 
     implicitWidth: label.implicitWidth + 18
     implicitHeight: label.implicitHeight + 2

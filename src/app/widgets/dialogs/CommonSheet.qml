@@ -18,7 +18,10 @@ StationSheet {
 
     // Rises 100 points on top of the sheet's own entry.
     property real rise: 100
-    NumberAnimation on rise {
+    NumberAnimation {
+        target: root
+        property: "rise"
+        running: true
         from: 100
         to: 0
         duration: 300

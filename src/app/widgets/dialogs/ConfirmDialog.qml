@@ -11,7 +11,8 @@ StationPage {
     readonly property color primary: Theme.primary
 
     // Back answers as the cancel button would; without one the dialog stays.
-    goBack: function() {
+    ownBack: true
+    onBackRequested: {
         if (root.dialog && root.dialog.showCancel)
             root.dialog.cancel()
     }
@@ -29,7 +30,10 @@ StationPage {
 
         // Rises 100 points into place while the page beneath dims.
         property real rise: 100
-        NumberAnimation on rise {
+        NumberAnimation {
+            target: card
+            property: "rise"
+            running: true
             from: 100
             to: 0
             duration: 300

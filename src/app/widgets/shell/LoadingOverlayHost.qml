@@ -29,8 +29,8 @@ Item {
         color: "transparent"
         radius: CommonUtil.loadingRadius
         height: CommonUtil.loadingAnimationHeight
-        width: animationLoader.item && animationLoader.item.height > 0
-               ? height * animationLoader.item.width / animationLoader.item.height : height
+        readonly property Item animation: animationLoader.item as Item
+        width: animation && animation.height > 0 ? height * animation.width / animation.height : height
 
         // Built while shown only, so a hidden overlay renders no frames. The
         // player takes the size of the animation's own canvas; scaling fits

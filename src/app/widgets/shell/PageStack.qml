@@ -27,7 +27,7 @@ Item {
     property int swipedIndex: -1
     property int swipeRevealFrom: -1
 
-    function topView(): Item {
+    function topView(): StationPage {
         for (let i = entries.count - 1; i >= 0; --i) {
             const entry = entries.itemAt(i)
             if (entry && !entry.leaving && entry.entryId === Navigator.topId)
@@ -56,7 +56,7 @@ Item {
             return
         event.accepted = true
         const view = root.shielding ? null : root.topView()
-        if (view && typeof view.goBack === "function")
+        if (view)
             view.goBack()
     }
 
@@ -83,7 +83,7 @@ Item {
             readonly property bool isPage: kind === Navigator.Page
             readonly property bool isDialog: kind === Navigator.Dialog
             readonly property bool isSheet: kind === Navigator.Sheet
-            readonly property Item view: loader.item
+            readonly property StationPage view: loader.item as StationPage
             // A page's slide, in and out: along x from the right edge, or along y from the bottom.
             readonly property bool fromBottom: transition === Navigator.FromBottom
             readonly property string slideAxis: fromBottom ? "y" : "x"
@@ -97,7 +97,7 @@ Item {
             property real rise: 1
             property real dragOffset: 0
             // How dark the scrim grows: a dialog's fades in over 300 ms, a sheet's follows its rise.
-            readonly property real dim: isDialog ? 0.54 : isSheet && view && view.dimsBeneath === true ? 0.4 : 0
+            readonly property real dim: isDialog ? 0.54 : isSheet && (view as StationSheet)?.dimsBeneath ? 0.4 : 0
             property real dialogFade: 0
 
             width: root.width
@@ -239,7 +239,7 @@ Item {
                 height: parent.height
                 enabled: entry.isPage && !entry.fromBottom && entry.index > 0 && !entry.leaving
                          && entry.entryId === Navigator.topId && entry.view !== null
-                         && typeof entry.view.goBack === "function"
+                         && entry.view.backEnabled
 
                 DragHandler {
                     target: null
@@ -259,7 +259,7 @@ Item {
                         }
                         const view = entry.view
                         if (entry.x > root.width / 3 && !entry.leaving && entry.entryId === Navigator.topId
-                                && view && typeof view.goBack === "function")
+                                && view && view.backEnabled)
                             view.goBack()
                         // Still open (its way back did not close it): back into place.
                         if (!entry.leaving)

@@ -16,12 +16,22 @@ Item {
     // The page's own navigator entry, for closing it by identity.
     property int entryId: 0
     // The way back from this entry: its back arrow, Escape, Alt+Left and the
-    // edge swipe all take it. By default it closes the entry without a result
-    // (never the bottom of the stack), as a sheet's dismissal does, through the
-    // page's controller when it made one; a page whose back arrow does more
-    // sets its own and has the arrow call it. Null: no way back but the entry's
-    // own controls, and no edge swipe.
-    property var goBack: function() {
+    // edge swipe all take it (goBack). By default it closes the entry without a
+    // result (never the bottom of the stack), as a sheet's dismissal does,
+    // through the page's controller when it made one. A page whose way back
+    // does more sets `ownBack` and answers `backRequested`; one with no way back
+    // but its own controls, and so no edge swipe, clears `backEnabled`.
+    property bool backEnabled: true
+    property bool ownBack: false
+    signal backRequested()
+
+    function goBack(): void {
+        if (!root.backEnabled)
+            return
+        if (root.ownBack) {
+            root.backRequested()
+            return
+        }
         if (Navigator.depth <= 1)
             return
         const controller = frames.controller()

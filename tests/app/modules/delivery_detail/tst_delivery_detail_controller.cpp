@@ -48,9 +48,8 @@ void TstDeliveryDetailController::loadsTheOrdersLogWithOverlay()
     QVERIFY(app.api.waitFor(orderLogsPath));
     QCOMPARE(app.api.last().form, (QVariantMap{{u"orderId"_s, u"1005"_s}}));
     QTRY_COMPARE(controller.logs().size(), 2);
-    QCOMPARE(controller.logRows().at(0).toMap(), (QVariantMap{{u"typeName"_s, u"创建订单"_s},
-                                                              {u"timeText"_s, u"2023-05-24 10:00:00"_s},
-                                                              {u"message"_s, u"顾客下单"_s}}));
+    QCOMPARE(controller.logRows().at(0),
+             (DeliveryLogRow{u"创建订单"_s, u"2023-05-24 10:00:00"_s, u"顾客下单"_s}));
     QCOMPARE(controller.logs().at(1).riderName, u"张伟"_s);
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
 }
@@ -64,9 +63,7 @@ void TstDeliveryDetailController::missingFieldsShowEmptyAndEpochZero()
     controller.start(logOrder(7));
     QTRY_COMPARE(controller.logRows().size(), 1);
     // The time zone of the tests is Asia/Shanghai.
-    QCOMPARE(controller.logRows().at(0).toMap(), (QVariantMap{{u"typeName"_s, QString()},
-                                                              {u"timeText"_s, u"1970-01-01 08:00:00"_s},
-                                                              {u"message"_s, QString()}}));
+    QCOMPARE(controller.logRows().at(0), (DeliveryLogRow{QString(), u"1970-01-01 08:00:00"_s, QString()}));
 }
 
 void TstDeliveryDetailController::failureLeavesThePageBlank_data()

@@ -190,12 +190,12 @@ void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
 void TstMainTabController::tabsOfLimitedUser()
 {
     QStringList pages;
-    for (const QVariant &tab : MainTabController::allTabs())
-        pages << tab.toMap().value(u"page"_s).toString();
+    for (const MainTab &tab : MainTabController::allTabs())
+        pages << tab.page;
     QCOMPARE(pages, (QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s,
                                  u"VehicleView"_s}));
     QCOMPARE(MainTabController::shownTabs(false).size(), 2);
-    QCOMPARE(MainTabController::shownTabs(false).at(1).toMap().value(u"label"_s).toString(), u"骑手"_s);
+    QCOMPARE(MainTabController::shownTabs(false).at(1).label, u"骑手"_s);
     QCOMPARE(MainTabController::shownTabs(true).size(), 5);
 }
 

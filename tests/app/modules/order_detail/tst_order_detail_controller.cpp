@@ -44,11 +44,11 @@ TaskModel taskOf(const QVariantMap &answer)
     return TaskModel::fromJson(QJsonObject::fromVariantMap(answer));
 }
 
-QStringList labels(const QVariantList &actions)
+QStringList labels(const QList<OrderDetailLayout::Action> &actions)
 {
     QStringList out;
-    for (const QVariant &action : actions)
-        out << action.toMap().value(u"label"_s).toString();
+    for (const OrderDetailLayout::Action &action : actions)
+        out << action.label;
     return out;
 }
 

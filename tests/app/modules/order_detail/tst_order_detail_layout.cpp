@@ -22,34 +22,31 @@ QJsonObject parse(const char *json)
 // One line per item, as a reader of the page would list it: "label=value"
 // for rows (with "|tail" and ">number" when there is one), "[title]" for
 // headers, "caption", "photos:N", "gap" and so on.
-QStringList describe(const QVariantList &items)
+QStringList describe(const QList<OrderDetailLayout::Item> &items)
 {
     QStringList out;
-    for (const QVariant &v : items) {
-        const QVariantMap item = v.toMap();
-        const QString type = item.value(u"type"_s).toString();
+    for (const OrderDetailLayout::Item &item : items) {
+        const QString &type = item.type;
         if (type == u"row"_s) {
-            QString line = item.value(u"label"_s).toString() + u'=' + item.value(u"value"_s).toString();
-            if (item.contains(u"tail"_s))
-                line += u'|' + item.value(u"tail"_s).toString();
-            if (item.contains(u"callNumber"_s))
-                line += u'>' + item.value(u"callName"_s).toString() + u'@' +
-                        item.value(u"callNumber"_s).toString();
+            QString line = item.label + u'=' + item.value;
+            if (item.tail.isValid())
+                line += u'|' + item.tail.toString();
+            if (item.callNumber.isValid())
+                line += u'>' + item.callName.toString() + u'@' + item.callNumber.toString();
             out << line;
         } else if (type == u"header"_s) {
-            QString line = u'[' + item.value(u"title"_s).toString();
-            if (item.value(u"overflow"_s).toBool())
+            QString line = u'[' + item.title;
+            if (item.overflow)
                 line += u" 外溢"_s;
-            if (!item.value(u"content"_s).toString().isEmpty())
-                line += u": "_s + item.value(u"content"_s).toString() +
-                        (item.value(u"longContent"_s).toBool() ? u" (long)"_s : QString());
+            if (!item.content.isEmpty())
+                line += u": "_s + item.content + (item.longContent ? u" (long)"_s : QString());
             out << line + u']';
         } else if (type == u"caption"_s) {
-            out << item.value(u"text"_s).toString();
+            out << item.text;
         } else if (type == u"photos"_s) {
-            out << u"photos:%1"_s.arg(item.value(u"images"_s).toStringList().size());
+            out << u"photos:%1"_s.arg(item.images.size());
         } else if (type == u"receiver"_s) {
-            out << u"顾客="_s + item.value(u"name"_s).toString();
+            out << u"顾客="_s + item.name;
         } else if (type != u"gap"_s) {
             out << type;
         }
@@ -259,10 +256,8 @@ void TstOrderDetailLayout::goods()
                       {u"orderDetail"_s, answer.toVariantMap()}});
     const auto lines = [&controller] {
         QStringList out;
-        for (const QVariant &line : controller.goodsLines()) {
-            const QVariantMap m = line.toMap();
-            out << m.value(u"name"_s).toString() + u' ' + m.value(u"amount"_s).toString();
-        }
+        for (const OrderDetailLayout::GoodsLine &line : controller.goodsLines())
+            out << line.name + u' ' + line.amount;
         return out;
     };
     QVERIFY(controller.goodsCollapsed());

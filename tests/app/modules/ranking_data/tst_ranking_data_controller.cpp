@@ -68,7 +68,7 @@ void TstRankingDataController::staleRankingAnswerIsDropped()
     QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"1"_s);
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
     QTest::qWait(0);
-    QCOMPARE(controller.rankings().at(0).toMap().value(u"name"_s).toString(), u"本月"_s);
+    QCOMPARE(controller.rankings().at(0).name.toString(), u"本月"_s);
 }
 
 void TstRankingDataController::staleHistoryAnswerIsDropped()

@@ -121,8 +121,8 @@ void TstRealTimeOrdersController::opensOnTheTabOfItsStatus()
     app.api.ok(listPath, {{u"orders"_s, QVariantList{}}});
     Board board(app, arguments);
     QStringList names;
-    for (const QVariant &tab : board.controller.tabs())
-        names.append(tab.toMap().value(u"name"_s).toString());
+    for (const BoardTab &tab : board.controller.tabs())
+        names.append(tab.name);
     QCOMPARE(names, tabs);
     QCOMPARE(names.value(board.controller.currentIndex()), current);
     QCOMPARE(board.controller.title(), title);
@@ -333,10 +333,15 @@ void TstRealTimeOrdersController::cardsPerTab()
     QTRY_COMPARE(board.controller.currentList()->count(), 1);
     QCOMPARE(board.controller.actionText(), button);
     QStringList shown;
-    const QVariantMap map = board.controller.cardParts();
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (it.value().toBool())
-            shown.append(it.key());
+    const BoardCardParts shows = board.controller.cardParts();
+    const std::pair<QString, bool> named[] = {{u"butler"_s, shows.butler},
+                                              {u"community"_s, shows.community},
+                                              {u"divider"_s, shows.divider},
+                                              {u"loader"_s, shows.loader},
+                                              {u"strip"_s, shows.strip}};
+    for (const auto &[name, on] : named) {
+        if (on)
+            shown.append(name);
     }
     parts.sort();
     QCOMPARE(shown, parts);

@@ -71,7 +71,7 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
     QCOMPARE(controller.canceledCount(), 2);
     QCOMPARE(controller.onTimeRateText(), u"95.0%"_s);
     QCOMPARE(controller.onTimeRates().size(), 2);
-    QCOMPARE(controller.onTimeRates().at(0).toMap().value(u"rate"_s).toString(), u"98.5"_s);
+    QCOMPARE(controller.onTimeRates().at(0).rate, u"98.5"_s);
     QTRY_COMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(9));
     QCOMPARE(app.socketIoService.realTimeCount().loaderTaking, std::optional<qint64>(3));
 

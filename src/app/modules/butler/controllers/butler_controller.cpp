@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-ButlerController::ButlerController(QObject *parent) : RecordListController<RiderModel>(parent) {}
+ButlerController::ButlerController(QObject *parent) : StatusListController(parent) {}
 
 StatusListController::Member ButlerController::member() const
 {

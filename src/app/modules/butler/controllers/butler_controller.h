@@ -3,7 +3,7 @@
 #include "app/data/models/rider_model.h"
 #include "app/modules/status_list/status_list_controller.h"
 
-class ButlerController : public RecordListController<RiderModel>
+class ButlerController : public StatusListController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -15,4 +15,12 @@ public:
 
 protected:
     [[nodiscard]] Member member() const override;
+    [[nodiscard]] QList<QVariant> rows(const QVariantList &entries) const override
+    {
+        return recordRows<RiderModel>(entries, true);
+    }
+    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    {
+        return recordView<RiderModel>(handle);
+    }
 };

@@ -35,7 +35,7 @@ StationPage {
         width: parent.width
         // The summary rides as the first row: Qt 6.4 cannot build a header
         // component of a bound file.
-        model: [null].concat(root.controller.butlerCommunities)
+        model: [null, ...root.controller.butlerCommunities]
         onRefresh: {
             root.controller.loadCommunities()
             refreshController.finishRefresh()

@@ -32,17 +32,14 @@ void DeliveryDetailController::fetchData()
                          {.useLoading = true});
 }
 
-QVariantList DeliveryDetailController::logRows() const
+QList<DeliveryLogRow> DeliveryDetailController::logRows() const
 {
-    QVariantList rows;
+    QList<DeliveryLogRow> rows;
     rows.reserve(m_logs.size());
     for (const DeliveryLog &log : m_logs) {
         // A line without its kind or message shows it empty; one without a time shows epoch 0.
-        rows.append(QVariantMap{
-            {u"typeName"_s, log.typeName.value_or(QString())},
-            {u"timeText"_s, DateUtil::formatSeconds(log.timestamp.value_or(0))},
-            {u"message"_s, log.message.value_or(QString())},
-        });
+        rows.append({log.typeName.value_or(QString()), DateUtil::formatSeconds(log.timestamp.value_or(0)),
+                     log.message.value_or(QString())});
     }
     return rows;
 }

@@ -5,7 +5,24 @@
 #include "app/modules/page_controller.h"
 
 #include <QList>
-#include <QVariantList>
+#include <QString>
+
+// One line of the delivery log as the timeline shows it.
+struct DeliveryLogRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(deliveryLogRow)
+    Q_PROPERTY(QString typeName MEMBER typeName)
+    Q_PROPERTY(QString timeText MEMBER timeText)
+    Q_PROPERTY(QString message MEMBER message)
+
+public:
+    QString typeName;
+    QString timeText;
+    QString message;
+
+    friend bool operator==(const DeliveryLogRow &, const DeliveryLogRow &) = default;
+};
 
 // An order's delivery log, loaded once when the page starts (with the
 // overlay); a failed load leaves the page blank.
@@ -13,8 +30,8 @@ class DeliveryDetailController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // One row per log line, as the timeline shows it: {"typeName", "timeText", "message"}.
-    Q_PROPERTY(QVariantList logs READ logRows NOTIFY logsChanged)
+    // One row per log line.
+    Q_PROPERTY(QList<DeliveryLogRow> logs READ logRows NOTIFY logsChanged)
 
 public:
     static constexpr auto logsPath = "/order/logs";
@@ -23,7 +40,7 @@ public:
 
     [[nodiscard]] const TaskModel &model() const { return m_model; }
     [[nodiscard]] const QList<DeliveryLog> &logs() const { return m_logs; }
-    [[nodiscard]] QVariantList logRows() const;
+    [[nodiscard]] QList<DeliveryLogRow> logRows() const;
 
     Q_INVOKABLE void fetchData();
 

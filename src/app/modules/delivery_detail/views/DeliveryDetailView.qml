@@ -39,7 +39,7 @@ StationPage {
         model: root.controller.logs
         delegate: TimelineRow {
             required property int index
-            required property var modelData
+            required property deliveryLogRow modelData
             objectName: "logRow" + index
             width: ListView.view.width
             isFirst: index === 0

@@ -11,7 +11,8 @@ StationPage {
     readonly property DevEnvConfigController controller: Container.put(own) as DevEnvConfigController
     Component.onCompleted: controller.start(root.arguments)
     // Back leads to the login page, whatever lies beneath.
-    goBack: () => root.controller.openLogin()
+    ownBack: true
+    onBackRequested: root.controller.openLogin()
 
     Rectangle {
         anchors.fill: parent

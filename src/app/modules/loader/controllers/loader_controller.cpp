@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-LoaderController::LoaderController(QObject *parent) : RecordListController<RiderModel>(parent) {}
+LoaderController::LoaderController(QObject *parent) : StatusListController(parent) {}
 
 StatusListController::Member LoaderController::member() const
 {

@@ -5,7 +5,7 @@
 
 class UrlUtil;
 
-class LoaderController : public RecordListController<RiderModel>
+class LoaderController : public StatusListController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +21,14 @@ public:
 
 protected:
     [[nodiscard]] Member member() const override;
-    [[nodiscard]] bool grouped() const override { return false; }
+    [[nodiscard]] QList<QVariant> rows(const QVariantList &entries) const override
+    {
+        return recordRows<RiderModel>(entries, false);
+    }
+    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    {
+        return recordView<RiderModel>(handle);
+    }
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

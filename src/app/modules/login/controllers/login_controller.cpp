@@ -53,10 +53,9 @@ QUrl LoginController::agreementUrl()
                 u"/static/app/web/greement.html"_s);
 }
 
-QVariantMap LoginController::formatPhone(const QString &text, int caret)
+PhoneFormatter::Edit LoginController::formatPhone(const QString &text, int caret)
 {
-    const PhoneFormatter::Edit edit = PhoneFormatter::format(text, caret);
-    return {{u"text"_s, edit.text}, {u"caret"_s, edit.caret}};
+    return PhoneFormatter::format(text, caret);
 }
 
 void LoginController::setPhoneNum(const QString &text)

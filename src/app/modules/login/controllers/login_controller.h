@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/modules/login/controllers/phone_formatter.h"
 #include "app/modules/page_controller.h"
 #include "app/widgets/count_down_widget.h"
 
@@ -60,8 +61,8 @@ public:
     [[nodiscard]] static QUrl privacyUrl();
     [[nodiscard]] static QUrl agreementUrl();
 
-    // The grouped phone text for an edit of the field: {text, caret}.
-    Q_INVOKABLE static QVariantMap formatPhone(const QString &text, int caret);
+    // The grouped phone text for an edit of the field.
+    Q_INVOKABLE static PhoneFormatter::Edit formatPhone(const QString &text, int caret);
 
     // Asks the server to send a code to the number; `done` runs once, when
     // the request has ended, with the identifier the login must send back.

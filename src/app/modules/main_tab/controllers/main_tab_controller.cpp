@@ -22,24 +22,21 @@ void MainTabController::setTabIndex(int index)
     Q_EMIT tabIndexChanged();
 }
 
-QVariantList MainTabController::allTabs()
+QList<MainTab> MainTabController::allTabs()
 {
     auto tab = [](const QString &label, Page page, const QString &icon) {
         const Navigator::Resolved view = AppPages::resolve(page);
-        return QVariantMap{{u"label"_s, label},
-                           {u"page"_s, view.view},
-                           {u"url"_s, view.url},
-                           {u"normalIcon"_s, u"assets/svg/%1_normal.svg"_s.arg(icon)},
-                           {u"selectedIcon"_s, u"assets/svg/%1_selected.svg"_s.arg(icon)}};
+        return MainTab{label, view.view, view.url, u"assets/svg/%1_normal.svg"_s.arg(icon),
+                       u"assets/svg/%1_selected.svg"_s.arg(icon)};
     };
     return {tab(u"统计"_s, Page::Statistics, u"statistics"_s), tab(u"骑手"_s, Page::Rider, u"rider"_s),
             tab(u"装货"_s, Page::Loader, u"loader"_s), tab(u"管家"_s, Page::Butler, u"butler"_s),
             tab(u"车辆"_s, Page::Vehicle, u"vehicle"_s)};
 }
 
-QVariantList MainTabController::shownTabs(bool vehicleEnabled)
+QList<MainTab> MainTabController::shownTabs(bool vehicleEnabled)
 {
-    QVariantList tabs = allTabs();
+    QList<MainTab> tabs = allTabs();
     return vehicleEnabled ? tabs : tabs.mid(0, 2);
 }
 

@@ -3,11 +3,34 @@
 #include "app/modules/page_controller.h"
 #include "app/utils/update_check.h"
 
+#include <QList>
 #include <QLoggingCategory>
+#include <QString>
 #include <QUrl>
-#include <QVariantList>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+// One tab of the bar: its label, its page (the view's name and component) and
+// its icons.
+struct MainTab
+{
+    Q_GADGET
+    QML_VALUE_TYPE(mainTab)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString page MEMBER page)
+    Q_PROPERTY(QUrl url MEMBER url)
+    Q_PROPERTY(QString normalIcon MEMBER normalIcon)
+    Q_PROPERTY(QString selectedIcon MEMBER selectedIcon)
+
+public:
+    QString label;
+    QString page;
+    QUrl url;
+    QString normalIcon;
+    QString selectedIcon;
+
+    friend bool operator==(const MainTab &, const MainTab &) = default;
+};
 
 class Env;
 class Launcher;
@@ -28,7 +51,7 @@ class MainTabController : public PageController
     Q_PROPERTY(Launcher *launcher READ launcher WRITE setLauncher NOTIFY servicesChanged)
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
     // The tabs the bar shows (see shownTabs), decided once when the page starts.
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(QList<MainTab> tabs READ tabs NOTIFY tabsChanged)
 
 public:
     static constexpr auto updateDialogView = "UpdateDialogView";
@@ -38,12 +61,11 @@ public:
     [[nodiscard]] int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
 
-    // All five tabs, in order: label, page (its view's name), url (its
-    // component), normal and selected icon.
-    Q_INVOKABLE static QVariantList allTabs();
+    // All five tabs, in order.
+    Q_INVOKABLE static QList<MainTab> allTabs();
     // The tabs the bar shows: the first two only without the vehicle features.
-    Q_INVOKABLE static QVariantList shownTabs(bool vehicleEnabled);
-    [[nodiscard]] QVariantList tabs() const { return m_tabs; }
+    Q_INVOKABLE static QList<MainTab> shownTabs(bool vehicleEnabled);
+    [[nodiscard]] QList<MainTab> tabs() const { return m_tabs; }
 
     // Asks the update server about the running build; `done` runs when it has answered or failed.
     void checkUpdate(std::function<void()> done = {});
@@ -68,7 +90,7 @@ protected:
 
 private:
     int m_tabIndex = 0;
-    QVariantList m_tabs;
+    QList<MainTab> m_tabs;
 
     STATION_SERVICE(Env, env, setEnv)
     STATION_SERVICE(UserService, userService, setUserService)

@@ -31,7 +31,7 @@ StationPage {
             model: root.allTabs
             delegate: Loader {
                 id: page
-                required property var modelData
+                required property mainTab modelData
                 required property int index
                 objectName: "tabPage-" + modelData.page
                 anchors.fill: parent
@@ -68,7 +68,7 @@ StationPage {
     property Component commonTabItem: Component {
         ScaleTap {
             id: cell
-            required property var modelData
+            required property mainTab modelData
             required property int index
             readonly property bool selected: index === root.controller.tabIndex
             objectName: "tab-" + index

@@ -10,7 +10,7 @@ StationPage {
 
     readonly property MainTabController shell: Container.find("MainTabController") as MainTabController
 
-    goBack: null
+    backEnabled: false
 
     Column {
         // Centred between the status bar and the home indicator.

@@ -55,12 +55,12 @@ bool OrderDetailController::isBoxOrder() const
     return OrderDetailLayout::isBoxOrder(m_taskModel);
 }
 
-QVariantList OrderDetailController::rows() const
+QList<OrderDetailLayout::Item> OrderDetailController::rows() const
 {
     return OrderDetailLayout::rows(m_taskModel, m_detail);
 }
 
-QVariantList OrderDetailController::actions() const
+QList<OrderDetailLayout::Action> OrderDetailController::actions() const
 {
     return OrderDetailLayout::actions(m_taskModel, m_detail, m_cancelThird, m_showRepair, m_abnormal);
 }
@@ -73,7 +73,7 @@ void OrderDetailController::setGoodsCollapsed(bool collapsed)
     Q_EMIT goodsChanged();
 }
 
-QVariantList OrderDetailController::goodsLines() const
+QList<OrderDetailLayout::GoodsLine> OrderDetailController::goodsLines() const
 {
     return OrderDetailLayout::goodsLines(m_detail, m_goodsCollapsed);
 }

@@ -2,10 +2,11 @@
 
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
+#include "app/modules/order_detail/controllers/order_detail_layout.h"
 #include "app/modules/page_controller.h"
 
+#include <QList>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 
 class UrlUtil;
@@ -23,10 +24,10 @@ class OrderDetailController : public PageController
     // The order row as the card reads it.
     Q_PROPERTY(QVariantMap task READ task NOTIFY detailChanged)
     Q_PROPERTY(bool boxOrder READ isBoxOrder NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY detailChanged)
-    Q_PROPERTY(QVariantList actions READ actions NOTIFY detailChanged)
+    Q_PROPERTY(QList<OrderDetailLayout::Item> rows READ rows NOTIFY detailChanged)
+    Q_PROPERTY(QList<OrderDetailLayout::Action> actions READ actions NOTIFY detailChanged)
     Q_PROPERTY(bool goodsCollapsed READ goodsCollapsed WRITE setGoodsCollapsed NOTIFY goodsChanged)
-    Q_PROPERTY(QVariantList goodsLines READ goodsLines NOTIFY goodsChanged)
+    Q_PROPERTY(QList<OrderDetailLayout::GoodsLine> goodsLines READ goodsLines NOTIFY goodsChanged)
     Q_PROPERTY(QString goodsToggleText READ goodsToggleText NOTIFY goodsChanged)
 
 public:
@@ -40,11 +41,11 @@ public:
 
     [[nodiscard]] QVariantMap task() const;
     [[nodiscard]] bool isBoxOrder() const;
-    [[nodiscard]] QVariantList rows() const;
-    [[nodiscard]] QVariantList actions() const;
+    [[nodiscard]] QList<OrderDetailLayout::Item> rows() const;
+    [[nodiscard]] QList<OrderDetailLayout::Action> actions() const;
     [[nodiscard]] bool goodsCollapsed() const { return m_goodsCollapsed; }
     void setGoodsCollapsed(bool collapsed);
-    [[nodiscard]] QVariantList goodsLines() const;
+    [[nodiscard]] QList<OrderDetailLayout::GoodsLine> goodsLines() const;
     [[nodiscard]] QString goodsToggleText() const;
 
     Q_INVOKABLE void getDetailData();

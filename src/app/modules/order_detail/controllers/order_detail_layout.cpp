@@ -8,12 +8,14 @@ namespace OrderDetailLayout {
 
 namespace {
 
-QVariantMap item(const QString &type)
+Item item(const QString &type)
 {
-    return {{u"type"_s, type}};
+    Item i;
+    i.type = type;
+    return i;
 }
 
-QVariantMap gap()
+Item gap()
 {
     return item(u"gap"_s);
 }
@@ -25,18 +27,18 @@ struct Person
     std::optional<QString> mobile;
 };
 
-QVariantMap row(const QString &label, const QString &value, bool showCopy = false,
-                const std::optional<Person> &tail = std::nullopt)
+Item row(const QString &label, const QString &value, bool showCopy = false,
+         const std::optional<Person> &tail = std::nullopt)
 {
-    QVariantMap r = item(u"row"_s);
-    r.insert(u"label"_s, label);
-    r.insert(u"value"_s, value);
-    r.insert(u"showCopy"_s, showCopy);
+    Item r = item(u"row"_s);
+    r.label = label;
+    r.value = value;
+    r.showCopy = showCopy;
     if (tail && tail->name) {
-        r.insert(u"tail"_s, *tail->name);
+        r.tail = *tail->name;
         if (tail->mobile) {
-            r.insert(u"callName"_s, *tail->name);
-            r.insert(u"callNumber"_s, *tail->mobile);
+            r.callName = *tail->name;
+            r.callNumber = *tail->mobile;
         }
     }
     return r;
@@ -51,41 +53,41 @@ Person riderOr(const OrderDetail &d, const std::optional<QString> &otherName,
     return {otherName, otherMobile};
 }
 
-QVariantMap header(std::optional<qint64> headerType, const OrderDetail &detail, const QString &content = {})
+Item header(std::optional<qint64> headerType, const OrderDetail &detail, const QString &content = {})
 {
-    QVariantMap h = item(u"header"_s);
+    Item h = item(u"header"_s);
     if (!headerType) {
-        h.insert(u"title"_s, u"配送信息"_s);
-        h.insert(u"icon"_s, u"assets/images/delivery_success_icon.png"_s);
+        h.title = u"配送信息"_s;
+        h.icon = u"assets/images/delivery_success_icon.png"_s;
         const qint64 status = detail.taskStatus.value_or(-1);
-        h.insert(u"overflow"_s, status >= 20 && status <= 23);
+        h.overflow = status >= 20 && status <= 23;
     } else {
-        h.insert(u"headerType"_s, *headerType);
+        h.headerType = *headerType;
         const bool pickup = *headerType == pickupException;
-        h.insert(u"title"_s, pickup ? u"取货异常"_s : u"妥投异常"_s);
-        h.insert(u"icon"_s, pickup ? u"assets/images/abnormal_take_icon.png"_s
-                                   : u"assets/images/abnormal_delivery_icon.png"_s);
-        h.insert(u"overflow"_s, false);
+        h.title = pickup ? u"取货异常"_s : u"妥投异常"_s;
+        h.icon = pickup ? u"assets/images/abnormal_take_icon.png"_s
+                        : u"assets/images/abnormal_delivery_icon.png"_s;
+        h.overflow = false;
     }
-    h.insert(u"content"_s, content);
+    h.content = content;
     // Counted in characters as the reader sees them, not UTF-16 units.
-    h.insert(u"longContent"_s, content.toUcs4().size() > shortContentLength);
+    h.longContent = content.toUcs4().size() > shortContentLength;
     return h;
 }
 
-void appendPhotos(QVariantList &items, const QString &caption, const QStringList &images)
+void appendPhotos(QList<Item> &items, const QString &caption, const QStringList &images)
 {
     if (images.isEmpty())
         return;
-    QVariantMap c = item(u"caption"_s);
-    c.insert(u"text"_s, caption);
+    Item c = item(u"caption"_s);
+    c.text = caption;
     items.append(c);
-    QVariantMap p = item(u"photos"_s);
-    p.insert(u"images"_s, images);
+    Item p = item(u"photos"_s);
+    p.images = images;
     items.append(p);
 }
 
-void appendTimeRow(QVariantList &items, const QString &label, std::optional<qint64> time,
+void appendTimeRow(QList<Item> &items, const QString &label, std::optional<qint64> time,
                    const std::optional<Person> &tail = std::nullopt)
 {
     if (time)
@@ -99,15 +101,13 @@ bool isBoxOrder(const TaskModel &task)
     return task.originType == boxOrderOrigin;
 }
 
-QVariantList actions(const TaskModel &task, const OrderDetail &detail, bool cancelThird, bool showRepair,
-                     bool abnormal)
+QList<Action> actions(const TaskModel &task, const OrderDetail &detail, bool cancelThird, bool showRepair,
+                      bool abnormal)
 {
     if (isBoxOrder(task))
         return {};
-    QVariantList buttons;
-    auto add = [&buttons](const QString &name, const QString &label) {
-        buttons.append(QVariantMap{{u"name"_s, name}, {u"label"_s, label}});
-    };
+    QList<Action> buttons;
+    auto add = [&buttons](const QString &name, const QString &label) { buttons.append({name, label}); };
     if (cancelThird)
         add(u"cancelThirdAssign"_s, u"取消分配"_s);
     if (detail.isAddressModifyAble.value_or(false))
@@ -135,18 +135,18 @@ QVariantList actions(const TaskModel &task, const OrderDetail &detail, bool canc
     return buttons;
 }
 
-QVariantList rows(const TaskModel &task, const OrderDetail &d)
+QList<Item> rows(const TaskModel &task, const OrderDetail &d)
 {
-    QVariantList items;
+    QList<Item> items;
     items.append(gap());
     if (d.orderLocation) {
         items.append(item(u"locationLink"_s));
         items.append(gap());
     }
-    QVariantMap receiver = item(u"receiver"_s);
-    receiver.insert(u"name"_s, task.receiverName.value_or(QString()));
+    Item receiver = item(u"receiver"_s);
+    receiver.name = task.receiverName.value_or(QString());
     if (task.receiverMobile)
-        receiver.insert(u"mobile"_s, *task.receiverMobile);
+        receiver.mobile = *task.receiverMobile;
     items.append(receiver);
     items.append(row(u"单号"_s, task.serial.value_or(QString()), true));
     items.append(row(u"备注"_s, task.remark.value_or(QString())));
@@ -185,16 +185,13 @@ QVariantList rows(const TaskModel &task, const OrderDetail &d)
     return items;
 }
 
-QVariantList goodsLines(const OrderDetail &detail, bool collapsed)
+QList<GoodsLine> goodsLines(const OrderDetail &detail, bool collapsed)
 {
     const QList<Goods> goods = detail.cargoList.value_or(QList<Goods>());
-    QVariantList lines;
+    QList<GoodsLine> lines;
     for (const Goods &g : goods) {
-        lines.append(QVariantMap{
-            {u"name"_s, g.cargoName.value_or(QString())},
-            {u"spec"_s, g.cargoSpec.value_or(QString())},
-            {u"amount"_s, u"x%1 %2"_s.arg(g.cargoNum.value_or(1)).arg(g.cargoUnit.value_or(QString()))},
-        });
+        lines.append({g.cargoName.value_or(QString()), g.cargoSpec.value_or(QString()),
+                      u"x%1 %2"_s.arg(g.cargoNum.value_or(1)).arg(g.cargoUnit.value_or(QString()))});
         if (collapsed)
             break;
     }

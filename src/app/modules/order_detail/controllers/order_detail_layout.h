@@ -3,8 +3,12 @@
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 // What the order detail page shows, as plain lists its view draws: the rules
 // live here so that they can be checked without drawing.
@@ -17,21 +21,103 @@ constexpr qint64 pickupException = 1;
 // A content longer than this opens in a dialog.
 constexpr int shortContentLength = 10;
 
+// An action button: its label, and the controller's operation it runs.
+struct Action
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderDetailAction)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString label MEMBER label)
+
+public:
+    QString name;
+    QString label;
+
+    friend bool operator==(const Action &, const Action &) = default;
+};
+
+// One item between the goods and the action row. Its type says which of the
+// other fields it uses; a field marked "absent" is undefined in QML when unset.
+// - "gap", "locationLink": none;
+// - "receiver": name, mobile (absent without one);
+// - "row": label, value, showCopy, tail (absent for none), callName and
+//   callNumber (absent: the tail does nothing);
+// - "header": headerType (absent for the delivery block), title, icon,
+//   overflow, content, longContent;
+// - "caption": text;
+// - "photos": images.
+struct Item
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderDetailItem)
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QVariant mobile MEMBER mobile)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool showCopy MEMBER showCopy)
+    Q_PROPERTY(QVariant tail MEMBER tail)
+    Q_PROPERTY(QVariant callName MEMBER callName)
+    Q_PROPERTY(QVariant callNumber MEMBER callNumber)
+    Q_PROPERTY(QVariant headerType MEMBER headerType)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(bool overflow MEMBER overflow)
+    Q_PROPERTY(QString content MEMBER content)
+    Q_PROPERTY(bool longContent MEMBER longContent)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QStringList images MEMBER images)
+
+public:
+    QString type;
+    QString name;
+    QVariant mobile;
+    QString label;
+    QString value;
+    bool showCopy = false;
+    QVariant tail;
+    QVariant callName;
+    QVariant callNumber;
+    QVariant headerType;
+    QString title;
+    QString icon;
+    bool overflow = false;
+    QString content;
+    bool longContent = false;
+    QString text;
+    QStringList images;
+
+    friend bool operator==(const Item &, const Item &) = default;
+};
+
+// A goods line: the name, its specification and "x<count> <unit>".
+struct GoodsLine
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderGoodsLine)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString spec MEMBER spec)
+    Q_PROPERTY(QString amount MEMBER amount)
+
+public:
+    QString name;
+    QString spec;
+    QString amount;
+
+    friend bool operator==(const GoodsLine &, const GoodsLine &) = default;
+};
+
 [[nodiscard]] bool isBoxOrder(const TaskModel &task);
 
-// The action buttons in order, each {name, label}; name is the controller's operation.
-[[nodiscard]] QVariantList actions(const TaskModel &task, const OrderDetail &detail, bool cancelThird,
-                                   bool showRepair, bool abnormal);
+// The action buttons in order.
+[[nodiscard]] QList<Action> actions(const TaskModel &task, const OrderDetail &detail, bool cancelThird,
+                                    bool showRepair, bool abnormal);
 
-// The items between the goods and the action row, top to bottom. Each has a
-// "type": "gap"; "locationLink"; "receiver" {name, mobile}; "row" {label,
-// value, showCopy, tail (absent for none), callName, callNumber (absent: the
-// tail does nothing)}; "header" {headerType (absent for the delivery block),
-// title, icon, overflow, content, longContent}; "caption" {text}; "photos" {images}.
-[[nodiscard]] QVariantList rows(const TaskModel &task, const OrderDetail &detail);
+// The items between the goods and the action row, top to bottom.
+[[nodiscard]] QList<Item> rows(const TaskModel &task, const OrderDetail &detail);
 
-// The goods lines shown: each {name, spec, amount}.
-[[nodiscard]] QVariantList goodsLines(const OrderDetail &detail, bool collapsed);
+// The goods lines shown.
+[[nodiscard]] QList<GoodsLine> goodsLines(const OrderDetail &detail, bool collapsed);
 // The toggle under the goods; empty when the list has fewer than two lines.
 [[nodiscard]] QString goodsToggleText(const OrderDetail &detail, bool collapsed);
 

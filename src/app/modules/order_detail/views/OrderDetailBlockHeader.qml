@@ -8,8 +8,8 @@ import Station
 Rectangle {
     id: root
 
-    // {headerType, title, icon, overflow, content, longContent}
-    property var header: ({})
+    // A "header" item of OrderDetailLayout.
+    property orderDetailItem header
 
     readonly property bool delivery: header.headerType === undefined
 
@@ -29,20 +29,20 @@ Rectangle {
             width: 20
             height: 20
             sourceSize: Qt.size(60, 60)
-            source: UIUtil.assetUrl(root.header.icon ?? "")
+            source: UIUtil.assetUrl(root.header.icon)
         }
         Text {
             textFormat: Text.PlainText
             objectName: "headerTitle"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.header.title ?? ""
+            text: root.header.title
             color: Theme.text
             font.pixelSize: 16 * TextScale.factor
             font.bold: true
         }
         Rectangle {
             objectName: "overflowTag"
-            visible: root.header.overflow ?? false
+            visible: root.header.overflow
             anchors.verticalCenter: parent.verticalCenter
             width: overflowText.implicitWidth + 8
             height: 18
@@ -94,11 +94,11 @@ Rectangle {
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
-        text: root.header.content ?? ""
+        text: root.header.content
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: (root.header.longContent ?? false) ? Theme.primary : "#FF000000"
+        color: root.header.longContent ? Theme.primary : "#FF000000"
         font.pixelSize: 14 * TextScale.factor
-        TapHandler { onTapped: if (root.header.longContent ?? false) root.contentTapped() }
+        TapHandler { onTapped: if (root.header.longContent) root.contentTapped() }
     }
 }

@@ -72,7 +72,7 @@ StationPage {
                         model: root.controller.goodsLines
                         delegate: Item {
                             id: line
-                            required property var modelData
+                            required property orderGoodsLine modelData
                             required property int index
                             objectName: "goodsLine" + index
                             width: goodsColumn.width
@@ -147,7 +147,7 @@ StationPage {
                 model: root.controller.rows
                 delegate: Loader {
                     id: entry
-                    required property var modelData
+                    required property orderDetailItem modelData
                     required property int index
                     width: body.width
                     sourceComponent: {
@@ -184,7 +184,7 @@ StationPage {
                         model: root.controller.actions
                         delegate: Rectangle {
                             id: button
-                            required property var modelData
+                            required property orderDetailAction modelData
                             objectName: "action-" + modelData.name
                             width: buttonText.implicitWidth + 24
                             height: 34
@@ -212,7 +212,7 @@ StationPage {
     Component {
         id: gapItem
         Item {
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
             height: 10
         }
@@ -220,7 +220,7 @@ StationPage {
     Component {
         id: locationLinkItem
         Rectangle {
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
             objectName: "locationLink"
             height: 48
@@ -253,7 +253,7 @@ StationPage {
         id: receiverItem
         Rectangle {
             id: receiver
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
             objectName: "receiverRow"
             height: 48
@@ -265,7 +265,7 @@ StationPage {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "receiverName"
-                    text: receiver.entry.name ?? ""
+                    text: receiver.entry.name
                     color: Theme.text
                     font.pixelSize: 14 * TextScale.factor
                 }
@@ -279,22 +279,22 @@ StationPage {
                 sourceSize: Qt.size(66, 66)
                 source: UIUtil.assetUrl("assets/svg/phone_round.svg")
             }
-            TapHandler { onTapped: root.controller.call(receiver.entry.name ?? "", receiver.entry.mobile ?? "") }
+            TapHandler { onTapped: root.controller.call(receiver.entry.name, receiver.entry.mobile ?? "") }
         }
     }
     Component {
         id: rowItem
         OrderDetailRow {
             id: detailRow
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
-            objectName: "row-" + (entry.label ?? "")
-            label: entry.label ?? ""
-            value: entry.value ?? ""
-            showCopy: entry.showCopy ?? false
+            objectName: "row-" + entry.label
+            label: entry.label
+            value: entry.value
+            showCopy: entry.showCopy
             tail: entry.tail
             tailCalls: entry.callNumber !== undefined
-            onCopyTapped: root.controller.copyText(detailRow.entry.value ?? "")
+            onCopyTapped: root.controller.copyText(detailRow.entry.value)
             onTailTapped: root.controller.call(detailRow.entry.callName ?? "", detailRow.entry.callNumber ?? "")
         }
     }
@@ -302,7 +302,7 @@ StationPage {
         id: headerItem
         OrderDetailBlockHeader {
             id: blockHeader
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
             objectName: "header" + entryIndex
             header: entry
@@ -314,7 +314,7 @@ StationPage {
         id: captionItem
         Rectangle {
             id: caption
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
             objectName: "caption" + entryIndex
             height: 36
@@ -323,7 +323,7 @@ StationPage {
                 textFormat: Text.PlainText
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
-                text: caption.entry.text ?? ""
+                text: caption.entry.text
                 color: "#FF666666"
                 font.pixelSize: 14 * TextScale.factor
             }
@@ -333,10 +333,10 @@ StationPage {
         id: photosItem
         OrderDetailPhotoGrid {
             id: photoGrid
-            property var entry: ({})
+            property orderDetailItem entry
             property int entryIndex
             objectName: "photos" + entryIndex
-            images: entry.images ?? []
+            images: entry.images
             screenWidth: root.width
             onPhotoTapped: (image) => root.controller.openPhoto(photoGrid.entry.images, image)
         }

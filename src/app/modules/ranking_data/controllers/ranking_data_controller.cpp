@@ -129,13 +129,11 @@ void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankInde
                          [this, ticket](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(Ranking, ticket))
                                  return;
-                             QVariantList rows;
+                             QList<RankingRow> rows;
                              for (const QVariant &entry : answer->value(u"rankings"_s).toList()) {
                                  const QVariantMap row = entry.toMap();
-                                 rows.append(QVariantMap{{u"ranking"_s, row.value(u"ranking"_s)},
-                                                         {u"name"_s, row.value(u"name"_s)},
-                                                         {u"taskCount"_s, row.value(u"taskCount"_s)},
-                                                         {u"onTimeRate"_s, row.value(u"onTimeRate"_s)}});
+                                 rows.append({row.value(u"ranking"_s), row.value(u"name"_s),
+                                              row.value(u"taskCount"_s), row.value(u"onTimeRate"_s)});
                              }
                              m_rankings = rows;
                              Q_EMIT rankingsChanged();

@@ -1,10 +1,31 @@
 #pragma once
 
 #include "app/modules/page_controller.h"
+#include "app/utils/history_counts.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
+
+// A row of a ranking as the server wrote it; a field it left out is undefined in QML.
+struct RankingRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(rankingRow)
+    Q_PROPERTY(QVariant ranking MEMBER ranking)
+    Q_PROPERTY(QVariant name MEMBER name)
+    Q_PROPERTY(QVariant taskCount MEMBER taskCount)
+    Q_PROPERTY(QVariant onTimeRate MEMBER onTimeRate)
+
+public:
+    QVariant ranking;
+    QVariant name;
+    QVariant taskCount;
+    QVariant onTimeRate;
+
+    friend bool operator==(const RankingRow &, const RankingRow &) = default;
+};
 
 // The rankings page: history counts of a chosen period (or a custom range)
 // and the ranking of one kind. An answer for a period, tab or range that is no
@@ -34,8 +55,8 @@ class RankingDataController : public PageController
     Q_PROPERTY(qint64 canceledCount READ canceledCount NOTIFY countsChanged)
     Q_PROPERTY(QString onTimeRateText READ onTimeRateText NOTIFY countsChanged)
     Q_PROPERTY(bool onTimeRateLow READ onTimeRateLow NOTIFY countsChanged)
-    Q_PROPERTY(QVariantList onTimeRates READ onTimeRates NOTIFY countsChanged)
-    Q_PROPERTY(QVariantList rankings READ rankings NOTIFY rankingsChanged)
+    Q_PROPERTY(QList<OriginOnTimeRate> onTimeRates READ onTimeRates NOTIFY countsChanged)
+    Q_PROPERTY(QList<RankingRow> rankings READ rankings NOTIFY rankingsChanged)
     Q_PROPERTY(QDateTime startDate READ startDate NOTIFY rangeChanged)
     Q_PROPERTY(QDateTime endDate READ endDate NOTIFY rangeChanged)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY rangeChanged)
@@ -62,9 +83,8 @@ public:
     [[nodiscard]] qint64 canceledCount() const { return m_canceledCount; }
     [[nodiscard]] QString onTimeRateText() const;
     [[nodiscard]] bool onTimeRateLow() const;
-    [[nodiscard]] QVariantList onTimeRates() const { return m_onTimeRates; }
-    // Each row: {"ranking", "name", "taskCount", "onTimeRate"}.
-    [[nodiscard]] QVariantList rankings() const { return m_rankings; }
+    [[nodiscard]] QList<OriginOnTimeRate> onTimeRates() const { return m_onTimeRates; }
+    [[nodiscard]] QList<RankingRow> rankings() const { return m_rankings; }
     [[nodiscard]] QDateTime startDate() const { return m_startDate; }
     [[nodiscard]] QDateTime endDate() const { return m_endDate; }
     // "MM-dd - MM-dd" of the custom range.
@@ -119,8 +139,8 @@ private:
     qint64 m_externalElemeCount = 0;
     qint64 m_selfTakenCount = 0;
     qint64 m_canceledCount = 0;
-    QVariantList m_onTimeRates;
-    QVariantList m_rankings;
+    QList<OriginOnTimeRate> m_onTimeRates;
+    QList<RankingRow> m_rankings;
     QDateTime m_startDate = QDateTime::currentDateTime();
     QDateTime m_endDate = m_startDate;
     // Every choice of period, range or rank sends anew: only the latest answer of each kind is shown.

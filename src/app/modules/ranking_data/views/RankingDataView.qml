@@ -131,7 +131,7 @@ StationPage {
             Repeater {
                 model: root.controller.isCustomRange ? [] : root.controller.rankings
                 delegate: RankingItem {
-                    required property var modelData
+                    required property rankingRow modelData
                     width: content.width
                     controller: root.controller
                     row: modelData
@@ -208,7 +208,7 @@ StationPage {
                     model: panel.controller.onTimeRates
                     delegate: Item {
                         id: rateCell
-                        required property var modelData
+                        required property originOnTimeRate modelData
                         required property int index
                         width: inner.width / Math.max(1, panel.controller.onTimeRates.length)
                         height: 20
@@ -253,7 +253,7 @@ StationPage {
     component RankingItem: Rectangle {
         id: rowItem
         property RankingDataController controller
-        property var row: ({})
+        property rankingRow row
         property bool isVehicle: false
         readonly property var place: row.ranking
         height: 56

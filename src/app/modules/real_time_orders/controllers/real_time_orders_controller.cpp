@@ -43,20 +43,11 @@ RealTimeOrdersController::RealTimeOrdersController(QObject *parent)
     : PageController(parent), m_vehicleCards(new VehicleCardModel(this))
 {}
 
-QVariantList RealTimeOrdersController::tabs() const
+QList<BoardTab> RealTimeOrdersController::tabs() const
 {
-    QVariantList entries;
-    for (OrderStatus status : m_tabs) {
-        const OrderStatusInfo &info = orderStatusInfo(status);
-        QVariantMap entry{{u"name"_s, orderTabTitle(status)},
-                          {u"status"_s, statusCode(status)},
-                          {u"statusCode"_s, statusCode(status)}};
-        if (info.showRepair)
-            entry.insert(u"showRepair"_s, *info.showRepair);
-        if (info.abnormal)
-            entry.insert(u"abnormal"_s, *info.abnormal);
-        entries.append(entry);
-    }
+    QList<BoardTab> entries;
+    for (OrderStatus status : m_tabs)
+        entries.append({orderTabTitle(status), statusCode(status)});
     return entries;
 }
 
@@ -284,16 +275,16 @@ void RealTimeOrdersController::tapAction(int row)
     }
 }
 
-QVariantMap RealTimeOrdersController::cardParts() const
+BoardCardParts RealTimeOrdersController::cardParts() const
 {
     using S = OrderStatus;
     const S s = m_status;
     return {
-        {u"divider"_s, s != S::innerPrepare && s != S::preLoad},
-        {u"butler"_s, s == S::relaying || s == S::loaded || s == S::arriving || s == S::arrived},
-        {u"loader"_s, s == S::loading},
-        {u"community"_s, s == S::pending},
-        {u"strip"_s, s == S::arriving || s == S::arrived},
+        .divider = s != S::innerPrepare && s != S::preLoad,
+        .butler = s == S::relaying || s == S::loaded || s == S::arriving || s == S::arrived,
+        .loader = s == S::loading,
+        .community = s == S::pending,
+        .strip = s == S::arriving || s == S::arrived,
     };
 }
 

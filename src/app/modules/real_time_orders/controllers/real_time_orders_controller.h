@@ -9,10 +9,47 @@
 #include "app/widgets/task_list_model.h"
 
 #include <QHash>
-#include <QVariantList>
+#include <QList>
+#include <QString>
 
 class HttpAnswer;
 class UrlUtil;
+
+// A tab of the board: its title and the status code it lists.
+struct BoardTab
+{
+    Q_GADGET
+    QML_VALUE_TYPE(boardTab)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(int status MEMBER status)
+
+public:
+    QString name;
+    int status = 0;
+
+    friend bool operator==(const BoardTab &, const BoardTab &) = default;
+};
+
+// Which parts the cards of a board tab show.
+struct BoardCardParts
+{
+    Q_GADGET
+    QML_VALUE_TYPE(boardCardParts)
+    Q_PROPERTY(bool divider MEMBER divider)
+    Q_PROPERTY(bool butler MEMBER butler)
+    Q_PROPERTY(bool loader MEMBER loader)
+    Q_PROPERTY(bool community MEMBER community)
+    Q_PROPERTY(bool strip MEMBER strip)
+
+public:
+    bool divider = false;
+    bool butler = false;
+    bool loader = false;
+    bool community = false;
+    bool strip = false;
+
+    friend bool operator==(const BoardCardParts &, const BoardCardParts &) = default;
+};
 
 // The real-time order board: the tabs of the status group it was opened for,
 // one order list per tab, paged loading of the current tab and, on the vehicle
@@ -25,8 +62,8 @@ class RealTimeOrdersController : public PageController
     // Calls the riders, loaders and butlers of the orders.
     Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
     Q_PROPERTY(QString title READ title NOTIFY tabsChanged)
-    // [{name, status, statusCode, showRepair?, abnormal?}]; fixed once the page starts.
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    // Fixed once the page starts.
+    Q_PROPERTY(QList<BoardTab> tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY statusChanged)
     // The status code of the current tab.
     Q_PROPERTY(int status READ status NOTIFY statusChanged)
@@ -37,8 +74,8 @@ class RealTimeOrdersController : public PageController
     Q_PROPERTY(int pageNo READ pageNo NOTIFY pageNoChanged)
     // The text of the current tab's order button; empty on the tabs without one.
     Q_PROPERTY(QString actionText READ actionText NOTIFY statusChanged)
-    // Which parts the current tab's cards show: {divider, butler, loader, community, strip}.
-    Q_PROPERTY(QVariantMap cardParts READ cardParts NOTIFY statusChanged)
+    // Which parts the current tab's cards show.
+    Q_PROPERTY(BoardCardParts cardParts READ cardParts NOTIFY statusChanged)
 
 public:
     static constexpr auto listPath = "/shop/order/list_info";
@@ -48,7 +85,7 @@ public:
     explicit RealTimeOrdersController(QObject *parent = nullptr);
 
     [[nodiscard]] QString title() const { return m_title; }
-    [[nodiscard]] QVariantList tabs() const;
+    [[nodiscard]] QList<BoardTab> tabs() const;
     [[nodiscard]] int currentIndex() const { return m_currentIndex; }
     [[nodiscard]] int status() const { return statusCode(m_status); }
     [[nodiscard]] bool vehicleTab() const { return isVehicleTab(m_status); }
@@ -61,7 +98,7 @@ public:
     [[nodiscard]] LoadState::State loadState() const { return m_loadState; }
     [[nodiscard]] int pageNo() const { return m_pageNo; }
     [[nodiscard]] QString actionText() const;
-    [[nodiscard]] QVariantMap cardParts() const;
+    [[nodiscard]] BoardCardParts cardParts() const;
 
     // Loads page 0 again (and replaces the list), or the next page (appended).
     // A next page is never asked for on a vehicle tab, nor while a load runs.

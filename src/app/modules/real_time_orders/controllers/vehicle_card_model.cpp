@@ -37,14 +37,14 @@ QVariant VehicleCardModel::data(const QModelIndex &index, int role) const
             return Records::toVariant(*card.banner->extraData->transferTask);
         return {};
     case OrdersRole: {
-        QVariantList orders;
+        QList<VehicleCardOrder> orders;
         if (!m_tasks)
-            return orders;
+            return QVariant::fromValue(orders);
         for (int row : card.rows) {
             if (row < m_tasks->count())
-                orders.append(QVariantMap{{u"row"_s, row}, {u"task"_s, m_tasks->get(row)}});
+                orders.append({row, m_tasks->get(row)});
         }
-        return orders;
+        return QVariant::fromValue(orders);
     }
     default:
         return {};

@@ -6,6 +6,22 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+// An order on a vehicle's card: its row in the tab's list and its record as
+// QML reads it (Records::toVariant).
+struct VehicleCardOrder
+{
+    Q_GADGET
+    QML_VALUE_TYPE(vehicleCardOrder)
+    Q_PROPERTY(int row MEMBER row)
+    Q_PROPERTY(QVariant task MEMBER task)
+
+public:
+    int row = 0;
+    QVariant task;
+
+    friend bool operator==(const VehicleCardOrder &, const VehicleCardOrder &) = default;
+};
+
 // The vehicle tabs' cards: one per banner in the given order, each with the
 // orders of the tab that its vehicle carries, then one card per vehicle that
 // has orders on the tab but no banner (so that no order goes unshown).
@@ -28,7 +44,7 @@ public:
         VehicleIdRole,
         // The banner's pending transfer task; undefined when there is none.
         TransferTaskRole,
-        // [{row, task}]: the card's orders, `row` being the order's row in the tab's list.
+        // The card's orders (a list of VehicleCardOrder).
         OrdersRole,
     };
 

@@ -12,7 +12,7 @@ Item {
     required property int index
     required property RealTimeOrdersController controller
 
-    readonly property var parts: controller.cardParts
+    readonly property boardCardParts parts: controller.cardParts
     readonly property string action: controller.actionText
     readonly property bool showsButler: parts.butler
     readonly property bool showsRider: (task.riderName ?? "") !== ""

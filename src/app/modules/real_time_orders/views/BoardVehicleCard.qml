@@ -16,7 +16,7 @@ Item {
     required property var orders
     required property RealTimeOrdersController controller
 
-    readonly property var parts: controller.cardParts
+    readonly property boardCardParts parts: controller.cardParts
     readonly property bool hasBanner: banner !== undefined && banner !== null
     readonly property bool hasTask: transferTask !== undefined && transferTask !== null
 
@@ -143,7 +143,7 @@ Item {
             model: root.orders
             delegate: Item {
                 id: order
-                required property var modelData
+                required property vehicleCardOrder modelData
                 required property int index
                 readonly property bool box: OrderCard.isBoxOrder(modelData.task.originType)
                 objectName: "vehicleOrder" + index

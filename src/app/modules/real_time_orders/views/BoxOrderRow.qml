@@ -58,7 +58,7 @@ Rectangle {
             model: root.hasChips ? OrderCard.boxChips(root.task) : []
             delegate: Rectangle {
                 id: chip
-                required property var modelData
+                required property orderBodyChip modelData
                 objectName: modelData.name
                 width: label.implicitWidth + 9
                 height: 22

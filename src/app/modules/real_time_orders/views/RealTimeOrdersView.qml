@@ -74,7 +74,7 @@ StationPage {
             model: root.controller.tabs
             delegate: Item {
                 id: tab
-                required property var modelData
+                required property boardTab modelData
                 required property int index
                 objectName: "tab-" + index
                 x: index * tabBar.tabWidth

@@ -11,7 +11,7 @@ Rectangle {
     required property int row
     required property RealTimeOrdersController controller
 
-    readonly property var parts: controller.cardParts
+    readonly property boardCardParts parts: controller.cardParts
     // On 待取货 the button stands a little lower.
     readonly property real buttonTop: root.controller.status === 10 ? 15 : 0
 

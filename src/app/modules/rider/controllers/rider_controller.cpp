@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-RiderController::RiderController(QObject *parent) : RecordListController<RiderModel>(parent) {}
+RiderController::RiderController(QObject *parent) : StatusListController(parent) {}
 
 StatusListController::Member RiderController::member() const
 {

@@ -3,7 +3,7 @@
 #include "app/data/models/rider_model.h"
 #include "app/modules/status_list/status_list_controller.h"
 
-class RiderController : public RecordListController<RiderModel>
+class RiderController : public StatusListController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,4 +16,12 @@ public:
 
 protected:
     [[nodiscard]] Member member() const override;
+    [[nodiscard]] QList<QVariant> rows(const QVariantList &entries) const override
+    {
+        return recordRows<RiderModel>(entries, true);
+    }
+    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    {
+        return recordView<RiderModel>(handle);
+    }
 };

@@ -4,11 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // The cells of one block of the live counters panel.
 class LiveCellModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by LiveCounterModel")
 
 public:
     enum Role { LabelRole = Qt::UserRole + 1, KeyRole, StatusRole, ColourRole, CountRole };
@@ -43,6 +46,8 @@ private:
 class LiveCounterModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the statistics tab")
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, IconRole, CellsRole };

@@ -35,7 +35,7 @@ class StatisticsController : public PageController
     Q_PROPERTY(qint64 overtimeCount READ overtimeCount NOTIFY countsChanged)
     Q_PROPERTY(qint64 unfinishCount READ unfinishCount NOTIFY countsChanged)
     Q_PROPERTY(qint64 canceledCount READ canceledCount NOTIFY countsChanged)
-    Q_PROPERTY(QVariantList onTimeRates READ onTimeRates NOTIFY countsChanged)
+    Q_PROPERTY(QList<OriginOnTimeRate> onTimeRates READ onTimeRates NOTIFY countsChanged)
     Q_PROPERTY(QString onTimeRateText READ onTimeRateText NOTIFY countsChanged)
     Q_PROPERTY(bool onTimeRateLow READ onTimeRateLow NOTIFY countsChanged)
     // Whether the vehicle features were on when the page started.
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] qint64 unfinishCount() const { return m_unfinishCount; }
     [[nodiscard]] qint64 canceledCount() const { return m_canceledCount; }
     // Each entry: {"originName", "rate"} as the server sent them.
-    [[nodiscard]] QVariantList onTimeRates() const { return m_onTimeRates; }
+    [[nodiscard]] QList<OriginOnTimeRate> onTimeRates() const { return m_onTimeRates; }
     [[nodiscard]] QString onTimeRateText() const
     {
         return OnTimeRateText::text(m_finishedCount, m_overtimeCount);
@@ -101,7 +101,7 @@ private:
     qint64 m_overtimeCount = 0;
     qint64 m_unfinishCount = 0;
     qint64 m_canceledCount = 0;
-    QVariantList m_onTimeRates;
+    QList<OriginOnTimeRate> m_onTimeRates;
     bool m_vehicleEnabled = false;
     LiveCounterModel *m_liveCounters;
     enum Load { History };

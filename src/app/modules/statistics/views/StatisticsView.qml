@@ -154,7 +154,7 @@ StationPage {
                                         model: panel.controller.onTimeRates
                                         delegate: Item {
                                             id: rateCell
-                                            required property var modelData
+                                            required property originOnTimeRate modelData
                                             required property int index
                                             width: band.width / Math.max(1, panel.controller.onTimeRates.length)
                                             height: 20
@@ -202,14 +202,15 @@ StationPage {
     }
 
     component RealTimeContainerTitle: Column {
+        id: containerTitle
         property url icon
         property string title
         property real gap: 0
         Item { width: 1; height: parent.gap }
         Row {
             spacing: 5
-            Image { source: parent.parent.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
-            Text { textFormat: Text.PlainText; text: parent.parent.title; font.pixelSize: 16 * TextScale.factor; color: "#FF077BFD" }
+            Image { source: containerTitle.icon; height: 15; width: 15; sourceSize: Qt.size(15, 15) }
+            Text { textFormat: Text.PlainText; text: containerTitle.title; font.pixelSize: 16 * TextScale.factor; color: "#FF077BFD" }
         }
         Item { width: 1; height: 12 }
     }

@@ -245,7 +245,7 @@ Flickable {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 83; height: 38; radius: 19
-                color: UIUtil.getColorsWithOpenStatus(Math.max(0, root.controller.openStatus))[2]
+                color: UIUtil.getColorsWithOpenStatus(Math.max(0, root.controller.openStatus)).buttonBackground
                 PowerButtonContent {
                     anchors.centerIn: parent
                     status: Math.max(0, root.controller.openStatus)

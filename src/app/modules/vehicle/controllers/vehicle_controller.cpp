@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-VehicleController::VehicleController(QObject *parent) : RecordListController<VehicleModel>(parent) {}
+VehicleController::VehicleController(QObject *parent) : StatusListController(parent) {}
 
 StatusListController::Member VehicleController::member() const
 {

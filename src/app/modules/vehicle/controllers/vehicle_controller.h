@@ -3,7 +3,7 @@
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/status_list/status_list_controller.h"
 
-class VehicleController : public RecordListController<VehicleModel>
+class VehicleController : public StatusListController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,4 +22,12 @@ public:
 
 protected:
     [[nodiscard]] Member member() const override;
+    [[nodiscard]] QList<QVariant> rows(const QVariantList &entries) const override
+    {
+        return recordRows<VehicleModel>(entries, true);
+    }
+    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    {
+        return recordView<VehicleModel>(handle);
+    }
 };

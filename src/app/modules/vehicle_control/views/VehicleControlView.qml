@@ -18,7 +18,7 @@ StationPage {
     readonly property RemoteControlSession session: controller.session
     readonly property bool landscape: Orientation.landscape && width > height
     // The session alone closes the page: no back key, no edge swipe.
-    goBack: null
+    backEnabled: false
 
     Component.onCompleted: controller.start(root.arguments)
 
