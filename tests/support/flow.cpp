@@ -1,5 +1,7 @@
 #include "support/flow.h"
 
+#include "support/scene_find.h"
+
 #include "app/utils/update_check.h"
 #include "build_config.h"
 
@@ -10,24 +12,6 @@
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    QList<QQuickItem *> queue{root};
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        queue.append(item->childItems());
-    }
-    return nullptr;
-}
-
-} // namespace
 
 Flow::Flow(QStringList standinArgs)
     : standin(standinArgs << u"--no-ticker"_s),
@@ -119,7 +103,7 @@ bool Flow::tap(const QString &name)
 {
     QQuickItem *item = nullptr;
     const bool found =
-        QTest::qWaitFor([&] { return (item = findIn(restingTop(), name)) && item->isVisible(); });
+        QTest::qWaitFor([&] { return (item = Find::item(restingTop(), name)) && item->isVisible(); });
     if (!found || !nextFrame())
         return false;
     tapItem(item);
@@ -153,7 +137,7 @@ void Flow::type(const QString &text)
 
 QQuickItem *Flow::find(const QString &name, QQuickItem *root) const
 {
-    return findIn(root ? root : (window() ? window()->contentItem() : nullptr), name);
+    return Find::item(root ? root : (window() ? window()->contentItem() : nullptr), name);
 }
 
 QString Flow::textOf(const QString &name) const

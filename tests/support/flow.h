@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_root.h"
+#include "support/scene_find.h"
 #include "support/standin_server.h"
 
 #include <QPoint>
@@ -52,7 +53,7 @@ public:
     // The first object named `name` (an item or a plain QML object) in the window.
     template<typename T> [[nodiscard]] T *findObject(const QString &name) const
     {
-        return findObjectIn<T>(window() ? window()->contentItem() : nullptr, name);
+        return Find::object<T>(window() ? window()->contentItem() : nullptr, name);
     }
     [[nodiscard]] QString textOf(const QString &name) const;
     [[nodiscard]] QPoint centreOf(const QQuickItem *item) const;

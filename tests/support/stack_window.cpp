@@ -1,6 +1,7 @@
 #include "support/stack_window.h"
 
 #include "app/routes/app_pages.h"
+#include "support/scene_find.h"
 #include "support/test_app.h"
 
 #include <QCoreApplication>
@@ -75,17 +76,7 @@ QQuickItem *StackWindow::find(const QString &name, QQuickItem *root) const
 {
     if (!root)
         root = m_window ? m_window->contentItem() : nullptr;
-    if (!root)
-        return nullptr;
-    // Breadth-first through the visual tree, which also reaches items made by loaders and repeaters.
-    QList<QQuickItem *> queue{root};
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        queue.append(item->childItems());
-    }
-    return nullptr;
+    return Find::item(root, name);
 }
 
 QQuickItem *StackWindow::findIn(int entryId, const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/scene_find.h"
 #include "support/test_app.h"
 
 #include <QQmlComponent>
@@ -43,9 +44,7 @@ public:
         return QTest::qWaitForWindowExposed(&m_window);
     }
 
-    // Looks through the QObject tree and the item tree: list rows and pages
-    // of the stack are items of their parent's content but not its QObject
-    // children.
+    // The nearest `T` named `name`, through the item and the QObject trees (support/scene_find.h).
     template<typename T = QQuickItem> T *find(const QString &name) const
     {
         return m_root ? findIn<T>(m_root.get(), name) : nullptr;
@@ -53,19 +52,7 @@ public:
 
     template<typename T = QQuickItem> static T *findIn(QQuickItem *item, const QString &name)
     {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name) {
-            if (T *found = qobject_cast<T *>(item))
-                return found;
-        }
-        if (T *found = item->findChild<T *>(name))
-            return found;
-        for (QQuickItem *child : item->childItems()) {
-            if (T *found = findIn<T>(child, name))
-                return found;
-        }
-        return nullptr;
+        return Find::object<T>(item, name);
     }
 
     static QQuickItem *findItem(QQuickItem *item, const QString &name)
