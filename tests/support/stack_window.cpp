@@ -101,7 +101,20 @@ bool StackWindow::waitResting(int entryId) const
                return view && entry && qFuzzyIsNull(view->mapToScene(QPointF(0, 0)).x()) &&
                       entry->property("rise").toReal() == 1.0;
            }) &&
-           (QTest::qWait(50), true);
+           nextFrame();
+}
+
+bool StackWindow::nextFrame() const
+{
+    if (!m_window)
+        return false;
+    bool swapped = false;
+    const auto connection =
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+    m_window->update();
+    const bool done = QTest::qWaitFor([&swapped] { return swapped; });
+    QObject::disconnect(connection);
+    return done;
 }
 
 void StackWindow::tap(QQuickItem *item, std::optional<QPointF> offset) const
