@@ -1,5 +1,6 @@
 #include "support/flow.h"
 
+#include "support/next_frame.h"
 #include "support/scene_find.h"
 
 #include "app/utils/update_check.h"
@@ -117,16 +118,7 @@ void Flow::tapItem(QQuickItem *item)
 
 bool Flow::nextFrame()
 {
-    QQuickWindow *shown = window();
-    if (!shown)
-        return false;
-    bool swapped = false;
-    const auto connection =
-        QObject::connect(shown, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
-    shown->update();
-    const bool done = QTest::qWaitFor([&swapped] { return swapped; });
-    QObject::disconnect(connection);
-    return done;
+    return waitForNextFrame(window());
 }
 
 void Flow::type(const QString &text)

@@ -83,4 +83,14 @@ template<typename Accept> QList<QQuickItem *> items(QObject *root, Accept accept
     return found;
 }
 
+// The first animation under `root` that is running and will end (a spinner's endless loop is
+// passed over), or null once everything under it has come to rest.
+inline QObject *runningAnimation(QObject *root)
+{
+    return breadthFirst(root, [](QObject *candidate) {
+        return candidate->inherits("QQuickAbstractAnimation") && candidate->property("running").toBool() &&
+               candidate->property("loops").toInt() != -1;
+    });
+}
+
 } // namespace Find

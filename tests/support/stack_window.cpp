@@ -1,6 +1,7 @@
 #include "support/stack_window.h"
 
 #include "app/routes/app_pages.h"
+#include "support/next_frame.h"
 #include "support/scene_find.h"
 #include "support/test_app.h"
 
@@ -99,22 +100,19 @@ bool StackWindow::waitResting(int entryId) const
                    loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
                QQuickItem *view = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
                return view && entry && qFuzzyIsNull(view->mapToScene(QPointF(0, 0)).x()) &&
-                      entry->property("rise").toReal() == 1.0;
+                      entry->property("rise").toReal() == 1.0 && !Find::runningAnimation(entry);
            }) &&
            nextFrame();
 }
 
+bool StackWindow::waitGone(int entryId) const
+{
+    return QTest::qWaitFor([&] { return !find(u"entry-"_s + QString::number(entryId)); }) && nextFrame();
+}
+
 bool StackWindow::nextFrame() const
 {
-    if (!m_window)
-        return false;
-    bool swapped = false;
-    const auto connection =
-        QObject::connect(m_window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
-    m_window->update();
-    const bool done = QTest::qWaitFor([&swapped] { return swapped; });
-    QObject::disconnect(connection);
-    return done;
+    return waitForNextFrame(m_window);
 }
 
 void StackWindow::tap(QQuickItem *item, std::optional<QPointF> offset) const

@@ -85,7 +85,7 @@ QList<QJsonObject> VehiclePeer::safetyMessages() const
 
 bool VehiclePeer::waitFor(const QString &event, int count, int timeoutMs)
 {
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] { return events(event).size() >= count || m_process.state() == QProcess::NotRunning; },
         timeoutMs);
     return events(event).size() >= count;

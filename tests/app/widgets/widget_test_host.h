@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/next_frame.h"
 #include "support/scene_find.h"
 #include "support/test_app.h"
 
@@ -83,6 +84,9 @@ public:
         }
         return texts;
     }
+
+    // Waits for a frame, so that items built since the last one are laid out.
+    bool nextFrame() { return waitForNextFrame(&m_window); }
 
     QPoint centreOf(const QQuickItem *item) const
     {
