@@ -144,7 +144,7 @@ void TstArrangement::loadsTodayThenTheChosenDay()
     // Closing the sheet without a choice changes nothing.
     page.onSelectedDay();
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(shiftsPath), 3);
 }
 
@@ -237,8 +237,7 @@ void TstArrangement::attendanceMissingFieldsAndOtherDay()
     AttendanceRecordController page;
     app.wire(page);
     page.start({{u"userId"_s, 102}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
-    QVERIFY(app.api.waitFor(attendancePath));
-    QTest::qWait(50);
+    QVERIFY(app.waitAnswered(attendancePath));
     QCOMPARE(page.onlineSecondsOfDay(), 0);
     QCOMPARE(page.arrangesText(), u"暂无班次"_s);
     QCOMPARE(page.timelineView(), QVariantList{});
