@@ -238,7 +238,7 @@ void TstButlerDetail::stepper()
             page.controller.reduceMaxTakeCount();
     }
     if (sent < 0) {
-        QTest::qWait(150);
+        QTest::qWait(150); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(configPath), 0);
         QCOMPARE(page.record->maxOrderCount, std::optional<qint64>(limit));
         return;
