@@ -198,9 +198,9 @@ void TstCodeScanController::shopConfigDecidesPackaging()
     TestApp app;
     app.api.ok(kScanTake);
     ScanPage page(app, answer);
-    QTRY_COMPARE(app.api.count(kScanShopInfo), 1);
+    QVERIFY(app.waitAnswered(kScanShopInfo));
+    QCOMPARE(app.api.count(kScanShopInfo), 1);
     QCOMPARE(app.api.last(kScanShopInfo).param(u"innerShopId"_s), u"11"_s);
-    QTest::qWait(50);
     QCOMPARE(page.controller.isPackagedEnable(), enabled);
 
     // Without packaging every code is a pickup.
