@@ -170,7 +170,7 @@ void TstCommunityManage::failedUpdateDoesNotReload()
     app.api.fail(updatePath, 1, u"管家不存在"_s);
     page.controller.bindButlerConfirm(1, {});
     QTRY_COMPARE(app.toasts, QStringList{u"管家不存在"_s});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(groupsPath), 1);
 }
 
