@@ -214,7 +214,7 @@ void TstCorrectLocation::failedUpdateKeepsPageAndPoint()
     // Cancelling sends nothing; the third confirmation goes through with the same point.
     rig.page.submitLocation();
     answerCorrectionDialog(app, false);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(path), 2);
     rig.page.submitLocation();
     answerCorrectionDialog(app, true);
