@@ -103,7 +103,7 @@ void TstLoaderDetail::cancelSendsNothing()
     Opened page(app);
     page.detail.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 0);
     QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
 
@@ -121,7 +121,7 @@ void TstLoaderDetail::refusalKeepsThePage()
     page.detail.switchRole(1);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"角色不存在"_s});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: the page neither closes nor reloads within it
     QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
     QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
     QVERIFY(!page.detail.roleSwitch().isSending()); // another try may go
@@ -137,7 +137,7 @@ void TstLoaderDetail::doubleConfirmPostsOnce()
     page.detail.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: no second request within it
     // The second success would have closed the tab too.
     QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 1);
     QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
