@@ -147,7 +147,7 @@ void TstOrderDetailController::actionRow()
                              {u"showRepair"_s, showRepair},
                              {u"abnormal"_s, abnormal}});
     QCOMPARE(labels(opened->controller->actions()), expected);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 0);
 }
 
@@ -236,7 +236,7 @@ void TstOrderDetailController::actionsConfirmThenClose()
     QCOMPARE(dialog->content(), question);
     // "取消" sends nothing.
     dialog->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(path), 0);
 
     opened->controller->runAction(action);
@@ -311,7 +311,7 @@ void TstOrderDetailController::correctionReloadsOnTrue()
     QCOMPARE(arguments.value(u"location"_s).value<Location>().lat, 39.99);
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 1);
 
     opened->controller->runAction(u"goCorrectLocationMap"_s);
