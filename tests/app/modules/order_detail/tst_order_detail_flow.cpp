@@ -81,7 +81,7 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
     QVERIFY(result);
     QCOMPARE(*result, QVariant(true));
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: the closed detail loads nothing within it
     const QJsonObject after = flow.standin.get(u"/standin/requests"_s).toObject();
     QCOMPARE(after.value(u"POST /order/self_taken"_s).toInt(), 1);
     // Closing the detail loads nothing again.
