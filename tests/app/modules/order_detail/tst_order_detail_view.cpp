@@ -4,6 +4,7 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/scene_find.h"
 #include "support/stack_handles.h"
 
 #include <QClipboard>
@@ -152,7 +153,16 @@ void TstOrderDetailView::fullDetail()
 
     // The photos load, then the grab shows them; the third (listed twice) opens the viewer at the second.
     QTRY_VERIFY(app.api.count(u"/a.png"_s) >= 1 && app.api.count(u"/c.png"_s) >= 1);
-    QTest::qWait(100);
+    const auto photosShown = [&] {
+        const QList<QQuickItem *> photos = Find::items(stack.entryItem(id), [](QQuickItem *item) {
+            return item->inherits("QQuickImage") && item->parentItem() &&
+                   item->parentItem()->objectName().startsWith(u"photo"_s);
+        });
+        return !photos.isEmpty() && std::all_of(photos.cbegin(), photos.cend(), [](QQuickItem *photo) {
+            return photo->property("status").toInt() == 1; // Image.Ready
+        });
+    };
+    QTRY_VERIFY(photosShown());
     stack.tap(stack.findIn(id, u"goodsToggle"_s));
     savePng(stack.window(), u"order_detail_full.png"_s);
     QQuickItem *third = nullptr;
@@ -190,7 +200,7 @@ void TstOrderDetailView::boxOrder()
         qvariant_cast<OrderDetailController *>(stack.entryItem(id)->property("controller"))->actions().size(),
         0);
     QVERIFY(!stack.findIn(id, u"action-cancelThirdAssign"_s));
-    QTest::qWait(100);
+    QVERIFY(stack.waitResting(id));
     savePng(stack.window(), u"order_detail_box.png"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
