@@ -75,7 +75,6 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
     QTRY_VERIFY(stack.findIn(id, u"orderCard2"_s));
     QTRY_VERIFY(!stack.findIn(id, u"loadingView"_s));
     QVERIFY(stack.waitResting(id));
-    QTest::qWait(700);
     grabHistoryPage(stack, u"order_list_page"_s);
 
     stack.tap(stack.findIn(id, u"orderCard1"_s));
@@ -135,7 +134,7 @@ void TstHistoryViews::searchFieldTakesTheClipboard()
     QTest::keyClick(stack.window(), Qt::Key_Backspace);
     QTRY_VERIFY(clear->isVisible());
     QTRY_COMPARE(clear->opacity(), 1.0);
-    QTest::qWait(700);
+    QVERIFY(stack.waitResting(id));
     grabHistoryPage(stack, u"search_page"_s);
     stack.tap(clear);
     QCOMPARE(field->property("text").toString(), QString());
