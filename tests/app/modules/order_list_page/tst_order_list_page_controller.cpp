@@ -289,7 +289,7 @@ void TstOrderListPageController::detailClosingWithTrueReloadsWithOverlay()
         QCOMPARE(app.api.last().param(u"pageNo"_s), u"0"_s);
         QTRY_VERIFY(!app.commonUtil.loadingVisible());
     } else {
-        QTest::qWait(200);
+        QTest::qWait(200); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(), 0);
     }
     QCOMPARE(states.count(), 0);
