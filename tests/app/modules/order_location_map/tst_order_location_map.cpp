@@ -150,7 +150,7 @@ void TstOrderLocationMap::maskLiftsHalfASecondAfterReady()
     OrderLocationMapController page;
     page.start(mapArguments(true, false, true));
     MapController map;
-    QTest::qWait(600);
+    QTest::qWait(600);        // a time under test: without the map's readiness the mask stays
     QVERIFY(page.showMask()); // only the map's readiness starts the wait
 
     QElapsedTimer sinceReady;
@@ -159,7 +159,7 @@ void TstOrderLocationMap::maskLiftsHalfASecondAfterReady()
             [&] { liftedAt = sinceReady.elapsed(); });
     sinceReady.start();
     page.onMapCreated(&map);
-    QTest::qWait(400);
+    QTest::qWait(400); // a time under test: the mask stays this long after the map is ready
     QVERIFY(page.showMask());
     QTRY_VERIFY(!page.showMask());
     QVERIFY2(liftedAt >= 500 && liftedAt < 1500, qPrintable(QString::number(liftedAt)));
