@@ -67,7 +67,7 @@ void TstRankingDataController::staleRankingAnswerIsDropped()
     QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"period"_s), u"2"_s);
     QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"1"_s);
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QTest::qWait(0);
+    QVERIFY(app.waitAnswered(u"/shop/ranking"_s, 2));
     QCOMPARE(controller.rankings().at(0).toMap().value(u"name"_s).toString(), u"本月"_s);
 }
 
