@@ -199,7 +199,7 @@ void TstRealTimeOrdersController::vehicleTabsNeverPage()
     Board board(app, opening(12));
     QTRY_COMPARE(board.controller.loadState(), LoadState::Success);
     board.controller.fetchData(false);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(listPath), 1);
     QCOMPARE(board.controller.pageNo(), 0);
 }
@@ -228,7 +228,7 @@ void TstRealTimeOrdersController::lateAnswerOfAnotherTabIsDropped()
     QCOMPARE(board.controller.status(), 5);
     QTRY_COMPARE(ids(board.controller.currentList()), QList<qint64>{7});
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QTest::qWait(20);
+    QVERIFY(app.waitAnswered(listPath, 2));
     QCOMPARE(ids(board.controller.currentList()), QList<qint64>{7});
     QVERIFY(ids(board.controller.list(OrderStatus::pending)).isEmpty());
     QCOMPARE(board.controller.loadState(), LoadState::Success);
@@ -465,7 +465,7 @@ void TstRealTimeOrdersController::reloadRules()
         QCOMPARE(app.api.last(listPath).param(u"pageNo"_s), u"0"_s);
         QCOMPARE(app.api.last(listPath).param(u"status"_s), u"14"_s);
     } else {
-        QTest::qWait(50);
+        QTest::qWait(50); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(listPath), 1);
     }
 
@@ -496,7 +496,7 @@ void TstRealTimeOrdersController::returnToTheCounter()
     answerTopDialog(app.navigator, true);
     QVERIFY(app.api.waitFor(u"/order/re_schedule"_s));
     QTRY_VERIFY(app.toasts.contains(u"订单不存在"_s));
-    QTest::qWait(30);
+    QTest::qWait(30); // a time under test: the board does not reload within it
     QCOMPARE(app.api.count(listPath), 1);
 
     board.controller.rebindRider(0);
