@@ -40,7 +40,7 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
     QTRY_VERIFY(list->property("count").toInt() == 10);
     for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
-        QTest::qWait(400);
+        QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
     }
     QTRY_COMPARE(board->currentList()->count(), 12);
     QCOMPARE(board->pageNo(), 1);
