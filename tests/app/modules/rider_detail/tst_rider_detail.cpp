@@ -327,7 +327,7 @@ void TstRiderDetail::refreshDuringALoadLeavesOneSet()
     QVERIFY(app.api.waitFor(u"/user/detail"_s));
     page.detail.fetchDetail();
     QTRY_COMPARE(page.detail.markers().size(), 5);
-    QTest::qWait(400);
+    QVERIFY(app.waitAnswered(u"/user/detail"_s, 2)); // the late one too
     QCOMPARE(ids(page.detail.markers()),
              (QStringList{u"leg-0"_s, u"leg-1"_s, u"rider"_s, u"stop-1"_s, u"stop-2"_s}));
     QCOMPARE(page.detail.riderLocation()->lat, 30.0);
@@ -376,7 +376,7 @@ void TstRiderDetail::stopTaps()
     map.tapMarker(u"stop-1"_s);
     QCOMPARE(map.infoWindowMarkerId(), u"stop-1"_s);
     map.tapMarker(u"leg-1"_s);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 0);
 
     map.tapMarker(u"stop-2"_s);
@@ -386,7 +386,7 @@ void TstRiderDetail::stopTaps()
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
     QCOMPARE(arguments.value(u"orderDetail"_s).value<OrderDetail>().taskStatus, 3);
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/user/detail"_s), 1);
     QCOMPARE(page.detail.markers(), before);
 }
@@ -442,7 +442,8 @@ void TstRiderDetail::quickTapsEndAtTheServersValue()
     page.detail.addMaxTransferCount(); // its own control: not held back by the other
     QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
     QTRY_COMPARE(page.detail.rider().maxOrderCount, 4);
-    QTest::qWait(200);
+    QVERIFY(app.waitAnswered(u"/shop/user/update_config"_s, 2));
+    QTest::qWait(50); // a time under test: no third request within it
     QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 2);
     QCOMPARE(page.detail.rider().maxOrderCount, 4);
     QCOMPARE(page.detail.rider().maxTransferCount, 3);
@@ -567,7 +568,7 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
     // Cancelled: nothing is sent.
     page.detail.offlineRider();
     handleOf<ConfirmDialogState>(app.navigator)->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/user/offline"_s), 1);
 }
 
@@ -587,7 +588,7 @@ void TstRiderDetail::roleSwitchClosesOnce()
     QCOMPARE(app.api.last(u"/shop/user/switch_type"_s).param(u"userType"_s), u"1"_s);
     // Closed with true: the tab loads again, and nothing under it closed.
     QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: no second switch within it
     QCOMPARE(app.api.count(u"/shop/user/switch_type"_s), 1);
     QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
     QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
