@@ -117,7 +117,7 @@ void TstRiderDetailViews::mapPage()
     QVERIFY(host.find(u"plusInactive"_s)->isVisible());
     QVERIFY(host.find(u"offlineRider"_s)->isVisible());
     QVERIFY(host.find(u"refreshMap"_s));
-    QTest::qWait(300); // the sheet's first snap
+    QTRY_VERIFY(!Find::runningAnimation(host.root())); // the sheet's first snap
     host.window().grabWindow().save(QDir::temp().filePath(u"RiderDetailWithMapView.png"_s));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
@@ -179,14 +179,19 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     QTRY_VERIFY(!WidgetTestHost::findItem(page, u"mapMask"_s)->isVisible());
     QVERIFY(WidgetTestHost::findItem(page, u"riderSheet"_s)->isVisible());
     const qsizetype markers = map->controller()->markers().size();
+    auto *detail = flow.app->container.find<RiderDetailWithMapController>();
+    QVERIFY(detail);
+    // The refresh draws twice: the rider's position, then the plan.
+    QSignalSpy redrawn(detail, &RiderDetailWithMapController::markersChanged);
     QVERIFY(flow.tap(u"refreshMap"_s));
-    QTest::qWait(300);
+    QTRY_VERIFY(redrawn.count() >= 2);
     QTRY_COMPARE(map->controller()->markers().size(), markers);
 
     // Raise 带单量 with the sheet pulled up, then back: the row shows it without a reload.
-    QMetaObject::invokeMethod(WidgetTestHost::findItem(page, u"riderSheet"_s), "snapTo", Q_ARG(QVariant, 1),
-                              Q_ARG(QVariant, QVariant()));
-    QTest::qWait(1900);
+    QObject *sheet = WidgetTestHost::findItem(page, u"riderSheet"_s);
+    QSignalSpy snapped(sheet, SIGNAL(snapped(int)));
+    QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 1), Q_ARG(QVariant, QVariant()));
+    QTRY_COMPARE(snapped.count(), 1);
     QQuickItem *take = WidgetTestHost::findItem(page, u"takeStepper"_s);
     flow.tapItem(WidgetTestHost::findItem(take, u"plus"_s));
     QTRY_COMPARE(WidgetTestHost::textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
