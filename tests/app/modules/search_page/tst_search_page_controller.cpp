@@ -76,7 +76,7 @@ void TstSearchPageController::showRepair()
     // Its result is ignored: nothing is searched again.
     app.api.clearRequests();
     QVERIFY(app.navigator.back(true));
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(), 0);
     QCOMPARE(controller.tasks()->count(), 1);
 }
@@ -161,7 +161,7 @@ void TstSearchPageController::laterSearchDecides()
     controller.searchWithKey(u"2"_s);
     QTRY_COMPARE(controller.tasks()->count(), 2);
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QTest::qWait(50);
+    QVERIFY(app.waitAnswered(taskSearchPath, 2));
     QCOMPARE(controller.tasks()->at(0).id.value_or(-1), qint64(2));
 }
 
