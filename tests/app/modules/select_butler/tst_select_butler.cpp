@@ -80,7 +80,7 @@ void TstSelectButler::listKeepsTheAnswersOrder()
     QVERIFY(page.loaded);
     QTRY_COMPARE(ids(page.controller.butlers()), expected);
     page.controller.ready(); // once only
-    QTest::qWait(50);
+    QTest::qWait(50);        // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(listPath), 1);
 }
 
@@ -93,7 +93,7 @@ void TstSelectButler::nothingSentWithoutAChoice()
     page.controller.rebindButler();
     page.controller.selectButler(5); // no such row
     page.controller.rebindButler();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(assignPath), 0);
     QCOMPARE(app.navigator.topPage(), u"SelectButlerView"_s);
 }
@@ -146,7 +146,7 @@ void TstSelectButler::doubleTapPostsOnce()
     page.controller.rebindButler();
     QTRY_COMPARE(page.results, QVariantList{true});
     page.controller.rebindButler();
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: no second request within it
     QCOMPARE(app.api.count(assignPath), 1);
     QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
 }
