@@ -96,8 +96,8 @@ void TstStatisticsController::snapshotNeverOverwritesANewerLiveCount()
     RealTimeCountModel live = RealTimeCountModel::zero();
     live.pending = 42;
     app.socketIoService.setRealTimeCount(live);
-    QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(50);
+    QVERIFY(app.waitAnswered(u"/shop/order/count"_s));
+    QVERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(42));
 
     // With nothing newer, the snapshot stands.
