@@ -162,7 +162,7 @@ void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
 
     // While it switches: one load per 100 ms, whatever the 40 ms tick does.
     app.api.clearRequests();
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a time under test: the loads in one second
     const int loads = app.api.count(infoPath);
     QVERIFY2(loads >= 7 && loads <= 11, qPrintable(QString::number(loads)));
     QCOMPARE(app.api.count(u"/veh_manager/vehicle_open"_s), 0);
@@ -214,7 +214,7 @@ void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
     QVERIFY(!page.controller.isRefreshing());
     QVERIFY(!page.controller.isReloadPending());
     const int sent = app.api.count(infoPath);
-    QTest::qWait(400);
+    QTest::qWait(400); // a time under test: nothing is sent, and the late answer changes nothing
     QCOMPARE(app.api.count(infoPath), sent);
     QCOMPARE(page.controller.openStatus(), int(VehicleStatus::StartupInProgress));
 }
@@ -251,7 +251,7 @@ void TstThirdVehicleInfo::remoteControlNeedsPositionAndPermission()
     InfoPage page(app);
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
     page.controller.goControl(); // no position yet: nothing is asked
-    QTest::qWait(50);
+    QTest::qWait(50);            // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/veh_manager/check_operate_able"_s), 0);
 
     page.controller.onLocationChanged(MapLocation{{39.909187, 116.397451}, {}, {}});
@@ -289,7 +289,7 @@ void TstThirdVehicleInfo::editorGetsThePlanAndReloadsOnReturn()
     page.controller.goPassword();
     QCOMPARE(app.navigator.topPage(), u"VehiclePasswordEditView"_s);
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(infoPath), loads + 1);
 }
 
