@@ -68,7 +68,9 @@ bool shows(QQuickItem *item, const QString &text)
 
 void grab(StackWindow &stack, const QString &name)
 {
-    QTest::qWait(700); // slides and fades come to rest
+    // Slides and fades come to rest.
+    QTRY_VERIFY(!Find::runningAnimation(stack.window()->contentItem()));
+    QVERIFY(stack.nextFrame());
     const QImage image = stack.window()->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + u".png"_s)));
@@ -324,12 +326,12 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
     else if (track == u"walk"_s)
         QTRY_COMPARE(fixes.size(), 3);
     else
-        QTest::qWait(200);
+        QTest::qWait(200);                         // a time under test: no fix and no loss within it
     QCOMPARE(fixes.isEmpty(), track != u"walk"_s); // the stalling track had a fix first
 
     stack.tap(stack.findIn(id, u"controlButton"_s));
     if (sent.isEmpty()) {
-        QTest::qWait(100);
+        QTest::qWait(100); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(check), 0);
     } else {
         QVERIFY(app.api.waitFor(check));
