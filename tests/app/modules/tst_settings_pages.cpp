@@ -119,8 +119,8 @@ void TstSettingsPages::updateMark()
     QCOMPARE(settings->version(), u"1.2.3"_s);
     QCOMPARE(settings->buildNumber(), u"45"_s);
     QVERIFY(app.api.waitFor(path));
-    QTest::qWait(30);
-    QTRY_COMPARE(settings->updateInfo().has_value(), kept);
+    QVERIFY(app.waitAnswered(path));
+    QCOMPARE(settings->updateInfo().has_value(), kept);
     QCOMPARE(settings->newVersion(), mark);
 }
 
@@ -175,7 +175,7 @@ void TstSettingsPages::logoutRefusedOrCancelled()
     auto settings = started<SettingPageController>(app);
     settings->logout();
     answerTopDialog(app.navigator, false);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/user/logout"_s), 0);
 
     app.api.fail(u"/user/logout"_s, 500, u"稍后再试"_s);
@@ -201,7 +201,7 @@ void TstSettingsPages::accountDeletion()
 
     deletion->deleteAccount();
     answerTopDialog(app.navigator, false);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/user/delete"_s), 0);
 
     app.api.fail(u"/user/delete"_s, 4001, u"存在待处理订单"_s);
@@ -265,7 +265,7 @@ void TstSettingsPages::shopSwitchNeedsAChoice()
     QTRY_COMPARE(shops->innerShops().size(), 1);
     QCOMPARE(shops->selectedShopId(), 0);
     shops->switchShops(shops->selectedShopId());
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/user/switch_shop"_s), 0);
 
     app.api.fail(u"/user/switch_shop"_s, 500, u"失败"_s);
