@@ -13,7 +13,7 @@ namespace staff_views_test {
 // The page drawn whole, into the test's folder.
 void grab(WidgetTestHost &host, const QString &view)
 {
-    QTest::qWait(700); // lists fade in
+    QTRY_VERIFY(!Find::runningAnimation(host.root())); // lists fade in
     const QImage shot = host.window().grabWindow();
     QVERIFY(!shot.isNull());
     QVERIFY(shot.save(QDir::current().filePath(view + u".png"_s)));
