@@ -228,7 +228,7 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QCOMPARE(handed, sharedRecord<RiderModel>(riders->list(1)->handle(0))); // the list's own record
 
     app.navigator.back(); // back arrow: no result, no reload
-    QTest::qWait(50);
+    QTest::qWait(50);     // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/riders"_s), 1);
 
     riders->goRiderDetail(0);
@@ -255,7 +255,7 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
     QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
     QVERIFY(sharedRecord<VehicleModel>(app.navigator.top()->arguments.value(u"vehicle"_s)));
     app.navigator.back(true); // the vehicle list never reloads after its detail
-    QTest::qWait(50);
+    QTest::qWait(50);         // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/vehicles"_s), 1);
 }
 
