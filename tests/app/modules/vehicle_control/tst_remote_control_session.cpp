@@ -9,7 +9,6 @@
 #include "support/vehicle_peer.h"
 
 #include <QRegularExpression>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,13 +24,7 @@ constexpr qint64 userId = 7;
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 // One session against the real broker and the vehicle stand-in, ticked by hand.
@@ -88,6 +81,13 @@ struct Rig
             return false;
         const int answered = int(peer.events(u"state"_s).size());
         return waitUntil([&] { return over() || messages.size() >= answered; }, 5000);
+    }
+
+    // Waits until the vehicle has every command the session sent, a closed session's too.
+    bool delivered()
+    {
+        const int sent = int(session.command().header().sequence_num());
+        return waitUntil([&] { return int(peer.events(u"command"_s).size()) >= sent - skipped; }, 5000);
     }
 
     // Publishes a state message from the vehicle and waits until we have it.
@@ -204,7 +204,7 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
              u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(startMs + 100));
 
     QVERIFY(rig.tick(4));
-    QTest::qWait(30);
+    QTest::qWait(30);                        // a time under test: nothing is sent within it
     QCOMPARE(rig.peer.commands().size(), 0); // ticks 1 to 5 send no command
 
     rig.now = 1700000000023; // the clock at tick 6 is 1700000000123
@@ -358,7 +358,7 @@ void TstRemoteControlSession::takeover()
         return;
 
     QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
-    QTest::qWait(50);
+    QVERIFY(rig.delivered());
     const QJsonObject last = rig.peer.commands().last();
     if (exitSequence) {
         // The tick's own command, then one exit command and the safety-on pair.
@@ -366,7 +366,7 @@ void TstRemoteControlSession::takeover()
         QCOMPARE(last.value(u"parkingBrake"_s).toBool(), true);
         QCOMPARE(last.value(u"enableRemoteEngage"_s).toBool(), false);
         QCOMPARE(last.value(u"header"_s).toObject().value(u"sequenceNum"_s).toInt(), closesAt - 4);
-        QCOMPARE(rig.safety(u"1"_s).size(), 2);
+        QTRY_COMPARE(rig.safety(u"1"_s).size(), 2);
     } else {
         QCOMPARE(last.value(u"drivingMode"_s).toString(), u"COMPLETE_AUTO_DRIVE"_s);
         QCOMPARE(rig.safety(u"1"_s).size(), 0);
@@ -374,7 +374,7 @@ void TstRemoteControlSession::takeover()
     // Nothing more from a closed session.
     rig.ticks.fire(3);
     rig.peer.send(R"({"driving_mode":5,"remote_client_id":1})");
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing happens within it
     QCOMPARE(rig.closed.size(), 1);
     QCOMPARE(rig.peer.commands().last(), last);
 }
@@ -436,7 +436,7 @@ void TstRemoteControlSession::exitWithoutConnectionClosesAtOnce()
     QCOMPARE(rig.closed.size(), 1);
     QCOMPARE(text(rig.toasts), u"退出中..."_s);
     QVERIFY(!rig.client.autoReconnect());
-    QTest::qWait(700);
+    QTest::qWait(700); // a time under test: no second attempt within it
     QCOMPARE(rig.client.attempts(), 1);
 }
 
@@ -446,8 +446,7 @@ void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
     Rig rig(m_broker.port(), 5);
     QSignalSpy subscribed(&rig.client, &MqttClient::subscribed);
     rig.session.start();
-    QTest::qWait(700);
-    QVERIFY(rig.client.attempts() >= 2);
+    QTRY_VERIFY(rig.client.attempts() >= 2);
     QCOMPARE(rig.session.tickCount(), 0);
     QVERIFY(rig.ticks.isActive() == false);
 
@@ -474,7 +473,7 @@ void TstRemoteControlSession::brokerRestart()
         rig.ticks.fire();
     }
     rig.skipped = 5;
-    QTest::qWait(1300);
+    QTest::qWait(1300); // a time under test: how often it retries
     QVERIFY2(rig.client.attempts() <= 3, qPrintable(QString::number(rig.client.attempts())));
 
     QVERIFY(m_broker.start());
@@ -535,7 +534,7 @@ void TstRemoteControlSession::pauseAndResume()
     QTRY_COMPARE(rig.closed.size(), 1);
     QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
 
-    QTest::qWait(50);
+    QVERIFY(rig.delivered());
     int ready = 0;
     for (const QJsonObject &command : rig.peer.commands()) {
         if (command.value(u"drivingMode"_s).toString() == u"READY"_s) {
@@ -547,7 +546,7 @@ void TstRemoteControlSession::pauseAndResume()
         }
     }
     QCOMPARE(ready, exitCommands);
-    QCOMPARE(rig.safety(u"1"_s).size(), 2);
+    QTRY_COMPARE(rig.safety(u"1"_s).size(), 2);
 }
 
 void TstRemoteControlSession::busyLoopSkipsNoTick()
