@@ -170,7 +170,7 @@ void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
     // Then the session's parts go too.
     QTRY_VERIFY(!client && !session);
     rig.ticks.fire(3);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(rig.peer.commands().size(), commands.size());
 }
 
@@ -191,7 +191,7 @@ void TstVehicleControlController::exitCountClosesThePageOnce()
     QTRY_COMPARE(rig.safetyOn(), 2);
     rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: the page closes only once
     QCOMPARE(results, 1);
     QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
 }
