@@ -224,7 +224,7 @@ void TstVehicleDetail::zeroCrossingLoadsThePlanOnce()
     page.controller.onCountdownFinished();
     QTRY_COMPARE(app.api.count(planPath), 1);
     QTRY_COMPARE(page.controller.markerList().size(), 2 * 3 + 3);
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: nothing more is loaded within it
     QCOMPARE(app.api.count(planPath), 1);
     QCOMPARE(app.api.count(detailPath), 1);
     QCOMPARE(app.api.count(timesPath), 1);
@@ -271,16 +271,16 @@ void TstVehicleDetail::capacity()
         QVERIFY(app.api.waitFor(capacityPath));
         QCOMPARE(app.api.last(capacityPath).param(u"cabinetId"_s), QString::number(4011 + row));
         QCOMPARE(app.api.last(capacityPath).param(u"maxOrderCount"_s), QString::number(sent));
-        QTest::qWait(100);
+        QVERIFY(app.waitAnswered(capacityPath));
     } else {
-        QTest::qWait(100);
+        QTest::qWait(100); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(capacityPath), 0);
     }
     QCOMPARE(page.controller.cabinetList()[row].maxOrderCount, std::optional<qint64>(shown));
     // At 20 the plus does nothing.
     if (shown == 20) {
         page.controller.addMaxTakeCount(row);
-        QTest::qWait(100);
+        QTest::qWait(100); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(capacityPath), 1);
     }
 }
