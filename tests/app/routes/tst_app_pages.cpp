@@ -191,7 +191,7 @@ void TstAppPages::pendingPageGoesBack()
     QQuickItem *back = nullptr;
     QTRY_VERIFY((back = stack.findIn(id, u"topBarLeading"_s)));
     QVERIFY(stack.findIn(id, u"pendingEmpty"_s));
-    QTest::qWait(300); // the page slides in
+    QVERIFY(stack.waitResting(id));
     stack.tap(back);
     QTRY_COMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
     QVERIFY(!result.isValid());
