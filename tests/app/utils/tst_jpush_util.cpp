@@ -175,8 +175,8 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
     QVERIFY(app.api.waitFor(u"/order/detail"_s));
     app.userService->clearLoginStorage();
     app.navigator.offAll(Page::Login);
+    QVERIFY(app.waitAnswered(u"/order/detail"_s)); // the late answer came, and was dropped
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(100);
     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
 }
 
@@ -190,7 +190,7 @@ void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
     // The login page, the review page, a vehicle manager's pages: nothing happens.
     app.pushClient.deliverNotification(notification);
     app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(), 0);
 
     // While the dashboard lives, a notification reloads today's counts; a message does not.
@@ -203,14 +203,14 @@ void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
     QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
     QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
     app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/order/history"_s), 1);
 
     // Once it is gone, nothing.
     dashboard.reset();
     app.api.clearRequests();
     app.pushClient.deliverNotification(notification);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(), 0);
     QCOMPARE(app.navigator.depth(), 0);
 }
