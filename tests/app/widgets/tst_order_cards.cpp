@@ -387,7 +387,7 @@ void TstOrderCards::countdownFollowsTheClock()
 
     // Within the same second nothing changes; the next seconds count down and past the end.
     m_nowMs = clockMs + 999;
-    QTest::qWait(5);
+    QTRY_COMPARE(m_clock->currentTimeMs(), clockMs + 999);
     QCOMPARE(countdown->property("text").toString(), u"剩余45秒"_s);
     m_nowMs = clockMs + 45'000;
     QTRY_COMPARE(countdown->property("text").toString(), u"剩余0秒"_s);
