@@ -133,7 +133,7 @@ void TstMqttClient::publishWithoutConnectionSendsNothing()
     QVERIFY(waitConnected(client));
     QVERIFY(client.publish(u"stale/after"_s, "y", 1));
     QTRY_COMPARE(received.size(), 1);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing more arrives within it
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(0).toString(), u"stale/after"_s);
 }
@@ -149,7 +149,7 @@ void TstMqttClient::retriesWithBackoffAndSubscribesOnConnect()
     client.connectToBroker();
 
     // 0.5 s, 1 s, 2 s between attempts: no more than four in 2.2 s.
-    QTest::qWait(2200);
+    QTest::qWait(2200); // a time under test: the attempts within it
     QVERIFY2(failed.size() >= 2 && failed.size() <= 4, qPrintable(QString::number(failed.size())));
     QVERIFY(!client.isConnected());
 
@@ -182,7 +182,7 @@ void TstMqttClient::brokerRestartResubscribesWithoutReplay()
     QElapsedTimer down;
     down.start();
     QSignalSpy attempts(&client, &MqttClient::disconnected);
-    QTest::qWait(1600);
+    QTest::qWait(1600); // a time under test: the attempts within it
     QVERIFY2(attempts.size() <= 3, qPrintable(QString::number(attempts.size())));
     QVERIFY(m_broker.start());
     QVERIFY(waitConnected(client));
@@ -190,7 +190,7 @@ void TstMqttClient::brokerRestartResubscribesWithoutReplay()
 
     QVERIFY(client.publish(u"loop/back"_s, "fresh", 1));
     QTRY_COMPARE(received.size(), 1);
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: the stale message does not arrive within it
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("fresh"));
     if (stale) {
@@ -209,7 +209,7 @@ void TstMqttClient::appDisconnectStopsReconnecting()
     client.setAutoReconnect(false);
     client.disconnectFromBroker();
     QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
-    QTest::qWait(800);
+    QTest::qWait(800); // a time under test: no reconnection within it
     QCOMPARE(connected.size(), 0);
     // A clean leave: the broker keeps the will to itself.
     QVERIFY(!m_broker.log().contains(u"leaving closed its connection"_s));
@@ -220,7 +220,7 @@ void TstMqttClient::appDisconnectStopsReconnecting()
     refused.connectToBroker();
     refused.disconnectFromBroker();
     QCOMPARE(refused.state(), MqttClient::State::Disconnected);
-    QTest::qWait(700);
+    QTest::qWait(700); // a time under test: no second attempt within it
     QCOMPARE(refused.attempts(), 1);
 }
 
@@ -292,7 +292,7 @@ void TstMqttClient::tlsVerifiesTheBroker()
     suspicious.connectToBroker();
     clear.connectToBroker();
     QTRY_COMPARE(refused.size(), 1);
-    QTest::qWait(300);
+    QTest::qWait(300); // a time under test: neither connects within it
     QVERIFY(!suspicious.isConnected());
     QVERIFY(!clear.isConnected());
 }
