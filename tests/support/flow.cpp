@@ -2,6 +2,7 @@
 
 #include "support/next_frame.h"
 #include "support/scene_find.h"
+#include "support/stack_pages.h"
 
 #include "app/utils/update_check.h"
 #include "build_config.h"
@@ -145,9 +146,9 @@ QPoint Flow::centreOf(const QQuickItem *item) const
 
 bool Flow::sessionEnded()
 {
-    const bool ended =
-        QTest::qWaitFor([this] { return app->navigator.pages() == QStringList{u"LoginView"_s}; }) &&
-        !app->userService.currentUser() && QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
+    const bool ended = QTest::qWaitFor([this] { return app->navigator.pages() == stackOf({Page::Login}); }) &&
+                       !app->userService.currentUser() &&
+                       QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
     if (!warnings().isEmpty())
         qWarning().noquote() << warnings().join(u'\n');
     return ended && warnings().isEmpty() && settle();

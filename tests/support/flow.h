@@ -19,7 +19,7 @@
 //     Flow flow;
 //     QVERIFY(flow.start());           // no stored session: the login page
 //     QVERIFY(flow.signIn(u"13800000001"_s));
-//     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+//     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 //     QVERIFY(flow.tap(u"settingsIcon"_s));
 class Flow
 {

@@ -68,7 +68,7 @@ private:
 //     app.wire(controller);
 //     ...
 //     QCOMPARE(app.toasts, QStringList{u"服务器错误"_s});
-//     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+//     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));  (support/stack_pages.h)
 class TestApp
 {
 public:
