@@ -1,6 +1,7 @@
 #include "app/modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "app/modules/attendance_record/controllers/attendance_record_controller.h"
 #include "app/widgets/date_picker_view.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -181,7 +182,7 @@ void TstArrangement::personOpensTheirDay()
     page.selectDay(other);
 
     page.openAttendance(2, 0);
-    QCOMPARE(app.navigator.topPage(), u"AttendanceRecordView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::AttendanceRecord));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"userId"_s).toLongLong(), 105);
     QCOMPARE(arguments.value(u"selectedDate"_s).toDateTime(), other);
