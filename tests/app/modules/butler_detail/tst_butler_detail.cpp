@@ -4,6 +4,7 @@
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -293,7 +294,7 @@ void TstButlerDetail::viewDrawsThePage()
     QVERIFY(shot.save(file));
     qInfo() << "page grabbed to" << file;
     stack.tap(stack.findIn(id, u"openCommunities"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"CommunitiesView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::Communities));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
