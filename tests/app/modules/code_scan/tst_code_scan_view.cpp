@@ -1,6 +1,7 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "platform/scanner/barcode_scanner.h"
 #include "support/barcode_images.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -90,7 +91,7 @@ void TstCodeScanView::modeTabs()
     stack.navigator.back();
     QVERIFY(stack.waitGone(sheet));
     stack.tap(stack.findIn(page, u"backArrow"_s));
-    QTRY_COMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::Home}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
