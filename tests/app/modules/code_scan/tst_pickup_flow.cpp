@@ -4,6 +4,7 @@
 #include "platform/scanner/barcode_scanner.h"
 #include "support/barcode_images.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QJsonArray>
@@ -53,7 +54,7 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     const QStringList serials = pickupWaitingSerials(flow.standin);
     QVERIFY(serials.size() >= 2);
 
@@ -61,7 +62,7 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     bool closed = false;
     flow.app->navigator.to(Page::CodeScan, {}, [&](const QVariant &) { closed = true; });
     QTRY_VERIFY(flow.restingTop());
-    QCOMPARE(flow.app->navigator.topPage(), u"CodeScanView"_s);
+    QCOMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
     auto *controller = flow.app->container.find<CodeScanController>();
     QVERIFY(controller);
     // Shop 11 packs: both tabs, pickup chosen.
@@ -78,14 +79,14 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"取货成功"_s);
     QCOMPARE(pickupStatusOf(flow.standin, serials[0]), 2);
     QVERIFY(flow.tap(u"confirmDialogCancel"_s)); // 继续扫码
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeScanView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
     QVERIFY(controller->isReady());
 
     // The camera cannot read the next one: its last six digits on the code page.
     QVERIFY(flow.tap(u"moreAction"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
     QVERIFY(flow.tap(u"commonSheetRow-0"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeTakeView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeTake));
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"modeIndex"_s), QVariant(0));
     QTRY_COMPARE(flow.textOf(u"codeTakeTitle"_s), u"手动输入/取货"_s);
     for (const QChar digit : serials[1].right(6))
@@ -93,12 +94,12 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QCOMPARE(pickupStatusOf(flow.standin, serials[1]), 2);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s)); // 返回
-    QTRY_COMPARE(flow.app->navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::CodeScan}));
 
     // Back: the scan page closes to whatever opened it, which hears of it.
     QVERIFY(!closed);
     QVERIFY(flow.tap(u"backArrow"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(closed);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
@@ -109,10 +110,10 @@ void TstPickupFlow::offlineCabinetCode()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVERIFY(flow.tap(u"qrIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OfflineQrcodeView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OfflineQrcode));
     QTRY_VERIFY(flow.restingTop());
     auto *controller = flow.app->container.find<OfflineQrcodeController>();
     QVERIFY(controller);
