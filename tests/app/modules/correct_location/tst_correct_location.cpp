@@ -4,6 +4,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -176,7 +177,7 @@ void TstCorrectLocation::confirmWithoutMovingSendsTheGivenPoint()
     answerCorrectionDialog(app, true);
     QVERIFY(rig.page.isUpdating());
     rig.page.submitLocation(); // nothing while the update is in flight
-    QCOMPARE(app.navigator.topPage(), u"CorrectLocationView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::CorrectLocation));
 
     QTRY_VERIFY(!app.navigator.contains(rig.entry));
     QCOMPARE(rig.result, QVariant(true));
