@@ -2,6 +2,7 @@
 #include "app/routes/page.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QJsonObject>
@@ -26,7 +27,7 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // The order detail hands over the order and its delivery point.
     const QJsonObject detail = flow.standin.post(u"/order/detail"_s, R"({"orderId":1016})").toObject();
@@ -61,7 +62,7 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     QVERIFY(flow.tap(u"confirmLocation"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(result, QVariant(true));
     QVERIFY(flow.toasts.contains(u"操作完成"_s));
 
