@@ -2,6 +2,7 @@
 #include "app/routes/app_pages.h"
 #include "app/utils/http_util.h"
 #include "build_config.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -103,7 +104,7 @@ void TstDevEnvConfig::backArrowPushesALoginPage()
     DevEnvConfigController controller;
     app.context.wire(&controller);
     controller.openLogin();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig, Page::Login}));
 }
 
 void TstDevEnvConfig::viewFollowsTheChoice()
