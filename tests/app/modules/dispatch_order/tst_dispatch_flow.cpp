@@ -2,6 +2,7 @@
 #include "app/data/models/task_model.h"
 #include "app/data/models/vehicle_state_model.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QJsonArray>
@@ -45,7 +46,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // An order of the board's 台面订单 tab; the board opens the page with it in the app.
     const QJsonArray counter = boardTab(flow, OrderStatus::pending).value(u"orders"_s).toArray();
@@ -54,7 +55,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
     QVariantList results;
     flow.app->navigator.to(Page::DispatchOrder, {{u"model"_s, QVariant::fromValue(order)}},
                            [&results](const QVariant &result) { results.append(result); });
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"DispatchOrderView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::DispatchOrder));
 
     // The waiting rider comes first.
     QVERIFY(flow.tap(u"riderRow0"_s));
@@ -71,7 +72,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
 
     // The sheet and the page close with true; the board's tab no longer lists the order.
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(results, QVariantList{true});
     QVERIFY(!boardOrderIds(flow, OrderStatus::pending).contains(*order.id));
     QVERIFY(boardOrderIds(flow, OrderStatus::taking).contains(*order.id));
@@ -89,7 +90,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
     results.clear();
     flow.app->navigator.to(Page::TransferTaskModify, {{u"transferTask"_s, QVariant::fromValue(*task)}},
                            [&results](const QVariant &result) { results.append(result); });
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"TransferTaskModifyView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::TransferTaskModify));
     QVERIFY(flow.tap(u"tab1"_s));
     QTRY_VERIFY(flow.find(u"vehicleRow1"_s));
     QTRY_VERIFY(qFuzzyIsNull(flow.find(u"vehicleRow1"_s)->mapToScene({0, 0}).x()));
@@ -98,7 +99,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QCOMPARE(flow.textOf(u"confirmDialogText"_s), u"确认要订单转移任务目标车辆更改为402"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(results, QVariantList{true});
 
     // The strip names the new vehicle.
