@@ -1,4 +1,5 @@
 #include "app/modules/inreview_page/controllers/inreview_page_controller.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -21,30 +22,29 @@ void TstInreviewPage::refresh_data()
 {
     QTest::addColumn<QVariant>("signedInType"); // absent: nobody signed in
     QTest::addColumn<ApiAnswer>("answer");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<Page>("page");
     QTest::addColumn<bool>("storedInReview");
 
     const QVariant nobody;
     QTest::newRow("still under review")
-        << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}}) << u"InreviewPageView"_s << true;
-    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}})
-                                  << u"MainTabView"_s << false;
-    QTest::newRow("flag absent counts as ended")
-        << QVariant(4) << ApiAnswer::ok() << u"MainTabView"_s << false;
+        << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}}) << Page::InreviewPage << true;
+    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::MainTab
+                                  << false;
+    QTest::newRow("flag absent counts as ended") << QVariant(4) << ApiAnswer::ok() << Page::MainTab << false;
     QTest::newRow("vehicle manager's review ended")
-        << QVariant(7) << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"ThirdVehicleListView"_s << false;
+        << QVariant(7) << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::ThirdVehicleList << false;
     QTest::newRow("ended, nobody signed in (after 1003)")
-        << nobody << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"LoginView"_s << false;
-    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s)
-                                    << u"InreviewPageView"_s << true;
-    QTest::newRow("no answer") << QVariant(4) << ApiAnswer::http(502) << u"InreviewPageView"_s << true;
+        << nobody << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::Login << false;
+    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s) << Page::InreviewPage
+                                    << true;
+    QTest::newRow("no answer") << QVariant(4) << ApiAnswer::http(502) << Page::InreviewPage << true;
 }
 
 void TstInreviewPage::refresh()
 {
     QFETCH(QVariant, signedInType);
     QFETCH(ApiAnswer, answer);
-    QFETCH(QString, page);
+    QFETCH(Page, page);
     QFETCH(bool, storedInReview);
 
     TestApp app;
@@ -64,9 +64,10 @@ void TstInreviewPage::refresh()
     controller.start();
     controller.refreshStatus();
     QVERIFY(app.api.waitFor(u"/login/get_review_status"_s));
-    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    QVERIFY(app.waitAnswered(u"/login/get_review_status"_s));
+    QVERIFY(!app.commonUtil.loadingVisible());
 
-    QCOMPARE(app.navigator.pages(), QStringList{page});
+    QCOMPARE(app.navigator.pages(), stackOf({page}));
     QCOMPARE(app.userService->isInReview(), storedInReview);
     // The request says who asks only when someone is signed in.
     const RecordedRequest sent = app.api.last(u"/login/get_review_status"_s);
@@ -74,7 +75,7 @@ void TstInreviewPage::refresh()
     QCOMPARE(sent.hasHeader("token"), signedInType.isValid());
 
     // Still under review: the button works again at once.
-    if (page == u"InreviewPageView"_s) {
+    if (page == Page::InreviewPage) {
         controller.refreshStatus();
         QVERIFY(app.api.waitFor(u"/login/get_review_status"_s, 2));
     }
@@ -87,7 +88,7 @@ void TstInreviewPage::settingsIcon()
     InreviewPageController controller;
     app.context.wire(&controller);
     controller.openSettings();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"InreviewPageView"_s, u"SettingPageView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::InreviewPage, Page::SettingPage}));
 }
 
 STATION_TEST_MAIN(TstInreviewPage)
