@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -39,7 +40,7 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // The board opens a card this way (its pending tab offers the self pick-up);
     // here the stand-in's sample order 1001 stands in for the tapped card.
@@ -50,7 +51,7 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     flow.app->navigator.to(Page::OrderDetail,
                            {{u"taskModel"_s, QVariant::fromValue(card)}, {u"showRepair"_s, true}},
                            [&result](const QVariant &value) { result = value; });
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
 
     // The detail loads: the order number and its pick-up exception's photos.
     QTRY_VERIFY(flow.restingTop());
@@ -62,14 +63,14 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
 
     reveal(flow, photo);
     flow.tapItem(photo);
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SlidePhotoView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SlidePhoto));
     const QStringList images = flow.app->navigator.top()->arguments.value(u"images"_s).toStringList();
     QCOMPARE(images.size(), 2);
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"index"_s).toInt(), 1);
     // The grid and the viewer fetched it through the app's image cache.
     QTRY_VERIFY(flow.app->imageCache.contains(QUrl(images.at(1))));
     QVERIFY(flow.tap(u"closeButton"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
 
     QTRY_VERIFY(flow.restingTop() && flow.find(u"action-selfPickFinish"_s));
     reveal(flow, flow.find(u"action-selfPickFinish"_s));
@@ -78,7 +79,7 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     QCOMPARE(flow.textOf(u"confirmDialogText"_s), u"确认商品已经被用户自提?"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
     QTRY_VERIFY(flow.toasts.contains(u"操作完成"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(result);
     QCOMPARE(*result, QVariant(true));
     QTest::qWait(100); // a time under test: the closed detail loads nothing within it
