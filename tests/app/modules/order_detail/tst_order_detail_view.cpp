@@ -1,6 +1,7 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -144,7 +145,7 @@ void TstOrderDetailView::fullDetail()
     QCOMPARE(dialog->title(), u"妥投异常"_s);
     QCOMPARE(dialog->content(), u"收件人电话多次无人接听，已放门口"_s);
     dialog->confirm();
-    QTRY_COMPARE(stack.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
 
     // "复制" puts the order number on the clipboard.
     stack.tap(stack.find(u"copyChip"_s, stack.findIn(id, u"row-单号"_s)));
@@ -172,7 +173,7 @@ void TstOrderDetailView::fullDetail()
     }
     QVERIFY(third);
     stack.tap(third);
-    QTRY_COMPARE(stack.navigator.topPage(), u"SlidePhotoView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SlidePhoto));
     QCOMPARE(stack.navigator.top()->arguments.value(u"index"_s).toInt(), 1);
     QCOMPARE(stack.navigator.top()->arguments.value(u"images"_s).toStringList().size(), 3);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
