@@ -1,4 +1,5 @@
 #include "app/data/models/task_model.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -78,7 +79,7 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
     grabHistoryPage(stack, u"order_list_page"_s);
 
     stack.tap(stack.findIn(id, u"orderCard1"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
     QCOMPARE(stack.navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id.value_or(-1),
              qint64(2));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
@@ -103,7 +104,7 @@ void TstHistoryViews::orderListErrorRetries()
     QCOMPARE(app.api.count(u"/shop/order/history/list"_s), 2);
 
     stack.tap(stack.findIn(id, u"searchIcon"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"SearchPageView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SearchPage));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
@@ -142,11 +143,11 @@ void TstHistoryViews::searchFieldTakesTheClipboard()
     QVERIFY(stack.findIn(id, u"resultCard1"_s));
 
     stack.tap(stack.findIn(id, u"resultCard0"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
     QVERIFY(stack.navigator.back());
-    QTRY_COMPARE(stack.navigator.topPage(), u"SearchPageView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SearchPage));
     stack.tap(stack.findIn(id, u"cancelButton"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"MainTabView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::MainTab));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
