@@ -3,6 +3,7 @@
 #include "app/routes/page.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"
 
@@ -170,7 +171,7 @@ void TstOrderLocationMap::pageDrawsMarkersAndLineToPng()
     StackWindow stack;
     stack.navigator.offAll(Page::Home);
     const int id = stack.navigator.to(Page::OrderLocationMap, mapArguments(true, false, true));
-    QCOMPARE(stack.navigator.topPage(), u"OrderLocationMapView"_s);
+    QCOMPARE(stack.navigator.topPage(), viewOf(Page::OrderLocationMap));
     QTRY_VERIFY(stack.findIn(id, u"topBarTitle"_s));
     QCOMPARE(stack.findIn(id, u"topBarTitle"_s)->property("text").toString(), u"位置详情"_s);
 
@@ -208,7 +209,7 @@ void TstOrderLocationMap::pageDrawsMarkersAndLineToPng()
 
     // The back arrow closes it without a result.
     stack.tap(stack.findIn(id, u"topBarLeading"_s));
-    QTRY_COMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::Home}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
