@@ -1,5 +1,6 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -21,10 +22,10 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVERIFY(flow.tap(u"cell-骑手订单-配送中"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
     auto *board = flow.app->container.find<RealTimeOrdersController>();
     QVERIFY(board);
     QCOMPARE(board->title(), u"骑手订单"_s);
@@ -55,7 +56,7 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
     flow.tapItem(flow.find(u"actionButton"_s, card));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
     QTRY_COMPARE(board->currentList()->count(), 10);
     QCOMPARE(board->pageNo(), 0);
     for (const TaskModel &task : board->currentList()->tasks())
