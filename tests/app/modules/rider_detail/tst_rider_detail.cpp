@@ -6,6 +6,7 @@
 #include "app/utils/marker_images.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -380,7 +381,7 @@ void TstRiderDetail::stopTaps()
     QCOMPARE(app.api.count(u"/order/detail"_s), 0);
 
     map.tapMarker(u"stop-2"_s);
-    QTRY_COMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     QCOMPARE(app.api.last(u"/order/detail"_s).param(u"orderId"_s), u"1001"_s);
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
@@ -584,13 +585,13 @@ void TstRiderDetail::roleSwitchClosesOnce()
     dialog->confirm();
     page.detail.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.api.last(u"/shop/user/switch_type"_s).param(u"userType"_s), u"1"_s);
     // Closed with true: the tab loads again, and nothing under it closed.
     QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
     QTest::qWait(200); // a time under test: no second switch within it
     QCOMPARE(app.api.count(u"/shop/user/switch_type"_s), 1);
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
 }
 
