@@ -2,6 +2,7 @@
 #include "app/services/time_center_service.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "../../widgets/widget_test_host.h"
@@ -156,7 +157,7 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"tab-1"_s));
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
     // 王小明 has a pick-up and a dozen deliveries on his plan.
@@ -168,7 +169,7 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
         WidgetTestHost::textOf(WidgetTestHost::findItem(row, u"maxCount"_s), u"countValue"_s).toInt();
     QVERIFY(before < 10);
     flow.tapItem(row);
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
 
     // The map with its markers, the sheet over it.
     QQuickItem *page = nullptr;
@@ -196,7 +197,7 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     flow.tapItem(WidgetTestHost::findItem(take, u"plus"_s));
     QTRY_COMPARE(WidgetTestHost::textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
     QVERIFY(flow.tap(u"topBarLeading"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(WidgetTestHost::textOf(
                  WidgetTestHost::findItem(WidgetTestHost::findItem(riders, rowName), u"maxCount"_s),
                  u"countValue"_s)
@@ -205,13 +206,13 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
 
     // A role switch: the tab reloads without that rider.
     flow.tapItem(WidgetTestHost::findItem(riders, rowName));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
     QVERIFY(flow.tap(u"roleSwitch"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
     QVERIFY(flow.tap(u"commonSheetRow-1"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_VERIFY(!WidgetTestHost::rowTexts(riders, u"riderName"_s).isEmpty() &&
                 !WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(name));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
