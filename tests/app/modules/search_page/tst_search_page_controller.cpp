@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/search_page/controllers/search_page_controller.h"
 #include "app/widgets/task_list_model.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -67,7 +68,7 @@ void TstSearchPageController::showRepair()
     QTRY_COMPARE(controller.tasks()->count(), 1);
     controller.openTask(0);
     QVERIFY(!app.container.isRegistered(u"OrderDetailController"_s));
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.keys(), (QStringList{u"showRepair"_s, u"taskModel"_s}));
     QCOMPARE(arguments.value(u"showRepair"_s), QVariant(repair));
