@@ -1,4 +1,5 @@
 #include "app/widgets/widget_test_host.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -132,7 +133,7 @@ void TstStatisticsView::liveCellsFollowTheSocket()
     for (const Expect &e : cells) {
         QQuickItem *cell = findItem(host.root(), QString::fromUtf8(e.cell));
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(cell->childItems().first()));
-        QTRY_COMPARE(app.navigator.top()->page, u"RealTimeOrdersView"_s);
+        QTRY_COMPARE(app.navigator.top()->page, viewOf(Page::RealTimeOrders));
         QCOMPARE(app.navigator.top()->arguments.value(u"status"_s).toInt(), statusCode(e.status));
         QCOMPARE(app.navigator.top()->arguments.value(u"title"_s).toString(),
                  QString::fromUtf8(e.cell).section(u'-', 1, 1));
