@@ -2,6 +2,7 @@
 #include "app/services/user_service.h"
 #include "platform/map/position_source.h"
 #include "support/nmea_tracks.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -119,7 +120,7 @@ void TstVehicleManagerViews::vehicleList()
     // A vehicle opens its page; coming back reloads the list.
     app.api.ok(u"/veh_manager/get_vehicle_info"_s, {{u"vehicle"_s, vehicle(502, u"A-12"_s, 29.9, 1, 1)}});
     stack.tap(second);
-    QTRY_COMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     const int loads = app.api.count(u"/veh_manager/get_vehicles"_s);
     stack.navigator.back();
     QTRY_COMPARE(app.api.count(u"/veh_manager/get_vehicles"_s), loads + 1);
@@ -127,7 +128,7 @@ void TstVehicleManagerViews::vehicleList()
     // The settings icon keeps the way to the settings and the sign-out.
     QTRY_COMPARE(stack.navigator.depth(), 1);
     stack.tap(stack.findIn(id, u"settingsIcon"_s));
-    QTRY_COMPARE(stack.navigator.pages(), (QStringList{u"ThirdVehicleListView"_s, u"SettingPageView"_s}));
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::ThirdVehicleList, Page::SettingPage}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
@@ -255,13 +256,13 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     // A row opens the picker; its station comes back into the row.
     QVERIFY(stack.waitResting(editor));
     stack.tap(stack.find(u"stationPick"_s, stack.findIn(editor, u"taskRow1"_s)));
-    QTRY_COMPARE(stack.navigator.topPage(), u"TravelStationSelectView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::TravelStationSelect));
     const int picker = stack.navigator.topId();
     QTRY_VERIFY(stack.findIn(picker, u"station2"_s));
     grab(stack, u"TravelStationSelectView"_s);
     QVERIFY(stack.waitResting(picker));
     stack.tap(stack.findIn(picker, u"station0"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     QTRY_COMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))),
                  u"1号站"_s);
 
@@ -339,7 +340,7 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
         QCOMPARE(app.api.last(check).param(u"vehicleId"_s), u"501"_s);
         QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
     }
-    QCOMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QCOMPARE(stack.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
