@@ -5,6 +5,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -158,8 +159,8 @@ void TstSettingsPages::logout()
     settings->logout();
     answerTopDialog(app.navigator, true);
     settings->logout(); // a second tap while the request runs
-    QCOMPARE(app.navigator.topPage(), u"SettingPageView"_s);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SettingPage));
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QCOMPARE(app.api.count(u"/user/logout"_s), 1);
     QVERIFY(!app.navigator.top()->animated);
     QVERIFY(!app.userService->isSignedIn());
@@ -182,7 +183,7 @@ void TstSettingsPages::logoutRefusedOrCancelled()
     settings->logout();
     answerTopDialog(app.navigator, true);
     QTRY_COMPARE(app.toasts.value(0), u"稍后再试"_s);
-    QCOMPARE(app.navigator.pages(), QStringList{u"SettingPageView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::SettingPage}));
     QVERIFY(app.userService->isSignedIn());
     QVERIFY(!app.toasts.contains(u"退出登录"_s));
 
@@ -215,8 +216,8 @@ void TstSettingsPages::accountDeletion()
     deletion->deleteAccount();
     answerTopDialog(app.navigator, true);
     deletion->deleteAccount(); // ignored while the request runs
-    QCOMPARE(app.navigator.topPage(), u"AccountDeletionView"_s);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::AccountDeletion));
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QCOMPARE(app.api.count(u"/user/delete"_s), 2);
     QVERIFY(!app.userService->isSignedIn());
     QCOMPARE(app.toasts.last(), u"操作成功"_s);
@@ -242,11 +243,11 @@ void TstSettingsPages::shopSwitch()
     shops->selectedShop(12);
     shops->switchShops(shops->selectedShopId());
     shops->switchShops(shops->selectedShopId()); // ignored while the first runs
-    QTRY_VERIFY(app.navigator.topPage() != u"ShopSwitchView"_s);
+    QTRY_VERIFY(app.navigator.topPage() != viewOf(Page::ShopSwitch));
     QCOMPARE(app.api.count(u"/user/switch_shop"_s), 1);
     QCOMPARE(app.api.last(u"/user/switch_shop"_s).param(u"shopId"_s), u"12"_s);
     QCOMPARE(app.navigator.depth(), 1);
-    QCOMPARE(app.navigator.topPage(), u"SplashViewView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SplashView));
     const auto user = app.userService->currentUser();
     QVERIFY(user);
     QCOMPARE(user->shopId, 12);
@@ -297,9 +298,9 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     auto shops = started<ShopSwitchController>(app);
     QTRY_COMPARE(shops->innerShops().size(), 3);
     shops->switchShops(13);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
     splash();
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     // The switch reconnects the channel and the splash page then starts it
     // afresh (the reconnection may not get through before it is replaced):
     // a new session, and only one alive.
