@@ -1,5 +1,6 @@
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -26,7 +27,7 @@ void TstStaffFlow::loaderBecomesButler()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVERIFY(flow.tap(u"tab-2"_s));
     QQuickItem *loaders = flow.find(u"tabPage-LoaderView"_s);
@@ -34,7 +35,7 @@ void TstStaffFlow::loaderBecomesButler()
     QTRY_VERIFY(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).contains(u"吴敏"_s));
     const int row = int(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).indexOf(u"吴敏"_s));
     flow.tapItem(WidgetTestHost::findItem(loaders, u"row%1"_s.arg(row)));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"LoaderDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::LoaderDetail));
     QTRY_COMPARE(flow.textOf(u"loaderName"_s), u"吴敏"_s);
 
     QVERIFY(flow.tap(u"switchRoleButton"_s));
@@ -43,7 +44,7 @@ void TstStaffFlow::loaderBecomesButler()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"确认将吴敏身份转为管家么?"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.toasts.contains(u"转换成功"_s));
     // The reloaded tab no longer lists her.
     QTRY_VERIFY(!WidgetTestHost::rowTexts(loaders, u"loaderName"_s).isEmpty() &&
@@ -56,11 +57,11 @@ void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"settingsIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QVERIFY(flow.tap(u"arrangementRow"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ArrangementListView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ArrangementList));
     QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
 
     const QDate day = QDate::currentDate().addDays(-2);
@@ -75,7 +76,7 @@ void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
     QTRY_VERIFY((cell = flow.find(u"day-%1-%2-%3"_s.arg(day.year()).arg(day.month()).arg(day.day()))));
     flow.tapItem(cell);
     QVERIFY(flow.tap(u"datePickerConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ArrangementListView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ArrangementList));
     QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"shift0"_s), u"shiftHeader"_s),
                  dayText + u" 08:00-14:00"_s);
 
@@ -84,7 +85,7 @@ void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
     QVERIFY(person);
     QCOMPARE(WidgetTestHost::textOf(person, u"personName"_s), u"王小明"_s);
     flow.tapItem(person);
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"AttendanceRecordView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::AttendanceRecord));
     QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"dayRow"_s), u"label"_s), dayText + u"在线时长"_s);
     QTRY_COMPARE(WidgetTestHost::textOf(flow.find(u"shiftRow"_s), u"value"_s), u"早班 08:00-14:00"_s);
     QCOMPARE(WidgetTestHost::textOf(flow.find(u"shiftRow"_s), u"label"_s), dayText + u"班次"_s);
@@ -99,11 +100,11 @@ void TstStaffFlow::communityGroupButlers()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"settingsIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QVERIFY(flow.tap(u"communityRow"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommunityManageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CommunityManage));
     const auto line = [&flow](int group) {
         QQuickItem *item = flow.find(u"group%1"_s.arg(group));
         return item ? WidgetTestHost::findItem(item, u"butlerLine"_s)->property("plainText").toString()
@@ -127,22 +128,22 @@ void TstStaffFlow::butlerSelectionAndCommunities()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVariantList results;
     flow.app->navigator.to(Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 1001}}}},
                            [&results](const QVariant &result) { results.append(result); });
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SelectButlerView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SelectButler));
     QTRY_VERIFY(flow.find(u"butlerRow0"_s));
     QVERIFY(flow.tap(u"confirmButton"_s)); // nothing chosen: nothing happens
     QVERIFY(flow.tap(u"butlerRow0"_s));
     QVERIFY(flow.tap(u"confirmButton"_s));
     QTRY_COMPARE(results, QVariantList{true});
-    QCOMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     flow.app->navigator.to(Page::Communities,
                            {{u"butler"_s, QVariantMap{{u"id"_s, 301}, {u"name"_s, u"冯雪"_s}}}});
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommunitiesView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::Communities));
     QTRY_COMPARE(flow.textOf(u"communitySummary"_s), u"共12社区 当前负责3个社区"_s);
     QTRY_VERIFY(flow.find(u"communityRow2"_s));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
