@@ -3,6 +3,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -210,7 +211,7 @@ void TstStatusLists::loaderCallIsConfirmedAndSanitised()
     answerTopDialog(app.navigator, true);
     // The number ends at its first wait (";"): digits after it are not dialled.
     QTRY_COMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+861380000"_s)});
-    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
 }
 
 void TstStatusLists::detailReloadsOnlyOnTrue()
@@ -222,7 +223,7 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
 
     riders->goRiderDetail(0);
-    QCOMPARE(app.navigator.topPage(), u"RiderDetailWithMapView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::RiderDetailWithMap));
     const auto handed = sharedRecord<RiderModel>(app.navigator.top()->arguments.value(u"rider"_s));
     QVERIFY(handed);
     QCOMPARE(handed, sharedRecord<RiderModel>(riders->list(1)->handle(0))); // the list's own record
@@ -237,7 +238,7 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
 
     riders->goRiderDetail(5); // no such row
-    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
 }
 
 void TstStatusLists::vehicleDetailRemovesTheOldController()
@@ -252,7 +253,7 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
     app.container.lazyPut(u"VehicleDetailController"_s, [] { return new QObject; });
     vehicles->jumpDetail(0);
     QVERIFY(!app.container.isRegistered(u"VehicleDetailController"_s));
-    QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     QVERIFY(sharedRecord<VehicleModel>(app.navigator.top()->arguments.value(u"vehicle"_s)));
     app.navigator.back(true); // the vehicle list never reloads after its detail
     QTest::qWait(50);         // a time under test: nothing is sent within it
