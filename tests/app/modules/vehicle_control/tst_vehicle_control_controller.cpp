@@ -4,6 +4,7 @@
 #include "platform/mqtt/mqtt_client.h"
 #include "support/manual_tick_source.h"
 #include "support/mosquitto_broker.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
@@ -146,7 +147,7 @@ void TstVehicleControlController::pauseTurnsUprightAndExitsResumeCloses()
     rig.ticks.fire(2);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
     QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
-    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
+    QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
     QTRY_COMPARE(rig.safetyOn(), 2);
     QTRY_COMPARE(rig.page->client()->state(), MqttClient::State::Disconnected);
 }
@@ -193,7 +194,7 @@ void TstVehicleControlController::exitCountClosesThePageOnce()
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
     QTest::qWait(50); // a time under test: the page closes only once
     QCOMPARE(results, 1);
-    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
+    QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
 }
 
 STATION_TEST_MAIN(TstVehicleControlController)
