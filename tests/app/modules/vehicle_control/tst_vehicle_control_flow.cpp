@@ -4,6 +4,7 @@
 #include "app/widgets/remote_control_cmd.pb.h"
 #include "platform/mqtt/mqtt_client.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
@@ -32,7 +33,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     Flow flow({u"--mqtt-port"_s, QString::number(mqttPort), u"--vehicle-peer"_s, VehiclePeer::program()});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
 
     // Listens beside the vehicle to what the app sends it.
     MqttLink link;
@@ -70,7 +71,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QTRY_COMPARE_WITH_TIMEOUT(flow.textOf(u"stateModeText"_s), u"远程接管"_s, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(session->tickCount() > RemoteControlSession::takeoverCheckTick, 10000);
     QVERIFY(flow.app->navigator.contains(flow.app->navigator.topId()));
-    QCOMPARE(flow.app->navigator.topPage(), u"VehicleControlView"_s);
+    QCOMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
 
     // Forward, held for a while.
     QVERIFY(flow.nextFrame());
@@ -91,7 +92,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     // Exit: READY with the parking brake, the safety-on pair, the page closes upright.
     QVERIFY(flow.tap(u"exitButton"_s));
     QTRY_VERIFY(flow.toasts.contains(u"退出中..."_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QTRY_VERIFY(!flow.app->orientation.isLandscape());
     QTRY_COMPARE(safety.size(), 4);
     QCOMPARE(safety.at(0).value(u"cmd"_s).toString(), u"0"_s);
