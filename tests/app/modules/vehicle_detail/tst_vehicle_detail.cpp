@@ -5,6 +5,7 @@
 #include "app/widgets/square_select_item.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -358,9 +359,9 @@ void TstVehicleDetail::butlerMarkerOpensTheButler()
     DetailPage page(app);
     QTRY_VERIFY(markerIds(page.controller.markerList()).contains(u"butler:1"_s));
     page.controller.onMarkerTapped(u"vehicle"_s);
-    QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     page.controller.onMarkerTapped(u"butler:1"_s);
-    QCOMPARE(app.navigator.topPage(), u"ButlerDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::ButlerDetail));
     QVERIFY(app.navigator.top()->arguments.contains(u"butler"_s));
 }
 
