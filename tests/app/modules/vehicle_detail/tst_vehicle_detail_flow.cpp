@@ -1,6 +1,7 @@
 #include "app/widgets/widget_test_host.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -35,7 +36,7 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"tab-4"_s));
 
     // ZB-01-A7 among the vehicles.
@@ -52,7 +53,7 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
         return row != nullptr;
     }());
     flow.tapItem(row);
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"VehicleDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleDetail));
 
     // The first cabinet from 1 to 2.
     QQuickItem *cabinet = nullptr;
@@ -73,7 +74,7 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
     QVERIFY(map);
     QTRY_VERIFY(map->controller()->markers().size() > 2);
     QVERIFY(QMetaObject::invokeMethod(map, "markerTapped", Q_ARG(QString, u"butler:0"_s)));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ButlerDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ButlerDetail));
     QTRY_VERIFY(!textOnTop(flow, u"butlerName"_s).isEmpty());
     QTRY_VERIFY(textOnTop(flow, u"communityCount"_s).endsWith(u"个"_s));
 
@@ -84,7 +85,7 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
                                       Q_ARG(QVariant, QVariant())));
     QVERIFY(flow.settle());
     flow.tapItem(onTop(flow, u"openCommunities"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommunitiesView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::Communities));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 
