@@ -2,6 +2,7 @@
 #include "app/data/models/task_model.h"
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -152,14 +153,14 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
 
     if (opens) {
-        QTRY_COMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"OrderDetailView"_s}));
+        QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::OrderDetail}));
         const QVariantMap arguments = app.navigator.top()->arguments;
         QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 12);
         QVERIFY(arguments.value(u"orderDetail"_s).isValid());
         QCOMPARE(arguments.size(), 2);
     } else {
         QTRY_COMPARE(app.toasts, toasts);
-        QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+        QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     }
 }
 
@@ -177,7 +178,7 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
     app.navigator.offAll(Page::Login);
     QVERIFY(app.waitAnswered(u"/order/detail"_s)); // the late answer came, and was dropped
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
 }
 
 void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
