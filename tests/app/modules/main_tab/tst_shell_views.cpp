@@ -1,6 +1,7 @@
 #include "app/services/time_center_service.h"
 #include "app/utils/update_check.h"
 #include "app/widgets/widget_test_host.h"
+#include "support/scene_find.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -135,13 +136,9 @@ void TstShellViews::rankingsPage()
     QVERIFY(strip->property("roundTopLeft").toBool() && strip->property("roundTopRight").toBool());
     QVERIFY(!strip->property("roundBottomLeft").toBool() && !strip->property("roundBottomRight").toBool());
     // The small counters (three with vehicles) are parted by two dividers.
-    int dividers = 0;
-    QList<QQuickItem *> items{host.window().contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem *item = items.takeFirst();
-        dividers += item->objectName() == u"smallDivider"_s && item->isVisible() ? 1 : 0;
-        items.append(item->childItems());
-    }
+    const qsizetype dividers = Find::items(host.window().contentItem(), [](QQuickItem *item) {
+                                   return item->objectName() == u"smallDivider"_s && item->isVisible();
+                               }).size();
     QCOMPARE(dividers, 2);
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
     host.window().grabWindow().save(QDir::temp().filePath(u"RankingDataView.png"_s));
