@@ -2,6 +2,7 @@
 #include "app/services/time_center_service.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -143,10 +144,10 @@ void TstRiderDetailViews::pageWithoutMap()
     QCOMPARE(host.find(u"transferRemain"_s)->property("text").toString(), u"1单"_s);
     // At 10 no plus at all; at 1 the grey minus and the plus.
     QQuickItem *take = host.find(u"takeStepper"_s);
-    QVERIFY(!WidgetTestHost::findItem(take, u"plusInactive"_s)->isVisible());
+    QVERIFY(!Find::item(take, u"plusInactive"_s)->isVisible());
     QQuickItem *transfer = host.find(u"transferStepper"_s);
-    QVERIFY(WidgetTestHost::findItem(transfer, u"minusInactive"_s));
-    QVERIFY(WidgetTestHost::findItem(transfer, u"plus"_s)->isVisible());
+    QVERIFY(Find::item(transfer, u"minusInactive"_s));
+    QVERIFY(Find::item(transfer, u"plus"_s)->isVisible());
     QCOMPARE(app.api.count(), 0);
     host.window().grabWindow().save(QDir::temp().filePath(u"RiderDetailView.png"_s));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
@@ -164,9 +165,8 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     const QString name = u"王小明"_s;
     QTRY_VERIFY(WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(name));
     const QString rowName = u"row%1"_s.arg(WidgetTestHost::rowTexts(riders, u"riderName"_s).indexOf(name));
-    QQuickItem *row = WidgetTestHost::findItem(riders, rowName);
-    const int before =
-        WidgetTestHost::textOf(WidgetTestHost::findItem(row, u"maxCount"_s), u"countValue"_s).toInt();
+    QQuickItem *row = Find::item(riders, rowName);
+    const int before = WidgetTestHost::textOf(Find::item(row, u"maxCount"_s), u"countValue"_s).toInt();
     QVERIFY(before < 10);
     flow.tapItem(row);
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
@@ -174,11 +174,11 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     // The map with its markers, the sheet over it.
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = flow.restingTop()));
-    auto *map = qobject_cast<MapView *>(WidgetTestHost::findItem(page, u"riderMap"_s));
+    auto *map = qobject_cast<MapView *>(Find::item(page, u"riderMap"_s));
     QVERIFY(map);
     QTRY_VERIFY(map->controller()->markers().size() > 1);
-    QTRY_VERIFY(!WidgetTestHost::findItem(page, u"mapMask"_s)->isVisible());
-    QVERIFY(WidgetTestHost::findItem(page, u"riderSheet"_s)->isVisible());
+    QTRY_VERIFY(!Find::item(page, u"mapMask"_s)->isVisible());
+    QVERIFY(Find::item(page, u"riderSheet"_s)->isVisible());
     const qsizetype markers = map->controller()->markers().size();
     auto *detail = flow.app->container.find<RiderDetailWithMapController>();
     QVERIFY(detail);
@@ -189,23 +189,21 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     QTRY_COMPARE(map->controller()->markers().size(), markers);
 
     // Raise 带单量 with the sheet pulled up, then back: the row shows it without a reload.
-    QObject *sheet = WidgetTestHost::findItem(page, u"riderSheet"_s);
+    QObject *sheet = Find::item(page, u"riderSheet"_s);
     QSignalSpy snapped(sheet, SIGNAL(snapped(int)));
     QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 1), Q_ARG(QVariant, QVariant()));
     QTRY_COMPARE(snapped.count(), 1);
-    QQuickItem *take = WidgetTestHost::findItem(page, u"takeStepper"_s);
-    flow.tapItem(WidgetTestHost::findItem(take, u"plus"_s));
+    QQuickItem *take = Find::item(page, u"takeStepper"_s);
+    flow.tapItem(Find::item(take, u"plus"_s));
     QTRY_COMPARE(WidgetTestHost::textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
     QVERIFY(flow.tap(u"topBarLeading"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
-    QCOMPARE(WidgetTestHost::textOf(
-                 WidgetTestHost::findItem(WidgetTestHost::findItem(riders, rowName), u"maxCount"_s),
-                 u"countValue"_s)
+    QCOMPARE(WidgetTestHost::textOf(Find::item(Find::item(riders, rowName), u"maxCount"_s), u"countValue"_s)
                  .toInt(),
              before + 1);
 
     // A role switch: the tab reloads without that rider.
-    flow.tapItem(WidgetTestHost::findItem(riders, rowName));
+    flow.tapItem(Find::item(riders, rowName));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
     QVERIFY(flow.tap(u"roleSwitch"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
