@@ -2,6 +2,7 @@
 #include "platform/map/map_view.h"
 #include "support/nmea_tracks.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 
@@ -31,7 +32,7 @@ int requestsTo(Flow &flow, const QString &key)
 // A text on the top entry (the pages beneath hold items of the same names).
 QString topText(Flow &flow, const QString &name)
 {
-    QQuickItem *item = WidgetTestHost::findItem(flow.restingTop(), name);
+    QQuickItem *item = Find::item(flow.restingTop(), name);
     return item ? item->property("text").toString() : QString();
 }
 } // namespace
@@ -80,8 +81,7 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     QTRY_COMPARE(topText(flow, u"planButtonText"_s), u"取消"_s);
     QCOMPARE(topText(flow, u"routeActionText"_s), u"修改途经点"_s);
-    QTRY_VERIFY(
-        WidgetTestHost::findItem(flow.restingTop(), u"stationRow2"_s)); // 花家地站, 方舟苑站, then the shop
+    QTRY_VERIFY(Find::item(flow.restingTop(), u"stationRow2"_s)); // 花家地站, 方舟苑站, then the shop
     QCOMPARE(topText(flow, u"stationsToggleText"_s), u"收起"_s);
 
     // 遥控 with the position the track has reached.
