@@ -2,6 +2,7 @@
 #include "app/services/user_service.h"
 #include "platform/map/position_source.h"
 #include "support/nmea_tracks.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -56,15 +57,10 @@ void signInWithShop(TestApp &app)
 // Whether a visible text under `item` reads `text`.
 bool shows(QQuickItem *item, const QString &text)
 {
-    if (!item || !item->isVisible())
-        return false;
-    if (item->property("text").toString() == text)
-        return true;
-    for (QQuickItem *child : item->childItems()) {
-        if (shows(child, text))
-            return true;
-    }
-    return false;
+    const auto reads = [&text](QObject *object) {
+        return qobject_cast<QQuickItem *>(object) && object->property("text").toString() == text;
+    };
+    return item && Find::breadthFirst(item, reads, true);
 }
 
 void grab(StackWindow &stack, const QString &name)
