@@ -1,5 +1,6 @@
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 
@@ -34,7 +35,7 @@ void TstStaffFlow::loaderBecomesButler()
     QTRY_VERIFY(loaders->isVisible());
     QTRY_VERIFY(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).contains(u"吴敏"_s));
     const int row = int(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).indexOf(u"吴敏"_s));
-    flow.tapItem(WidgetTestHost::findItem(loaders, u"row%1"_s.arg(row)));
+    flow.tapItem(Find::item(loaders, u"row%1"_s.arg(row)));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::LoaderDetail));
     QTRY_COMPARE(flow.textOf(u"loaderName"_s), u"吴敏"_s);
 
@@ -81,7 +82,7 @@ void TstStaffFlow::shiftsOfAnotherDayAndAttendance()
                  dayText + u" 08:00-14:00"_s);
 
     QTRY_VERIFY(flow.restingTop());
-    QQuickItem *person = WidgetTestHost::findItem(flow.find(u"shift0"_s), u"person0"_s);
+    QQuickItem *person = Find::item(flow.find(u"shift0"_s), u"person0"_s);
     QVERIFY(person);
     QCOMPARE(WidgetTestHost::textOf(person, u"personName"_s), u"王小明"_s);
     flow.tapItem(person);
@@ -107,15 +108,14 @@ void TstStaffFlow::communityGroupButlers()
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CommunityManage));
     const auto line = [&flow](int group) {
         QQuickItem *item = flow.find(u"group%1"_s.arg(group));
-        return item ? WidgetTestHost::findItem(item, u"butlerLine"_s)->property("plainText").toString()
-                    : QString();
+        return item ? Find::item(item, u"butlerLine"_s)->property("plainText").toString() : QString();
     };
     QTRY_COMPARE(line(0), u"冯雪 | 何平 | "_s);
     QCOMPARE(line(1), u"暂无管家 | "_s);
 
     // 何平 is not free: the sheet ticks 冯雪 alone, and confirming keeps only her.
     QTRY_VERIFY(flow.restingTop());
-    flow.tapItem(WidgetTestHost::findItem(flow.find(u"group0"_s), u"bindButlerButton"_s));
+    flow.tapItem(Find::item(flow.find(u"group0"_s), u"bindButlerButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"SelectPeoplePopupView"_s);
     QVERIFY(flow.tap(u"peopleConfirm"_s));
     QTRY_VERIFY(flow.toasts.contains(u"操作完成"_s));
