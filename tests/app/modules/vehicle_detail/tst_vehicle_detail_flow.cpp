@@ -1,6 +1,7 @@
 #include "app/widgets/widget_test_host.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 
@@ -21,7 +22,7 @@ private Q_SLOTS:
 namespace {
 QQuickItem *onTop(Flow &flow, const QString &name)
 {
-    return WidgetTestHost::findItem(flow.restingTop(), name);
+    return Find::item(flow.restingTop(), name);
 }
 
 QString textOnTop(Flow &flow, const QString &name)
@@ -45,8 +46,8 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
     QQuickItem *row = nullptr;
     QTRY_VERIFY([&] {
         for (int i = 0; i < 3 && !row; ++i) {
-            QQuickItem *candidate = WidgetTestHost::findItem(list, u"row%1"_s.arg(i));
-            QQuickItem *name = candidate ? WidgetTestHost::findItem(candidate, u"vehicleName"_s) : nullptr;
+            QQuickItem *candidate = Find::item(list, u"row%1"_s.arg(i));
+            QQuickItem *name = candidate ? Find::item(candidate, u"vehicleName"_s) : nullptr;
             if (name && name->property("text").toString() == u"A7"_s)
                 row = candidate;
         }
@@ -60,11 +61,11 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
     QTRY_VERIFY((cabinet = onTop(flow, u"cabinet0"_s)));
     QTRY_VERIFY(!onTop(flow, u"mapMask"_s)->isVisible());
     QVERIFY(flow.settle());
-    flow.tapItem(WidgetTestHost::findItem(cabinet, u"add"_s));
+    flow.tapItem(Find::item(cabinet, u"add"_s));
     // The cabinets are drawn again from the changed record.
     const auto capacity = [&] {
         QQuickItem *block = onTop(flow, u"cabinet0"_s);
-        QQuickItem *value = block ? WidgetTestHost::findItem(block, u"capacity"_s) : nullptr;
+        QQuickItem *value = block ? Find::item(block, u"capacity"_s) : nullptr;
         return value ? value->property("text").toString() : QString();
     };
     QTRY_COMPARE(capacity(), u"2"_s);
