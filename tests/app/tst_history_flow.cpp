@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 
@@ -43,14 +44,13 @@ void TstHistoryFlow::deliveredOrdersThenSearchOne()
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderListPage));
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = flow.restingTop()));
-    QCOMPARE(WidgetTestHost::findItem(page, u"topBarTitle"_s)->property("text").toString(),
-             u"今日完成订单"_s);
-    QQuickItem *list = WidgetTestHost::findItem(page, u"orderList"_s);
+    QCOMPARE(Find::item(page, u"topBarTitle"_s)->property("text").toString(), u"今日完成订单"_s);
+    QQuickItem *list = Find::item(page, u"orderList"_s);
     QVERIFY(list);
     QTRY_COMPARE(list->property("count").toInt(), 20);
 
     // The first card's serial, as if copied from its detail page.
-    QQuickItem *card = WidgetTestHost::findItem(page, u"orderCard0"_s);
+    QQuickItem *card = Find::item(page, u"orderCard0"_s);
     QVERIFY(card);
     const QString serial = cardSerial(card);
     QVERIFY(!serial.isEmpty());
