@@ -1,5 +1,6 @@
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 
@@ -37,9 +38,8 @@ void TstSignInFlow::signInBrowseAndSignOut()
     for (const QString &view : {u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s, u"VehicleView"_s}) {
         if (QQuickItem *page = flow.find(u"tabPage-"_s + view)) {
             ++listTabs;
-            QTRY_VERIFY(WidgetTestHost::findItem(page, u"shopName"_s));
-            QTRY_COMPARE(WidgetTestHost::findItem(page, u"shopName"_s)->property("text").toString(),
-                         u"望京站"_s);
+            QTRY_VERIFY(Find::item(page, u"shopName"_s));
+            QTRY_COMPARE(Find::item(page, u"shopName"_s)->property("text").toString(), u"望京站"_s);
         }
     }
     QVERIFY(listTabs >= 2);
@@ -48,22 +48,22 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QVERIFY(flow.tap(u"tab-1"_s));
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
     QTRY_VERIFY(riders->isVisible());
-    QTRY_VERIFY(WidgetTestHost::findItem(riders, u"row0"_s));
+    QTRY_VERIFY(Find::item(riders, u"row0"_s));
     // The resting tab lists only the two resting riders.
     const auto riderNames = [riders] {
         QStringList names;
-        for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(riders, u"row%1"_s.arg(i)); ++i) {
+        for (int i = 0; QQuickItem *row = Find::item(riders, u"row%1"_s.arg(i)); ++i) {
             if (row->isVisible())
-                names << WidgetTestHost::findItem(row, u"riderName"_s)->property("text").toString();
+                names << Find::item(row, u"riderName"_s)->property("text").toString();
         }
         names.sort();
         return names;
     };
-    flow.tapItem(WidgetTestHost::findItem(riders, u"tabTitle1"_s));
+    flow.tapItem(Find::item(riders, u"tabTitle1"_s));
     QTRY_COMPARE(riderNames(), (QStringList{u"孙丽"_s, u"赵磊"_s}));
 
     // Its settings icon, then the logout with its confirmation.
-    QQuickItem *settings = WidgetTestHost::findItem(riders, u"settingsIcon"_s);
+    QQuickItem *settings = Find::item(riders, u"settingsIcon"_s);
     QVERIFY(settings);
     flow.tapItem(settings);
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
@@ -74,15 +74,6 @@ void TstSignInFlow::signInBrowseAndSignOut()
 }
 
 namespace {
-// Every text item in the window, pages beneath and dialogs above alike.
-void collectTexts(QQuickItem *item, QList<QQuickItem *> &texts)
-{
-    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-        texts.append(item);
-    for (QQuickItem *child : item->childItems())
-        collectTexts(child, texts);
-}
-
 int pixelSizeOf(const QQuickItem *text)
 {
     return text->property("font").value<QFont>().pixelSize();
@@ -101,8 +92,11 @@ void TstSignInFlow::textSizeSettingReachesEveryText()
     QVERIFY(flow.tap(u"logoutButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
 
-    QList<QQuickItem *> texts;
-    collectTexts(flow.window()->contentItem(), texts);
+    // Every text item in the window, pages beneath and dialogs above alike.
+    const QList<QQuickItem *> texts = Find::items(flow.window()->contentItem(), [](QQuickItem *item) {
+        return item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+               item->inherits("QQuickTextEdit");
+    });
     QVERIFY(texts.size() > 50);
     QList<int> design;
     for (const QQuickItem *text : std::as_const(texts))
@@ -206,9 +200,9 @@ void TstSignInFlow::callALoaderThenDeleteTheAccount()
     QQuickItem *loaders = flow.find(u"tabPage-LoaderView"_s);
     QTRY_VERIFY(loaders->isVisible());
     QQuickItem *row = nullptr;
-    QTRY_VERIFY((row = WidgetTestHost::findItem(loaders, u"row1"_s)));
-    QCOMPARE(WidgetTestHost::findItem(row, u"loaderName"_s)->property("text").toString(), u"吴敏"_s);
-    flow.tapItem(WidgetTestHost::findItem(row, u"phoneButton"_s));
+    QTRY_VERIFY((row = Find::item(loaders, u"row1"_s)));
+    QCOMPARE(Find::item(row, u"loaderName"_s)->property("text").toString(), u"吴敏"_s);
+    flow.tapItem(Find::item(row, u"phoneButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"拨打电话给吴敏"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
