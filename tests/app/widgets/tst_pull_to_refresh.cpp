@@ -4,6 +4,7 @@
 #include "app/utils/refresh_control_util.h"
 #include "app/widgets/refresh_controller.h"
 #include "env.h"
+#include "support/scene_find.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -285,14 +286,7 @@ void TstPullToRefresh::emptyListShowsItsEmptyView()
     QQuickItem *list = createList(window, engine, 0);
     QVERIFY(list);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QList<QQuickItem *> pending{list};
-    QQuickItem *empty = nullptr;
-    while (!pending.isEmpty() && !empty) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == u"nothingHere"_s)
-            empty = item;
-        pending.append(item->childItems());
-    }
+    QQuickItem *empty = Find::item(list, u"nothingHere"_s);
     QVERIFY(empty);
     QVERIFY(empty->isVisible());
 
