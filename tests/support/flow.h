@@ -77,20 +77,6 @@ public:
     QStringList toasts;
 
 private:
-    // Rows and pages are items of their parent but not its QObject children: both trees are walked.
-    template<typename T> static T *findObjectIn(QQuickItem *item, const QString &name)
-    {
-        if (!item)
-            return nullptr;
-        if (T *found = item->findChild<T *>(name))
-            return found;
-        for (QQuickItem *child : item->childItems()) {
-            if (T *found = findObjectIn<T>(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
     QString m_secureStoreService;
     // The app's files, apart from every other test's.
     QTemporaryDir m_storeDirectory;

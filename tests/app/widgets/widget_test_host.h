@@ -48,17 +48,7 @@ public:
     // The nearest `T` named `name`, through the item and the QObject trees (support/scene_find.h).
     template<typename T = QQuickItem> T *find(const QString &name) const
     {
-        return m_root ? findIn<T>(m_root.get(), name) : nullptr;
-    }
-
-    template<typename T = QQuickItem> static T *findIn(QQuickItem *item, const QString &name)
-    {
-        return Find::object<T>(item, name);
-    }
-
-    static QQuickItem *findItem(QQuickItem *item, const QString &name)
-    {
-        return findIn<QQuickItem>(item, name);
+        return m_root ? Find::object<T>(m_root.get(), name) : nullptr;
     }
 
     // The text of `item`; a marker no text shows when there is no item, so that a comparison fails.
@@ -70,7 +60,7 @@ public:
     // The text of the item named `name` under `root`, or a marker naming it.
     static QString textOf(QQuickItem *root, const QString &name)
     {
-        const QQuickItem *item = findItem(root, name);
+        const QQuickItem *item = Find::item(root, name);
         return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
     }
 
@@ -78,7 +68,7 @@ public:
     static QStringList rowTexts(QQuickItem *root, const QString &name)
     {
         QStringList texts;
-        for (int i = 0; QQuickItem *row = findItem(root, QStringLiteral("row%1").arg(i)); ++i) {
+        for (int i = 0; QQuickItem *row = Find::item(root, QStringLiteral("row%1").arg(i)); ++i) {
             if (row->isVisible())
                 texts << textOf(row, name);
         }
