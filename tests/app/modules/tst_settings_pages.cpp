@@ -50,9 +50,8 @@ private Q_SLOTS:
     void updateMark_data();
     void updateMark();
     void storeLinkOnlyHttps();
-    void logout();
-    void logoutRefusedOrCancelled();
-    void accountDeletion();
+    void endsTheSession_data();
+    void endsTheSession();
     void shopSwitch();
     void shopSwitchNeedsAChoice();
     void shopSwitchKeepsOneLiveSocket();
@@ -148,79 +147,69 @@ void TstSettingsPages::storeLinkOnlyHttps()
     QCOMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"https://store.example/app"_s)});
 }
 
-void TstSettingsPages::logout()
+void TstSettingsPages::endsTheSession_data()
 {
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("logout") << Page::SettingPage << u"/user/logout"_s << 500 << u"稍后再试"_s
+                            << u"退出登录"_s;
+    QTest::newRow("account deletion")
+        << Page::AccountDeletion << u"/user/delete"_s << 4001 << u"存在待处理订单"_s << u"操作成功"_s;
+}
+
+// The settings page's logout and the deletion page's deletion: confirmed, sent once, and only a
+// success ends the session.
+void TstSettingsPages::endsTheSession()
+{
+    QFETCH(Page, page);
+    QFETCH(QString, path);
+    QFETCH(int, refusal);
+    QFETCH(QString, refused);
+    QFETCH(QString, done);
     TestApp app;
     signInAs(app, 1);
     app.navigator.offAll(Page::MainTab);
-    app.navigator.to(Page::SettingPage);
-    app.api.ok(u"/user/logout"_s);
-    auto settings = started<SettingPageController>(app);
-    settings->logout();
+    app.navigator.to(page);
+    std::unique_ptr<SettingPageController> settings;
+    std::unique_ptr<AccountDeletionController> deletion;
+    if (page == Page::SettingPage)
+        settings = started<SettingPageController>(app);
+    else
+        deletion = started<AccountDeletionController>(app);
+    const auto tap = [&] { settings ? settings->logout() : deletion->deleteAccount(); };
+
+    // Cancelled: nothing is sent.
+    tap();
+    answerTopDialog(app.navigator, false);
+    QTest::qWait(50); // a time under test: nothing is sent within it
+    QCOMPARE(app.api.count(path), 0);
+
+    // Refused: the page stays, signed in, with the server's message.
+    app.api.fail(path, refusal, refused);
+    tap();
     answerTopDialog(app.navigator, true);
-    settings->logout(); // a second tap while the request runs
-    QCOMPARE(app.navigator.topPage(), viewOf(Page::SettingPage));
+    QTRY_COMPARE(app.toasts.value(0), refused);
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, page}));
+    QVERIFY(app.userService->isSignedIn());
+    QVERIFY(!app.toasts.contains(done));
+    if (deletion)
+        QTRY_VERIFY(!deletion->isBusy());
+
+    // The refusal did not leave the page stuck: the next try goes out, and a second tap while it
+    // runs is ignored.
+    app.api.ok(path);
+    tap();
+    answerTopDialog(app.navigator, true);
+    tap();
+    QCOMPARE(app.navigator.topPage(), viewOf(page));
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
-    QCOMPARE(app.api.count(u"/user/logout"_s), 1);
+    QCOMPARE(app.api.count(path), 2);
     QVERIFY(!app.navigator.top()->animated);
     QVERIFY(!app.userService->isSignedIn());
-    QCOMPARE(app.toasts.last(), u"退出登录"_s);
-    QVERIFY(app.settle());
-}
-
-void TstSettingsPages::logoutRefusedOrCancelled()
-{
-    TestApp app;
-    signInAs(app, 1);
-    app.navigator.offAll(Page::SettingPage);
-    auto settings = started<SettingPageController>(app);
-    settings->logout();
-    answerTopDialog(app.navigator, false);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/user/logout"_s), 0);
-
-    app.api.fail(u"/user/logout"_s, 500, u"稍后再试"_s);
-    settings->logout();
-    answerTopDialog(app.navigator, true);
-    QTRY_COMPARE(app.toasts.value(0), u"稍后再试"_s);
-    QCOMPARE(app.navigator.pages(), stackOf({Page::SettingPage}));
-    QVERIFY(app.userService->isSignedIn());
-    QVERIFY(!app.toasts.contains(u"退出登录"_s));
-
-    // The refusal did not leave the page stuck: a second try goes out.
-    settings->logout();
-    answerTopDialog(app.navigator, true);
-    QVERIFY(app.api.waitFor(u"/user/logout"_s, 2));
-}
-
-void TstSettingsPages::accountDeletion()
-{
-    TestApp app;
-    signInAs(app, 1);
-    app.navigator.offAll(Page::AccountDeletion);
-    auto deletion = started<AccountDeletionController>(app);
-
-    deletion->deleteAccount();
-    answerTopDialog(app.navigator, false);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/user/delete"_s), 0);
-
-    app.api.fail(u"/user/delete"_s, 4001, u"存在待处理订单"_s);
-    deletion->deleteAccount();
-    answerTopDialog(app.navigator, true);
-    QTRY_COMPARE(app.toasts.value(0), u"存在待处理订单"_s);
-    QVERIFY(app.userService->isSignedIn());
-    QTRY_VERIFY(!deletion->isBusy());
-
-    app.api.ok(u"/user/delete"_s);
-    deletion->deleteAccount();
-    answerTopDialog(app.navigator, true);
-    deletion->deleteAccount(); // ignored while the request runs
-    QCOMPARE(app.navigator.topPage(), viewOf(Page::AccountDeletion));
-    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
-    QCOMPARE(app.api.count(u"/user/delete"_s), 2);
-    QVERIFY(!app.userService->isSignedIn());
-    QCOMPARE(app.toasts.last(), u"操作成功"_s);
+    QCOMPARE(app.toasts.last(), done);
     QVERIFY(app.settle());
 }
 
