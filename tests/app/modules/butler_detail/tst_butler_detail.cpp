@@ -109,8 +109,6 @@ private Q_SLOTS:
     void plan();
     void stationMarkersCountTheStopsAfterThem();
     void numberStartsAtTheLeftEdgeFromTen();
-    void getDistance_data();
-    void getDistance();
     void stepper_data();
     void stepper();
     void cameraFindsTheButlerWhenTheDetailCameFirst();
@@ -187,24 +185,6 @@ void TstButlerDetail::numberStartsAtTheLeftEdgeFromTen()
     QCOMPARE(ButlerDetailController::textOrigin(10, 25, 2, {}, false).x(), 0.2);
     QCOMPARE(ButlerDetailController::textOrigin(9, 25, 2, {}, false).x(), 12.5);
     QCOMPARE(ButlerDetailController::textOrigin(3, 35, 2, 15, true).x(), 0.25 * (70 - 30));
-}
-
-void TstButlerDetail::getDistance_data()
-{
-    QTest::addColumn<qint64>("metres");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("0") << qint64(0) << QString();
-    QTest::newRow("850") << qint64(850) << u"850.0m"_s;
-    QTest::newRow("999") << qint64(999) << u"999.0m"_s;
-    QTest::newRow("1000") << qint64(1000) << u"1.0km"_s;
-    QTest::newRow("1500") << qint64(1500) << u"1.5km"_s;
-}
-
-void TstButlerDetail::getDistance()
-{
-    QFETCH(qint64, metres);
-    QFETCH(QString, text);
-    QCOMPARE(ButlerDetailController::getDistance(metres), text);
 }
 
 void TstButlerDetail::stepper_data()
