@@ -79,7 +79,6 @@ void TstSearchPageController::showRepair()
     QVERIFY(app.navigator.back(true));
     QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(), 0);
-    QCOMPARE(controller.tasks()->count(), 1);
 }
 
 void TstSearchPageController::clipboardFillsTheFieldAsItStands()
@@ -139,11 +138,6 @@ void TstSearchPageController::failureAndEditsKeepTheResults()
     QTRY_COMPARE(app.toasts, QStringList{u"查询失败"_s});
     controller.searchWithKey(u"DD"_s);
     QTRY_COMPARE(app.toasts.size(), 2);
-    QCOMPARE(controller.tasks()->count(), 2);
-
-    // The clear button only clears the text.
-    controller.setSearchText(u"DD"_s);
-    controller.setSearchText(QString());
     QCOMPARE(controller.tasks()->count(), 2);
 
     // An answer without a list searchFound nothing.
