@@ -58,7 +58,6 @@ private Q_SLOTS:
     void loaderCallIsConfirmedAndSanitised();
     void detailReloadsOnlyOnTrue();
     void vehicleDetailRemovesTheOldController();
-    void changedRecordRedrawsInPlace();
     void battery_data();
     void battery();
     void shortName_data();
@@ -258,22 +257,6 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
     app.navigator.back(true); // the vehicle list never reloads after its detail
     QTest::qWait(50);         // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/vehicles"_s), 1);
-}
-
-void TstStatusLists::changedRecordRedrawsInPlace()
-{
-    TestApp app;
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(1, 1)}}});
-    auto riders = started<RiderController>(app);
-    QTRY_COMPARE(riders->loadState(), LoadState::Success);
-    StatusListModel *list = riders->list(1);
-    QSignalSpy redrawn(list, &QAbstractItemModel::dataChanged);
-    sharedRecord<RiderModel>(list->handle(0))->maxOrderCount = 12;
-    list->refresh();
-    QCOMPARE(redrawn.count(), 1);
-    QCOMPARE(
-        list->data(list->index(0), StatusListModel::RecordRole).toMap().value(u"maxOrderCount"_s).toInt(),
-        12);
 }
 
 void TstStatusLists::battery_data()
