@@ -243,6 +243,11 @@ void TstSignInFlow::savePhotoFromTheViewer()
     };
     QTRY_COMPARE(added().size(), 1);
     QVERIFY(added().constFirst().startsWith(u"IMG_"_s));
+    // ... and it is the second photo, byte for byte.
+    QFile saved(album.filePath(added().constFirst()));
+    QFile second(QStringLiteral(STANDIN_DIR "/data/photos/2.svg"));
+    QVERIFY(saved.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), second.readAll());
     QVERIFY(flow.tap(u"closeButton"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
