@@ -195,7 +195,13 @@ void TstSelectPeoplePopupView::noCandidates()
 void TstSelectPeoplePopupView::dismissalReportsNothing()
 {
     PeopleSheet sheet({1});
+    sheet.state->toggle(1);
     QVERIFY(sheet.navigator.remove(sheet.id));
+    QVERIFY(sheet.confirmed.isEmpty());
+    // The dismissed sheet slides down for a moment: a tap on its button then reports nothing.
+    QPointer<SelectPeoplePopupViewState> leaving = sheet.state;
+    QVERIFY(leaving);
+    leaving->confirm();
     QVERIFY(sheet.confirmed.isEmpty());
 }
 
