@@ -8,10 +8,13 @@
 #include "build_config.h"
 
 #include <QDir>
+#include <QRectF>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -98,7 +101,13 @@ QQuickItem *Flow::restingTop()
     QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
     if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()))
         return nullptr;
-    return entry->property("rise").toReal() == 1.0 ? loader : nullptr;
+    if (entry->property("rise").toReal() != 1.0 || Find::runningAnimation(entry))
+        return nullptr;
+    // No list or page in it still scrolls or swipes.
+    const auto moving = [](QObject *object) {
+        return object->inherits("QQuickFlickable") && object->property("moving").toBool();
+    };
+    return Find::breadthFirst(entry, moving, true) ? nullptr : loader;
 }
 
 bool Flow::tap(const QString &name)
@@ -106,10 +115,28 @@ bool Flow::tap(const QString &name)
     QQuickItem *item = nullptr;
     const bool found =
         QTest::qWaitFor([&] { return (item = Find::item(restingTop(), name)) && item->isVisible(); });
-    if (!found || !nextFrame())
+    if (!found || !reveal(item))
         return false;
     tapItem(item);
     return true;
+}
+
+bool Flow::reveal(QQuickItem *item)
+{
+    for (QQuickItem *holder = item ? item->parentItem() : nullptr; holder; holder = holder->parentItem()) {
+        if (!holder->inherits("QQuickFlickable"))
+            continue;
+        auto *content = holder->property("contentItem").value<QQuickItem *>();
+        const qreal height = holder->height();
+        const qreal top = holder->property("originY").toReal();
+        const qreal most = top + std::max(0.0, holder->property("contentHeight").toReal() - height);
+        const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal shown = holder->property("contentY").toReal();
+        if (box.top() >= shown && box.bottom() <= shown + height)
+            continue;
+        holder->setProperty("contentY", std::clamp(box.center().y() - height / 2, top, most));
+    }
+    return nextFrame();
 }
 
 void Flow::tapItem(QQuickItem *item)

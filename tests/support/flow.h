@@ -37,12 +37,15 @@ public:
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();
 
-    // The top entry of the stack, once it has slid in and come to rest.
+    // The top entry of the stack, once it has slid in and come to rest: nothing in it moves (but
+    // endless loops), no list in it scrolls.
     QQuickItem *restingTop();
-    // Taps the item named `name` on the top entry once that entry rests.
+    // Taps the item named `name` on the top entry once that entry rests, scrolled on screen first.
     bool tap(const QString &name);
     // Taps `item` where it is now.
     void tapItem(QQuickItem *item);
+    // Scrolls the lists and pages that hold `item` until all of it is on screen, as a user would.
+    bool reveal(QQuickItem *item);
     // Waits for a frame, so that items built since the last one are laid out.
     bool nextFrame();
     // Types `text` key by key into whatever has the focus.
