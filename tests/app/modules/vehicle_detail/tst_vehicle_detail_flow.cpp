@@ -81,11 +81,11 @@ void TstVehicleDetailFlow::vehicleToButlerToCommunities()
 
     // 进入 → the butler's communities.
     QVERIFY(flow.settle());
-    QVERIFY(onTop(flow, u"butlerSheet"_s));
+    QTRY_VERIFY(onTop(flow, u"butlerSheet"_s));
     QVERIFY(QMetaObject::invokeMethod(onTop(flow, u"butlerSheet"_s), "snapTo", Q_ARG(QVariant, 1),
                                       Q_ARG(QVariant, QVariant())));
     QVERIFY(flow.settle());
-    flow.tapItem(onTop(flow, u"openCommunities"_s));
+    QVERIFY(flow.tap(u"openCommunities"_s)); // once the sheet has snapped
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::Communities));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
