@@ -113,8 +113,7 @@ QQuickItem *Flow::restingTop()
 bool Flow::tap(const QString &name)
 {
     QQuickItem *item = nullptr;
-    const bool found =
-        QTest::qWaitFor([&] { return (item = Find::item(restingTop(), name)) && item->isVisible(); });
+    const bool found = QTest::qWaitFor([&] { return (item = Find::visibleItem(restingTop(), name)); });
     if (!found || !reveal(item))
         return false;
     tapItem(item);

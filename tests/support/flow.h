@@ -40,7 +40,8 @@ public:
     // The top entry of the stack, once it has slid in and come to rest: nothing in it moves (but
     // endless loops), no list in it scrolls.
     QQuickItem *restingTop();
-    // Taps the item named `name` on the top entry once that entry rests, scrolled on screen first.
+    // Taps the item named `name` that shows on the top entry once that entry rests, scrolled on
+    // screen first.
     bool tap(const QString &name);
     // Taps `item` where it is now.
     void tapItem(QQuickItem *item);
