@@ -2,7 +2,10 @@
 #include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 #include "platform/scanner/barcode_decoder.h"
 #include "platform/scanner/barcode_scanner.h"
+#include "app/data/models/task_model.h"
+#include "app/widgets/task_list_model.h"
 #include "support/barcode_images.h"
+#include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
@@ -58,11 +61,21 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     const QStringList serials = pickupWaitingSerials(flow.standin);
     QVERIFY(serials.size() >= 2);
 
-    // The board's scan icon opens the scan page this way.
-    bool closed = false;
-    flow.app->navigator.to(Page::CodeScan, {}, [&](const QVariant &) { closed = true; });
+    // The board of the orders waiting for their rider, then its scan icon.
+    RealTimeOrdersController *board = BoardFlow::open(flow, u"cell-骑手订单-待取货"_s);
+    QVERIFY(board);
+    QTRY_VERIFY(board->currentList()->count() > 0);
+    const auto listed = [board] {
+        QStringList serials;
+        for (const TaskModel &task : board->currentList()->tasks())
+            serials << task.serial.value_or(QString());
+        return serials;
+    };
+    QVERIFY(listed().contains(serials[0]) && listed().contains(serials[1]));
+    const PageResults scanned(flow.app->navigator, Page::CodeScan);
+    QVERIFY(flow.tap(u"scanIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
     QTRY_VERIFY(flow.restingTop());
-    QCOMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
     auto *controller = flow.app->container.find<CodeScanController>();
     QVERIFY(controller);
     // Shop 11 packs: both tabs, pickup chosen.
@@ -94,13 +107,15 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QCOMPARE(pickupStatusOf(flow.standin, serials[1]), 2);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s)); // 返回
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::CodeScan}));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders, Page::CodeScan}));
 
-    // Back: the scan page closes to whatever opened it, which hears of it.
-    QVERIFY(!closed);
+    // Back: the scan page closes to the board, which hears of it and loads its tab again: both
+    // orders have left it.
+    QVERIFY(scanned.results.isEmpty());
     QVERIFY(flow.tap(u"backArrow"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
-    QVERIFY(closed);
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders}));
+    QCOMPARE(scanned.results.size(), 1);
+    QTRY_VERIFY(!listed().contains(serials[0]) && !listed().contains(serials[1]));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
 }
