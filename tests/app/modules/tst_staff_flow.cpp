@@ -20,7 +20,7 @@ private Q_SLOTS:
     void loaderBecomesButler();
     void shiftsOfAnotherDayAndAttendance();
     void communityGroupButlers();
-    void butlerSelectionAndCommunities();
+    void butlerTabToCommunities();
 };
 
 void TstStaffFlow::loaderBecomesButler()
@@ -123,30 +123,45 @@ void TstStaffFlow::communityGroupButlers()
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 
-void TstStaffFlow::butlerSelectionAndCommunities()
+// The butler tab: a butler's row opens the butler's page, whose "进入" lists the communities.
+// (Choosing a butler for an order is the board's "改派": tst_dispatch_flow.)
+void TstStaffFlow::butlerTabToCommunities()
 {
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
-    QVariantList results;
-    flow.app->navigator.to(Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 1001}}}},
-                           [&results](const QVariant &result) { results.append(result); });
-    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SelectButler));
-    QTRY_VERIFY(flow.find(u"butlerRow0"_s));
-    QVERIFY(flow.tap(u"confirmButton"_s)); // nothing chosen: nothing happens
-    QVERIFY(flow.tap(u"butlerRow0"_s));
-    QVERIFY(flow.tap(u"confirmButton"_s));
-    QTRY_COMPARE(results, QVariantList{true});
-    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.tap(u"tab-3"_s));
+    QQuickItem *butlers = flow.find(u"tabPage-ButlerView"_s);
+    QTRY_VERIFY(butlers->isVisible());
+    QTRY_VERIFY(WidgetTestHost::rowTexts(butlers, u"riderName"_s).contains(u"冯雪"_s));
+    const int row = int(WidgetTestHost::rowTexts(butlers, u"riderName"_s).indexOf(u"冯雪"_s));
+    QQuickItem *butler = Find::item(butlers, u"row%1"_s.arg(row));
+    QVERIFY(flow.reveal(butler));
+    flow.tapItem(butler);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ButlerDetail));
+    const auto onTop = [&flow](const QString &name) {
+        QQuickItem *top = flow.restingTop();
+        QQuickItem *item = top ? Find::item(top, name) : nullptr;
+        return item ? item->property("text").toString() : QString();
+    };
+    QTRY_COMPARE(onTop(u"butlerName"_s), u"冯雪"_s);
+    QTRY_COMPARE(onTop(u"communityCount"_s), u"3个"_s);
 
-    flow.app->navigator.to(Page::Communities,
-                           {{u"butler"_s, QVariantMap{{u"id"_s, 301}, {u"name"_s, u"冯雪"_s}}}});
+    // The sheet pulled up, then its "进入".
+    QObject *sheet = nullptr;
+    QTRY_VERIFY(flow.restingTop() && (sheet = Find::item(flow.restingTop(), u"butlerSheet"_s)));
+    QVERIFY(QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 1), Q_ARG(QVariant, QVariant())));
+    QVERIFY(flow.tap(u"openCommunities"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::Communities));
     QTRY_COMPARE(flow.textOf(u"communitySummary"_s), u"共12社区 当前负责3个社区"_s);
     QTRY_VERIFY(flow.find(u"communityRow2"_s));
+    QVERIFY(flow.tap(u"topBarLeading"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::ButlerDetail}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    flow.app->socketIoService.disconnect();
+    QVERIFY(flow.settle());
 }
 
 STATION_TEST_MAIN(TstStaffFlow)
