@@ -203,6 +203,20 @@ bool Flow::signIn(const QString &mobile)
     return tap(u"loginButton"_s);
 }
 
+bool Flow::startSignedIn(const QString &mobile)
+{
+    return start() && signIn(mobile) &&
+           QTest::qWaitFor([this] { return app->navigator.pages() == stackOf({Page::MainTab}); });
+}
+
+bool Flow::finish()
+{
+    if (!warnings().isEmpty())
+        qWarning().noquote() << warnings().join(u'\n');
+    app->socketIoService.disconnect();
+    return warnings().isEmpty() && settle();
+}
+
 bool Flow::settle(int timeoutMs)
 {
     return QTest::qWaitFor([this] { return app->secureStore.isIdle(); }, timeoutMs);

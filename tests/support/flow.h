@@ -72,6 +72,11 @@ public:
     int live(const char *key);
     // Signs in on the login page with the stand-in's sample code.
     bool signIn(const QString &mobile);
+    // Starts the app with nobody stored, signs in as `mobile` and waits for the main tab.
+    bool startSignedIn(const QString &mobile);
+    // Ends a flow: not one QML warning on the way (they are printed), the live channel closed and
+    // protected storage idle.
+    bool finish();
     // Waits until protected storage has done what it was asked.
     bool settle(int timeoutMs = 5000);
 
