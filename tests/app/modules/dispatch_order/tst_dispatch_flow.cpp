@@ -102,9 +102,7 @@ private Q_SLOTS:
 void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
 {
     Flow flow;
-    QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.startSignedIn(u"13800000001"_s));
 
     // The 台面订单 cell opens the board on that tab; an order's "派单" opens its dispatch page.
     RealTimeOrdersController *board = BoardFlow::open(flow, u"cell-待处理订单-台面订单"_s);
@@ -177,9 +175,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
                     return item->objectName() == u"transferText"_s &&
                            item->property("text").toString() == strip;
                 }).size() == 1);
-    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
-    flow.app->socketIoService.disconnect();
-    QVERIFY(flow.settle());
+    QVERIFY(flow.finish());
 }
 
 // The vehicle-move page: a vehicle on its way without a transfer task; its
@@ -187,9 +183,7 @@ void TstDispatchFlow::dispatchAnOrderThenChangeATransfer()
 void TstDispatchFlow::moveAVehiclesOrders()
 {
     Flow flow;
-    QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.startSignedIn(u"13800000001"_s));
 
     RealTimeOrdersController *board = BoardFlow::open(flow, u"cell-无人车订单-在途中"_s);
     QVERIFY(board);
@@ -224,18 +218,14 @@ void TstDispatchFlow::moveAVehiclesOrders()
     const QString to = liveOrder(flow, *carried.id).value(u"vehicleName"_s).toString();
     QVERIFY(!to.isEmpty() && to != from);
     QTRY_VERIFY(BoardFlow::order(flow, *carried.id));
-    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
-    flow.app->socketIoService.disconnect();
-    QVERIFY(flow.settle());
+    QVERIFY(flow.finish());
 }
 
 // A loaded order's "改派" on the board picks another butler.
 void TstDispatchFlow::rebindAButlerFromTheBoard()
 {
     Flow flow;
-    QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.startSignedIn(u"13800000001"_s));
 
     RealTimeOrdersController *board = BoardFlow::open(flow, u"cell-无人车订单-已装车"_s);
     QVERIFY(board);
@@ -273,9 +263,7 @@ void TstDispatchFlow::rebindAButlerFromTheBoard()
         return name ? name->property("text").toString() : QString();
     };
     QTRY_COMPARE(shownButler(), butler);
-    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
-    flow.app->socketIoService.disconnect();
-    QVERIFY(flow.settle());
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstDispatchFlow)

@@ -40,9 +40,7 @@ private Q_SLOTS:
 void TstOrderDetailFlow::photoThenSelfPickUp()
 {
     Flow flow;
-    QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.startSignedIn(u"13800000001"_s));
 
     // The board's pending tab offers the self pick-up.
     const PageResults detail(flow.app->navigator, Page::OrderDetail);
@@ -81,17 +79,13 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     QCOMPARE(after.value(u"POST /order/self_taken"_s).toInt(), 1);
     // Closing the detail loads nothing again.
     QCOMPARE(after.value(u"POST /order/detail"_s).toInt(), 1);
-    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
-    flow.app->socketIoService.disconnect();
-    QVERIFY(flow.settle());
+    QVERIFY(flow.finish());
 }
 
 void TstOrderDetailFlow::deliveryLogAndLocationMap()
 {
     Flow flow;
-    QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.startSignedIn(u"13800000001"_s));
     QVERIFY(openSample(flow));
     const QJsonObject order = flow.standin.post(u"/order/detail"_s, R"({"orderId":1001})").toObject();
 
@@ -137,9 +131,7 @@ void TstOrderDetailFlow::deliveryLogAndLocationMap()
     QVERIFY(flow.tap(u"topBarLeading"_s));
     QTRY_COMPARE(flow.app->navigator.pages(),
                  stackOf({Page::MainTab, Page::RealTimeOrders, Page::OrderDetail}));
-    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
-    flow.app->socketIoService.disconnect();
-    QVERIFY(flow.settle());
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstOrderDetailFlow)
