@@ -10,7 +10,21 @@ using namespace Qt::StringLiterals;
 
 namespace staff_flow_test {
 
-// The visible names of the rows of a staff tab.
+// Opens the main tab's staff tab `tab` and waits for the row whose `nameField` reads `name`.
+QQuickItem *staffRow(Flow &flow, const QString &tab, const QString &page, const QString &nameField,
+                     const QString &name)
+{
+    QQuickItem *list = nullptr;
+    if (!flow.tap(tab) || !(list = flow.find(page)))
+        return nullptr;
+    int row = -1;
+    (void)QTest::qWaitFor([&] {
+        row = list->isVisible() ? int(WidgetTestHost::rowTexts(list, nameField).indexOf(name)) : -1;
+        return row >= 0;
+    });
+    return row >= 0 ? Find::item(list, u"row%1"_s.arg(row)) : nullptr;
+}
+
 // The staff pages in the whole page stack against the stand-in.
 class TstStaffFlow : public QObject
 {
@@ -30,12 +44,10 @@ void TstStaffFlow::loaderBecomesButler()
     QVERIFY(flow.signIn(u"13800000001"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
-    QVERIFY(flow.tap(u"tab-2"_s));
+    QQuickItem *row = staffRow(flow, u"tab-2"_s, u"tabPage-LoaderView"_s, u"loaderName"_s, u"吴敏"_s);
+    QVERIFY(row);
     QQuickItem *loaders = flow.find(u"tabPage-LoaderView"_s);
-    QTRY_VERIFY(loaders->isVisible());
-    QTRY_VERIFY(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).contains(u"吴敏"_s));
-    const int row = int(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).indexOf(u"吴敏"_s));
-    flow.tapItem(Find::item(loaders, u"row%1"_s.arg(row)));
+    flow.tapItem(row);
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::LoaderDetail));
     QTRY_COMPARE(flow.textOf(u"loaderName"_s), u"吴敏"_s);
 
@@ -128,16 +140,10 @@ void TstStaffFlow::communityGroupButlers()
 void TstStaffFlow::butlerTabToCommunities()
 {
     Flow flow;
-    QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.startSignedIn(u"13800000001"_s));
 
-    QVERIFY(flow.tap(u"tab-3"_s));
-    QQuickItem *butlers = flow.find(u"tabPage-ButlerView"_s);
-    QTRY_VERIFY(butlers->isVisible());
-    QTRY_VERIFY(WidgetTestHost::rowTexts(butlers, u"riderName"_s).contains(u"冯雪"_s));
-    const int row = int(WidgetTestHost::rowTexts(butlers, u"riderName"_s).indexOf(u"冯雪"_s));
-    QQuickItem *butler = Find::item(butlers, u"row%1"_s.arg(row));
+    QQuickItem *butler = staffRow(flow, u"tab-3"_s, u"tabPage-ButlerView"_s, u"riderName"_s, u"冯雪"_s);
+    QVERIFY(butler);
     QVERIFY(flow.reveal(butler));
     flow.tapItem(butler);
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ButlerDetail));
@@ -159,9 +165,7 @@ void TstStaffFlow::butlerTabToCommunities()
     QTRY_VERIFY(flow.find(u"communityRow2"_s));
     QVERIFY(flow.tap(u"topBarLeading"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::ButlerDetail}));
-    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
-    flow.app->socketIoService.disconnect();
-    QVERIFY(flow.settle());
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstStaffFlow)
