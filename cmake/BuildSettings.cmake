@@ -11,8 +11,12 @@ set(STATION_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(STATION_API_HOST_DEV "http://127.0.0.1:3000" CACHE STRING "API base URL of development builds")
 set(STATION_API_HOST_PROD "https://api.example.invalid" CACHE STRING "API base URL of production builds")
 
-set(STATION_SENTRY_DSN_DEV "" CACHE STRING "Crash-report DSN of development builds (empty: nothing is sent)")
-set(STATION_SENTRY_DSN_PROD "" CACHE STRING "Crash-report DSN of production builds (empty: nothing is sent)")
+# The stand-in accepts crash reports at this DSN's path (a development build
+# on this machine follows the stand-in's port); the key is none of a real server's.
+set(STATION_SENTRY_DSN_DEV "http://standin@127.0.0.1:3000/1" CACHE STRING
+    "Crash-report DSN of development builds (empty: nothing is sent)")
+set(STATION_SENTRY_DSN_PROD "" CACHE STRING
+    "Crash-report DSN of production builds, https only (empty: nothing is sent)")
 
 set(STATION_PUSH_APP_KEY_DEV "" CACHE STRING "Push service app key of development builds")
 set(STATION_PUSH_APP_KEY_PROD "" CACHE STRING "Push service app key of production builds")
@@ -30,17 +34,20 @@ option(STATION_MQTT_TLS "Reach the MQTT broker over TLS" OFF)
 set(STATION_MQTT_CA_FILE "" CACHE STRING "CA certificates (PEM) the MQTT client trusts; empty trusts the system's")
 set(STATION_PRIVACY_HOST "privacy.example.invalid" CACHE STRING "Host serving the privacy policy and user agreement")
 
-# The cabinet value has no committed default: set it for a deployment.
-set(STATION_CABINET_VALUE "" CACHE STRING "Six-digit cabinet value shared with the vehicles' cabinets")
+# The cabinet value of each kind. The development one is made up and shared by
+# the stand-in's cabinets (tools/standin/data/vehicle_detail.json), so that a
+# development build draws an offline code; production has no committed value
+# and refuses to configure without one (CabinetValueCheck.cmake).
+set(STATION_CABINET_VALUE_DEV "739152" CACHE STRING
+    "Six-digit cabinet value of development builds, shared with the stand-in's cabinets")
+set(STATION_CABINET_VALUE_PROD "" CACHE STRING
+    "Six-digit cabinet value of production builds, shared with the vehicles' cabinets")
 
 # The development page offers this server, then the development and the production API hosts.
 set(STATION_DEV_LAN_HOST "http://192.168.1.10:6500" CACHE STRING "The developers' local-network server, offered first by the development page")
 set(STATION_DEV_PROXY "" CACHE STRING "HTTP proxy (host:port) offered by the development page")
 
-if(STATION_CABINET_VALUE AND NOT STATION_CABINET_VALUE MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9]$")
-    message(FATAL_ERROR "STATION_CABINET_VALUE must be six digits")
-endif()
-
+include(${CMAKE_CURRENT_LIST_DIR}/CabinetValueCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/MqttLinkCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HttpsCheck.cmake)
 if(STATION_MQTT_TLS)

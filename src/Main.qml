@@ -10,6 +10,8 @@ ApplicationWindow {
 
     readonly property int portraitWidth: 390
     readonly property int portraitHeight: 844
+    // Draws the safe-area insets a desktop build stands in for (STATION_SAFE_AREA) as grey bands.
+    property bool showsSafeArea: SafeArea.simulated
 
     title: "岚犇站长"
     visible: true
@@ -34,5 +36,11 @@ ApplicationWindow {
                 anchors.fill: parent
             }
         }
+    }
+
+    SafeAreaBands {
+        objectName: "safeAreaBands"
+        anchors.fill: parent
+        visible: root.showsSafeArea
     }
 }

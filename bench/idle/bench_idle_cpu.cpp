@@ -1,21 +1,23 @@
 // Process CPU of an idle app over 10 s, in one run: a bare Qt Quick window
 // (the reference), the login page, and the dashboard after a sign-in against
-// the stand-in. Each figure is the share of one core the process used; the
-// app's are also stated as differences from the bare window's (target for the
-// dashboard: at most 0.2 % of a core above it) and as ratios where the bare
-// window used anything measurable.
+// the stand-in. Each is the share of one core the process used; the figures
+// are the app's minus the bare window's, in points of a core (goal: at most
+// 0.1 each). Beside each: the frames drawn and what received timer events
+// while nothing was touched, which is where an idle cost comes from.
 #include "app/qml_module.h"
+#include "common/figures.h"
 #include "support/flow.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTimer>
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <cstdio>
 
 STATION_IMPORT_QML_MODULE()
@@ -25,14 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int idleMs = 10000;
 
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 void spin(int ms)
 {
     QEventLoop loop;
@@ -40,33 +34,85 @@ void spin(int ms)
     loop.exec();
 }
 
-// Percent of one core used while the event loop idles for idleMs.
-double idleCpuPercent()
+// Counts the timer events each class of object receives.
+class TimerCensus : public QObject
 {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && watched != m_own) {
+            QByteArray name = watched->metaObject()->className();
+            // A plain timer is named after what owns it.
+            if (qobject_cast<QTimer *>(watched) && watched->parent())
+                name += QByteArray(" of ") + watched->parent()->metaObject()->className();
+            ++m_counts[name];
+        }
+        return false;
+    }
+    void setOwn(QObject *own) { m_own = own; }
+    [[nodiscard]] QString summary() const
+    {
+        QList<std::pair<int, QByteArray>> sorted;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            sorted.append({it.value(), it.key()});
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        QStringList parts;
+        for (qsizetype i = 0; i < std::min<qsizetype>(4, sorted.size()); ++i)
+            parts.append(u"%1 x%2"_s.arg(QString::fromLatin1(sorted[i].second)).arg(sorted[i].first));
+        return parts.isEmpty() ? u"none"_s : parts.join(u", "_s);
+    }
+
+private:
+    QHash<QByteArray, int> m_counts;
+    QObject *m_own = nullptr;
+};
+
+struct Idle
+{
+    double percent = 0;
+    int frames = 0;
+    QString timers;
+};
+
+// Percent of one core used while the event loop idles for idleMs.
+Idle measureIdle(QQuickWindow *window)
+{
+    Idle idle;
+    TimerCensus census;
+    QEventLoop loop;
+    census.setOwn(&loop);
+    qApp->installEventFilter(&census);
+    const auto counting =
+        window ? QObject::connect(window, &QQuickWindow::frameSwapped, [&idle] { ++idle.frames; })
+               : QMetaObject::Connection();
     QElapsedTimer wall;
-    const double before = processCpuSeconds();
+    const double before = Bench::processCpuSeconds();
     wall.start();
-    spin(idleMs);
-    const double used = processCpuSeconds() - before;
-    return 100.0 * used / (double(wall.nsecsElapsed()) / 1e9);
+    QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double used = Bench::processCpuSeconds() - before;
+    idle.percent = 100.0 * used / (double(wall.nsecsElapsed()) / 1e9);
+    QObject::disconnect(counting);
+    qApp->removeEventFilter(&census);
+    idle.timers = census.summary();
+    return idle;
 }
 
-void report(const char *what, double percent, double bare)
+void report(const char *what, const Idle &idle, double bare)
 {
-    std::printf("%-32s %6.3f %% of a core   %+6.3f points vs bare", what, percent, percent - bare);
-    if (bare >= 0.01)
-        std::printf("   x%.1f", percent / bare);
-    std::printf("\n");
+    std::printf("%-22s %6.3f %% of a core  %+6.3f points vs bare  %3d frames  timers: %s\n", what,
+                idle.percent, idle.percent - bare, idle.frames, qPrintable(idle.timers));
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    QmlModule::ensureLoaded();
     // The app's request log would bury the figures.
     QLoggingCategory::setFilterRules(u"station.*=false"_s);
 
-    double bare = 0;
+    Idle bare;
     {
         QQmlApplicationEngine engine;
         engine.loadData(
@@ -76,7 +122,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         spin(1000);
-        bare = idleCpuPercent();
+        bare = measureIdle(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
     }
 
     Flow flow;
@@ -85,7 +131,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     spin(2000); // the page's entrance
-    const double login = idleCpuPercent();
+    const Idle login = measureIdle(flow.window());
 
     if (!flow.signIn(u"13800000001"_s)) {
         std::fprintf(stderr, "the sign-in did not go through\n");
@@ -100,12 +146,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     spin(3000); // first loads and the live channel
-    const double dashboard = idleCpuPercent();
+    const Idle dashboard = measureIdle(flow.window());
 
     std::printf("idle process CPU over %d s\n", idleMs / 1000);
-    report("bare Qt Quick window", bare, bare);
-    report("login page", login, bare);
-    report("dashboard", dashboard, bare);
-    std::printf("dashboard within 0.2 points of bare: %s\n", dashboard - bare <= 0.2 ? "yes" : "no");
+    report("bare Qt Quick window", bare, bare.percent);
+    report("login page", login, bare.percent);
+    report("dashboard", dashboard, bare.percent);
+    Bench::figure("idle_login_points", login.percent - bare.percent, "<= 0.1", 3);
+    Bench::figure("idle_dashboard_points", dashboard.percent - bare.percent, "<= 0.1", 3);
     return 0;
 }

@@ -1,12 +1,17 @@
-// Frame times of a map panned and zoomed frame by frame offscreen: 300 markers
-// with numbered pictures (as the staff and vehicle maps draw them) and 20
-// textured routes, beside the same map with nothing on it. A frame moves the
-// camera and renders the window (paint, software render, grab). A frame's time
-// is the CPU time the process spends on it. Reports the mean and
-// worst frame of each, the ratio of the means (target below 2) and the worst
-// loaded frame (target under 16.7 ms).
+// Frame times of a map dragged by a finger, frame by frame offscreen: 300
+// markers with numbered pictures (as the staff and vehicle maps draw them) and
+// 20 textured routes, beside the same map with nothing on it. The finger goes
+// round a circle at 6 points a frame (360 points a second at 60 frames), as a
+// gesture: the camera moves with each step and comes to rest at the end. A
+// frame moves the camera and renders the window (sync, software render, grab);
+// its time is the CPU time the whole process spends on it (the map draws its
+// pictures on a thread of Qt's pool). Figures: map_ratio, the mean loaded
+// frame / the mean bare frame (goal at most 2), and map_worst_ms, the worst
+// loaded frame (goal at most 8.3 ms). A pinch that zooms between 13 and 16 is
+// measured the same way and reported beside them.
 #include "app/qml_module.h"
 #include "app/utils/ui_util.h"
+#include "common/figures.h"
 #include "platform/map/map_view.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <numeric>
 
 STATION_IMPORT_QML_MODULE()
@@ -34,22 +38,15 @@ constexpr int lineCount = 20;
 constexpr int pointsPerLine = 40;
 constexpr LatLng centre{39.909187, 116.397451};
 
-// CPU time of the whole process: the map paints its frame on a thread of Qt's
-// pool, and the raster engine hands large fills to that pool too.
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+enum class Gesture { Drag, Pinch };
 
 struct FrameStats
 {
     double meanMs = 0;
     double worstMs = 0;
 };
-FrameStats s_loaded;
-FrameStats s_bare;
+FrameStats s_loaded[2];
+FrameStats s_bare[2];
 
 // An arrow on a green band, pointing along the line.
 QString writeTexture(const QTemporaryDir &dir)
@@ -107,7 +104,7 @@ QList<MapPolyline> lines(const QString &texture)
     return list;
 }
 
-void frames(benchmark::State &state, bool loaded, FrameStats &stats)
+void frames(benchmark::State &state, bool loaded, Gesture gesture, FrameStats &stats)
 {
     QTemporaryDir dir;
     QQuickWindow window;
@@ -130,31 +127,39 @@ void frames(benchmark::State &state, bool loaded, FrameStats &stats)
         return;
     }
     MapController *controller = map->controller();
-    controller->moveCamera(CameraPosition{centre, 14, 0, 0}, false);
+    controller->moveCamera(CameraPosition{centre, 14.5, 0, 0}, false);
     // Warm-up: the pictures' first use and the threads' first frames are not frames of a gesture.
     for (int i = 0; i < 10; ++i) {
         map->update();
         window.grabWindow();
     }
 
-    // Pans round a circle while the zoom swings between 13 and 16.
+    const QPointF middle = map->boundingRect().center();
+    constexpr double radius = 120;
+    constexpr double step = 6;
+    const QPointF start = middle + QPointF(radius, 0);
+    const LatLng held = controller->fromScreen(start);
     std::vector<double> times;
     int frame = 0;
+    controller->beginGesture();
     for (auto _ : state) {
-        const double start = cpuSeconds();
-        const double phase = frame * 0.05;
-        const QPointF push(std::cos(phase) * 14, std::sin(phase) * 14);
-        const double zoom = 14.5 + 1.5 * std::sin(frame * 0.013);
-        const QPointF middle = map->boundingRect().center();
-        controller->moveCamera(
-            controller->cameraShowing(controller->fromScreen(middle + push), middle, zoom, 0, 0), false);
+        const double begin = Bench::processCpuSeconds();
+        if (gesture == Gesture::Drag) {
+            const double angle = frame * step / radius;
+            const QPointF finger = middle + radius * QPointF(std::cos(angle), std::sin(angle));
+            controller->updateGesture(controller->cameraShowing(held, finger, 14.5, 0, 0));
+        } else {
+            const double zoom = 14.5 + 1.5 * std::sin(frame * 0.013);
+            controller->updateGesture(controller->cameraShowing(centre, middle, zoom, 0, 0));
+        }
         map->update();
         benchmark::DoNotOptimize(window.grabWindow());
-        const double seconds = cpuSeconds() - start;
+        const double seconds = Bench::processCpuSeconds() - begin;
         state.SetIterationTime(seconds);
         times.push_back(seconds);
         ++frame;
     }
+    controller->endGesture();
     stats.meanMs = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size()) * 1e3;
     stats.worstMs = *std::max_element(times.begin(), times.end()) * 1e3;
     state.counters["mean_ms"] = stats.meanMs;
@@ -167,25 +172,38 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QmlModule::ensureLoaded();
-    const int count = qEnvironmentVariableIntValue("BENCH_FRAMES") > 0
-                          ? qEnvironmentVariableIntValue("BENCH_FRAMES")
-                          : 1000;
-    benchmark::RegisterBenchmark("BM_MapWithMarkersAndRoutes",
-                                 [](benchmark::State &state) { frames(state, true, s_loaded); })
-        ->UseManualTime()
-        ->Iterations(count)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BareMap", [](benchmark::State &state) { frames(state, false, s_bare); })
-        ->UseManualTime()
-        ->Iterations(count)
-        ->Unit(benchmark::kMillisecond);
+    const int count = Bench::frameCount(1000);
+    const struct
+    {
+        const char *name;
+        bool loaded;
+        Gesture gesture;
+        FrameStats *stats;
+    } runs[] = {
+        {"BM_DragMarkersAndRoutes", true, Gesture::Drag, &s_loaded[0]},
+        {"BM_DragBareMap", false, Gesture::Drag, &s_bare[0]},
+        {"BM_PinchMarkersAndRoutes", true, Gesture::Pinch, &s_loaded[1]},
+        {"BM_PinchBareMap", false, Gesture::Pinch, &s_bare[1]},
+    };
+    for (const auto &run : runs) {
+        benchmark::RegisterBenchmark(
+            run.name, [run](benchmark::State &state) { frames(state, run.loaded, run.gesture, *run.stats); })
+            ->UseManualTime()
+            ->Iterations(count)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (s_loaded.meanMs > 0 && s_bare.meanMs > 0) {
-        std::printf("markers and routes / bare map: mean %.2f (target below 2); worst loaded frame %.2f ms "
-                    "(target under 16.7)\n",
-                    s_loaded.meanMs / s_bare.meanMs, s_loaded.worstMs);
+    if (s_loaded[1].meanMs > 0 && s_bare[1].meanMs > 0) {
+        std::printf("pinch: markers and routes / bare map, mean %.2f; worst loaded frame %.2f ms\n",
+                    s_loaded[1].meanMs / s_bare[1].meanMs, s_loaded[1].worstMs);
+    }
+    if (s_loaded[0].meanMs > 0 && s_bare[0].meanMs > 0) {
+        std::printf("drag: markers and routes %.3f ms / bare map %.3f ms, mean\n", s_loaded[0].meanMs,
+                    s_bare[0].meanMs);
+        Bench::figure("map_ratio", s_loaded[0].meanMs / s_bare[0].meanMs, "<= 2.0");
+        Bench::figure("map_worst_ms", s_loaded[0].worstMs, "<= 8.3");
     }
     return 0;
 }

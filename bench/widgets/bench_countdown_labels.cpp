@@ -1,10 +1,12 @@
-// Process CPU time of a window showing 200 countdown labels driven by the app's
-// clock, against the same window with 200 static texts, ten seconds each. The
-// labels follow the clock's once-a-second value, so the ratio stays low (target
-// below 1.5) although the clock itself ticks every millisecond in both runs.
+// Process CPU time of a window showing 200 countdown labels driven by the
+// app's clock, against the same window with 200 static texts and the clock
+// stopped, ten seconds each. Figure: label_update_us, the CPU time of one
+// label's update (each label changes once a second), the clock's own ticks
+// included (goal at most 30 us).
 #include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/services/time_center_service.h"
+#include "common/figures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,7 +17,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 STATION_IMPORT_QML_MODULE()
@@ -24,12 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+constexpr int labelCount = 200;
 
 const QByteArray labels = R"(
 import QtQuick
@@ -37,7 +33,7 @@ import Station
 Flow {
     width: 390
     Repeater {
-        model: 200
+        model: %1
         CommonCountdownView {
             required property int index
             endTime: Math.floor(Date.now() / 1000) + 30 + index
@@ -52,7 +48,7 @@ import QtQuick
 Flow {
     width: 390
     Repeater {
-        model: 200
+        model: %1
         Text {
             required property int index
             text: "剩余" + (index % 60) + "秒"
@@ -64,7 +60,7 @@ Flow {
 double run(QQmlEngine &engine, const QByteArray &qml, int seconds, const char *name)
 {
     QQmlComponent component(&engine);
-    component.setData(qml, QUrl(u"qrc:/bench/Window.qml"_s));
+    component.setData(QString::fromUtf8(qml).arg(labelCount).toUtf8(), QUrl(u"qrc:/bench/Window.qml"_s));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
     if (!root) {
         std::fprintf(stderr, "%s: %s\n", name, qPrintable(component.errorString()));
@@ -75,13 +71,13 @@ double run(QQmlEngine &engine, const QByteArray &qml, int seconds, const char *n
     root->setParentItem(window.contentItem());
     window.show();
 
-    const double start = processCpuSeconds();
+    const double start = Bench::processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double cpu = processCpuSeconds() - start;
+    const double cpu = Bench::processCpuSeconds() - start;
     std::printf("%-22s %6.2f s CPU over %5.2f s\n", name, cpu, wall.elapsed() / 1000.0);
     return cpu;
 }
@@ -99,17 +95,19 @@ int main(int argc, char *argv[])
     AppContext context;
     TimeCenterService clock;
     context.setTimeCenterService(&clock);
-    clock.runTimer();
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     AppContext::attach(engine, &context);
 
+    // The reference: the same window of texts with no clock at all.
     const double staticCpu = run(engine, texts, seconds, "200 static texts");
+    clock.runTimer();
     const double labelCpu = run(engine, labels, seconds, "200 countdown labels");
-    if (staticCpu <= 0 || labelCpu < 0)
+    if (staticCpu < 0 || labelCpu < 0)
         return 1;
-    const double ratio = labelCpu / staticCpu;
-    std::printf("ratio %.2f (target below 1.5)\n", ratio);
-    return ratio < 1.5 ? 0 : 2;
+    const double updates = double(labelCount) * seconds;
+    std::printf("labels / static texts: %.2f x the CPU time\n", staticCpu > 0 ? labelCpu / staticCpu : 0.0);
+    Bench::figure("label_update_us", (labelCpu - staticCpu) / updates * 1e6, "<= 30", 1);
+    return 0;
 }

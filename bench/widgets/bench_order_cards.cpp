@@ -1,21 +1,29 @@
-// Frame times while scrolling a list of 1,000 order cards offscreen, beside the
-// same ListView with one plain text per row. A frame moves the list by 40
-// points and renders it (polish, sync, software render), so delegate creation
-// of the rows that come into view is inside the frame. A frame's time is the
-// CPU time of the one thread that does all of it. Reports the mean and worst
-// frame of each and their ratio (target below 3). The order board's own card
-// (its people, community line and button besides) is measured the same way
-// (target: mean ratio below 2, worst frame under 8.3 ms).
+// Frame times while scrolling 1,000 orders offscreen in three lists that
+// reuse their delegates: the history list's order cards, the board's cards
+// (people, community line and button besides) and, as the reference, one
+// plain text per row. A frame moves the list by 40 points and renders the
+// window (polish, sync, software render, grab), so that the rows coming into
+// view are built or rebound inside the frame; its time is the CPU time of the
+// whole process. Figures: history_cards_ratio and board_cards_ratio, each
+// list's mean frame / the plain rows' (goals at most 2.0 and 1.6), and
+// scroll_worst_ms, the worst frame of either card list (goal at most 8.3 ms).
+//
+// A reused card must draw the row it holds. At a few points of each scroll
+// every card on screen is compared, pixel by pixel, with a card built afresh
+// for the row the list says it holds; a card that shows another row (a
+// picture kept from before) makes the run fail, whatever its figures.
 #include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/data/models/task_model.h"
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/task_list_model.h"
+#include "common/figures.h"
 #include "env.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -25,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <numeric>
 
@@ -37,17 +44,19 @@ namespace {
 
 constexpr int rows = 1000;
 constexpr qreal stepPoints = 40;
+constexpr int checkEvery = 500;
 
-// A mix of the card's variants, so that the rows differ as on a real board.
+// A mix of the card's variants, so that the rows differ as on a real board;
+// each title carries its row, so that a card showing another row shows it.
 const char *const variants[] = {
-    R"({"title":"鲜花订单","deliveryAddress":"幸福小区 3号楼 2单元 1201","deliveryLocation":{"lat":39.9,"lng":116.4},
+    R"({"title":"鲜花订单 #%ROW","deliveryAddress":"幸福小区 3号楼 2单元 1201","deliveryLocation":{"lat":39.9,"lng":116.4},
         "isInner":true,"isPackaged":true,"taskStatus":0,"preDispatchType":1,"planFinishTime":%PLAN,"distance":523,
         "community":"幸福小区","taskType":1,"cargoNum":3,"cargoWeight":2,"cargoSpace":"B2"})",
-    R"({"title":"已完成","deliveryAddress":"长安街 1号","planFinishTime":%PLAN,"orderFinishTime":%FINISH,"deliveryType":0,
+    R"({"title":"已完成 #%ROW","deliveryAddress":"长安街 1号","planFinishTime":%PLAN,"orderFinishTime":%FINISH,"deliveryType":0,
         "riderName":"张三","vehicleName":"ZB-0012","cabinetIndex":2,"distance":1500})",
-    R"({"title":"接力单","deliveryAddress":"望京 SOHO T1 一层大堂","taskType":3,"cargoNum":1,"cargoWeight":0.5,
+    R"({"title":"接力单 #%ROW","deliveryAddress":"望京 SOHO T1 一层大堂","taskType":3,"cargoNum":1,"cargoWeight":0.5,
         "planFinishTime":%PLAN,"abnormalCategory":2,"distance":88})",
-    R"({"title":"装货单","deliveryAddress":"中关村大街 27号","taskType":2,"planFinishTime":%PLAN,"notAutoDispatchTo":1,
+    R"({"title":"装货单 #%ROW","deliveryAddress":"中关村大街 27号","taskType":2,"planFinishTime":%PLAN,"notAutoDispatchTo":1,
         "isInner":true,"distance":2400.5})",
 };
 
@@ -58,6 +67,7 @@ QList<TaskModel> boardTasks()
     tasks.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         QString json = QString::fromUtf8(variants[i % std::size(variants)]);
+        json.replace(u"%ROW"_s, QString::number(i));
         json.replace(u"%PLAN"_s, QString::number(now - 300 + i * 7));
         json.replace(u"%FINISH"_s, QString::number(now - 600 + i));
         tasks.append(TaskModel::fromJson(QJsonDocument::fromJson(json.toUtf8()).object()));
@@ -65,18 +75,30 @@ QList<TaskModel> boardTasks()
     return tasks;
 }
 
-const QByteArray cardList = R"(
-import QtQuick
-import Station
-ListView {
-    width: 390; height: 844
-    delegate: OrderTaskItem {
-        width: ListView.view.width
-        showType: TaskItemShowType.Finished
-    }
-})";
+// Each list's delegate as the list builds it, and the same card built on its
+// own for one row (its required properties given when it is made).
+struct ListKind
+{
+    const char *name;
+    const char *delegate;
+    const char *card;
+    bool takesIndexAndBoard;
+};
 
-const QByteArray boardList = R"(
+const ListKind historyCards{"history cards",
+                            "OrderTaskItem { width: 390; showType: TaskItemShowType.Finished }",
+                            "OrderTaskItem { width: 390; showType: TaskItemShowType.Finished }", false};
+const ListKind boardCards{"board cards", "BoardOrderCard { width: 390; controller: list.board }",
+                          "BoardOrderCard { width: 390 }", true};
+const ListKind plainRows{
+    "plain rows",
+    "Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }",
+    "Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }",
+    false};
+
+QByteArray listQml(const ListKind &kind)
+{
+    return (uR"(
 import QtQuick
 import Station
 ListView {
@@ -84,41 +106,26 @@ ListView {
     property RealTimeOrdersController board
     width: 390; height: 844
     reuseItems: true
-    delegate: BoardOrderCard {
-        width: list.width
-        controller: list.board
-    }
-})";
+    delegate: %1
+})"_s.arg(QString::fromLatin1(kind.delegate)))
+        .toUtf8();
+}
 
-const QByteArray textList = R"(
-import QtQuick
-ListView {
-    width: 390; height: 844
-    delegate: Text {
-        required property var task
-        width: ListView.view.width
-        height: 60
-        text: task.title
-        font.pixelSize: 16
-    }
-})";
-
-// CPU time of this thread (which also renders): steady on a busy machine.
-double threadCpuSeconds()
+QByteArray cardQml(const ListKind &kind)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    return (u"import QtQuick\nimport Station\n%1\n"_s.arg(QString::fromLatin1(kind.card))).toUtf8();
 }
 
 struct FrameStats
 {
     double meanMs = 0;
     double worstMs = 0;
+    int checked = 0;
+    int stale = 0;
 };
-FrameStats s_cards;
+FrameStats s_history;
 FrameStats s_board;
-FrameStats s_texts;
+FrameStats s_plain;
 
 // The objects main() builds that the cards read: the flag, the clock.
 struct App
@@ -136,7 +143,107 @@ struct App
     TimeCenterService clock;
 };
 
-void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
+// Share of pixels that differ by more than a rounding between two pictures.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int diff =
+                std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                          std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            differing += diff > 24;
+        }
+    }
+    return double(differing) / double(x.width() * x.height());
+}
+
+// Each card wholly on screen against a card built afresh for its row.
+class RowCheck
+{
+public:
+    RowCheck(QQmlEngine &engine, const ListKind &kind, TaskListModel &model, RealTimeOrdersController &board)
+        : m_component(&engine), m_model(model), m_takesIndexAndBoard(kind.takesIndexAndBoard)
+    {
+        m_component.setData(cardQml(kind), QUrl(u"qrc:/bench/Card.qml"_s));
+        m_board = &board;
+        m_window.resize(390, 844);
+        m_window.show();
+    }
+
+    [[nodiscard]] QString error() const { return m_component.errorString(); }
+
+    // Checks the cards of `list` in `frame`, the window's last picture.
+    void check(QQuickItem *list, const QImage &frame, FrameStats &stats)
+    {
+        const qreal contentY = list->property("contentY").toReal();
+        const QRectF view(0, 0, list->width(), list->height());
+        for (QQuickItem *card : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+            if (!card->isVisible())
+                continue;
+            const QRectF onScreen = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
+            if (!view.contains(onScreen) || onScreen.height() < 1)
+                continue;
+            int row = -1;
+            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, card->x() + 1),
+                                      Q_ARG(qreal, card->y() + 1));
+            if (row < 0)
+                continue;
+            ++stats.checked;
+            const QImage drawn = frame.copy(onScreen.toAlignedRect());
+            const QImage fresh = freshCard(row, onScreen);
+            if (differingShare(drawn, fresh) > 0.005) {
+                if (stats.stale == 0) {
+                    std::fprintf(stderr, "a card at %.0f (content %.0f) does not show row %d, %s\n",
+                                 onScreen.y(), contentY, row,
+                                 qPrintable(m_model.at(row).title.value_or(QString())));
+                    drawn.save(u"stale-drawn.png"_s);
+                    fresh.save(u"stale-fresh.png"_s);
+                }
+                ++stats.stale;
+            }
+        }
+    }
+
+private:
+    // The card of `row` alone, placed on the same fraction of a pixel as on screen.
+    QImage freshCard(int row, const QRectF &onScreen)
+    {
+        QVariantMap properties{{u"task"_s, m_model.get(row)}};
+        if (m_takesIndexAndBoard) {
+            properties.insert(u"index"_s, row);
+            properties.insert(u"controller"_s, QVariant::fromValue(m_board));
+        }
+        std::unique_ptr<QQuickItem> card(
+            qobject_cast<QQuickItem *>(m_component.createWithInitialProperties(properties)));
+        if (!card) {
+            std::fprintf(stderr, "%s\n", qPrintable(m_component.errorString()));
+            return {};
+        }
+        card->setParentItem(m_window.contentItem());
+        const QRect whole = onScreen.toAlignedRect();
+        card->setPosition(onScreen.topLeft() - QPointF(whole.topLeft()));
+        // A card that keeps a layer has it drawn in its first frame, shown from the next.
+        (void)m_window.grabWindow();
+        const QImage shot = m_window.grabWindow();
+        card->setParentItem(nullptr);
+        return shot.copy(QRect(QPoint(0, 0), whole.size()));
+    }
+
+    QQmlComponent m_component;
+    TaskListModel &m_model;
+    RealTimeOrdersController *m_board = nullptr;
+    bool m_takesIndexAndBoard = false;
+    QQuickWindow m_window;
+};
+
+void scroll(benchmark::State &state, const ListKind &kind, FrameStats &stats)
 {
     App app;
     TaskListModel model;
@@ -144,20 +251,18 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
     // The board's cards read their tab's parts and button from an unstarted
     // board: the counter tab, with a community line and "派单".
     RealTimeOrdersController board;
-    QVariantMap initial{{u"model"_s, QVariant::fromValue(&model)}};
-    if (qml.contains("RealTimeOrdersController"))
-        initial.insert(u"board"_s, QVariant::fromValue(&board));
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     AppContext::attach(engine, &app.context);
     QQmlComponent component(&engine);
-    component.setData(qml, QUrl(u"qrc:/bench/List.qml"_s));
-    std::unique_ptr<QQuickItem> list(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial)));
+    component.setData(listQml(kind), QUrl(u"qrc:/bench/List.qml"_s));
+    std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{u"model"_s, QVariant::fromValue(&model)}, {u"board"_s, QVariant::fromValue(&board)}})));
     if (!list) {
         state.SkipWithError(qPrintable(component.errorString()));
         return;
     }
+    RowCheck rowCheck(engine, kind, model, board);
     QQuickWindow window;
     window.resize(390, 844);
     list->setParentItem(window.contentItem());
@@ -166,23 +271,30 @@ void scroll(benchmark::State &state, const QByteArray &qml, FrameStats &stats)
 
     std::vector<double> frames;
     for (auto _ : state) {
-        const double start = threadCpuSeconds();
+        const double start = Bench::processCpuSeconds();
         const qreal end = list->property("contentHeight").toReal() - list->height();
         qreal y = list->property("contentY").toReal() + stepPoints;
         if (y > end)
             y = 0;                        // back to the top: the list rebuilds the first rows
-        list->setProperty("contentY", y); // builds the rows that come into view
-        // Rows that left the view are deleted later: that is part of the frame too.
+        list->setProperty("contentY", y); // builds or rebinds the rows that come into view
+        // Rows that left the view are released later: that is part of the frame too.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        benchmark::DoNotOptimize(window.grabWindow());
-        const double seconds = threadCpuSeconds() - start;
+        const QImage frame = window.grabWindow();
+        const double seconds = Bench::processCpuSeconds() - start;
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
+        if (frames.size() % checkEvery == 0) {
+            state.PauseTiming();
+            rowCheck.check(list.get(), frame, stats);
+            state.ResumeTiming();
+        }
     }
     stats.meanMs = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size()) * 1e3;
     stats.worstMs = *std::max_element(frames.begin(), frames.end()) * 1e3;
     state.counters["mean_ms"] = stats.meanMs;
     state.counters["worst_ms"] = stats.worstMs;
+    state.counters["rows_checked"] = stats.checked;
+    state.counters["rows_stale"] = stats.stale;
 }
 
 } // namespace
@@ -191,37 +303,46 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QmlModule::ensureLoaded();
-    // Enough frames to scroll the whole card list (about 130 points a card) once;
-    // BENCH_FRAMES sets fewer, for a profiler.
-    const int frames = qEnvironmentVariableIntValue("BENCH_FRAMES") > 0
-                           ? qEnvironmentVariableIntValue("BENCH_FRAMES")
-                           : 3500;
-    benchmark::RegisterBenchmark("BM_ScrollOrderCards",
-                                 [](benchmark::State &state) { scroll(state, cardList, s_cards); })
-        ->UseManualTime()
-        ->Iterations(frames)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ScrollBoardCards",
-                                 [](benchmark::State &state) { scroll(state, boardList, s_board); })
-        ->UseManualTime()
-        ->Iterations(frames)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ScrollPlainTexts",
-                                 [](benchmark::State &state) { scroll(state, textList, s_texts); })
-        ->UseManualTime()
-        ->Iterations(frames)
-        ->Unit(benchmark::kMillisecond);
+    // Enough frames to scroll the whole card list (about 130 points a card) once.
+    const int frames = Bench::frameCount(3500);
+    const struct
+    {
+        const char *name;
+        const ListKind *kind;
+        FrameStats *stats;
+    } runs[] = {{"BM_ScrollHistoryCards", &historyCards, &s_history},
+                {"BM_ScrollBoardCards", &boardCards, &s_board},
+                {"BM_ScrollPlainRows", &plainRows, &s_plain}};
+    for (const auto &run : runs) {
+        benchmark::RegisterBenchmark(run.name,
+                                     [run](benchmark::State &state) { scroll(state, *run.kind, *run.stats); })
+            ->UseManualTime()
+            ->Iterations(frames)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (s_cards.meanMs > 0 && s_texts.meanMs > 0) {
-        std::printf("order cards / plain texts: mean %.2f, worst %.2f (target below 3)\n",
-                    s_cards.meanMs / s_texts.meanMs, s_cards.worstMs / s_texts.worstMs);
+
+    int stale = 0;
+    for (const auto &run : runs) {
+        std::printf("%-14s mean %.3f ms, worst %.2f ms; cards checked against their rows: %d, wrong: %d\n",
+                    run.kind->name, run.stats->meanMs, run.stats->worstMs, run.stats->checked,
+                    run.stats->stale);
+        stale += run.stats->stale;
     }
-    if (s_board.meanMs > 0 && s_texts.meanMs > 0) {
-        std::printf(
-            "board cards / plain texts: mean %.2f (target below 2), worst frame %.1f ms (target under 8.3)\n",
-            s_board.meanMs / s_texts.meanMs, s_board.worstMs);
+    if (s_plain.meanMs > 0) {
+        if (s_history.meanMs > 0)
+            Bench::figure("history_cards_ratio", s_history.meanMs / s_plain.meanMs, "<= 2.0");
+        if (s_board.meanMs > 0)
+            Bench::figure("board_cards_ratio", s_board.meanMs / s_plain.meanMs, "<= 1.6");
+    }
+    if (s_history.meanMs > 0 || s_board.meanMs > 0)
+        Bench::figure("scroll_worst_ms", std::max(s_history.worstMs, s_board.worstMs), "<= 8.3");
+    if (stale > 0) {
+        std::printf("%d cards drew another row than the one they hold: the figures above do not count\n",
+                    stale);
+        return 1;
     }
     return 0;
 }

@@ -3,10 +3,12 @@
 #include "app/routes/app_pages.h"
 #include "app/utils/ui_util.h"
 #include "build_config.h"
+#include "platform/device/safe_area.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,12 @@ namespace {
 QString packageName(const AppRoot::Options &options)
 {
     return options.package ? options.package->packageName : QString::fromUtf8(BuildConfig::packageName);
+}
+
+bool isOnThisMachine(const QUrl &url)
+{
+    const QString host = url.host();
+    return host == u"localhost"_s || host == u"::1"_s || host.startsWith(u"127."_s);
 }
 
 } // namespace
@@ -35,13 +43,29 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     crashReporter.init(sentryDsnFor(kind));
     crashReporter.setRelease(QString::fromUtf8(BuildConfig::appVersion));
     crashReporter.setEnvironment(kind == BuildKind::Development ? u"development"_s : u"production"_s);
-    // A fatal message of the last run waits here to be sent.
-    crashReporter.setOutbox(QDir(keyValueStore.directory()).filePath(u"crash-reports"_s));
+    // What the last run could not send waits here, in the app's own folder.
+    crashReporter.setOutbox(options.crashOutbox.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                      u"/crash-reports"_s
+                                : options.crashOutbox);
     if (options.reportMessages) {
         crashReporter.installMessageHandler();
-        crashReporter.sendPending();
+        crashReporter.installCrashHandlers();
+        // Once start-up has chosen the build kind's DSN and API host.
+        connect(&startUp, &StartUp::finished, this, [this] { crashReporter.sendPending(); });
+    }
+    if (kind == BuildKind::Development) {
+        // A development build talking to a stand-in on this machine reports to
+        // that stand-in, whatever its port.
+        connect(&env, &Env::apiHostChanged, this, [this] {
+            const QUrl host(env.apiHost());
+            crashReporter.setOrigin(isOnThisMachine(host) ? host : QUrl());
+        });
     }
 
+    session.setImageCache(&imageCache);
+    // A production build keeps no picture that crossed the network in the clear.
+    imageCache.setKeepsPlainHttp(kind == BuildKind::Development);
     if (options.package)
         userService.setPackageInfo(*options.package);
     commonUtil.setNetwork(&network);
@@ -104,6 +128,10 @@ void AppRoot::start()
 
 void AppRoot::loadShell()
 {
+#ifndef Q_OS_IOS
+    // A desktop can stand in for a notched phone (STATION_SAFE_AREA="top,right,bottom,left").
+    SafeArea::instance()->simulateFromEnvironment(&orientation);
+#endif
     engine.load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
     if (engine.rootObjects().isEmpty()) {
         m_qmlProblems.append(u"the shell did not load"_s);
@@ -111,6 +139,9 @@ void AppRoot::loadShell()
         return;
     }
     appLifecycle.watchWindow(window());
+#ifdef Q_OS_IOS
+    SafeArea::instance()->followWindow(window());
+#endif
     UIUtil::setAppWindow(window());
     AppPages::openInitialRoute(navigator, container, context);
     Q_EMIT shellLoaded(true);

@@ -61,7 +61,11 @@ public:
         // Development builds only: the API host used once the session service
         // has chosen the build kind's (a stand-in server on a free port).
         QString apiHost;
-        // Routes every console message to the crash reporter.
+        // Where crash reports wait for the next start; "crash-reports" in the
+        // app's private data folder when empty.
+        QString crashOutbox;
+        // Reports critical and fatal console messages and crashes of the
+        // process, and sends what an earlier run left in the outbox.
         bool reportMessages = true;
     };
 

@@ -207,9 +207,11 @@ bool SelfTest::topRests() const
 {
     QQuickItem *loader = topItem(QString());
     QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
-    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()))
+    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()) || !qFuzzyIsNull(entry->y()))
         return false;
-    return entry->property("rise").toReal() == 1.0;
+    // While a closed entry leaves, the stack takes no touch.
+    const QQuickItem *stack = findItem(m_root.window()->contentItem(), u"pageStack"_s);
+    return entry->property("rise").toReal() == 1.0 && stack && !stack->property("shielding").toBool();
 }
 
 bool SelfTest::canTap(const QString &name) const

@@ -1,4 +1,6 @@
-#include "records_fuzz_entry.h"
+// The record parsers: one input, read as JSON text, goes to every record
+// parser and writer.
+#include "fuzz_entry.h"
 
 #include "app/data/models/app_info_content.h"
 #include "app/data/models/arrange_item.h"
@@ -81,7 +83,7 @@ template<class... R> void keysOfAll(QStringList &keys, std::tuple<R...> *)
 
 } // namespace
 
-int fuzzRecords(const uint8_t *data, size_t size)
+int fuzzOneInput(const uint8_t *data, size_t size)
 {
     if (size > 1 << 20)
         return 0;
@@ -103,18 +105,14 @@ int fuzzRecords(const uint8_t *data, size_t size)
     return 0;
 }
 
-QStringList fuzzDictionaryKeys()
+QStringList fuzzDictionary()
 {
+    QStringList tokens = jsonTokens();
     QStringList keys;
     keysOfAll(keys, static_cast<AllRecords *>(nullptr));
     keys.removeDuplicates();
     keys.sort();
-    return keys;
+    for (const QString &key : std::as_const(keys))
+        tokens.append(u'"' + key + u'"');
+    return tokens;
 }
-
-#ifdef STATION_LIBFUZZER
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    return fuzzRecords(data, size);
-}
-#endif

@@ -1,28 +1,45 @@
-// Replays the fuzz corpus through the same entry the fuzzer uses, so the
+// Replays a fuzz corpus through the same entry the fuzzer uses, so that the
 // ordinary build checks every seed; "--dict FILE" writes the fuzzer's
-// dictionary from the record tables.
-#include "records_fuzz_entry.h"
+// dictionary from the target's tokens.
+#include "fuzz_entry.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QTextStream>
 
+namespace {
+
+// One libFuzzer dictionary line: the token quoted, with quotes, backslashes
+// and bytes outside printable ASCII escaped.
+QByteArray dictionaryLine(const QString &token)
+{
+    QByteArray line = "\"";
+    for (const char c : token.toUtf8()) {
+        const auto byte = uchar(c);
+        if (c == '"' || c == '\\')
+            line += '\\' + QByteArray(1, c);
+        else if (byte < 0x20 || byte > 0x7e)
+            line += "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0');
+        else
+            line += c;
+    }
+    return line + "\"\n";
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const QStringList args = app.arguments().mid(1);
 
     if (args.size() == 2 && args.first() == QLatin1String("--dict")) {
         QFile out(args.at(1));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 2;
-        QTextStream stream(&out);
-        for (const char *token : {"{", "}", "[", "]", ":", ",", "null", "true", "false", "0", "-1", "1.5",
-                                  "9223372036854775807", "9223372036854775808", "1e300"})
-            stream << "\"" << QString::fromLatin1(token) << "\"\n";
-        for (const QString &key : fuzzDictionaryKeys())
-            stream << "\"\\\"" << key << "\\\"\"\n";
+        for (const QString &token : fuzzDictionary())
+            out.write(dictionaryLine(token));
         return 0;
     }
 
@@ -33,17 +50,19 @@ int main(int argc, char *argv[])
             QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 files.append(it.next());
+            files.sort();
         } else {
             files.append(path);
         }
-        for (const QString &file : files) {
+        for (const QString &file : std::as_const(files)) {
             QFile input(file);
             if (!input.open(QIODevice::ReadOnly)) {
                 QTextStream(stderr) << "cannot read " << file << "\n";
                 return 1;
             }
             const QByteArray data = input.readAll();
-            fuzzRecords(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+            QTextStream(stdout) << QFileInfo(file).fileName() << "\n";
+            fuzzOneInput(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
             ++replayed;
         }
     }

@@ -19,7 +19,7 @@
 using namespace Qt::StringLiterals;
 
 Flow::Flow(QStringList standinArgs)
-    : standin(standinArgs << u"--no-ticker"_s),
+    : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
       m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     // Each flow starts from an app that has never run.
@@ -51,7 +51,7 @@ Flow::~Flow()
     }
 }
 
-bool Flow::storeManager()
+bool Flow::storeManager(Review review)
 {
     // Written by an app that ran before, as the splash page finds it.
     KeyValueStore store(m_storeDirectory.path());
@@ -61,14 +61,17 @@ bool Flow::storeManager()
     users.init([&ready] { ready = true; });
     if (!QTest::qWaitFor([&ready] { return ready; }))
         return false;
+    const bool pending = review == Review::Pending;
     UserModel user;
-    user.id = 1001;
-    user.token = u"standin-token-1001"_s;
+    user.id = pending ? 1002 : 1001;
+    user.token = pending ? u"standin-token-1002"_s : u"standin-token-1001"_s;
     user.userType = 4;
-    user.shopId = 11;
-    user.shopName = u"望京站"_s;
-    user.isLimited = false;
+    user.shopId = pending ? 12 : 11;
+    user.shopName = pending ? u"酒仙桥站"_s : u"望京站"_s;
+    user.isLimited = pending;
     users.setCurrentUser(user);
+    if (pending)
+        users.setInReview(true);
     return QTest::qWaitFor([&secure] { return secure.isIdle(); });
 }
 
@@ -99,7 +102,10 @@ QQuickItem *Flow::restingTop()
 {
     QQuickItem *loader = find(u"entry-%1"_s.arg(app->navigator.topId()));
     QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
-    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()))
+    if (!entry || !qFuzzyIsNull(loader->mapToScene(QPointF(0, 0)).x()) || !qFuzzyIsNull(entry->y()))
+        return nullptr;
+    const QQuickItem *stack = find(u"pageStack"_s);
+    if (!stack || stack->property("shielding").toBool())
         return nullptr;
     if (entry->property("rise").toReal() != 1.0 || Find::runningAnimation(entry))
         return nullptr;
@@ -140,7 +146,18 @@ bool Flow::reveal(QQuickItem *item)
 
 void Flow::tapItem(QQuickItem *item)
 {
-    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item));
+    // A user taps an item once the stack takes touches again.
+    if (!QTest::qWaitFor([this] {
+            const QQuickItem *stack = find(u"pageStack"_s);
+            return stack && !stack->property("shielding").toBool();
+        }))
+        qWarning() << "the stack still takes no touch";
+    tapAt(centreOf(item));
+}
+
+void Flow::tapAt(QPoint point)
+{
+    QTest::mouseClick(window(), Qt::LeftButton, {}, point);
 }
 
 bool Flow::nextFrame()

@@ -24,29 +24,35 @@
 class Flow
 {
 public:
-    // Extra arguments for the stand-in ("--no-ticker" is always given). With
-    // "--mqtt-port N" the app's remote driving uses the stand-in's broker there.
+    // Extra arguments for the stand-in ("--no-ticker" is given unless they
+    // ask for live counters with "--ticker-ms N"). With "--mqtt-port N" the
+    // app's remote driving uses the stand-in's broker there.
     explicit Flow(QStringList standinArgs = {});
     ~Flow();
     Flow(const Flow &) = delete;
     Flow &operator=(const Flow &) = delete;
 
     // Before start(): stores the stand-in's sample station manager of shop
-    // 11 as a signed-in session, for the splash decision to find.
-    bool storeManager();
+    // 11 as a signed-in session, for the splash decision to find. Under
+    // review: its manager of shop 12 whose account awaits review (1002), with
+    // the review state the login stored.
+    enum class Review { Passed, Pending };
+    bool storeManager(Review review = Review::Passed);
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();
 
-    // The top entry of the stack, once it has slid in and come to rest: nothing in it moves (but
-    // endless loops), no list in it scrolls.
+    // The top entry of the stack, once it has slid in and come to rest and the stack takes touches:
+    // nothing in it moves (but endless loops), no list in it scrolls.
     QQuickItem *restingTop();
     // Taps the item named `name` that shows on the top entry once that entry rests, scrolled on
     // screen first.
     bool tap(const QString &name);
-    // Taps `item` where it is now.
+    // Taps `item` where it is now, once the stack takes touches (no closed entry is leaving).
     void tapItem(QQuickItem *item);
     // Scrolls the lists and pages that hold `item` until all of it is on screen, as a user would.
     bool reveal(QQuickItem *item);
+    // Taps the window at `point` at once.
+    void tapAt(QPoint point);
     // Waits for a frame, so that items built since the last one are laid out.
     bool nextFrame();
     // Types `text` key by key into whatever has the focus.

@@ -1,23 +1,33 @@
 #include "support/mosquitto_broker.h"
 
+#include "app/modules/vehicle_control/controllers/remote_control_session.h"
 #include "support/standin_server.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUuid>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString findBroker()
+QString findProgram(const QString &name)
 {
-    QString path = QStandardPaths::findExecutable(u"mosquitto"_s);
+    QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty())
-        path = QStandardPaths::findExecutable(u"mosquitto"_s, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
+        path = QStandardPaths::findExecutable(name, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
     return path;
 }
+
+const QString passwordFile = u"passwords"_s;
+const QString aclFile = u"acl"_s;
+const QString reloaded = u"Reloading config."_s;
 } // namespace
 
 MosquittoBroker::MosquittoBroker()
@@ -36,11 +46,119 @@ void MosquittoBroker::setTls(const QString &certFile, const QString &keyFile)
     m_keyFile = keyFile;
 }
 
+QString MosquittoBroker::vehicleUser(qint64 vehicleId)
+{
+    return u"vehicle_%1"_s.arg(vehicleId);
+}
+
+bool MosquittoBroker::addLogin(const QString &user, const QString &password, const QStringList &rights)
+{
+    m_logins.removeIf([&](const Login &login) { return login.user == user; });
+    m_logins.append({user, password, rights});
+    if (!m_written)
+        return true;
+    return writeLogins({m_logins.constLast()}) && reload();
+}
+
+bool MosquittoBroker::addDriver(qint64 userId, const QString &token, const QList<qint64> &vehicleIds)
+{
+    QStringList rights;
+    for (const qint64 id : vehicleIds) {
+        const QString suffix = RemoteControlSession::topicSuffix(id);
+        rights << u"topic write remote_control_command_"_s + suffix
+               << u"topic write remote_safety_cmd_"_s + suffix
+               << u"topic read remote_control_state_"_s + suffix;
+    }
+    return addLogin(QString::number(userId), token, rights);
+}
+
+bool MosquittoBroker::addVehicle(qint64 vehicleId)
+{
+    const QString user = vehicleUser(vehicleId);
+    for (const Login &login : std::as_const(m_logins)) {
+        if (login.user == user)
+            return true;
+    }
+    const QString suffix = RemoteControlSession::topicSuffix(vehicleId);
+    return addLogin(user, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                    {u"topic read remote_control_command_"_s + suffix,
+                     u"topic read remote_safety_cmd_"_s + suffix,
+                     u"topic write remote_control_state_"_s + suffix});
+}
+
+MqttLink MosquittoBroker::link(const QString &user) const
+{
+    MqttLink link;
+    link.host = u"127.0.0.1"_s;
+    link.port = m_port;
+    for (const Login &login : m_logins) {
+        if (login.user == user) {
+            link.username = login.user;
+            link.password = login.password;
+        }
+    }
+    return link;
+}
+
+bool MosquittoBroker::writeLogins(const QList<Login> &added)
+{
+    const QString passwords = m_dir.filePath(passwordFile);
+    if (!m_written) {
+        QFile file(passwords);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_error = u"cannot write "_s + passwords;
+            return false;
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QString tool = findProgram(u"mosquitto_passwd"_s);
+    if (tool.isEmpty()) {
+        m_error = u"mosquitto_passwd is not installed (run scripts/bootstrap)"_s;
+        return false;
+    }
+    for (const Login &login : added) {
+        QProcess process;
+        process.start(tool, {u"-b"_s, passwords, login.user, login.password});
+        if (!process.waitForFinished(5000) || process.exitCode() != 0) {
+            m_error = u"mosquitto_passwd failed: "_s + QString::fromUtf8(process.readAllStandardError());
+            return false;
+        }
+    }
+    QSaveFile acl(m_dir.filePath(aclFile));
+    if (!acl.open(QIODevice::WriteOnly))
+        return false;
+    for (const Login &login : std::as_const(m_logins))
+        acl.write((u"user "_s + login.user + u'\n' + login.rights.join(u'\n') + u"\n\n"_s).toUtf8());
+    m_written = acl.commit();
+    return m_written;
+}
+
+bool MosquittoBroker::reload()
+{
+    if (!isRunning())
+        return true;
+    const qsizetype before = log().count(reloaded);
+    ::kill(pid_t(m_process.processId()), SIGHUP);
+    // The broker serves nobody while it rereads its files: once it says so,
+    // every later connect meets the new logins.
+    const QDeadlineTimer deadline(5000);
+    while (log().count(reloaded) == before) {
+        if (deadline.hasExpired()) {
+            m_error = u"mosquitto did not reload its logins"_s;
+            return false;
+        }
+        m_process.waitForReadyRead(50);
+    }
+    return true;
+}
+
 bool MosquittoBroker::start()
 {
     if (isRunning())
         return true;
-    const QString broker = findBroker();
+    if (!m_written && !writeLogins(m_logins))
+        return false;
+    const QString broker = findProgram(u"mosquitto"_s);
     if (broker.isEmpty()) {
         m_error = u"mosquitto is not installed (run scripts/bootstrap)"_s;
         return false;
@@ -54,10 +172,14 @@ bool MosquittoBroker::start()
         return false;
     }
     file.write(
-        u"listener %1 127.0.0.1\nallow_anonymous true\nset_tcp_nodelay true\npersistence false\n"
-        "log_dest stderr\nlog_timestamp false\nlog_type error\nlog_type warning\nlog_type notice\nlog_type information\n"_s
-            .arg(m_port)
+        u"listener %1 127.0.0.1\nallow_anonymous false\npassword_file %2\nacl_file %3\nset_tcp_nodelay true\n"
+        "persistence false\nlog_dest stderr\nlog_timestamp false\nlog_type error\nlog_type warning\n"
+        "log_type notice\nlog_type information\n"_s.arg(m_port)
+            .arg(m_dir.filePath(passwordFile), m_dir.filePath(aclFile))
             .toUtf8());
+    // Run as root, the broker would read its files as the user it drops to.
+    if (::geteuid() == 0)
+        file.write("user root\n");
     if (m_verbose)
         file.write("log_type all\n");
     if (!m_certFile.isEmpty())

@@ -1,12 +1,20 @@
 #pragma once
 
+#include "platform/mqtt/mqtt_link.h"
+
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
-// A mosquitto broker on a free loopback port, started by the test itself
-// (anonymous, no persistence, Nagle off so that a QoS 2 round trip takes about
-// a millisecond). stop() and start() again keep the port.
+// A mosquitto broker on a free loopback port, started by the test itself and
+// configured as a deployment would be: no anonymous clients, a password file
+// and topic rights (no persistence, Nagle off so that a QoS 2 round trip takes
+// about a millisecond). stop() and start() again keep the port and the logins.
+//
+// Logins added while the broker runs are written at once and the broker
+// rereads its files (SIGHUP) before the call returns.
 class MosquittoBroker
 {
 public:
@@ -19,6 +27,18 @@ public:
     // Logs every packet in and out (from the next start() on), so that a test
     // can read the order in which the broker saw them.
     void setVerbose(bool verbose) { m_verbose = verbose; }
+
+    // A login with its topic rights, each an acl_file line ("topic read x/y").
+    bool addLogin(const QString &user, const QString &password, const QStringList &rights);
+    // The rights of a vehicle manager: write the command and safety topics and
+    // read the state topic of these vehicles, nothing else.
+    bool addDriver(qint64 userId, const QString &token, const QList<qint64> &vehicleIds);
+    // The vehicle's own login "vehicle_<id>": reads its command and safety
+    // topics, writes its state topic. Added once.
+    bool addVehicle(qint64 vehicleId);
+    // This broker for a login added before (none for an unknown user).
+    [[nodiscard]] MqttLink link(const QString &user = {}) const;
+    [[nodiscard]] static QString vehicleUser(qint64 vehicleId);
 
     // Starts and waits until the port answers; false with error() set otherwise.
     bool start();
@@ -33,6 +53,16 @@ public:
     [[nodiscard]] QString log();
 
 private:
+    struct Login
+    {
+        QString user;
+        QString password;
+        QStringList rights;
+    };
+
+    bool writeLogins(const QList<Login> &added);
+    bool reload();
+
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
@@ -41,4 +71,7 @@ private:
     QString m_certFile;
     QString m_keyFile;
     bool m_verbose = false;
+    QList<Login> m_logins;
+    // Whether the password file holds every login.
+    bool m_written = false;
 };

@@ -100,7 +100,8 @@ bool StackWindow::waitResting(int entryId) const
                    loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
                QQuickItem *view = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
                return view && entry && qFuzzyIsNull(view->mapToScene(QPointF(0, 0)).x()) &&
-                      entry->property("rise").toReal() == 1.0 && !Find::runningAnimation(entry);
+                      qFuzzyIsNull(entry->y()) && entry->property("rise").toReal() == 1.0 &&
+                      !Find::runningAnimation(entry) && !pageStack()->property("shielding").toBool();
            }) &&
            nextFrame();
 }
@@ -119,6 +120,9 @@ void StackWindow::tap(QQuickItem *item, std::optional<QPointF> offset) const
 {
     if (!item)
         return;
+    // A user taps an item once the stack takes touches again.
+    if (!QTest::qWaitFor([this] { return !pageStack()->property("shielding").toBool(); }))
+        qWarning() << "the stack still takes no touch";
     const QPointF local = offset.value_or(QPointF(item->width() / 2, item->height() / 2));
     tapAt(item->mapToScene(local));
 }

@@ -88,6 +88,12 @@ QString StandinServer::output()
     return m_output;
 }
 
+void StandinServer::discardOutput()
+{
+    m_process.readAll();
+    m_output.clear();
+}
+
 QJsonValue StandinServer::get(const QString &path)
 {
     return request(u"GET"_s, path, {});

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] QString baseUrl() const;
     // Everything the server printed so far.
     [[nodiscard]] QString output();
+    // Forgets what it printed so far (a long run would keep every request line).
+    void discardOutput();
     [[nodiscard]] QString error() const { return m_error; }
 
     // The envelope's "data" of a request, null when it failed.

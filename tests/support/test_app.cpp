@@ -38,6 +38,7 @@ TestApp::TestApp()
         UserService::Storage{&store, &secureStore, &nativeBridge, &env, &crashReporter});
     userService->setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
     session = std::make_unique<Session>(userService.get(), &socketIoService, &env, &navigator, &commonUtil);
+    session->setImageCache(&imageCache);
     apiClient = std::make_unique<ApiClient>(ApiClient::Services{
         &network, &env, userService.get(), &reachability, &commonUtil, &pushClient, session.get()});
     jpushUtil = std::make_unique<JpushUtil>(&pushClient, apiClient.get(), &navigator, userService.get());

@@ -18,6 +18,7 @@
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
 #include "platform/device/text_settings.h"
+#include "platform/image_cache/image_cache.h"
 #include "platform/launcher/launcher.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
@@ -114,6 +115,8 @@ public:
     Orientation orientation;
     CrashReporter crashReporter;
     QTemporaryDir dir;
+    // Emptied by the session's end, as the app's is.
+    ImageCache imageCache{dir.filePath(QStringLiteral("images"))};
     KeyValueStore store;
     SecureStore secureStore;
     NativeBridge nativeBridge;

@@ -22,14 +22,24 @@ QString VehiclePeer::program()
     return QString::fromUtf8(VEHICLE_PEER_PATH);
 }
 
-bool VehiclePeer::start(quint16 brokerPort, qint64 vehicleId, const QString &script,
+bool VehiclePeer::start(MosquittoBroker &broker, qint64 vehicleId, const QString &script,
                         const QStringList &extraArgs)
 {
     stop();
     m_lines.clear();
     m_buffer.clear();
-    m_process.start(program(), QStringList{u"--port"_s, QString::number(brokerPort), u"--vehicle"_s,
-                                           QString::number(vehicleId), u"--script"_s, script} +
+    if (!broker.addVehicle(vehicleId)) {
+        m_errors = broker.error();
+        return false;
+    }
+    const MqttLink link = broker.link(MosquittoBroker::vehicleUser(vehicleId));
+    // The password goes through the environment, not the command line (which anyone may list).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VEHICLE_PEER_PASSWORD"_s, link.password);
+    m_process.setProcessEnvironment(environment);
+    m_process.start(program(), QStringList{u"--port"_s, QString::number(link.port), u"--vehicle"_s,
+                                           QString::number(vehicleId), u"--username"_s, link.username,
+                                           u"--script"_s, script} +
                                    extraArgs);
     if (!m_process.waitForStarted(5000))
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/mosquitto_broker.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -17,8 +19,9 @@ public:
     explicit VehiclePeer(QObject *parent = nullptr);
     ~VehiclePeer() override;
 
-    // Starts and waits until both topics are subscribed.
-    bool start(quint16 brokerPort, qint64 vehicleId, const QString &script = QStringLiteral("takeover"),
+    // Starts with the vehicle's own login on this broker (added if missing)
+    // and waits until both topics are subscribed.
+    bool start(MosquittoBroker &broker, qint64 vehicleId, const QString &script = QStringLiteral("takeover"),
                const QStringList &extraArgs = {});
     void stop();
 

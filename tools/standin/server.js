@@ -38,6 +38,29 @@ const api = {
   remoteVehicleIds: new Set(),
 };
 
+// The signed-in user ({ uid, token }), set by a login (or --uid/--token). The
+// stand-in issues the tokens, so setting it also gives that user a login on
+// the broker, as a deployment's server keeps its broker's password file.
+let session;
+let admitToBroker = null;
+Object.defineProperty(api, 'session', {
+  enumerable: true,
+  get: () => session,
+  set: (value) => {
+    session = value;
+    if (value && admitToBroker) admitToBroker(value);
+  },
+});
+
+// The vehicles a user may drive: a vehicle manager's (user type 7) are the
+// sample vehicle manager's vehicles; nobody else drives any.
+function vehiclesOf(uid) {
+  const account = Object.values(api.data('login').accounts)
+    .find((a) => a.userInfo && String(a.userInfo.id) === String(uid));
+  if (!account || account.userInfo.userType !== 7) return [];
+  return api.data('vehicle_manager').vehicles.map((v) => v.id);
+}
+
 for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
   if (file.endsWith('.js')) require(path.join(__dirname, 'routes', file))(api);
 }
@@ -119,7 +142,20 @@ server.listen(port, '127.0.0.1', async () => {
   if (mqttPort) {
     try {
       const { startMqtt } = require('./mqtt');
-      stopMqtt = await startMqtt({ port: mqttPort, peerPath: vehiclePeer, vehicleIds: [...api.remoteVehicleIds] });
+      const mqtt = await startMqtt({
+        port: mqttPort,
+        peerPath: vehiclePeer,
+        vehicleIds: [...api.remoteVehicleIds],
+        sessions: session ? [{ session, vehicleIds: vehiclesOf(session.uid) }] : [],
+      });
+      stopMqtt = mqtt.stop;
+      admitToBroker = (value) => {
+        try {
+          mqtt.admit(value, vehiclesOf(value.uid));
+        } catch (error) {
+          console.error('no broker login for the user:', error.message);
+        }
+      };
     } catch (error) {
       console.error('remote driving unavailable:', error.message);
       process.exit(1);

@@ -3,8 +3,11 @@
 // answers on the state topic by script. Each line read from standard input is
 // published to the state topic as it stands; the peer ends at the end of input.
 //
-//   vehicle_peer --port N --vehicle ID [--host H] [--script NAME]
+//   vehicle_peer --port N --vehicle ID [--host H] [--username U] [--script NAME]
 //                [--other-client N] [--mode4-at SEQ]
+//
+// With --username the peer logs in with the password in VEHICLE_PEER_PASSWORD
+// (kept off the command line, which every user of the machine can list).
 //
 // Scripts (the first driving command of each client starts them):
 //   takeover   {5, that client}; {0, -1} on its first READY command (default)
@@ -17,7 +20,8 @@
 //
 // Output lines: {"event":"ready"} once both topics are subscribed (again after
 // every reconnect), {"event":"command",...}, {"event":"safety",...},
-// {"event":"state",...} for what it published, {"event":"undecodable",...}.
+// {"event":"state",...} for what it published, {"event":"undecodable",...},
+// {"event":"refused","code":N} when the broker refuses the login.
 #include "app/widgets/remote_control_cmd.pb.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -44,6 +48,7 @@ struct Config
     int port = 1883;
     long vehicle = 0;
     std::string script = "takeover";
+    std::string username;
     long long otherClient = 999;
     unsigned mode4At = 46;
 };
@@ -174,8 +179,10 @@ void runScript(mosquitto *mosq, Peer &peer, const Command &command)
 void onConnect(mosquitto *mosq, void *obj, int rc)
 {
     auto &peer = *static_cast<Peer *>(obj);
-    if (rc != 0)
+    if (rc != 0) {
+        printLine(peer, "{\"event\":\"refused\",\"code\":" + std::to_string(rc) + "}");
         return;
+    }
     char *topics[] = {peer.commandTopic.data(), peer.safetyTopic.data()};
     mosquitto_subscribe_multiple(mosq, &peer.subscribeMid, 2, topics, 2, 0, nullptr);
 }
@@ -231,6 +238,8 @@ bool parse(int argc, char **argv, Config &config)
             config.port = std::atoi(value);
         else if (arg == "--vehicle")
             config.vehicle = std::atol(value);
+        else if (arg == "--username")
+            config.username = value;
         else if (arg == "--script")
             config.script = value;
         else if (arg == "--other-client")
@@ -252,9 +261,9 @@ int main(int argc, char **argv)
     Peer peer;
     if (!parse(argc, argv, peer.config)) {
         std::fprintf(
-            stderr,
-            "usage: vehicle_peer --port N --vehicle ID [--host H] [--script takeover|silent|other|mode4|"
-            "mode9|malformed|burst] [--other-client N] [--mode4-at SEQ]\n");
+            stderr, "usage: vehicle_peer --port N --vehicle ID [--host H] [--username U] [--script "
+                    "takeover|silent|other|mode4|mode9|malformed|burst] [--other-client N] [--mode4-at SEQ]\n"
+                    "(the password of --username in VEHICLE_PEER_PASSWORD)\n");
         return 2;
     }
     const std::string suffix = suffixFor(peer.config.vehicle);
@@ -273,6 +282,10 @@ int main(int argc, char **argv)
     mosquitto_connect_callback_set(mosq, onConnect);
     mosquitto_subscribe_callback_set(mosq, onSubscribe);
     mosquitto_message_callback_set(mosq, onMessage);
+    if (!peer.config.username.empty()) {
+        const char *password = std::getenv("VEHICLE_PEER_PASSWORD");
+        mosquitto_username_pw_set(mosq, peer.config.username.c_str(), password);
+    }
     mosquitto_reconnect_delay_set(mosq, 1, 1, false);
     if (mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS)
         return 1;

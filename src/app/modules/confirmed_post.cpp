@@ -11,13 +11,13 @@ ConfirmedPost::ConfirmedPost(PageController *page) : QObject(page), m_page(page)
 
 void ConfirmedPost::chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason)
 {
-    if (m_busy)
+    if (m_busy.isBusy())
         return;
     m_reasonSheet = DialogUtil::showReassign(
         m_page->navigator(),
         [self = QPointer(this), onReason = std::move(onReason)](const AbnormalType &reason,
                                                                 const QString &remark) {
-            if (self && !self->m_busy)
+            if (self && !self->m_busy.isBusy())
                 onReason(reason, remark);
         },
         order, targetName);
@@ -25,13 +25,13 @@ void ConfirmedPost::chooseReason(const TaskModel &order, const QString &targetNa
 
 void ConfirmedPost::confirm(const QString &title, DialogUtil::Options dialog, RequestSource request)
 {
-    if (m_busy)
+    if (m_busy.isBusy())
         return;
     Navigator *navigator = m_page->navigator();
     // The sheet that is still open beneath this dialog closes with the page.
     const int sheet = navigator && m_reasonSheet && navigator->contains(m_reasonSheet) ? m_reasonSheet : 0;
     dialog.onConfirm = [self = QPointer(this), request = std::move(request), sheet] {
-        if (self && !self->m_busy)
+        if (self)
             self->send(request(), sheet);
     };
     DialogUtil::showDialog(navigator, title, std::move(dialog));
@@ -39,11 +39,12 @@ void ConfirmedPost::confirm(const QString &title, DialogUtil::Options dialog, Re
 
 void ConfirmedPost::send(const Request &request, int sheet)
 {
-    m_busy = true;
+    if (!m_busy.take())
+        return;
     HttpUtil(m_page->api())
         .post(request.path, request.fields, this,
               [this, sheet](const HttpUtil::Answer &answer) {
-                  m_busy = false;
+                  m_busy.release();
                   if (!HttpUtil::succeeded(answer))
                       return;
                   if (Navigator *navigator = m_page->navigator(); navigator && sheet)

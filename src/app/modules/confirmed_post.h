@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/models/abnormal_type.h"
+#include "app/modules/page_controller.h"
 #include "app/utils/dialog_util.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 #include <functional>
 
-class PageController;
 struct TaskModel;
 
 // The one way the dispatch and transfer pages change an order or a task: the
@@ -34,7 +34,7 @@ public:
 
     explicit ConfirmedPost(PageController *page);
 
-    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] bool isBusy() const { return m_busy.isBusy(); }
 
     // The reason sheet for giving `order` to `targetName`.
     void chooseReason(const TaskModel &order, const QString &targetName, ReasonCallback onReason);
@@ -47,5 +47,5 @@ private:
 
     PageController *m_page;
     int m_reasonSheet = 0;
-    bool m_busy = false;
+    BusyGuard m_busy;
 };

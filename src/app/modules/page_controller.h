@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class ApiClient;
 class CommonUtil;
@@ -35,16 +38,23 @@ public:                                                                         
 private:                                                                                                     \
     Type *m_##name = nullptr;
 
-// Base of every page's controller. The view creates one, hands it the
-// services it uses (properties, set by name), gives it to the container
-// (which may keep an older one instead) and starts it with the page's
-// arguments; onInit runs once per controller, whoever starts it.
+// Base of every page's controller. A page has three moments, each a hook that
+// runs once per controller:
+// - start: the view creates its controller, hands it the services it uses
+//   (properties, set by name), gives it to the container (which may keep an
+//   older one instead) and starts it with the page's arguments: onInit;
+// - ready: after the window has shown the page's first frame, its StationPage
+//   calls ready(): onReady, for the first load and whatever waits until the
+//   page shows (only once started; a ready() before start() does nothing);
+// - close: the page leaves the stack: onPageLeft.
 //
 //     StatisticsController {
 //         id: own
 //         navigator: Navigator; container: Container; api: ApiClient; commonUtil: CommonUtil
 //         entryId: root.entryId
 //     }
+//     readonly property StatisticsController controller: Container.put(own) as StatisticsController
+//     Component.onCompleted: controller.start(root.arguments)
 class PageController : public QObject
 {
     Q_OBJECT
@@ -69,9 +79,14 @@ public:
 
     Q_INVOKABLE void start(const QVariantMap &arguments = {});
     [[nodiscard]] bool isStarted() const { return m_started; }
+    // The page's first frame is on screen (its StationPage calls this).
+    Q_INVOKABLE void ready();
 
     // Closes this page with `result`, if it is still open.
     Q_INVOKABLE void close(const QVariant &result = {});
+    // What the page closes with when it is closed without a result (the back
+    // arrow, a gesture, a key): true once it changed what its opener shows.
+    void setResult(const QVariant &result);
 
 Q_SIGNALS:
     void servicesChanged();
@@ -79,6 +94,8 @@ Q_SIGNALS:
 
 protected:
     virtual void onInit(const QVariantMap &arguments) { Q_UNUSED(arguments) }
+    // Runs once, after onInit and after the page's first frame.
+    virtual void onReady() {}
     // Runs once when the page leaves the stack, after the container forgot
     // this controller and its stackChanged connections were dropped.
     virtual void onPageLeft() {}
@@ -90,9 +107,76 @@ private:
 
     int m_entryId = 0;
     bool m_started = false;
+    bool m_ready = false;
 
     STATION_SERVICE(Navigator, navigator, setNavigator)
     STATION_SERVICE(Container, container, setContainer)
     STATION_SERVICE(ApiClient, api, setApi)
     STATION_SERVICE(CommonUtil, commonUtil, setCommonUtil)
+};
+
+// Drops late answers: every request of a kind (the key) takes a ticket, and
+// its answer applies only while that ticket is the latest issued for the key.
+// Unlike comparing the value asked for with the one shown now, it tells apart
+// two requests for the same value.
+//
+//     const AnswerTickets::Ticket ticket = m_tickets.issue(Search);
+//     HttpUtil(api()).post(path, form, this, [this, ticket](const HttpUtil::Answer &answer) {
+//         if (!m_tickets.isLatest(Search, ticket))
+//             return;
+class AnswerTickets
+{
+public:
+    using Ticket = quint64;
+
+    [[nodiscard]] Ticket issue(int key)
+    {
+        m_latest.insert(key, ++m_issued);
+        return m_issued;
+    }
+    [[nodiscard]] bool isLatest(int key, Ticket ticket) const { return m_latest.value(key) == ticket; }
+    // The latest ticket of `key`, for a request that joins it (the next page of a list load).
+    [[nodiscard]] Ticket latest(int key) const { return m_latest.value(key); }
+    // The answers on their way for `key` are all late now.
+    void drop(int key) { m_latest.insert(key, ++m_issued); }
+
+private:
+    QHash<int, Ticket> m_latest;
+    Ticket m_issued = 0;
+};
+
+// One request of a kind at a time: a repeated tap while it is in flight is
+// ignored. The request's answer releases it, and so does its failure (an
+// HttpUtil callback runs for both); a request that leads away from the page
+// for good may keep it.
+//
+//     if (!m_saving.take())
+//         return;
+//     HttpUtil(api()).post(path, form, this, [this](const HttpUtil::Answer &answer) {
+//         m_saving.release();
+class BusyGuard
+{
+public:
+    BusyGuard() = default;
+    // `changed` runs each time the guard is taken or released, for a property that shows it.
+    explicit BusyGuard(std::function<void()> changed) : m_changed(std::move(changed)) {}
+
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    // Takes the guard for a request; false, and nothing changes, while one is in flight.
+    [[nodiscard]] bool take() { return set(true); }
+    void release() { set(false); }
+
+private:
+    bool set(bool busy)
+    {
+        if (m_busy == busy)
+            return false;
+        m_busy = busy;
+        if (m_changed)
+            m_changed();
+        return true;
+    }
+
+    bool m_busy = false;
+    std::function<void()> m_changed;
 };

@@ -130,8 +130,9 @@ QList<AppPages::Route> buildRoutes()
          &VehicleControlBinding::dependencies},
         {Page::VehicleTaskEdit, u"/vehicle-task-edit"_s, u"VehicleTaskEditView"_s,
          &VehicleTaskEditBinding::dependencies},
+        // A picker over the plan it edits: it rises from the bottom.
         {Page::TravelStationSelect, u"/travel-station-select"_s, u"TravelStationSelectView"_s,
-         &TravelStationSelectBinding::dependencies},
+         &TravelStationSelectBinding::dependencies, Navigator::Transition::FromBottom},
         {Page::VehiclePasswordEdit, u"/vehicle-password-edit"_s, u"VehiclePasswordEditView"_s,
          &VehiclePasswordEditBinding::dependencies},
     };
@@ -187,7 +188,7 @@ Navigator::Resolved resolve(Page page)
 {
     const Route &entry = route(page);
     const QUrl own = urlFor(entry.view);
-    return {entry.view, own.isEmpty() ? urlFor(QString::fromLatin1(pendingView)) : own};
+    return {entry.view, own.isEmpty() ? urlFor(QString::fromLatin1(pendingView)) : own, entry.transition};
 }
 
 void install(Navigator &navigator)

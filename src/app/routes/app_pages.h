@@ -24,6 +24,8 @@ struct Route
     QString name;
     QString view;
     Binding binding = nullptr;
+    // How the page comes in and goes out.
+    Navigator::Transition transition = Navigator::Transition::FromRight;
 };
 
 inline constexpr auto initialRoute = "/splash-view";
@@ -40,7 +42,7 @@ inline constexpr auto pendingView = "PendingPageView";
 [[nodiscard]] QUrl urlFor(const QString &view);
 // Whether the page's own view exists in the module.
 [[nodiscard]] bool isBuilt(Page page);
-// A page's view name and the URL drawn for it (the pending page while its view is not built).
+// A page's view name, the URL drawn for it (the pending page while its view is not built) and its transition.
 [[nodiscard]] Navigator::Resolved resolve(Page page);
 // Points a navigator at the table and the module's views.
 void install(Navigator &navigator);

@@ -37,7 +37,8 @@ int Navigator::to(Page page, const QVariantMap &arguments, ResultHandler onResul
     const std::optional<Resolved> resolved = resolve(page);
     if (!resolved)
         return 0;
-    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true);
+    return add(Kind::Page, resolved->view, resolved->url, arguments, std::move(onResult), true,
+               resolved->transition);
 }
 
 int Navigator::open(Kind kind, const QString &view, const QVariantMap &arguments, ResultHandler onResult)
@@ -64,7 +65,8 @@ int Navigator::offAll(Page page, const QVariantMap &arguments, bool animated)
         return 0;
     beginResetModel();
     m_entries.clear();
-    Entry entry{m_nextId++, Kind::Page, resolved->view, resolved->url, arguments, {}, animated};
+    Entry entry{m_nextId++,           Kind::Page, resolved->view, resolved->url, arguments, {}, animated,
+                resolved->transition, {}};
     m_entries.append(entry);
     endResetModel();
     stackUpdated();
@@ -80,11 +82,19 @@ bool Navigator::remove(int id, const QVariant &result)
     Entry entry = m_entries.takeAt(row);
     endRemoveRows();
     stackUpdated();
+    const QVariant delivered = result.isValid() ? result : entry.result;
     // The opener may navigate again from its handler; the stack is consistent by now.
     if (entry.onResult)
-        entry.onResult(result);
-    Q_EMIT closed(id, result);
+        entry.onResult(delivered);
+    Q_EMIT closed(id, delivered);
     return true;
+}
+
+void Navigator::setResult(int id, const QVariant &result)
+{
+    const int row = indexOf(id);
+    if (row >= 0)
+        m_entries[row].result = result;
 }
 
 int Navigator::push(const QVariant &page, const QVariantMap &arguments)
@@ -158,6 +168,8 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
         return entry.animated;
     case CoveredRole:
         return isCovered(index.row());
+    case TransitionRole:
+        return QVariant::fromValue(entry.transition);
     default:
         return {};
     }
@@ -165,17 +177,18 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> Navigator::roles()
 {
-    return {{EntryIdRole, "entryId"}, {KindRole, "kind"},           {PageRole, "page"},
-            {UrlRole, "url"},         {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
-            {CoveredRole, "covered"}};
+    return {{EntryIdRole, "entryId"},     {KindRole, "kind"},
+            {PageRole, "page"},           {UrlRole, "url"},
+            {ArgumentsRole, "arguments"}, {AnimatedRole, "animated"},
+            {CoveredRole, "covered"},     {TransitionRole, "transition"}};
 }
 
 int Navigator::add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
-                   ResultHandler onResult, bool animated)
+                   ResultHandler onResult, bool animated, Transition transition)
 {
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
-    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated};
+    Entry entry{m_nextId++, kind, view, url, arguments, std::move(onResult), animated, transition, {}};
     m_entries.append(entry);
     endInsertRows();
     stackUpdated();

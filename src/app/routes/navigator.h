@@ -28,6 +28,10 @@ class Navigator : public QAbstractListModel
 public:
     enum class Kind { Page, Dialog, Sheet };
     Q_ENUM(Kind)
+    // How a page comes in and goes out: from the right edge and back (the
+    // stack's way), or up from the bottom and down again.
+    enum class Transition { FromRight, FromBottom };
+    Q_ENUM(Transition)
 
     enum Role {
         EntryIdRole = Qt::UserRole + 1,
@@ -36,7 +40,8 @@ public:
         UrlRole,
         ArgumentsRole,
         AnimatedRole,
-        CoveredRole
+        CoveredRole,
+        TransitionRole
     };
 
     using ResultHandler = std::function<void(const QVariant &result)>;
@@ -45,11 +50,12 @@ public:
     {
         return result.typeId() == QMetaType::Bool && result.toBool();
     }
-    // The view name and URL of a page.
+    // The view name, URL and transition of a page.
     struct Resolved
     {
         QString view;
         QUrl url;
+        Transition transition = Transition::FromRight;
     };
     using PageResolver = std::function<Resolved(Page page)>;
     using ViewResolver = std::function<QUrl(const QString &view)>;
@@ -65,6 +71,9 @@ public:
         QVariantMap arguments;
         ResultHandler onResult;
         bool animated = true;
+        Transition transition = Transition::FromRight;
+        // Delivered when the entry is closed without a result of its own.
+        QVariant result;
     };
 
     explicit Navigator(QObject *parent = nullptr);
@@ -85,7 +94,11 @@ public:
     // no result. A refused page leaves the stack as it was.
     int offAll(Page page, const QVariantMap &arguments = {}, bool animated = true);
     // Closes the entry `id` wherever it is; false when it is gone already.
+    // Without a `result` it closes with the one setResult gave it.
     bool remove(int id, const QVariant &result = {});
+    // What entry `id` closes with when it is closed without a result: a page
+    // that changed something keeps true for the back arrow, a gesture or a key.
+    void setResult(int id, const QVariant &result);
 
     // QML's way to a page: `page` is a Page value (Page.SettingPage); anything
     // else (a misspelt name reads as undefined) is refused.
@@ -116,7 +129,7 @@ Q_SIGNALS:
 
 private:
     int add(Kind kind, const QString &view, const QUrl &url, const QVariantMap &arguments,
-            ResultHandler onResult, bool animated);
+            ResultHandler onResult, bool animated, Transition transition = Transition::FromRight);
     [[nodiscard]] std::optional<Resolved> resolve(Page page);
     void refuse(const QString &message);
     [[nodiscard]] int indexOf(int id) const;

@@ -5,7 +5,40 @@
 #include <algorithm>
 #include <utility>
 
-ShownEntries::ShownEntries(QObject *parent) : QAbstractListModel(parent) {}
+namespace {
+
+// How long the view of a closed entry stays drawn.
+int exitDuration(Navigator::Kind kind)
+{
+    switch (kind) {
+    case Navigator::Kind::Page:
+        return ShownEntries::pageLeaveDuration();
+    case Navigator::Kind::Sheet:
+        return ShownEntries::leaveDuration();
+    case Navigator::Kind::Dialog:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+ShownEntries::ShownEntries(QObject *parent) : QAbstractListModel(parent)
+{
+    m_shield.setSingleShot(true);
+    m_shield.setTimerType(Qt::PreciseTimer);
+    connect(&m_shield, &QTimer::timeout, this, &ShownEntries::shieldingChanged);
+}
+
+void ShownEntries::shield(int ms)
+{
+    const bool shielding = m_shield.isActive();
+    if (shielding && m_shield.remainingTime() >= ms)
+        return;
+    m_shield.start(ms);
+    if (!shielding)
+        Q_EMIT shieldingChanged();
+}
 
 void ShownEntries::setNavigator(Navigator *navigator)
 {
@@ -37,12 +70,16 @@ int ShownEntries::leavingCount() const
 
 void ShownEntries::rebuild()
 {
+    // What was shown vanishes at once, and what replaces it is under the finger.
+    const bool replacing = !m_rows.isEmpty();
     beginResetModel();
     m_rows.clear();
     const int count = m_navigator ? m_navigator->rowCount() : 0;
     for (int source = 0; source < count; ++source)
         m_rows.append(liveRow(source));
     endResetModel();
+    if (replacing)
+        shield(shieldDuration());
 }
 
 void ShownEntries::insert(int first, int last)
@@ -71,8 +108,7 @@ void ShownEntries::keepRemoved(int first, int last)
     for (int source = first; source <= last; ++source) {
         const QModelIndex index = m_navigator->index(source);
         Row row = liveRow(source);
-        if (m_navigator->data(index, Navigator::KindRole).value<Navigator::Kind>() ==
-            Navigator::Kind::Sheet) {
+        if (exitDuration(row.kind) > 0) {
             row.leaving = true;
             for (int role : roles)
                 row.kept.insert(role, m_navigator->data(index, role));
@@ -85,6 +121,8 @@ void ShownEntries::applyRemoved()
 {
     const QList<Row> removing = std::exchange(m_removing, {});
     for (const Row &gone : removing) {
+        shield(
+            std::max(exitDuration(gone.kind), gone.kind == Navigator::Kind::Dialog ? shieldDuration() : 0));
         const int row = rowOfId(gone.id);
         if (row < 0)
             continue;
@@ -97,7 +135,7 @@ void ShownEntries::applyRemoved()
         m_rows[row] = gone;
         const QModelIndex index = this->index(row);
         Q_EMIT dataChanged(index, index, {LeavingRole, Navigator::CoveredRole});
-        QTimer::singleShot(leaveDuration(), Qt::PreciseTimer, this,
+        QTimer::singleShot(exitDuration(gone.kind), Qt::PreciseTimer, this,
                            [this, id = gone.id] { finishLeaving(id); });
     }
 }
@@ -124,8 +162,10 @@ void ShownEntries::forwardChange(const QModelIndex &topLeft, const QModelIndex &
 
 ShownEntries::Row ShownEntries::liveRow(int source) const
 {
+    const QModelIndex index = m_navigator->index(source);
     Row row;
-    row.id = m_navigator->data(m_navigator->index(source), Navigator::EntryIdRole).toInt();
+    row.id = m_navigator->data(index, Navigator::EntryIdRole).toInt();
+    row.kind = m_navigator->data(index, Navigator::KindRole).value<Navigator::Kind>();
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include "app/services/user_service.h"
 #include "app/utils/common_util.h"
 #include "env.h"
+#include "platform/image_cache/image_cache.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,11 @@ Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigato
                  CommonUtil *common, QObject *parent)
     : QObject(parent), m_users(users), m_socket(socket), m_env(env), m_navigator(navigator), m_common(common)
 {}
+
+void Session::setImageCache(ImageCache *cache)
+{
+    m_imageCache = cache;
+}
 
 Page Session::homePageFor(const UserModel &user)
 {
@@ -35,6 +41,13 @@ void Session::begin(const UserModel &user)
     open(user);
     if (m_navigator)
         m_navigator->offAll(homePageFor(user), {}, false);
+}
+
+void Session::awaitReview(const UserModel &user, bool animated)
+{
+    open(user);
+    if (m_navigator)
+        m_navigator->offAll(Page::InreviewPage, {}, animated);
 }
 
 void Session::openHome()
@@ -60,6 +73,8 @@ void Session::expire()
 
 void Session::signOut(const QString &toast, ToastOrder order)
 {
+    if (m_imageCache)
+        m_imageCache->clear();
     QPointer<Session> self(this);
     auto signedOut = [self, toast, order] {
         if (!self)

@@ -9,6 +9,7 @@
 
 class CommonUtil;
 class Env;
+class ImageCache;
 class Navigator;
 class SocketIoService;
 class UserService;
@@ -17,8 +18,8 @@ class UserService;
 // decision, a login, the review page once review is over) opens the live
 // channel, sets the vehicle flag and replaces the stack with the user's first
 // page; ending (logout, account deletion, a 1001 from the server) clears the
-// stored login, closes the live channel and replaces the stack with the
-// login page.
+// stored login and the pictures the user's pages fetched, closes the live
+// channel and replaces the stack with the login page.
 class Session : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ class Session : public QObject
 public:
     Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator, CommonUtil *common,
             QObject *parent = nullptr);
+
+    // Emptied whenever a session ends: the next user sees no photo of the last one's.
+    void setImageCache(ImageCache *cache);
 
     // The vehicle manager's list for user type 7, the main tab page for anyone else.
     [[nodiscard]] static Page homePageFor(const UserModel &user);
@@ -35,6 +39,9 @@ public:
     void open(const UserModel &user);
     // open(), then makes the user's first page the whole stack.
     void begin(const UserModel &user);
+    // open(), then makes the review page the whole stack: the account waits
+    // for its review there, and reaches no other page until it has ended.
+    void awaitReview(const UserModel &user, bool animated = true);
     // Makes the signed-in user's first page the whole stack, or the login page
     // when nobody is signed in.
     void openHome();
@@ -54,4 +61,5 @@ private:
     QPointer<Env> m_env;
     QPointer<Navigator> m_navigator;
     QPointer<CommonUtil> m_common;
+    QPointer<ImageCache> m_imageCache;
 };

@@ -93,21 +93,25 @@ void SocketIoService::onEvent(const QString &event, const QJsonArray &args)
 {
     if (event != u"order_count"_s)
         return;
+    if (const std::optional<RealTimeCountModel> counts = readOrderCount(args))
+        setRealTimeCount(*counts);
+}
+
+std::optional<RealTimeCountModel> SocketIoService::readOrderCount(const QJsonArray &args)
+{
     const QJsonValue payload = args.isEmpty() ? QJsonValue() : args.first();
     if (!payload.isObject()) {
         qCWarning(lcSocket) << "order_count without an object of counters ignored";
-        return;
+        return std::nullopt;
     }
     qCInfo(lcSocket).noquote() << "order_count"
                                << QString::fromUtf8(
                                       QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
     QString badKey;
-    const std::optional<RealTimeCountModel> counts =
+    std::optional<RealTimeCountModel> counts =
         Records::parseStrict<RealTimeCountModel>(payload.toObject(), &badKey);
-    if (!counts) {
+    if (!counts)
         qCWarning(lcSocket).noquote()
             << "order_count with a counter that is not a number (" << badKey << ") ignored";
-        return;
-    }
-    setRealTimeCount(*counts);
+    return counts;
 }

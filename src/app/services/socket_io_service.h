@@ -10,6 +10,8 @@
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class Env;
 
 // The live order counters: one Socket.IO connection to the API server's
@@ -57,6 +59,10 @@ public:
 
     // The current socket; null before the first startCon.
     [[nodiscard]] SocketIoClient *socket() const { return m_socket; }
+
+    // The counters of an "order_count" event's arguments: an object whose
+    // counters are all numbers, or nothing (logged).
+    [[nodiscard]] static std::optional<RealTimeCountModel> readOrderCount(const QJsonArray &args);
 
 Q_SIGNALS:
     void realTimeCountChanged();

@@ -5,6 +5,7 @@
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -37,7 +38,9 @@ QString fieldText(const QVariant &value)
 // Any key that may name a secret: accessToken, smsCode, Password, verifyCode...
 bool isMaskedKey(const QString &key)
 {
-    static const QLatin1StringView secrets[] = {"token"_L1, "pwd"_L1, "password"_L1, "secret"_L1, "code"_L1};
+    // "serial" is the pickup code a manager types.
+    static const QLatin1StringView secrets[] = {"token"_L1,  "pwd"_L1,  "password"_L1,
+                                                "secret"_L1, "code"_L1, "serial"_L1};
     for (QLatin1StringView secret : secrets) {
         if (key.contains(secret, Qt::CaseInsensitive))
             return true;
@@ -88,12 +91,16 @@ public:
         QByteArray body;
         QString printedUrl;
         QString printedFields;
+        // Development builds print fields and answers; production builds
+        // print the path, the status and the time.
+        bool printsContent = false;
         bool useLoading = false;
         bool fromApiHost = false;
         // The session token the request went out with, if any.
         QString sentToken;
         int connectTimeoutMs = 0;
         int receiveTimeoutMs = 0;
+        int deadlineMs = 0;
     };
 
     HttpCall(ApiClient *api, Setup setup, HttpUtil::Callback done, QObject *owner)
@@ -102,9 +109,13 @@ public:
     {
         m_connectTimer.setSingleShot(true);
         m_receiveTimer.setSingleShot(true);
+        m_deadline.setSingleShot(true);
         connect(&m_connectTimer, &QTimer::timeout, this,
                 [this] { timeOut(HttpUtil::ErrorKind::ConnectTimeout); });
         connect(&m_receiveTimer, &QTimer::timeout, this,
+                [this] { timeOut(HttpUtil::ErrorKind::ReceiveTimeout); });
+        // A body that trickles in keeps the receive timer going: the deadline ends it.
+        connect(&m_deadline, &QTimer::timeout, this,
                 [this] { timeOut(HttpUtil::ErrorKind::ReceiveTimeout); });
     }
 
@@ -131,6 +142,7 @@ public:
 
     void start(QNetworkAccessManager *network)
     {
+        m_elapsed.start();
         if (m_setup.useLoading && m_common)
             m_common->showLoading();
         if (m_api && !m_api->hasNetwork()) {
@@ -170,8 +182,15 @@ public:
         // The receive time-out is the longest wait for the next piece of the answer.
         connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { restartReceive(); });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] { restartReceive(); });
+        connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+            if (m_reply && (received > HttpUtil::maxAnswerBytes || total > HttpUtil::maxAnswerBytes)) {
+                m_tooLarge = true;
+                m_reply->abort();
+            }
+        });
         connect(m_reply, &QNetworkReply::finished, this, [this] { finished(); });
         m_connectTimer.start(m_setup.connectTimeoutMs);
+        m_deadline.start(m_setup.deadlineMs);
     }
 
 private:
@@ -195,10 +214,16 @@ private:
         reply->deleteLater();
         m_connectTimer.stop();
         m_receiveTimer.stop();
+        m_deadline.stop();
 
         if (m_timedOut) {
             fail(*m_timedOut, *m_timedOut == HttpUtil::ErrorKind::ConnectTimeout ? u"connection timeout"_s
                                                                                  : u"receive timeout"_s);
+            return;
+        }
+        if (m_tooLarge) {
+            fail(HttpUtil::ErrorKind::BadResponse,
+                 u"answer larger than %1 bytes"_s.arg(HttpUtil::maxAnswerBytes));
             return;
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -210,6 +235,7 @@ private:
             return;
         }
         const int code = status.toInt();
+        m_httpStatus = code;
         if (code < 200 || code > 299) {
             fail(HttpUtil::ErrorKind::BadResponse, u"HTTP status %1"_s.arg(code));
             return;
@@ -224,10 +250,10 @@ private:
         const QJsonObject envelope = document.object();
 
         // The response step: the server's message for a failure code, and the session end.
-        qCInfo(lcHttp).noquote() << "响应之前";
-        const QJsonValue codeValue = envelope.value(u"code"_s);
-        const std::optional<qint64> envelopeCode =
-            codeValue.isDouble() ? std::optional<qint64>(codeValue.toInteger()) : std::nullopt;
+        if (m_setup.printsContent)
+            qCInfo(lcHttp).noquote() << "响应之前";
+        // Only a whole number in range is a code: 0.5 or 4294967296 is no success.
+        const std::optional<int> envelopeCode = Records::readInt(envelope.value(u"code"_s));
         if (!envelopeCode ||
             (*envelopeCode != ResultCode::success && *envelopeCode != ResultCode::updateSuccess &&
              *envelopeCode != ResultCode::noToast)) {
@@ -256,10 +282,12 @@ private:
             fail(HttpUtil::ErrorKind::Unknown, u"\"data\" is not a JSON object"_s);
             return;
         }
-        if (!m_setup.isGet) {
+        if (m_setup.printsContent && !m_setup.isGet) {
             qCInfo(lcHttp).noquote() << "post success--url------" + m_setup.printedUrl + "\n---data------" +
                                             m_setup.printedFields + " \n---response------" +
                                             HttpUtil::masked(*answer);
+        } else if (!m_setup.printsContent) {
+            printSummary(QString::number(m_httpStatus));
         }
         if (m_setup.useLoading && m_common)
             m_common->dismissLoading();
@@ -271,13 +299,14 @@ private:
     {
         if (m_common)
             m_common->dismissLoading();
-        if (m_setup.isGet) {
+        if (!m_setup.printsContent)
+            printSummary(m_httpStatus ? u"%1 (%2)"_s.arg(m_httpStatus).arg(text) : text);
+        else if (m_setup.isGet)
             qCInfo(lcHttp).noquote() << "get error---------" + text;
-            if (m_common)
-                m_common->showToast(u"ServerError"_s);
-        } else {
+        else
             qCInfo(lcHttp).noquote() << "post error---------" + text;
-        }
+        if (m_setup.isGet && m_common)
+            m_common->showToast(u"ServerError"_s);
         HttpUtil::formatError(m_common, kind, text);
         deliver(std::nullopt);
     }
@@ -288,6 +317,15 @@ private:
         deleteLater();
         if (done)
             done(answer);
+    }
+
+    // A production build's one line of a request: nothing it sent or got back.
+    void printSummary(const QString &status) const
+    {
+        qCInfo(lcHttp).noquote() << u"%1 %2 %3 %4 ms"_s
+                                        .arg(m_setup.isGet ? u"GET"_s : u"POST"_s,
+                                             m_setup.request.url().path(), status)
+                                        .arg(m_elapsed.elapsed());
     }
 
     // A transport error text names the URL: keep its query (codes, ids) out of the console.
@@ -305,7 +343,11 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_connectTimer;
     QTimer m_receiveTimer;
+    QTimer m_deadline;
+    QElapsedTimer m_elapsed;
     std::optional<HttpUtil::ErrorKind> m_timedOut;
+    bool m_tooLarge = false;
+    int m_httpStatus = 0;
 };
 
 } // namespace
@@ -360,6 +402,8 @@ void HttpUtil::send(Method method, const QString &url, const QVariantMap &fields
     setup.fromApiHost = isSameOrigin(target, QUrl(m_baseUrl));
     setup.connectTimeoutMs = m_connectTimeoutMs;
     setup.receiveTimeoutMs = m_receiveTimeoutMs;
+    setup.deadlineMs = m_deadlineMs;
+    setup.printsContent = printsContent(m_api);
 
     // The request step. A header without a value is not sent.
     QNetworkRequest &request = setup.request;
@@ -472,16 +516,17 @@ QByteArray HttpUtil::encodeForm(const QVariantMap &fields)
 
 HttpUtil::Answer HttpUtil::flatten(const QJsonObject &envelope)
 {
-    QVariantMap flat;
     const QJsonValue data = envelope.value(u"data"_s);
-    if (data.isObject())
-        flat = data.toObject().toVariantMap();
-    else if (!data.isUndefined() && !data.isNull())
+    if (!data.isObject() && !data.isUndefined() && !data.isNull())
         return std::nullopt;
-    const QJsonValue code = envelope.value(u"code"_s);
-    flat.insert(u"status"_s,
-                code.isDouble() ? QVariant(int(code.toInteger())) : QVariant(ResultCode::missing));
-    return flat;
+    return HttpAnswer(data.toObject(),
+                      Records::readInt(envelope.value(u"code"_s)).value_or(ResultCode::missing));
+}
+
+bool HttpUtil::printsContent(const ApiClient *api)
+{
+    const UserService *user = api ? api->userService() : nullptr;
+    return user && user->isDev();
 }
 
 QString HttpUtil::masked(const QVariant &value)

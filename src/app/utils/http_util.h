@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/models/record.h"
+#include "app/utils/http_answer.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -26,7 +27,7 @@ struct ResultCode
     static constexpr int noToast = 30002;     // a failure whose message is not shown
     static constexpr int sessionExpired = 1001;
     static constexpr int inReview = 1003;
-    static constexpr int missing = -1; // the body had no code
+    static constexpr int missing = HttpAnswer::noCode; // the body had no code
 };
 
 // Per-request options of HttpUtil::post.
@@ -40,9 +41,9 @@ struct HttpOptions
 
 // The one way the app talks HTTP: to the API server (a path under apiHost)
 // and, with a full URL, to other servers (the update server). Build one per
-// request and call post(), postJson() or get(); the callback receives the flat
-// answer (the envelope's data plus "status") or nullopt when the request
-// failed. Failures are never thrown: HttpUtil shows their toast itself.
+// request and call post(), postJson() or get(); the callback receives the
+// answer (the envelope's data as parsed, plus "status") or nullopt when the
+// request failed. Failures are never thrown: HttpUtil shows their toast itself.
 //
 //     HttpUtil(api()).post(u"/order/assignment"_s, {{u"orderId"_s, id}}, this,
 //                     [this](const HttpUtil::Answer &answer) {
@@ -54,19 +55,23 @@ struct HttpOptions
 class HttpUtil
 {
 public:
-    using Answer = std::optional<QVariantMap>;
+    using Answer = std::optional<HttpAnswer>;
     using Callback = std::function<void(const Answer &answer)>;
 
     // An answer came and its "status" is 0.
     [[nodiscard]] static bool succeeded(const Answer &answer)
     {
-        return answer && answer->value(QStringLiteral("status")).toInt() == ResultCode::success;
+        return answer && answer->status() == ResultCode::success;
     }
 
     static constexpr auto formContentType = "application/x-www-form-urlencoded;charset=utf-8";
     static constexpr auto jsonContentType = "application/json; charset=utf-8";
     static constexpr int defaultConnectTimeoutMs = 5000;
     static constexpr int defaultReceiveTimeoutMs = 5000;
+    // However it trickles, a request is over after this long.
+    static constexpr int defaultDeadlineMs = 30 * 1000;
+    // A larger answer is no answer of the API's: it is cut off as it arrives.
+    static constexpr qint64 maxAnswerBytes = 5 * 1024 * 1024;
 
     using Options = HttpOptions;
 
@@ -89,8 +94,11 @@ public:
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
     [[nodiscard]] int connectTimeoutMs() const { return m_connectTimeoutMs; }
     [[nodiscard]] int receiveTimeoutMs() const { return m_receiveTimeoutMs; }
+    [[nodiscard]] int deadlineMs() const { return m_deadlineMs; }
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
+    // Ends a request as a receive time-out once this long has passed since it was sent.
+    void setDeadline(int ms) { m_deadlineMs = ms; }
 
     // Hides the overlay and shows the toast of the failure's kind.
     static void formatError(CommonUtil *common, ErrorKind kind, const QString &message = {});
@@ -103,12 +111,16 @@ public:
     // "key=value&..." with every key and value percent-encoded ("+" as %2B);
     // booleans as "true" / "false"; null values as empty.
     [[nodiscard]] static QByteArray encodeForm(const QVariantMap &fields);
-    // The flat answer of an envelope; nullopt when "data" is present and not an object.
+    // The answer of an envelope, its data kept as parsed; nullopt when "data"
+    // is present and not an object.
     [[nodiscard]] static Answer flatten(const QJsonObject &envelope);
     // Console text of a value with every key containing "token", "pwd",
-    // "password", "secret" or "code" (any case) masked at any depth.
+    // "password", "secret", "code" or "serial" (any case) masked at any depth.
     [[nodiscard]] static QString masked(const QVariant &value);
     static constexpr auto mask = "******";
+    // Whether the console shows what requests send and answer: development
+    // builds do; production builds print a request's path, status and time only.
+    [[nodiscard]] static bool printsContent(const ApiClient *api);
 
 private:
     enum class Method { Get, Post };
@@ -119,4 +131,5 @@ private:
     QString m_baseUrl;
     int m_connectTimeoutMs = defaultConnectTimeoutMs;
     int m_receiveTimeoutMs = defaultReceiveTimeoutMs;
+    int m_deadlineMs = defaultDeadlineMs;
 };

@@ -66,12 +66,19 @@ void JpushUtil::onReceiveNotification(const QVariantMap &)
 
 void JpushUtil::onReceiveMessage(const QVariantMap &message)
 {
-    qCInfo(lcPush).noquote() << "push message:" << message;
+    // A production build's console says what came, never what it says.
+    if (m_users && m_users->isDev())
+        qCInfo(lcPush).noquote() << "push message:" << message;
+    else
+        qCInfo(lcPush) << "push message";
 }
 
 void JpushUtil::onOpenNotification(const QVariantMap &notification)
 {
-    qCInfo(lcPush).noquote() << "push opened:" << notification;
+    if (m_users && m_users->isDev())
+        qCInfo(lcPush).noquote() << "push opened:" << notification;
+    else
+        qCInfo(lcPush) << "push opened";
     const std::optional<QString> orderId = orderIdOf(notification);
     if (!orderId)
         return;

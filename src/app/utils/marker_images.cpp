@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -31,12 +32,10 @@ QString distanceText(qint64 metres)
     return QString::number(double(metres) / 1000.0, 'f', 1) + u"km"_s;
 }
 
-QString stopBackground(std::optional<qint64> scheduleType, StopAssets assets)
+QString stopBackground(std::optional<qint64> scheduleType)
 {
     const qint64 type = scheduleType.value_or(1);
     const QString colour = type == 2 || type == 3 ? u"orange"_s : type == 4 ? u"green"_s : u"blue"_s;
-    if (assets == StopAssets::ButlerDetail)
-        return u"assets/butler_detail/%1_marker_bg.svg"_s.arg(colour);
     return u"assets/public/%1_marker_bg.png"_s.arg(colour);
 }
 
@@ -67,6 +66,18 @@ QImage numbered(const QImage &background, int size, qreal pixelRatio, const QStr
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.end();
     return canvas;
+}
+
+QImage centredOnBackground(const QImage &background, int size, qreal pixelRatio, const QString &text,
+                           qreal top, int fontSize)
+{
+    const qreal room = (background.isNull() ? size * pixelRatio : background.width()) - 4 * pixelRatio;
+    int fitting = fontSize;
+    qreal width = QFontMetricsF(markerFont(pixelRatio, fitting)).horizontalAdvance(text);
+    while (width > room && fitting > 8)
+        width = QFontMetricsF(markerFont(pixelRatio, --fitting)).horizontalAdvance(text);
+    const qreal left = ((background.isNull() ? size * pixelRatio : background.width()) - width) / 2;
+    return numbered(background, size, pixelRatio, text, QPointF(qMax(0.0, left), top), fitting);
 }
 
 QImage stopIcon(const QImage &background, int number, qreal pixelRatio)

@@ -15,15 +15,11 @@
 // (also as a ready marker); and where those maps put their camera.
 namespace MarkerImages {
 
-// The two sets of stop backgrounds: the shared PNGs and the butler page's SVGs.
-enum class StopAssets { Public, ButlerDetail };
-
 // Metres as a leg label: "" for 0, "350.0m" below 1000, "12.3km" from there.
 [[nodiscard]] QString distanceText(qint64 metres);
 // The background of a numbered stop by how it was dispatched: 2 and 3 by hand
 // (orange), 4 a transfer (green), anything else automatic (blue).
-[[nodiscard]] QString stopBackground(std::optional<qint64> scheduleType,
-                                     StopAssets assets = StopAssets::Public);
+[[nodiscard]] QString stopBackground(std::optional<qint64> scheduleType);
 // The background asset decoded 25 points high.
 [[nodiscard]] QImage stopBackgroundImage(const QString &asset, qreal pixelRatio);
 // The numbered stop: `background` with the number in white, in a square of
@@ -36,6 +32,11 @@ enum class StopAssets { Public, ButlerDetail };
 // points, its box starting at `origin` (device pixels).
 [[nodiscard]] QImage numbered(const QImage &background, int size, qreal pixelRatio, const QString &text,
                               QPointF origin, int fontSize = 14, const QColor &colour = Qt::white);
+// As numbered, with `text` centred on the background's own width and made
+// smaller when it would not fit between 2-point margins: a pin narrower than
+// its square keeps a number with a unit ("12单") inside it.
+[[nodiscard]] QImage centredOnBackground(const QImage &background, int size, qreal pixelRatio,
+                                         const QString &text, qreal top, int fontSize);
 // The distance label, 125 × 22 points, deep orange text centred.
 [[nodiscard]] QImage legLabel(const QString &text, qreal pixelRatio);
 [[nodiscard]] QByteArray png(const QImage &image);

@@ -20,7 +20,7 @@ void open(ApiClient *api, Navigator *navigator, QObject *context, const QVariant
                         stillWanted = std::move(stillWanted)](const HttpUtil::Answer &answer) {
                            if (!HttpUtil::succeeded(answer) || !navigator || (stillWanted && !stillWanted()))
                                return;
-                           const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+                           const QJsonObject json = answer->object();
                            navigator->to(
                                Page::OrderDetail,
                                {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(json))},

@@ -11,6 +11,12 @@ using namespace Qt::StringLiterals;
 
 RoleSwitch::RoleSwitch(PageController *page) : QObject(page), m_page(page) {}
 
+RoleSwitches *RoleSwitch::switches()
+{
+    static RoleSwitches hub;
+    return &hub;
+}
+
 QStringList RoleSwitch::roleTitles()
 {
     return {u"骑手"_s, u"装货"_s, u"管家"_s};
@@ -48,16 +54,16 @@ void RoleSwitch::send(qint64 userId, int userType)
 {
     // A second confirmation while the first runs, or after it succeeded, would
     // switch twice and close whatever lies under this page.
-    if (m_sending || m_switched)
+    if (m_switched || !m_sending.take())
         return;
-    m_sending = true;
     HttpUtil(m_page->api())
         .post(QString::fromLatin1(path), {{u"userId"_s, userId}, {u"userType"_s, userType}}, this,
-              [this](const HttpUtil::Answer &answer) {
-                  m_sending = false;
+              [this, userId, userType](const HttpUtil::Answer &answer) {
+                  m_sending.release();
                   if (!HttpUtil::succeeded(answer))
                       return;
                   m_switched = true;
+                  Q_EMIT switches()->switched(userId, userType);
                   if (m_page->commonUtil())
                       m_page->commonUtil()->showToast(u"转换成功"_s);
                   m_page->close(true);

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "app/modules/page_controller.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class PageController;
+// Announces each role switch the server accepted: the page closes with true
+// for the list it was opened from, and the list of the new role, which holds
+// nobody's record yet, reloads on `switched`.
+class RoleSwitches : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    // `userId` now has `userType` (1 rider, 2 loader, 3 butler).
+    void switched(qint64 userId, int userType);
+};
 
 // The role switch of the staff detail pages: the role sheet, a confirmation,
 // then "/shop/user/switch_type". It belongs to the page's controller; after a
@@ -29,12 +41,15 @@ public:
     // Asks to confirm turning the person into `userType`, then sends it.
     void switchRole(qint64 userId, const QString &name, int userType);
 
-    [[nodiscard]] bool isSending() const { return m_sending; }
+    [[nodiscard]] bool isSending() const { return m_sending.isBusy(); }
+
+    // Hears every switch the server accepted, for the lists of the new role.
+    [[nodiscard]] static RoleSwitches *switches();
 
 private:
     void send(qint64 userId, int userType);
 
     PageController *m_page;
-    bool m_sending = false;
+    BusyGuard m_sending;
     bool m_switched = false;
 };

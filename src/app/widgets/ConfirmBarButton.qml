@@ -3,8 +3,8 @@ import QtQuick
 import Station
 
 // The confirm button laid over the bottom of a choice list: 50 high, 15 in
-// from the sides, in the primary colour once there is something to confirm
-// and grey before.
+// from the sides and above the home indicator, in the primary colour once
+// there is something to confirm and grey before.
 Rectangle {
     id: root
 
@@ -15,7 +15,7 @@ Rectangle {
     signal tapped()
 
     anchors.bottom: parent.bottom
-    anchors.bottomMargin: 15
+    anchors.bottomMargin: 15 + SafeArea.bottom
     x: 15
     width: parent.width - 30
     height: 50

@@ -21,9 +21,6 @@ Item {
     readonly property int taskType: task.taskType ?? 1
 
     implicitHeight: 8 + card.height
-    // A repaint boundary: a scrolled card is one picture, not dozens of glyph
-    // runs; it is drawn again only when its content changes (the countdown, once a second).
-    layer.enabled: true
 
     Rectangle {
         id: card

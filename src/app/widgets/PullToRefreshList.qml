@@ -7,8 +7,9 @@ import Station
 // asks for the next page (with `enablePullUp`). Each gesture asks once; the
 // page ends the work with `refreshController.finishRefresh()` /
 // `finishLoad(noMore)`, or hands in a RefreshController its own controller
-// owns. Rows come from `model` and `delegate` as in any ListView; while there
-// are none, `emptyView` shows in their place and the list can still be pulled.
+// owns. Rows come from `model` and `delegate` as in any ListView; while the
+// model has none, `emptyView` shows in their place and the list can still be
+// pulled.
 ListView {
     id: root
 
@@ -56,10 +57,13 @@ ListView {
         function onLoadMore(): void { root.loadMore() }
     }
 
-    // The header sits just above the first row and comes into view as the list is pulled.
+    // The header sits just above the first row and comes into view as the list
+    // is pulled. It and the empty view live in the content, which moves with
+    // the finger: an item declared in a ListView stays a child of the view.
     Item {
         id: headerIndicator
         objectName: "refreshHeader"
+        parent: root.contentItem
         y: root.originY - height
         width: root.width
         height: root.refreshController.triggerOffset
@@ -90,14 +94,19 @@ ListView {
     }
 
     // A Repeater builds the empty view: Qt 6.4's Loader refuses bound components.
+    // It stands for a list that has no rows, not for one that has no model yet
+    // (a tab page that is not shown): pages laid out beside or under the shown
+    // one would show it through the gaps between its rows.
     Item {
         objectName: "emptyView"
+        parent: root.contentItem
         y: root.originY
         width: root.width
         height: childrenRect.height
 
         Repeater {
-            model: root.count === 0 && root.emptyView !== null ? 1 : 0
+            model: root.count === 0 && root.model !== null && root.model !== undefined
+                   && root.emptyView !== null ? 1 : 0
             delegate: root.emptyView
         }
     }

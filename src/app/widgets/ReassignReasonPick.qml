@@ -53,7 +53,7 @@ StationSheet {
                 x: 15
                 width: parent.width - 30
                 text: root.pick ? root.pick.question : ""
-                textFormat: Text.StyledText
+                textFormat: Text.StyledText // markup: ReassignReasonPickState escapes every value in it
                 font.pixelSize: 16 * TextScale.factor
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -1,5 +1,8 @@
 #include "crash_reporter.h"
 
+#include "platform/crash/crash_handler.h"
+#include "platform/crash/crash_outbox.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +30,8 @@ thread_local bool s_reporting = false;
 
 constexpr qint64 minuteMs = 60 * 1000;
 constexpr int eventsPerMinute = 10;
+constexpr auto outboxSuffix = ".envelope";
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void reportingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -82,6 +88,8 @@ CrashReporter::~CrashReporter()
         qInstallMessageHandler(s_previousHandler);
         s_handlerOwner = nullptr;
     }
+    if (m_crashHandlersInstalled)
+        CrashHandler::uninstall();
 }
 
 void CrashReporter::init(const QString &dsn, double tracesSampleRate, double sampleRate)
@@ -91,6 +99,44 @@ void CrashReporter::init(const QString &dsn, double tracesSampleRate, double sam
     m_sampleRate = sampleRate;
     if (!dsn.isEmpty() && !m_dsn)
         qCWarning(lcCrash) << "crash reporting is off: the DSN is not valid";
+    updateEndpoint();
+    updateCrashHead();
+}
+
+QUrl CrashReporter::envelopeUrl() const
+{
+    return m_dsn ? m_dsn->envelopeUrl : QUrl();
+}
+
+void CrashReporter::setOrigin(const QUrl &origin)
+{
+    m_origin = origin;
+    updateEndpoint();
+}
+
+void CrashReporter::updateEndpoint()
+{
+    if (!m_dsn)
+        return;
+    const std::optional<SentryDsn> own = SentryDsn::parse(m_dsn->text);
+    m_dsn->envelopeUrl = own ? own->envelopeUrl : QUrl();
+    if (m_origin.isValid() && !m_origin.host().isEmpty()) {
+        m_dsn->envelopeUrl.setScheme(m_origin.scheme());
+        m_dsn->envelopeUrl.setHost(m_origin.host());
+        m_dsn->envelopeUrl.setPort(m_origin.port());
+    }
+}
+
+void CrashReporter::setRelease(const QString &release)
+{
+    m_release = release;
+    updateCrashHead();
+}
+
+void CrashReporter::setEnvironment(const QString &environment)
+{
+    m_environment = environment;
+    updateCrashHead();
 }
 
 void CrashReporter::setTag(const QString &key, const std::optional<QString> &value)
@@ -99,11 +145,13 @@ void CrashReporter::setTag(const QString &key, const std::optional<QString> &val
         m_tags.insert(key, *value);
     else
         m_tags.remove(key);
+    updateCrashHead();
 }
 
 void CrashReporter::clearTags()
 {
     m_tags.clear();
+    updateCrashHead();
 }
 
 bool CrashReporter::captureMessage(const QString &message, const QString &level)
@@ -111,19 +159,21 @@ bool CrashReporter::captureMessage(const QString &message, const QString &level)
     if (!m_dsn || !m_network || m_random() >= m_sampleRate || !withinRate(message))
         return false;
     const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
-    post(eventId, envelope(eventId, message, level));
+    QJsonObject event = baseEvent(eventId, level);
+    event.insert(u"message"_s, QJsonObject{{u"formatted"_s, message}});
+    post(eventId, envelope(eventId, event));
     return true;
 }
 
-bool CrashReporter::withinRate(const QString &message)
+bool CrashReporter::withinRate(const QString &key)
 {
     const qint64 now = m_clock();
-    // What is left are the messages sent in the last minute, each once: a
-    // message is sent again only after a minute.
+    // What is left are the events sent in the last minute, each once: an
+    // event is sent again only after a minute.
     m_lastSent.removeIf([now](const auto &entry) { return now - entry.value() >= minuteMs; });
-    if (m_lastSent.contains(message) || m_lastSent.size() >= eventsPerMinute)
+    if (m_lastSent.contains(key) || m_lastSent.size() >= eventsPerMinute)
         return false;
-    m_lastSent.insert(message, now);
+    m_lastSent.insert(key, now);
     return true;
 }
 
@@ -135,13 +185,20 @@ void CrashReporter::post(const QString &eventId, const QByteArray &body, const Q
                          "Sentry sentry_version=7, sentry_client=station-master/1.0, sentry_key=" +
                              m_dsn->publicKey.toUtf8());
     QNetworkReply *reply = m_network->post(request, body);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, eventId, outboxFile] {
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(m_postTimeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, deadline, eventId, outboxFile] {
         reply->deleteLater();
         const bool ok = reply->error() == QNetworkReply::NoError;
-        if (!ok)
+        if (!ok && !deadline->isActive())
+            qCWarning(lcCrash) << "crash report not delivered: no answer in" << m_postTimeoutMs << "ms";
+        else if (!ok)
             qCWarning(lcCrash) << "crash report not delivered:" << reply->errorString();
         else if (!outboxFile.isEmpty())
             QFile::remove(outboxFile);
+        deadline->stop();
         Q_EMIT sent(eventId, ok);
     });
 }
@@ -150,12 +207,18 @@ void CrashReporter::report(QtMsgType type, const QString &message)
 {
     if (type == QtFatalMsg) {
         // Written here and now, on whichever thread: abort() follows.
-        if (!m_dsn || m_outbox.isEmpty() || !QDir().mkpath(m_outbox))
+        if (!m_dsn || !prepareOutbox())
             return;
         const QString eventId = QUuid::createUuid().toString(QUuid::Id128);
-        QFile file(QDir(m_outbox).filePath(eventId + u".envelope"_s));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(envelope(eventId, message, u"fatal"_s));
+        QJsonObject event = baseEvent(eventId, u"fatal"_s);
+        event.insert(u"message"_s, QJsonObject{{u"formatted"_s, message}});
+        QFile file(QDir(m_outbox).filePath(outboxFileName(eventId)));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) &&
+            file.write(envelope(eventId, event)) > 0 && file.flush()) {
+            // The abort that follows is this message's, not a crash of its own.
+            CrashHandler::markReported();
+        }
+        pruneOutbox();
         return;
     }
     // The network manager and the limits live on the reporter's thread: called
@@ -167,13 +230,97 @@ void CrashReporter::sendPending()
 {
     if (!m_dsn || !m_network || m_outbox.isEmpty())
         return;
+    pruneOutbox();
+    // Oldest first: their names start with the time they were written.
     const QDir outbox(m_outbox);
-    for (const QFileInfo &entry : outbox.entryInfoList({u"*.envelope"_s}, QDir::Files, QDir::Time)) {
+    const QString own = CrashHandler::file();
+    for (const QFileInfo &entry :
+         outbox.entryInfoList({u"*"_s + QLatin1StringView(outboxSuffix)}, QDir::Files, QDir::Name)) {
+        if (entry.filePath() == own)
+            continue;
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        post(entry.completeBaseName(), file.readAll(), entry.filePath());
+        const std::optional<CrashOutbox::Event> pending = CrashOutbox::read(file.readAll());
+        if (!pending) {
+            qCWarning(lcCrash) << "dropping an unreadable crash report" << entry.fileName();
+            file.remove();
+            continue;
+        }
+        if (!withinRate(CrashOutbox::summary(pending->event)))
+            continue;
+        post(pending->eventId, envelope(pending->eventId, pending->event), entry.filePath());
     }
+}
+
+bool CrashReporter::prepareOutbox() const
+{
+    if (m_outbox.isEmpty() || !QDir().mkpath(m_outbox))
+        return false;
+    return QFile::setPermissions(m_outbox, ownerOnly | QFileDevice::ExeOwner);
+}
+
+void CrashReporter::pruneOutbox() const
+{
+    const QDir outbox(m_outbox);
+    const QString own = CrashHandler::file();
+    int kept = 0;
+    // Newest first: their names start with the time they were written.
+    for (const QFileInfo &entry : outbox.entryInfoList({u"*"_s + QLatin1StringView(outboxSuffix)},
+                                                       QDir::Files, QDir::Name | QDir::Reversed)) {
+        if (entry.filePath() == own)
+            continue;
+        // Empty: opened for a crash by a run that ended without one.
+        if (entry.size() == 0 || kept >= outboxCapacity)
+            QFile::remove(entry.filePath());
+        else
+            ++kept;
+    }
+}
+
+QString CrashReporter::outboxFileName(const QString &eventId) const
+{
+    return u"%1-%2"_s.arg(m_clock(), 13, 10, QChar(u'0')).arg(eventId) + QLatin1StringView(outboxSuffix);
+}
+
+bool CrashReporter::installCrashHandlers()
+{
+    if (m_crashHandlersInstalled)
+        return true;
+    if (!prepareOutbox())
+        return false;
+    pruneOutbox();
+    m_crashEventId = QUuid::createUuid().toString(QUuid::Id128);
+    if (!CrashHandler::install(QDir(m_outbox).filePath(outboxFileName(m_crashEventId)))) {
+        qCWarning(lcCrash) << "crashes are not recorded: the outbox cannot be written or another reporter "
+                              "records them";
+        return false;
+    }
+    m_crashHandlersInstalled = true;
+    updateCrashHead();
+    return true;
+}
+
+void CrashReporter::updateCrashHead()
+{
+    if (!m_crashHandlersInstalled)
+        return;
+    if (!m_dsn) {
+        CrashHandler::setHead({});
+        return;
+    }
+    // The event without its time and its exception, which the handler adds,
+    // nor its closing brace.
+    QJsonObject event = baseEvent(m_crashEventId, u"fatal"_s);
+    event.remove(u"timestamp"_s);
+    QByteArray payload = QJsonDocument(event).toJson(QJsonDocument::Compact);
+    payload.chop(1);
+    const QJsonObject header{{u"event_id"_s, m_crashEventId}, {u"dsn"_s, m_dsn->text}};
+    const QByteArray head =
+        QJsonDocument(header).toJson(QJsonDocument::Compact) + "\n" +
+        QJsonDocument(QJsonObject{{u"type"_s, u"event"_s}}).toJson(QJsonDocument::Compact) + "\n" + payload;
+    if (!CrashHandler::setHead(head))
+        qCWarning(lcCrash) << "the crash report head is too long; a crash is reported with the tags before";
 }
 
 void CrashReporter::installMessageHandler()
@@ -184,26 +331,28 @@ void CrashReporter::installMessageHandler()
         s_previousHandler = previous;
 }
 
-QByteArray CrashReporter::envelope(const QString &eventId, const QString &message, const QString &level) const
+QJsonObject CrashReporter::baseEvent(const QString &eventId, const QString &level) const
 {
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    QJsonObject header{{u"event_id"_s, eventId}, {u"dsn"_s, m_dsn->text}, {u"sent_at"_s, now}};
-
     QJsonObject tags;
     for (auto it = m_tags.cbegin(); it != m_tags.cend(); ++it)
         tags.insert(it.key(), it.value());
     QJsonObject event{{u"event_id"_s, eventId},
-                      {u"timestamp"_s, now},
+                      {u"timestamp"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                       {u"platform"_s, u"native"_s},
                       {u"level"_s, level},
                       {u"logger"_s, u"station"_s},
-                      {u"message"_s, QJsonObject{{u"formatted"_s, message}}},
                       {u"tags"_s, tags}};
     if (!m_release.isEmpty())
         event.insert(u"release"_s, m_release);
     if (!m_environment.isEmpty())
         event.insert(u"environment"_s, m_environment);
+    return event;
+}
 
+QByteArray CrashReporter::envelope(const QString &eventId, const QJsonObject &event) const
+{
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QJsonObject header{{u"event_id"_s, eventId}, {u"dsn"_s, m_dsn->text}, {u"sent_at"_s, now}};
     const QByteArray payload = QJsonDocument(event).toJson(QJsonDocument::Compact);
     const QJsonObject itemHeader{{u"type"_s, u"event"_s}, {u"length"_s, payload.size()}};
     return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' +

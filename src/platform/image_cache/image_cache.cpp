@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -23,6 +24,8 @@ Q_LOGGING_CATEGORY(lcImageCache, "station.imagecache")
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Uses are counted one by one: no index of ours gets near this.
+constexpr qint64 kMaxClock = qint64(1) << 53;
 const QString kIndexName = u"index.sqlite"_s;
 
 // A prepared statement, run at once; false (with a warning) when it fails.
@@ -47,6 +50,16 @@ QByteArray readWhole(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Pictures of deliveries and receipts: for the app's user only.
+constexpr QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions ownerFolder = ownerFile | QFileDevice::ExeOwner;
+
+void makeOwnerFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, ownerFolder);
+}
+
 } // namespace
 
 ImageCache::ImageCache(const QString &directory, QObject *parent)
@@ -57,7 +70,8 @@ ImageCache::ImageCache(const QString &directory, QObject *parent)
       m_connectionPrefix(u"image_cache_%1_"_s.arg(quintptr(this), 0, 16))
 {
     QMutexLocker lock(&m_mutex);
-    QDir().mkpath(filesDirectory());
+    makeOwnerFolder(m_directory);
+    makeOwnerFolder(filesDirectory());
     if (!openIndex())
         rebuildIndex();
     sweepFiles();
@@ -98,10 +112,27 @@ QString ImageCache::fileNameOf(const QString &key)
     return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-bool ImageCache::isCacheable(const QUrl &url)
+bool ImageCache::isCacheable(const QUrl &url) const
 {
     const QString scheme = url.scheme();
-    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == u"https"_s || (scheme == u"http"_s && m_keepsPlainHttp));
+}
+
+void ImageCache::setKeepsPlainHttp(bool keeps)
+{
+    m_keepsPlainHttp = keeps;
+}
+
+bool ImageCache::keepsPlainHttp() const
+{
+    return m_keepsPlainHttp;
+}
+
+void ImageCache::setDownloadLimits(qint64 maxBytes, int timeoutMs)
+{
+    m_maxDownloadBytes = maxBytes;
+    m_downloadTimeoutMs = timeoutMs;
 }
 
 qint64 ImageCache::maxBytes() const
@@ -129,6 +160,7 @@ QSqlDatabase ImageCache::connection()
     db.setDatabaseName(indexPath());
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (db.open()) {
+        QFile::setPermissions(indexPath(), ownerFile);
         // A cache need not survive a power cut: a damaged index is rebuilt
         // on the next start, and skipping the syncs keeps a write cheap.
         QSqlQuery(u"PRAGMA synchronous = OFF"_s, db);
@@ -195,7 +227,7 @@ void ImageCache::rebuildIndex()
         QFile::remove(indexPath() + suffix);
     // Without the index nothing says which address a file belongs to.
     QDir(filesDirectory()).removeRecursively();
-    QDir().mkpath(filesDirectory());
+    makeOwnerFolder(filesDirectory());
     if (!openIndex())
         qCWarning(lcImageCache) << "the index cannot be created in" << m_directory << "; nothing is kept";
 }
@@ -203,19 +235,30 @@ void ImageCache::rebuildIndex()
 void ImageCache::sweepFiles()
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT url, file FROM entries"_s))
+    if (!run(query, u"SELECT url, file, size, last_used FROM entries"_s))
         return;
     QSet<QString> indexed;
-    QStringList missing;
+    QStringList damaged;
     while (query.next()) {
-        const QString file = query.value(1).toString();
-        if (QFile::exists(filePath(file)))
+        // A row's file is named by its address and holds its size, and its
+        // use is a count from 0: a row that says otherwise (an index altered
+        // or cut short) is dropped, and nothing it names outside the folder
+        // is ever opened or removed.
+        const QString key = query.value(0).toString();
+        const QString file = fileNameOf(key);
+        const QFileInfo info(filePath(file));
+        const qint64 used = query.value(3).toLongLong();
+        if (query.value(1).toString() == file && info.isFile() &&
+            info.size() == query.value(2).toLongLong() && used >= 0 && used < kMaxClock)
             indexed.insert(file);
         else
-            missing.append(query.value(0).toString());
+            damaged.append(key);
     }
-    for (const QString &key : std::as_const(missing))
+    for (const QString &key : std::as_const(damaged))
         run(query, u"DELETE FROM entries WHERE url = ?"_s, {key});
+    if (!damaged.isEmpty() && run(query, u"SELECT COALESCE(MAX(last_used), 0) FROM entries"_s) &&
+        query.next())
+        m_clock = query.value(0).toLongLong();
     // Files the index does not know (a write cut short) only take room.
     const QStringList files = QDir(filesDirectory()).entryList(QDir::Files | QDir::Hidden);
     for (const QString &file : files) {
@@ -231,11 +274,10 @@ std::optional<ImageCache::Entry> ImageCache::find(const QUrl &url)
     QMutexLocker lock(&m_mutex);
     const QString key = keyOf(url);
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT file, size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
+    if (!run(query, u"SELECT size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
         return std::nullopt;
-    const QString file = query.value(0).toString();
-    const qint64 size = query.value(1).toLongLong();
-    Entry entry{readWhole(filePath(file)), query.value(2).toString().toUtf8()};
+    const qint64 size = query.value(0).toLongLong();
+    Entry entry{readWhole(filePath(fileNameOf(key))), query.value(1).toString().toUtf8()};
     if (entry.data.size() != size) {
         removeKey(key);
         return std::nullopt;
@@ -265,7 +307,8 @@ bool ImageCache::insert(const QUrl &url, const QByteArray &data, const QByteArra
     }
     const QString name = fileNameOf(key);
     QSaveFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerFile) ||
+        file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcImageCache) << "cannot write a cached image:" << file.errorString();
         return false;
     }
@@ -292,12 +335,11 @@ bool ImageCache::remove(const QUrl &url)
 bool ImageCache::removeKey(const QString &key)
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT file FROM entries WHERE url = ?"_s, {key}) || !query.next())
+    if (!run(query, u"SELECT 1 FROM entries WHERE url = ?"_s, {key}) || !query.next())
         return false;
-    const QString file = query.value(0).toString();
     if (!run(query, u"DELETE FROM entries WHERE url = ?"_s, {key}))
         return false;
-    QFile::remove(filePath(file));
+    QFile::remove(filePath(fileNameOf(key)));
     return true;
 }
 
@@ -306,8 +348,10 @@ void ImageCache::clear()
     QMutexLocker lock(&m_mutex);
     QSqlQuery query(connection());
     run(query, u"DELETE FROM entries"_s);
+    // The addresses must not linger in the index file's free pages either.
+    run(query, u"VACUUM"_s);
     QDir(filesDirectory()).removeRecursively();
-    QDir().mkpath(filesDirectory());
+    makeOwnerFolder(filesDirectory());
 }
 
 qint64 ImageCache::totalBytes()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,10 @@ class QThread;
 
 // The app's cache of downloaded images: one file per address under the app's
 // cache location, indexed in SQLite, at most `maxBytes` in all (the least
-// recently used go first). Only http and https addresses are kept.
+// recently used go first). Only http and https addresses are kept (https
+// only once plain http is off, as in production builds), in a folder and
+// files only the app's user may read. A download is given up above
+// `maxDownloadBytes` or after `downloadTimeoutMs`.
 //
 // The QML engine fetches images on threads of its own, so every method may be
 // called from any thread. Each thread gets its own connection to the index;
@@ -28,6 +32,8 @@ class ImageCache : public QObject
 
 public:
     static constexpr qint64 DefaultMaxBytes = 100LL * 1024 * 1024;
+    static constexpr qint64 DefaultMaxDownloadBytes = 20LL * 1024 * 1024;
+    static constexpr int DefaultDownloadTimeoutMs = 30 * 1000;
 
     struct Entry
     {
@@ -50,7 +56,16 @@ public:
     // Evicts at once down to the new size.
     void setMaxBytes(qint64 bytes);
 
-    [[nodiscard]] static bool isCacheable(const QUrl &url);
+    // Whether `url` can be kept: http or https with a host, and not http while plain http is off.
+    [[nodiscard]] bool isCacheable(const QUrl &url) const;
+    // Off: pictures fetched over plain http are shown but never kept.
+    void setKeepsPlainHttp(bool keeps);
+    [[nodiscard]] bool keepsPlainHttp() const;
+
+    [[nodiscard]] qint64 maxDownloadBytes() const { return m_maxDownloadBytes; }
+    [[nodiscard]] int downloadTimeoutMs() const { return m_downloadTimeoutMs; }
+    // Set before the first download.
+    void setDownloadLimits(qint64 maxBytes, int timeoutMs);
 
     // The stored answer for `url`, which counts as a use.
     [[nodiscard]] std::optional<Entry> find(const QUrl &url);
@@ -59,6 +74,7 @@ public:
     // is not http(s), the data is larger than the whole cache or cannot be written.
     bool insert(const QUrl &url, const QByteArray &data, const QByteArray &contentType);
     bool remove(const QUrl &url);
+    // Forgets every picture, files and index rows (a session ends).
     void clear();
     // Bytes of all kept files.
     [[nodiscard]] qint64 totalBytes();
@@ -87,6 +103,9 @@ private:
     mutable QMutex m_mutex;
     QHash<QThread *, QString> m_connections;
     qint64 m_maxBytes = DefaultMaxBytes;
+    qint64 m_maxDownloadBytes = DefaultMaxDownloadBytes;
+    int m_downloadTimeoutMs = DefaultDownloadTimeoutMs;
+    std::atomic<bool> m_keepsPlainHttp = true;
     qint64 m_clock = 0; // order of use, newest highest
     bool m_rebuilt = false;
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_factory;

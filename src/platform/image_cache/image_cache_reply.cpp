@@ -68,9 +68,40 @@ ImageCacheReply *ImageCacheReply::download(const QNetworkRequest &request, QNetw
     reply->m_upstream = upstream;
     reply->m_cache = cache;
     upstream->setParent(reply);
-    connect(upstream, &QNetworkReply::downloadProgress, reply, &QNetworkReply::downloadProgress);
+    const qint64 maxBytes = cache->maxDownloadBytes();
+    connect(upstream, &QNetworkReply::downloadProgress, reply,
+            [reply, maxBytes](qint64 received, qint64 total) {
+                if (received > maxBytes || total > maxBytes) {
+                    reply->giveUp(UnknownContentError,
+                                  u"a picture larger than %1 bytes is not fetched"_s.arg(maxBytes));
+                    return;
+                }
+                Q_EMIT reply->downloadProgress(received, total);
+            });
     connect(upstream, &QNetworkReply::finished, reply, &ImageCacheReply::upstreamFinished);
+    reply->m_deadline = new QTimer(reply);
+    reply->m_deadline->setSingleShot(true);
+    connect(reply->m_deadline, &QTimer::timeout, reply, [reply, timeoutMs = cache->downloadTimeoutMs()] {
+        reply->giveUp(TimeoutError, u"no whole picture within %1 ms"_s.arg(timeoutMs));
+    });
+    reply->m_deadline->start(cache->downloadTimeoutMs());
     return reply;
+}
+
+void ImageCacheReply::giveUp(NetworkError error, const QString &why)
+{
+    if (m_done)
+        return;
+    if (m_upstream) {
+        m_upstream->disconnect(this);
+        m_upstream->abort();
+        m_upstream->deleteLater();
+        m_upstream = nullptr;
+    }
+    m_data.clear();
+    m_offset = 0;
+    setError(error, why);
+    finishNow();
 }
 
 void ImageCacheReply::upstreamFinished()
@@ -103,18 +134,7 @@ void ImageCacheReply::upstreamFinished()
 
 void ImageCacheReply::abort()
 {
-    if (m_done)
-        return;
-    if (m_upstream) {
-        m_upstream->disconnect(this);
-        m_upstream->abort();
-        m_upstream->deleteLater();
-        m_upstream = nullptr;
-    }
-    m_data.clear();
-    m_offset = 0;
-    setError(OperationCanceledError, u"Operation canceled"_s);
-    finishNow();
+    giveUp(OperationCanceledError, u"Operation canceled"_s);
 }
 
 void ImageCacheReply::finishLater()
@@ -127,6 +147,8 @@ void ImageCacheReply::finishNow()
     if (m_done)
         return;
     m_done = true;
+    if (m_deadline)
+        m_deadline->stop();
     Q_EMIT metaDataChanged();
     if (!m_data.isEmpty()) {
         Q_EMIT downloadProgress(m_data.size(), m_data.size());

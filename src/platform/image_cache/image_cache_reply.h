@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 class ImageCache;
 
 // A reply whose whole body is known when it finishes: an answer from the
-// cache, a refusal, or a download that is kept in the cache on success.
-// Signals come from the event loop, never from the call that made the reply.
+// cache, a refusal, or a download that is kept in the cache on success. A
+// download larger than the cache's limit or slower than its time-out is cut
+// off and fails. Signals come from the event loop, never from the call that
+// made the reply.
 class ImageCacheReply : public QNetworkReply
 {
     Q_OBJECT
@@ -34,12 +37,15 @@ protected:
 private:
     ImageCacheReply(const QNetworkRequest &request, QNetworkAccessManager::Operation op, QObject *parent);
     void upstreamFinished();
+    // Ends the reply with `error` (cancelled, too large, too slow), the download stopped.
+    void giveUp(NetworkError error, const QString &why);
     void finishLater();
     void finishNow();
 
     QByteArray m_data;
     qint64 m_offset = 0;
     QPointer<QNetworkReply> m_upstream;
+    QTimer *m_deadline = nullptr;
     ImageCache *m_cache = nullptr;
     bool m_done = false;
 };

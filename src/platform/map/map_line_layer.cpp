@@ -43,6 +43,46 @@ bool clipSegment(const QPointF &a, const QPointF &b, const QRectF &rect, double 
     return true;
 }
 
+// A segment of a line with a part inside the clip: from a, `length` points
+// long, its part from t0 to t1 (fractions of it) inside, `travelled` points
+// of the line before it.
+struct Segment
+{
+    QPointF a;
+    double length, ux, uy, t0, t1, travelled;
+
+    [[nodiscard]] QPointF direction() const { return {ux, uy}; }
+    // Across the line, to the right of its direction on the screen.
+    [[nodiscard]] QPointF normal() const { return {-uy, ux}; }
+};
+
+template<class Visit> void forEachSegment(const std::vector<QPointF> &screen, const QRectF &clip, Visit visit)
+{
+    double travelled = 0;
+    for (size_t i = 1; i < screen.size(); ++i) {
+        const QPointF a = screen[i - 1];
+        const QPointF b = screen[i];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double t0, t1;
+        if (length > 0 && clipSegment(a, b, clip, t0, t1))
+            visit(Segment{a, length, (b.x() - a.x()) / length, (b.y() - a.y()) / length, t0, t1, travelled});
+        travelled += length;
+    }
+}
+
+// Dot centres one `width` across and two apart, counted from the first point.
+template<class Visit>
+void forEachDot(double width, const std::vector<QPointF> &screen, const QRectF &clip, Visit visit)
+{
+    const double spacing = 2 * width;
+    forEachSegment(screen, clip, [&](const Segment &segment) {
+        const double from = segment.travelled + segment.t0 * segment.length;
+        const double to = segment.travelled + segment.t1 * segment.length;
+        for (double along = std::ceil(from / spacing) * spacing; along <= to; along += spacing)
+            visit(segment.a + segment.direction() * (along - segment.travelled));
+    });
+}
+
 QImage dotImage(const QColor &color, double diameter, qreal ratio)
 {
     const int side = std::max(1, int(std::ceil(diameter * ratio)));
@@ -140,26 +180,77 @@ void MapLineLayer::setPolylines(const QList<MapPolyline> &lines, MapImageCache &
     }
 }
 
-void MapLineLayer::paint(QPainter *painter, const MapProjection &projection) const
+MapLineLayer::Kind MapLineLayer::kind(qsizetype index) const
 {
-    std::vector<QPointF> screen;
-    for (const Shape &shape : m_shapes) {
-        const double margin = shape.width + 2;
-        const QRectF clip =
-            QRectF(QPointF(0, 0), projection.viewport()).adjusted(-margin, -margin, margin, margin);
-        if (!projection.worldRectToScreen(shape.bounds)
-                 .adjusted(-margin, -margin, margin, margin)
-                 .intersects(clip))
-            continue;
-        screen.resize(shape.world.size());
-        std::transform(shape.world.begin(), shape.world.end(), screen.begin(),
-                       [&projection](const QPointF &w) { return projection.worldToScreen(w); });
-        if (!shape.texture.isNull())
-            paintTextured(painter, shape, screen, clip);
-        else if (shape.dotted)
-            paintDots(painter, shape, screen, clip);
-        else
-            paintSolid(painter, shape, screen, clip);
+    const Shape &shape = m_shapes[size_t(index)];
+    if (!shape.texture.isNull())
+        return Kind::Textured;
+    return shape.dotted ? Kind::Dotted : Kind::Solid;
+}
+
+QImage MapLineLayer::picture(qsizetype index) const
+{
+    const Shape &shape = m_shapes[size_t(index)];
+    return kind(index) == Kind::Textured ? shape.texture : shape.dot;
+}
+
+QRectF MapLineLayer::screenBounds(qsizetype index, const MapProjection &projection) const
+{
+    const Shape &shape = m_shapes[size_t(index)];
+    const double margin = shape.width + 2;
+    return projection.worldRectToScreen(shape.bounds).adjusted(-margin, -margin, margin, margin);
+}
+
+std::vector<QPointF> MapLineLayer::project(const Shape &shape, const MapProjection &projection)
+{
+    std::vector<QPointF> screen(shape.world.size());
+    std::transform(shape.world.begin(), shape.world.end(), screen.begin(),
+                   [&projection](const QPointF &w) { return projection.worldToScreen(w); });
+    return screen;
+}
+
+void MapLineLayer::paint(QPainter *painter, qsizetype index, const MapProjection &projection,
+                         const QRectF &area) const
+{
+    const Shape &shape = m_shapes[size_t(index)];
+    const double margin = shape.width + 2;
+    const QRectF clip = area.adjusted(-margin, -margin, margin, margin);
+    if (!screenBounds(index, projection).intersects(clip))
+        return;
+    const std::vector<QPointF> screen = project(shape, projection);
+    switch (kind(index)) {
+    case Kind::Textured:
+        paintTextured(painter, shape, screen, clip);
+        break;
+    case Kind::Dotted:
+        paintDots(painter, shape, screen, clip);
+        break;
+    case Kind::Solid:
+        paintSolid(painter, shape, screen, clip);
+        break;
+    }
+}
+
+void MapLineLayer::triangles(qsizetype index, const MapProjection &projection, const QRectF &area,
+                             std::vector<Vertex> &out) const
+{
+    out.clear();
+    const Shape &shape = m_shapes[size_t(index)];
+    const double margin = shape.width + 2;
+    const QRectF clip = area.adjusted(-margin, -margin, margin, margin);
+    if (!screenBounds(index, projection).intersects(clip))
+        return;
+    const std::vector<QPointF> screen = project(shape, projection);
+    switch (kind(index)) {
+    case Kind::Textured:
+        texturedTriangles(shape, screen, clip, out);
+        break;
+    case Kind::Dotted:
+        dotTriangles(shape, screen, clip, out);
+        break;
+    case Kind::Solid:
+        solidTriangles(shape, screen, clip, out);
+        break;
     }
 }
 
@@ -198,25 +289,11 @@ void MapLineLayer::paintSolid(QPainter *painter, const Shape &shape, const std::
 void MapLineLayer::paintDots(QPainter *painter, const Shape &shape, const std::vector<QPointF> &screen,
                              const QRectF &clip) const
 {
-    const double spacing = 2 * shape.width;
     const double radius = shape.width / 2;
     const QSizeF dotSize(shape.dot.width() / m_ratio, shape.dot.height() / m_ratio);
-    double travelled = 0;
-    for (size_t i = 1; i < screen.size(); ++i) {
-        const QPointF a = screen[i - 1];
-        const QPointF b = screen[i];
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        double t0, t1;
-        if (length > 0 && clipSegment(a, b, clip, t0, t1)) {
-            const double from = travelled + t0 * length;
-            const double to = travelled + t1 * length;
-            for (double along = std::ceil(from / spacing) * spacing; along <= to; along += spacing) {
-                const QPointF centre = a + (b - a) * ((along - travelled) / length);
-                painter->drawImage(QRectF(centre - QPointF(radius, radius), dotSize), shape.dot);
-            }
-        }
-        travelled += length;
-    }
+    forEachDot(shape.width, screen, clip, [&](const QPointF &centre) {
+        painter->drawImage(QRectF(centre - QPointF(radius, radius), dotSize), shape.dot);
+    });
 }
 
 // The texture's width spans the line; it repeats along it with its top
@@ -240,22 +317,89 @@ void MapLineLayer::paintTextured(QPainter *painter, const Shape &shape, const st
     brush.setTransform(QTransform::fromScale(scale, scale));
     painter->setBrush(brush);
     painter->setPen(Qt::NoPen);
-    double travelled = 0;
-    for (size_t i = 1; i < screen.size(); ++i) {
-        const QPointF a = screen[i - 1];
-        const QPointF b = screen[i];
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        double t0, t1;
-        if (length > 0 && clipSegment(a, b, clip, t0, t1)) {
-            const double ux = (b.x() - a.x()) / length;
-            const double uy = (b.y() - a.y()) / length;
-            const QTransform frame(-uy, ux, -ux, -uy, a.x(), a.y());
-            painter->setTransform(frame * base);
-            painter->setBrushOrigin(-width / 2, std::fmod(travelled, tile));
-            painter->drawRect(QRectF(-width / 2, -t1 * length, width, (t1 - t0) * length));
-        }
-        travelled += length;
-    }
+    forEachSegment(screen, clip, [&](const Segment &segment) {
+        const QPointF a = segment.a;
+        const QTransform frame(-segment.uy, segment.ux, -segment.ux, -segment.uy, a.x(), a.y());
+        painter->setTransform(frame * base);
+        painter->setBrushOrigin(-width / 2, std::fmod(segment.travelled, tile));
+        painter->drawRect(QRectF(-width / 2, -segment.t1 * segment.length, width,
+                                 (segment.t1 - segment.t0) * segment.length));
+    });
     painter->setTransform(base);
     painter->setBrushOrigin(0, 0);
+}
+
+// The same shapes as triangles for the scene graph. A quad is two triangles,
+// corners in the order a, b, c, d of "a b / c d".
+namespace {
+
+void quad(std::vector<MapLineLayer::Vertex> &out, const MapLineLayer::Vertex &a,
+          const MapLineLayer::Vertex &b, const MapLineLayer::Vertex &c, const MapLineLayer::Vertex &d)
+{
+    out.insert(out.end(), {a, b, c, b, d, c});
+}
+
+MapLineLayer::Vertex at(const QPointF &p, double u = 0, double v = 0)
+{
+    return {float(p.x()), float(p.y()), float(u), float(v)};
+}
+
+// A disc of triangles about `centre`, for round joins and ends.
+void disc(std::vector<MapLineLayer::Vertex> &out, const QPointF &centre, double radius)
+{
+    constexpr int steps = 16;
+    for (int i = 0; i < steps; ++i) {
+        const double a0 = 2 * M_PI * i / steps;
+        const double a1 = 2 * M_PI * (i + 1) / steps;
+        out.insert(out.end(), {at(centre), at(centre + radius * QPointF(std::cos(a0), std::sin(a0))),
+                               at(centre + radius * QPointF(std::cos(a1), std::sin(a1)))});
+    }
+}
+
+} // namespace
+
+void MapLineLayer::solidTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,
+                                  std::vector<Vertex> &out)
+{
+    const double half = shape.width / 2;
+    forEachSegment(screen, clip, [&](const Segment &segment) {
+        const QPointF p0 = segment.a + segment.direction() * (segment.t0 * segment.length);
+        const QPointF p1 = segment.a + segment.direction() * (segment.t1 * segment.length);
+        const QPointF n = segment.normal() * half;
+        quad(out, at(p0 - n), at(p0 + n), at(p1 - n), at(p1 + n));
+        if (segment.t0 == 0)
+            disc(out, p0, half);
+        if (segment.t1 == 1)
+            disc(out, p1, half);
+    });
+}
+
+void MapLineLayer::dotTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,
+                                std::vector<Vertex> &out) const
+{
+    const double radius = shape.width / 2;
+    const QSizeF dotSize(shape.dot.width() / m_ratio, shape.dot.height() / m_ratio);
+    forEachDot(shape.width, screen, clip, [&](const QPointF &centre) {
+        const QRectF box(centre - QPointF(radius, radius), dotSize);
+        quad(out, at(box.topLeft(), 0, 0), at(box.topRight(), 1, 0), at(box.bottomLeft(), 0, 1),
+             at(box.bottomRight(), 1, 1));
+    });
+}
+
+void MapLineLayer::texturedTriangles(const Shape &shape, const std::vector<QPointF> &screen,
+                                     const QRectF &clip, std::vector<Vertex> &out)
+{
+    const double half = shape.width / 2;
+    const double tile = shape.texture.height() * shape.width / shape.texture.width();
+    forEachSegment(screen, clip, [&](const Segment &segment) {
+        const double from = segment.travelled + segment.t0 * segment.length;
+        const double to = segment.travelled + segment.t1 * segment.length;
+        // The pattern runs backwards along the line; whole repeats are dropped to keep the numbers small.
+        const double v0 = std::floor(from / tile) - from / tile;
+        const double v1 = v0 - (to - from) / tile;
+        const QPointF p0 = segment.a + segment.direction() * (segment.t0 * segment.length);
+        const QPointF p1 = segment.a + segment.direction() * (segment.t1 * segment.length);
+        const QPointF n = segment.normal() * half;
+        quad(out, at(p0 - n, 0, v0), at(p0 + n, 1, v0), at(p1 - n, 0, v1), at(p1 + n, 1, v1));
+    });
 }

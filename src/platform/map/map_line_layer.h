@@ -14,16 +14,34 @@
 class QPainter;
 
 // The lines as drawn: world points (great circles already divided into short
-// steps), their bounds and decoded textures, built once per list. A frame
-// draws only the parts of segments inside the view, so that a line far
-// outside it at a high zoom costs nothing.
+// steps), their bounds and decoded textures, built once per list. Only the
+// parts of segments inside the area asked for are drawn or turned into
+// triangles, so that a line far outside the view at a high zoom costs nothing.
 class MapLineLayer
 {
 public:
+    enum class Kind { Solid, Dotted, Textured };
+    // A corner of a triangle in screen points, with its place in the line's
+    // picture: the texture (repeating along the line) or the dot.
+    struct Vertex
+    {
+        float x, y, u, v;
+    };
+
     void setPolylines(const QList<MapPolyline> &lines, MapImageCache &cache, qreal devicePixelRatio);
-    void paint(QPainter *painter, const MapProjection &projection) const;
 
     [[nodiscard]] qsizetype count() const { return qsizetype(m_shapes.size()); }
+    [[nodiscard]] Kind kind(qsizetype index) const;
+    [[nodiscard]] QColor color(qsizetype index) const { return m_shapes[size_t(index)].color; }
+    // The picture a dotted or textured line's triangles take their colours from.
+    [[nodiscard]] QImage picture(qsizetype index) const;
+    // The screen box the line covers, its width included.
+    [[nodiscard]] QRectF screenBounds(qsizetype index, const MapProjection &projection) const;
+    // Draws the part of the line inside `area` (screen points of `projection`).
+    void paint(QPainter *painter, qsizetype index, const MapProjection &projection, const QRectF &area) const;
+    // The same part as triangles, three vertices each.
+    void triangles(qsizetype index, const MapProjection &projection, const QRectF &area,
+                   std::vector<Vertex> &out) const;
     // Points a geodesic line between a and b is drawn through, a and b included.
     [[nodiscard]] static QList<LatLng> greatCircle(const LatLng &a, const LatLng &b);
 
@@ -42,6 +60,13 @@ private:
         QImage dot;
     };
 
+    [[nodiscard]] static std::vector<QPointF> project(const Shape &shape, const MapProjection &projection);
+    static void solidTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,
+                               std::vector<Vertex> &out);
+    void dotTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,
+                      std::vector<Vertex> &out) const;
+    static void texturedTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,
+                                  std::vector<Vertex> &out);
     void paintSolid(QPainter *painter, const Shape &shape, const std::vector<QPointF> &screen,
                     const QRectF &clip) const;
     void paintDots(QPainter *painter, const Shape &shape, const std::vector<QPointF> &screen,

@@ -1,10 +1,12 @@
 #include "map_marker_layer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +15,13 @@ constexpr double titlePadding = 8;
 constexpr double titleMaxWidth = 220;
 constexpr double titleGap = 4;
 constexpr double titlePointer = 6;
+constexpr int atlasWidth = 1024;
+
+// Unturned pictures go on whole device pixels: a plain copy, no resampling.
+QPointF snappedTopLeft(const QPointF &topLeft, double ratio)
+{
+    return {std::round(topLeft.x() * ratio) / ratio, std::round(topLeft.y() * ratio) / ratio};
+}
 
 } // namespace
 
@@ -70,6 +79,50 @@ void MapMarkerLayer::setMarkers(const QList<MapMarker> &markers, MapImageCache &
         sprite.reach = std::hypot(farX, farY);
         m_sprites.push_back(std::move(sprite));
     }
+    packAtlas();
+}
+
+// Shelves of pictures, tallest first, each row at most atlasWidth wide. A
+// picture keeps a pixel of space on each side, so that filtering at its edge
+// takes nothing from its neighbour.
+void MapMarkerLayer::packAtlas()
+{
+    QHash<qint64, QRect> placed;
+    std::vector<const Sprite *> distinct;
+    for (const Sprite &sprite : m_sprites) {
+        if (!placed.contains(sprite.image.cacheKey())) {
+            placed.insert(sprite.image.cacheKey(), QRect());
+            distinct.push_back(&sprite);
+        }
+    }
+    std::sort(distinct.begin(), distinct.end(),
+              [](const Sprite *a, const Sprite *b) { return a->image.height() > b->image.height(); });
+    QPoint next(0, 0);
+    int shelf = 0;
+    int width = 0;
+    for (const Sprite *sprite : distinct) {
+        const QSize cell = sprite->image.size() + QSize(2, 2);
+        if (next.x() > 0 && next.x() + cell.width() > atlasWidth) {
+            next = QPoint(0, next.y() + shelf);
+            shelf = 0;
+        }
+        placed[sprite->image.cacheKey()] = QRect(next + QPoint(1, 1), sprite->image.size());
+        next.rx() += cell.width();
+        shelf = std::max(shelf, cell.height());
+        width = std::max(width, next.x());
+    }
+    m_atlas = QImage();
+    if (distinct.empty())
+        return;
+    m_atlas = QImage(width, next.y() + shelf, QImage::Format_ARGB32_Premultiplied);
+    m_atlas.fill(Qt::transparent);
+    QPainter painter(&m_atlas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const Sprite *sprite : distinct)
+        painter.drawImage(placed.value(sprite->image.cacheKey()).topLeft(), sprite->image);
+    painter.end();
+    for (Sprite &sprite : m_sprites)
+        sprite.source = placed.value(sprite.image.cacheKey());
 }
 
 void MapMarkerLayer::moveMarker(const QString &id, const LatLng &position)
@@ -88,22 +141,23 @@ int MapMarkerLayer::indexOf(const QString &id) const
     return -1;
 }
 
-void MapMarkerLayer::paint(QPainter *painter, const MapProjection &projection) const
+bool MapMarkerLayer::reaches(const Sprite &sprite, const QPointF &at, const QRectF &area) const
 {
-    const QRectF view(QPointF(0, 0), projection.viewport());
+    return at.x() >= area.left() - sprite.reach && at.x() <= area.right() + sprite.reach &&
+           at.y() >= area.top() - sprite.reach && at.y() <= area.bottom() + sprite.reach;
+}
+
+void MapMarkerLayer::paint(QPainter *painter, const MapProjection &projection, const QRectF &area) const
+{
     const QTransform base = painter->transform();
     // Unturned pictures go on whole device pixels: a plain copy, no resampling.
     const double ratio = painter->deviceTransform().m11() > 0 ? painter->deviceTransform().m11() : 1.0;
     for (const Sprite &sprite : m_sprites) {
         const QPointF at = projection.worldToScreen(sprite.world);
-        if (at.x() < view.left() - sprite.reach || at.x() > view.right() + sprite.reach ||
-            at.y() < view.top() - sprite.reach || at.y() > view.bottom() + sprite.reach)
+        if (!reaches(sprite, at, area))
             continue;
         if (sprite.rotation == 0) {
-            const QPointF topLeft = at - sprite.anchor;
-            const QPointF snapped(std::round(topLeft.x() * ratio) / ratio,
-                                  std::round(topLeft.y() * ratio) / ratio);
-            painter->drawImage(QRectF(snapped, sprite.size), sprite.image);
+            painter->drawImage(QRectF(snappedTopLeft(at - sprite.anchor, ratio), sprite.size), sprite.image);
         } else {
             QTransform turn = QTransform::fromTranslate(at.x(), at.y());
             turn.rotate(sprite.rotation);
@@ -111,6 +165,32 @@ void MapMarkerLayer::paint(QPainter *painter, const MapProjection &projection) c
             painter->drawImage(QRectF(-sprite.anchor, sprite.size), sprite.image);
             painter->setTransform(base);
         }
+    }
+}
+
+void MapMarkerLayer::place(const MapProjection &projection, const QRectF &area, qreal devicePixelRatio,
+                           std::vector<Placement> &placements) const
+{
+    placements.clear();
+    for (const Sprite &sprite : m_sprites) {
+        const QPointF at = projection.worldToScreen(sprite.world);
+        if (!reaches(sprite, at, area))
+            continue;
+        Placement placement;
+        placement.source = sprite.source;
+        const QRectF box(QPointF(0, 0), sprite.size);
+        const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+        if (sprite.rotation == 0) {
+            const QPointF topLeft = snappedTopLeft(at - sprite.anchor, devicePixelRatio);
+            for (int i = 0; i < 4; ++i)
+                placement.corners[i] = topLeft + corners[i];
+        } else {
+            QTransform turn = QTransform::fromTranslate(at.x(), at.y());
+            turn.rotate(sprite.rotation);
+            for (int i = 0; i < 4; ++i)
+                placement.corners[i] = turn.map(corners[i] - sprite.anchor);
+        }
+        placements.push_back(placement);
     }
 }
 
@@ -128,37 +208,49 @@ int MapMarkerLayer::markerAt(const QPointF &screen, const MapProjection &project
     return -1;
 }
 
-void MapMarkerLayer::paintInfoWindow(QPainter *painter, const MapProjection &projection, const QString &id,
-                                     const QString &title) const
+MapMarkerLayer::InfoWindow MapMarkerLayer::infoWindow(const QString &id, const QString &title,
+                                                      qreal devicePixelRatio) const
 {
     const int index = indexOf(id);
     if (index < 0 || title.isEmpty())
-        return;
+        return {};
     const Sprite &sprite = m_sprites[size_t(index)];
-    const QPointF at = projection.worldToScreen(sprite.world);
 
+    // Drawn about the marker's position at (0, 0).
     const QFontMetricsF metrics(m_titleFont);
     const QRectF text = metrics.boundingRect(QRectF(0, 0, titleMaxWidth, 1e4), Qt::TextWordWrap, title);
     const QSizeF box(text.width() + 2 * titlePadding, text.height() + 2 * titlePadding);
-    const double bottom = at.y() - sprite.anchor.y() - titleGap - titlePointer;
-    const QRectF frame(at.x() - box.width() / 2, bottom - box.height(), box.width(), box.height());
+    const double bottom = -sprite.anchor.y() - titleGap - titlePointer;
+    const QRectF frame(-box.width() / 2, bottom - box.height(), box.width(), box.height());
 
     QPainterPath shape;
     shape.addRoundedRect(frame, 6, 6);
     QPainterPath pointer;
-    pointer.moveTo(at.x() - titlePointer, bottom);
-    pointer.lineTo(at.x(), bottom + titlePointer);
-    pointer.lineTo(at.x() + titlePointer, bottom);
+    pointer.moveTo(-titlePointer, bottom);
+    pointer.lineTo(0, bottom + titlePointer);
+    pointer.lineTo(titlePointer, bottom);
     pointer.closeSubpath();
     shape = shape.united(pointer);
 
-    painter->save();
-    painter->setPen(QPen(QColor::fromRgba(0xFFDDDDDDu), 1));
-    painter->setBrush(Qt::white);
-    painter->drawPath(shape);
-    painter->setPen(QColor::fromRgba(0xFF333333u));
-    painter->setFont(m_titleFont);
-    painter->drawText(frame.adjusted(titlePadding, titlePadding, -titlePadding, -titlePadding),
-                      Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter, title);
-    painter->restore();
+    // Whole points around the shape and its pen, so that the picture sits on whole pixels.
+    const QRectF bounds = shape.boundingRect().adjusted(-1, -1, 1, 1);
+    const QRect outer(QPoint(int(std::floor(bounds.left())), int(std::floor(bounds.top()))),
+                      QPoint(int(std::ceil(bounds.right())), int(std::ceil(bounds.bottom()))));
+    InfoWindow window;
+    window.offset = outer.topLeft();
+    window.picture =
+        QImage((QSizeF(outer.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    window.picture.setDevicePixelRatio(devicePixelRatio);
+    window.picture.fill(Qt::transparent);
+    QPainter painter(&window.picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.translate(-QPointF(outer.topLeft()));
+    painter.setPen(QPen(QColor::fromRgba(0xFFDDDDDDu), 1));
+    painter.setBrush(Qt::white);
+    painter.drawPath(shape);
+    painter.setPen(QColor::fromRgba(0xFF333333u));
+    painter.setFont(m_titleFont);
+    painter.drawText(frame.adjusted(titlePadding, titlePadding, -titlePadding, -titlePadding),
+                     Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter, title);
+    return window;
 }

@@ -1,13 +1,12 @@
 #include "map_view.h"
 
+#include "platform/device/safe_area.h"
+#include "platform/map/map_view_scene.h"
 #include "platform/map/position_source.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <cmath>
 
@@ -16,15 +15,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double scaleBarMaxPoints = 80;
-constexpr QRgb scaleBarColour = 0xFF555555u;
-constexpr QRgb locationBlue = 0xFF3A7AFEu;
 
 } // namespace
 
-MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(new MapController(this))
+MapView::MapView(QQuickItem *parent)
+    : QQuickItem(parent), m_controller(new MapController(this)), m_pictures(std::make_unique<Pictures>())
 {
-    setOpaquePainting(true);
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
 
@@ -38,17 +35,28 @@ MapView::MapView(QQuickItem *parent) : QQuickPaintedItem(parent), m_controller(n
     connect(c, &MapController::cameraMoved, this, &MapView::scheduleRepaint);
     connect(c, &MapController::viewportChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::infoWindowChanged, this, &MapView::scheduleRepaint);
-    connect(c, &MapController::myLocationChanged, this, &MapView::scheduleRepaint);
-    connect(c, &MapController::myLocationLost, this, &MapView::scheduleRepaint);
-    connect(c, &MapController::myLocationEnabledChanged, this, &MapView::scheduleRepaint);
+    connect(c, &MapController::cameraMoveEnded, this, [this] {
+        m_settle = true;
+        scheduleRepaint();
+    });
+    const auto locationChanged = [this] {
+        ++m_locationVersion;
+        scheduleRepaint();
+    };
+    connect(c, &MapController::myLocationChanged, this, locationChanged);
+    connect(c, &MapController::myLocationLost, this, locationChanged);
+    connect(c, &MapController::myLocationEnabledChanged, this, locationChanged);
+    connect(SafeArea::instance(), &SafeArea::insetsChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::markersChanged, this, &MapView::rebuildMarkers);
     connect(c, &MapController::polylinesChanged, this, &MapView::rebuildLines);
     connect(c, &MapController::myLocationIconChanged, this, [this] {
         m_myLocationImage = m_images.fromPath(m_controller->myLocationIcon());
+        ++m_locationVersion;
         scheduleRepaint();
     });
     connect(c, &MapController::markerDragged, this, [this](const QString &id, const LatLng &position) {
         m_markerLayer.moveMarker(id, position);
+        ++m_markersVersion;
         scheduleRepaint();
     });
 
@@ -87,7 +95,7 @@ void MapView::setBackgroundColor(const QColor &color)
     if (color == m_background)
         return;
     m_background = color;
-    scheduleRepaint();
+    update();
     Q_EMIT backgroundColorChanged();
 }
 
@@ -110,24 +118,27 @@ void MapView::rebuildMarkers()
     m_images.endPass();
     if (m_pressedMarker >= m_markerLayer.count())
         m_pressedMarker = -1;
+    ++m_markersVersion;
+    ++m_locationVersion;
     scheduleRepaint();
 }
 
 void MapView::rebuildLines()
 {
     m_lineLayer.setPolylines(m_controller->polylines(), m_images, pixelRatio());
+    ++m_linesVersion;
     scheduleRepaint();
 }
 
 void MapView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     m_controller->setViewportSize(newGeometry.size());
 }
 
 void MapView::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window)) {
         rebuildMarkers();
         rebuildLines();
@@ -148,96 +159,12 @@ void MapView::scheduleRepaint()
         m_repaintTimer.start(int(interval - since));
 }
 
-// Called by the scene graph with the GUI thread blocked. The frame is drawn
-// into an image of its own by one task of the global thread pool: Qt's raster
-// engine hands every fill of more than about a hundred spans (an antialiased
-// line segment, a large fill) to that pool and waits for it, unless it already
-// runs there, and a frame of routes makes hundreds of them. Drawn in one task,
-// a frame of twenty routes took a fifteenth of the time (see bench_map_frames).
-void MapView::paint(QPainter *painter)
-{
-    m_sincePaint.start();
-    const qreal ratio = painter->deviceTransform().m11() > 0 ? painter->deviceTransform().m11() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (pixels.isEmpty())
-        return;
-    if (m_frame.size() != pixels)
-        m_frame = QImage(pixels, QImage::Format_RGB32);
-    m_frame.setDevicePixelRatio(ratio);
-    const MapProjection projection = m_controller->projection();
-    const auto draw = [this, &projection] {
-        QPainter framePainter(&m_frame);
-        paintFrame(&framePainter, projection);
-    };
-    QSemaphore done;
-    if (QThreadPool::globalInstance()->tryStart([&] {
-            draw();
-            done.release();
-        }))
-        done.acquire();
-    else
-        draw();
-    painter->drawImage(QRectF(0, 0, width(), height()), m_frame);
-    // Text here: each thread keeps fonts of its own, and the pool's threads come and go.
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QString windowId = m_controller->infoWindowMarkerId();
-    if (!windowId.isNull()) {
-        for (const MapMarker &marker : m_controller->markers()) {
-            if (marker.id == windowId) {
-                m_markerLayer.paintInfoWindow(painter, projection, windowId, marker.title);
-                break;
-            }
-        }
-    }
-    paintScaleBar(painter, projection);
-
-    if (!m_ready && !m_readyQueued) {
-        m_readyQueued = true;
-        QMetaObject::invokeMethod(this, &MapView::becomeReady, Qt::QueuedConnection);
-    }
-}
-
-void MapView::paintFrame(QPainter *painter, const MapProjection &projection)
-{
-    painter->fillRect(QRectF(QPointF(0, 0), projection.viewport()), m_background);
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    m_lineLayer.paint(painter, projection);
-    paintMyLocation(painter, projection);
-    m_markerLayer.paint(painter, projection);
-}
-
 void MapView::becomeReady()
 {
     if (m_ready)
         return;
     m_ready = true;
     Q_EMIT ready(m_controller);
-}
-
-void MapView::paintMyLocation(QPainter *painter, const MapProjection &projection) const
-{
-    const auto location = m_controller->myLocation();
-    if (!m_controller->isMyLocationEnabled() || !location)
-        return;
-    const QPointF at = projection.toScreen(location->position);
-    if (location->accuracy && *location->accuracy > 0) {
-        const double radius = *location->accuracy / WebMercator::metresPerPoint(location->position.latitude,
-                                                                                projection.camera().zoom);
-        if (radius > 8 && radius < 4 * std::max(width(), height())) {
-            painter->setPen(QPen(QColor::fromRgba(0x663A7AFEu), 1));
-            painter->setBrush(QColor::fromRgba(0x223A7AFEu));
-            painter->drawEllipse(at, radius, radius);
-        }
-    }
-    if (!m_myLocationImage.isNull()) {
-        const QSizeF size = QSizeF(m_myLocationImage.size()) / painter->device()->devicePixelRatioF();
-        painter->drawImage(QRectF(at - QPointF(size.width() / 2, size.height() / 2), size),
-                           m_myLocationImage);
-        return;
-    }
-    painter->setPen(QPen(Qt::white, 3));
-    painter->setBrush(QColor(locationBlue));
-    painter->drawEllipse(at, 8, 8);
 }
 
 std::pair<double, QString> MapView::scaleBar(double metresPerPoint)
@@ -258,18 +185,15 @@ std::pair<double, QString> MapView::scaleBar(double metresPerPoint)
     return {metres / metresPerPoint, text};
 }
 
-void MapView::paintScaleBar(QPainter *painter, const MapProjection &projection) const
+QPointF MapView::ornamentCorner(const MapProjection &projection) const
 {
-    const CameraPosition &camera = projection.camera();
-    const auto [length, text] = scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
-    if (length <= 0)
-        return;
-    const QPointF start(12, projection.viewport().height() - 14);
-    const QPointF end = start + QPointF(length, 0);
-    painter->setPen(QPen(QColor(scaleBarColour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter->drawPolyline(QPolygonF{start - QPointF(0, 5), start, end, end - QPointF(0, 5)});
-    QFont font = painter->font();
-    font.setPixelSize(11);
-    painter->setFont(font);
-    painter->drawText(QRectF(start.x(), start.y() - 22, 120, 16), Qt::AlignLeft | Qt::AlignBottom, text);
+    const QPointF corner(0, projection.viewport().height());
+    const QQuickWindow *shown = window();
+    if (!shown)
+        return corner;
+    const SafeArea *area = SafeArea::instance();
+    const QPointF inScene = mapToScene(corner);
+    const qreal right = qMax(0.0, area->left() - inScene.x());
+    const qreal up = qMax(0.0, inScene.y() - (shown->height() - area->bottom()));
+    return corner + QPointF(qMin(right, width()), -qMin(up, height()));
 }

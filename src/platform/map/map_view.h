@@ -8,10 +8,11 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 // The map on screen: a plain background in Web Mercator with a scale bar, the
@@ -29,7 +30,12 @@
 // A tap on a marker reports its id and opens its title window; a tap on the
 // map closes it. A draggable marker follows the finger after it is held for
 // the platform's press-and-hold time.
-class MapView : public QQuickPaintedItem
+//
+// It draws through the scene graph (map_nodes.h): all markers in one node
+// over one atlas, each line in a node of its own, both under a transform that
+// a pan moves; they are laid out again only when the zoom, the bearing, the
+// lists or the view change, or the view pans beyond what was laid out.
+class MapView : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -103,8 +109,6 @@ public:
     [[nodiscard]] QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor &color);
 
-    void paint(QPainter *painter) override;
-
     // The scale bar's length in points and its text for metres per point:
     // the longest round distance (1, 2 or 5 times a power of ten) that fits.
     [[nodiscard]] static std::pair<double, QString> scaleBar(double metresPerPoint);
@@ -130,6 +134,7 @@ Q_SIGNALS:
     void backgroundColorChanged();
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -144,14 +149,28 @@ private:
     enum class Pointer { Idle, Pressed, Panning, DraggingMarker, TwoFingers };
     enum class TwoFingerMode { Undecided, Pinch, Tilt };
 
+    struct Nodes;
+    struct Pictures;
+
     void scheduleRepaint();
     void rebuildMarkers();
     void rebuildLines();
     [[nodiscard]] qreal pixelRatio() const;
     void becomeReady();
-    void paintFrame(QPainter *painter, const MapProjection &projection);
-    void paintMyLocation(QPainter *painter, const MapProjection &projection) const;
-    void paintScaleBar(QPainter *painter, const MapProjection &projection) const;
+    // Scene graph (map_view_scene.cpp), all run with the GUI thread blocked.
+    void refreshPictures();
+    void updateLayout(Nodes &nodes, const MapProjection &projection, bool software);
+    void updateLines(Nodes &nodes, const MapProjection &layout);
+    void updateMarkers(Nodes &nodes, const MapProjection &layout);
+    // The software scene graph's picture of the ground, the lines and the markers.
+    void updatePicture(Nodes &nodes, const MapProjection &layout, bool moved);
+    void updateMyLocation(Nodes &nodes, const MapProjection &layout);
+    void updateInfoWindow(Nodes &nodes, const MapProjection &layout);
+    void updateScaleBar(Nodes &nodes);
+    [[nodiscard]] QImage scaleBarPicture(double length, const QString &text) const;
+    // Where the map's ornaments keep clear of the window's safe-area insets
+    // (a map reaching under the home indicator keeps its scale bar above it).
+    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection) const;
 
     // Input (map_view_input.cpp).
     void pointerDown(const QPointF &position);
@@ -168,8 +187,16 @@ private:
     MapMarkerLayer m_markerLayer;
     MapLineLayer m_lineLayer;
     QImage m_myLocationImage;
-    QImage m_frame;
     QColor m_background = QColor(defaultBackground);
+    // What the nodes are built from, counted up whenever it changes.
+    quint64 m_markersVersion = 1;
+    quint64 m_linesVersion = 1;
+    quint64 m_locationVersion = 1;
+    // The title window and the scale bar, drawn when what they show changes.
+    std::unique_ptr<Pictures> m_pictures;
+    // The camera came to rest: the next frame lays everything out again for
+    // it, so that a resting map is exact to the pixel.
+    bool m_settle = false;
     bool m_ready = false;
     bool m_readyQueued = false;
 

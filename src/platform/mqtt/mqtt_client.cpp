@@ -5,6 +5,8 @@
 
 #include <mosquitto.h>
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -16,7 +18,8 @@ Q_LOGGING_CATEGORY(lcMqtt, "station.mqtt", QtInfoMsg)
 namespace {
 // The library's housekeeping: keep-alive pings and their time-out.
 constexpr int miscIntervalMs = 1000;
-// How long the broker may take to see our DISCONNECT before the socket is dropped.
+// How long a disconnect waits for what is in flight, and then for the broker
+// to see our DISCONNECT, before the socket is dropped.
 constexpr int disconnectGraceMs = 1000;
 
 void initLibrary()
@@ -56,14 +59,21 @@ MqttClient::MqttClient(MqttLink link, Options options, QObject *parent)
             failAttempt(u"no answer from the broker"_s);
     });
     connect(&m_disconnectTimer, &QTimer::timeout, this, [this] {
-        if (m_state == State::Disconnecting)
+        if (m_state != State::Disconnecting)
+            return;
+        if (!m_disconnectSent) {
+            // Answers that never came: leave anyway, as cleanly as we can.
+            m_disconnectTimer.start(disconnectGraceMs);
+            sendDisconnect();
+        } else {
             lose(true);
+        }
     });
 }
 
 MqttClient::~MqttClient()
 {
-    if (m_mosq && m_state == State::Connected) {
+    if (m_mosq && (m_state == State::Connected || (m_state == State::Disconnecting && !m_disconnectSent))) {
         // Outside any callback the library writes the DISCONNECT at once, so
         // the broker sees a clean leave (and keeps the will to itself).
         mosquitto_disconnect(m_mosq);
@@ -91,16 +101,15 @@ void MqttClient::disconnectFromBroker()
 {
     m_reconnectTimer.stop();
     switch (m_state) {
-    case State::Connected: {
+    case State::Connected:
         m_state = State::Disconnecting;
         m_disconnectTimer.start(disconnectGraceMs);
-        const int rc = mosquitto_disconnect(m_mosq);
-        if (rc != MOSQ_ERR_SUCCESS)
-            lose(true);
-        else
-            afterLoop(rc);
+        // The broker first answers what is in flight: a DISCONNECT followed at
+        // once by our close can go unread when the broker's answer meets the
+        // closed socket first, and the broker then publishes the will.
+        if (m_pendingPublishes.isEmpty() && m_pendingSubscriptions.isEmpty())
+            sendDisconnect();
         break;
-    }
     case State::Connecting:
         destroyHandle();
         m_state = State::Disconnected;
@@ -110,6 +119,32 @@ void MqttClient::disconnectFromBroker()
     case State::Disconnecting:
         break;
     }
+}
+
+void MqttClient::sendDisconnect()
+{
+    m_disconnectSent = true;
+    const int rc = mosquitto_disconnect(m_mosq);
+    if (rc != MOSQ_ERR_SUCCESS)
+        lose(true);
+    else
+        afterLoop(rc);
+}
+
+void MqttClient::dropConnection()
+{
+    if (m_state == State::Disconnected)
+        return;
+    if (m_mosq) {
+        // A zero linger makes the close a reset: what the kernel still holds
+        // for the broker is thrown away, not delivered late.
+        if (const int fd = mosquitto_socket(m_mosq); fd >= 0) {
+            const linger abortive{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        }
+    }
+    qCInfo(lcMqtt) << "dropping the connection";
+    lose(false);
 }
 
 void MqttClient::subscribe(const QString &topic, int qos)
@@ -167,7 +202,7 @@ void MqttClient::startAttempt()
     mosquitto_publish_callback_set(m_mosq, &MqttClient::onPublish);
     mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
     if (m_options.will) {
-        const Will &will = *m_options.will;
+        const Will will = m_options.will();
         mosquitto_will_set(m_mosq, will.topic.toUtf8().constData(), int(will.payload.size()),
                            will.payload.constData(), will.qos, will.retain);
     }
@@ -240,6 +275,7 @@ void MqttClient::destroyHandle()
 {
     m_connectTimer.stop();
     m_disconnectTimer.stop();
+    m_disconnectSent = false;
     m_miscTimer.stop();
     dropNotifiers();
     m_pendingSubscriptions.clear();
@@ -325,7 +361,11 @@ void MqttClient::dispatch()
             if (event.code != 0) {
                 qCWarning(lcMqtt) << "broker refused the connection:"
                                   << QString::fromUtf8(mosquitto_connack_string(event.code));
-                break; // the library closes the socket; the disconnect follows
+                if (event.code == badCredentials || event.code == notAuthorised)
+                    setAutoReconnect(false);
+                // The library closes the socket; the disconnect follows.
+                Q_EMIT refused(event.code);
+                break;
             }
             if (m_state != State::Connecting)
                 break;
@@ -348,6 +388,8 @@ void MqttClient::dispatch()
                 m_pendingSubscriptions.erase(it);
                 Q_EMIT subscribed(topic);
             }
+            if (self)
+                disconnectWhenSettled();
             break;
         case EventKind::Publish:
             if (const auto it = m_pendingPublishes.constFind(event.code); it != m_pendingPublishes.cend()) {
@@ -355,6 +397,8 @@ void MqttClient::dispatch()
                 m_pendingPublishes.erase(it);
                 Q_EMIT published(id);
             }
+            if (self)
+                disconnectWhenSettled();
             break;
         case EventKind::Message:
             Q_EMIT messageReceived(event.topic, event.payload);
@@ -363,6 +407,13 @@ void MqttClient::dispatch()
     }
     if (self)
         m_dispatching = false;
+}
+
+void MqttClient::disconnectWhenSettled()
+{
+    if (m_state == State::Disconnecting && !m_disconnectSent && m_mosq && m_pendingPublishes.isEmpty() &&
+        m_pendingSubscriptions.isEmpty())
+        sendDisconnect();
 }
 
 void MqttClient::sendSubscription(const QString &topic, int qos)

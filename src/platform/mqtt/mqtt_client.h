@@ -28,7 +28,10 @@ class QSocketNotifier;
 // and nothing published while disconnected is queued. With automatic
 // reconnection on, a failed attempt or a lost connection is followed by a new
 // attempt after a back-off delay (0.5 s doubling to 5 s); the subscriptions
-// are sent again on every connect (the session is clean).
+// are sent again on every connect (the session is clean). A broker that
+// refuses the login (CONNACK 4, bad user name or password, or 5, not
+// authorised) is not asked again until connectToBroker(): the same login
+// would only be refused again.
 //
 // Signals may be emitted from inside publish(), subscribe() or a socket
 // event; a receiver that wants to delete the client uses deleteLater().
@@ -48,14 +51,20 @@ public:
         bool retain = false;
     };
 
+    // CONNACK return codes that end automatic reconnection.
+    static constexpr int badCredentials = 4;
+    static constexpr int notAuthorised = 5;
+
     struct Options
     {
+        // libmosquitto sends no keep-alive below 5 s (it refuses the connect).
         int keepAliveSeconds = 20;
         int reconnectMinMs = 500;
         int reconnectMaxMs = 5000;
         // An attempt without an answer from the broker is given up after this.
         int connectTimeoutMs = 10000;
-        std::optional<Will> will;
+        // Builds the will of each connect message; empty for none.
+        std::function<Will()> will;
         // Builds the client identifier of each connect message; empty lets the
         // library choose one.
         std::function<QString()> clientId;
@@ -75,7 +84,13 @@ public:
     // Starts an attempt unless connected or one is under way.
     void connectToBroker();
     // The app's own disconnect: no new attempt follows until connectToBroker().
+    // What is in flight is answered first (for at most 1 s), so that the
+    // broker reads our DISCONNECT and keeps the will to itself.
     void disconnectFromBroker();
+    // Gives the connection up at once, as a lost link: no DISCONNECT (so the
+    // broker publishes the will), unsent data discarded with a reset, and a
+    // new attempt as after any lost connection.
+    void dropConnection();
 
     // Remembered and sent on this and every later connect.
     void subscribe(const QString &topic, int qos);
@@ -96,6 +111,9 @@ Q_SIGNALS:
     void connected();
     // A connection ended or an attempt failed; byApp when disconnectFromBroker() ended it.
     void disconnected(bool byApp);
+    // The broker answered the connect with this CONNACK return code (not 0);
+    // disconnected() follows.
+    void refused(int returnCode);
     void subscribed(const QString &topic);
     void published(qint64 id);
     void messageReceived(const QString &topic, const QByteArray &payload);
@@ -121,6 +139,9 @@ private:
     void updateWriteNotifier();
     void dispatch();
     void sendSubscription(const QString &topic, int qos);
+    void sendDisconnect();
+    // Disconnecting once nothing is in flight any more.
+    void disconnectWhenSettled();
 
     static void onConnect(mosquitto *, void *self, int rc);
     static void onDisconnect(mosquitto *, void *self, int rc);
@@ -141,6 +162,7 @@ private:
     State m_state = State::Disconnected;
     bool m_autoReconnect = false;
     bool m_dispatching = false;
+    bool m_disconnectSent = false;
     int m_attempts = 0;
     QString m_clientId;
 

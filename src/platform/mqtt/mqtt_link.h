@@ -3,9 +3,11 @@
 #include <QString>
 
 // Where and how the MQTT client reaches its broker. The address, port and TLS
-// come from build settings; the username and password only from the
-// environment (STATION_MQTT_USERNAME, STATION_MQTT_PASSWORD), so that none is
-// built into the app. The password is never logged.
+// come from build settings. No login is built into the app: the one who uses
+// the link sets it (remote driving logs in as the signed-in user), and a
+// desktop build may bring its own from the environment
+// (STATION_MQTT_USERNAME, STATION_MQTT_PASSWORD). The password is never
+// logged or stored.
 struct MqttLink
 {
     QString host;

@@ -9,7 +9,11 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcSecure, "station.secure")
 
-SecureStore::SecureStore(const QString &service, QObject *parent) : QObject(parent), m_service(service) {}
+SecureStore::SecureStore(const QString &service, QObject *parent) : QObject(parent), m_service(service)
+{
+    m_jobTimer.setSingleShot(true);
+    connect(&m_jobTimer, &QTimer::timeout, this, &SecureStore::giveUpJob);
+}
 
 SecureStore::~SecureStore() = default;
 
@@ -47,8 +51,8 @@ void SecureStore::startNext()
 
     // Once protected storage failed, secrets are written and read in memory,
     // but removes still go to it too: a sign-out must not leave an old token
-    // there for the next start.
-    if (m_memoryOnly && op.kind != Kind::Remove) {
+    // there for the next start. A keychain that never answers gets nothing.
+    if (m_memoryOnly && (op.kind != Kind::Remove || m_unresponsive)) {
         // Answer on the next turn of the loop, as a real job would.
         QTimer::singleShot(0, this, [this] {
             const Op done = m_queue.dequeue();
@@ -76,6 +80,8 @@ void SecureStore::startNext()
     job->setInsecureFallback(false);
     job->setAutoDelete(true);
     connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job *finished) {
+        m_jobTimer.stop();
+        m_job = nullptr;
         const Op done = m_queue.dequeue();
         Result result;
         if (m_memoryOnly) {
@@ -108,7 +114,25 @@ void SecureStore::startNext()
         }
         finish(done, result);
     });
+    m_job = job;
+    m_jobTimer.start(m_answerTimeoutMs);
     job->start();
+}
+
+void SecureStore::giveUpJob()
+{
+    QObject *job = m_job;
+    if (!job)
+        return;
+    m_job = nullptr;
+    // Its late answer is nobody's; it deletes itself when (if ever) it ends,
+    // and does not go with the store while the keychain still holds it.
+    job->disconnect(this);
+    job->setParent(nullptr);
+    m_unresponsive = true;
+    fallBackToMemory(u"no answer within %1 ms"_s.arg(m_answerTimeoutMs));
+    const Op done = m_queue.dequeue();
+    finish(done, runInMemory(done));
 }
 
 void SecureStore::finish(const Op &op, const Result &result)

@@ -77,7 +77,19 @@ void TstListViews::listTabs()
     QTRY_VERIFY(containerOpacity(host.find(u"row0"_s)) == 1.0);
     // Built once, the tab loads its first filter once.
     QCOMPARE(app.api.count(path), 1);
-    host.window().grabWindow().save(QDir::temp().filePath(view + u".png"_s));
+    const QImage shot = host.window().grabWindow();
+    shot.save(QDir::temp().filePath(view + u".png"_s));
+    if (view == u"VehicleView"_s) {
+        // The count box is closed on all four sides.
+        QQuickItem *box = host.find(u"row0"_s)->findChild<QQuickItem *>(u"countBox"_s);
+        const QRect edge = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toAlignedRect();
+        const int middle = edge.center().y();
+        const int centre = edge.center().x();
+        for (const QPoint side : {QPoint(edge.left(), middle), QPoint(edge.right(), middle),
+                                  QPoint(centre, edge.top()), QPoint(centre, edge.bottom())})
+            QVERIFY2(qGray(shot.pixel(side)) < 245,
+                     qPrintable(u"no border at %1,%2"_s.arg(side.x()).arg(side.y())));
+    }
 }
 
 void TstListViews::settingsPages_data()
@@ -149,6 +161,10 @@ void TstListViews::photoViewerOpensAtItsIndex()
     QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
     QTest::qWait(300); // a time under test: nothing slides within it
     QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
+    // A photo still loading shows the ring in its middle.
+    QQuickItem *progress = host.find(u"photoProgress"_s);
+    QVERIFY(progress);
+    QCOMPARE(progress->size(), QSizeF(20, 20));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
 

@@ -38,6 +38,13 @@ void signInAs(TestApp &app, qint64 userType, std::optional<QString> shopName = u
     app.userService->setCurrentUser(user);
 }
 
+// A photo the signed-in user's pages fetched.
+void keepAPhoto(TestApp &app)
+{
+    app.imageCache.insert(QUrl(u"https://img.example/receipt.png"_s), QByteArray("\x89PNG picture"),
+                          "image/png");
+}
+
 } // namespace
 
 class TstSettingsPages : public QObject
@@ -66,9 +73,12 @@ void TstSettingsPages::rowsFollowTheUser_data()
     QTest::addColumn<bool>("vehicles");
     QTest::addColumn<bool>("community");
     QTest::addColumn<bool>("arrangement");
-    QTest::newRow("vehicle manager") << qint64(7) << true << false << false;
-    QTest::newRow("limited rider") << qint64(1) << false << false << true;
-    QTest::newRow("rider with vehicles") << qint64(1) << true << true << true;
+    QTest::addColumn<int>("review"); // 0 passed, 1 under review, 2 nobody signed in (a 1003)
+    QTest::newRow("vehicle manager") << qint64(7) << true << false << false << 0;
+    QTest::newRow("limited rider") << qint64(1) << false << false << true << 0;
+    QTest::newRow("rider with vehicles") << qint64(1) << true << true << true << 0;
+    QTest::newRow("under review") << qint64(4) << true << false << false << 1;
+    QTest::newRow("refused for review") << qint64(4) << true << false << false << 2;
 }
 
 void TstSettingsPages::rowsFollowTheUser()
@@ -77,12 +87,25 @@ void TstSettingsPages::rowsFollowTheUser()
     QFETCH(bool, vehicles);
     QFETCH(bool, community);
     QFETCH(bool, arrangement);
+    QFETCH(int, review);
     TestApp app;
-    signInAs(app, userType);
+    if (review != 2)
+        signInAs(app, userType);
+    app.userService->setInReview(review == 1);
     app.env.setVehicleEnabled(vehicles);
     auto settings = started<SettingPageController>(app);
     QCOMPARE(settings->showsCommunityManage(), community);
     QCOMPARE(settings->showsArrangement(), arrangement);
+    QCOMPARE(settings->awaitsReview(), review != 0);
+    QCOMPARE(settings->showsShop(), review == 0);
+    if (review != 0) {
+        // Nor does the station's page open by another way.
+        settings->goSwitchShop();
+        settings->goCommunityManage();
+        settings->goArrangement();
+        QCOMPARE(app.navigator.depth(), 0);
+        return;
+    }
     QCOMPARE(settings->shopText(), u"当前门店  望京站"_s);
 
     signInAs(app, userType, std::nullopt);
@@ -201,6 +224,8 @@ void TstSettingsPages::endsTheSession()
     // The refusal did not leave the page stuck: the next try goes out, and a second tap while it
     // runs is ignored.
     app.api.ok(path);
+    keepAPhoto(app);
+    QVERIFY(app.imageCache.totalBytes() > 0);
     tap();
     answerTopDialog(app.navigator, true);
     tap();
@@ -210,6 +235,9 @@ void TstSettingsPages::endsTheSession()
     QVERIFY(!app.navigator.top()->animated);
     QVERIFY(!app.userService->isSignedIn());
     QCOMPARE(app.toasts.last(), done);
+    // The signed-in user's photos leave with the session.
+    QCOMPARE(app.imageCache.totalBytes(), 0);
+    QCOMPARE(QDir(app.imageCache.directory() + u"/files"_s).entryList(QDir::Files).size(), 0);
     QVERIFY(app.settle());
 }
 

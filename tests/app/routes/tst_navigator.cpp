@@ -7,6 +7,7 @@
 #include "support/test_base.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QtTest>
 
@@ -27,7 +28,8 @@ private Q_SLOTS:
     void containerBuildsLazily();
     void closedPageLendsNoController();
     void closedSheetStaysShownWhileLeaving();
-    void dialogsPagesAndResetsGoAtOnce();
+    void closedEntriesShieldTheStackForTheirExit();
+    void pageTableNamesEachPagesTransition();
 };
 
 void TstNavigator::pushDeliversResultToOpener()
@@ -49,6 +51,18 @@ void TstNavigator::pushDeliversResultToOpener()
     nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
     QVERIFY(nav.back());
     QVERIFY(!received.isValid());
+
+    // ... or the one the page kept for that case; a result given on closing wins.
+    QSignalSpy closed(&nav, &Navigator::closed);
+    int id = nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
+    nav.setResult(id, true);
+    QVERIFY(nav.remove(id));
+    QCOMPARE(received, QVariant(true));
+    QCOMPARE(closed.takeFirst().at(1), QVariant(true));
+    id = nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
+    nav.setResult(id, true);
+    QVERIFY(nav.back(false));
+    QCOMPARE(received, QVariant(false));
 }
 
 void TstNavigator::backKeepsTheLastEntry()
@@ -226,7 +240,7 @@ void TstNavigator::closedSheetStaysShownWhileLeaving()
     QCOMPARE(shown(entries, 1, Navigator::EntryIdRole).toInt(), page);
 }
 
-void TstNavigator::dialogsPagesAndResetsGoAtOnce()
+void TstNavigator::closedEntriesShieldTheStackForTheirExit()
 {
     Navigator nav;
     AppPages::install(nav);
@@ -234,24 +248,61 @@ void TstNavigator::dialogsPagesAndResetsGoAtOnce()
     ShownEntries entries;
     QAbstractItemModelTester tester(&entries, QAbstractItemModelTester::FailureReportingMode::QtTest);
     entries.setNavigator(&nav);
+    QVERIFY(!entries.isShielding());
 
+    // A dialog goes at once, yet what it uncovers takes no touch for a while.
     nav.open(Navigator::Kind::Dialog, u"ConfirmDialog"_s);
-    QVERIFY(nav.back());
-    nav.to(Page::OrderDetail);
+    QVERIFY(!entries.isShielding());
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(nav.back());
     QCOMPARE(entries.rowCount(), 1);
+    QVERIFY(entries.isShielding());
+    QTRY_VERIFY(!entries.isShielding());
+    QVERIFY(clock.elapsed() >= ShownEntries::shieldDuration() - 1);
 
-    // Two sheets closing together leave together; a new stack ends their leaving.
+    // A page slides out, shown and leaving, as long as the shield lasts.
+    const int page = nav.to(Page::OrderDetail);
+    clock.restart();
+    QVERIFY(nav.back());
+    QCOMPARE(entries.rowCount(), 2);
+    QCOMPARE(shown(entries, 1, Navigator::EntryIdRole).toInt(), page);
+    QCOMPARE(shown(entries, 1, ShownEntries::LeavingRole), QVariant(true));
+    QCOMPARE(shown(entries, 0, Navigator::CoveredRole), QVariant(false));
+    QVERIFY(entries.isShielding());
+    QTRY_COMPARE(entries.leavingCount(), 0);
+    QTRY_VERIFY(!entries.isShielding());
+    QVERIFY(clock.elapsed() >= ShownEntries::pageLeaveDuration() - 1);
+
+    // Two sheets closing together leave together; a new stack ends their
+    // leaving at once, and shields the page that replaced what was shown.
     const int lower = nav.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
     const int upper = nav.open(Navigator::Kind::Sheet, u"CommonSheet"_s);
     QVERIFY(nav.close(lower));
     QVERIFY(nav.close(upper));
     QCOMPARE(entries.leavingCount(), 2);
     QCOMPARE(shown(entries, 1, Navigator::EntryIdRole).toInt(), lower);
+    QTRY_VERIFY(!entries.isShielding());
     nav.offAll(Page::Login);
     QCOMPARE(entries.rowCount(), 1);
     QCOMPARE(entries.leavingCount(), 0);
     QCOMPARE(shown(entries, 0, Navigator::PageRole).toString(), viewOf(Page::Login));
+    QVERIFY(entries.isShielding());
+}
+
+void TstNavigator::pageTableNamesEachPagesTransition()
+{
+    Navigator nav;
+    AppPages::install(nav);
+    nav.offAll(Page::Home);
+    nav.to(Page::VehicleTaskEdit);
+    nav.to(Page::TravelStationSelect);
+    const auto transitionAt = [&nav](int row) {
+        return nav.data(nav.index(row), Navigator::TransitionRole).value<Navigator::Transition>();
+    };
+    QCOMPARE(transitionAt(1), Navigator::Transition::FromRight);
+    QCOMPARE(transitionAt(2), Navigator::Transition::FromBottom);
+    QCOMPARE(nav.top()->transition, Navigator::Transition::FromBottom);
 }
 
 STATION_TEST_MAIN(TstNavigator)

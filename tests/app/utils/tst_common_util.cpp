@@ -1,6 +1,7 @@
 #include "app/app_context.h"
 #include "app/utils/common_util.h"
 #include "platform/device/photo_album.h"
+#include "platform/device/safe_area.h"
 #include "support/api_fixture.h"
 #include "support/test_base.h"
 
@@ -149,6 +150,12 @@ void TstCommonUtil::overlayLetsTouchesThrough()
     m_util->showLoading();
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->height(), 60.0);
+    // The animation is scaled to the overlay's height, its proportions kept.
+    QObject *player = host->findChild<QObject *>(u"loadingAnimation"_s);
+    QTRY_VERIFY(player->property("height").toReal() > 0);
+    QVERIFY(qFuzzyCompare(overlay->width(),
+                          60.0 * player->property("width").toReal() / player->property("height").toReal()));
+    QVERIFY(qFuzzyCompare(player->property("height").toReal() * player->property("scale").toReal(), 60.0));
     QCOMPARE(host->findChildren<QObject *>(u"loadingAnimation"_s).size(), 1);
     // The animation file is ours and must load.
     QObject *animation = host->findChild<QObject *>(u"loadingAnimation"_s);
@@ -165,6 +172,16 @@ void TstCommonUtil::overlayLetsTouchesThrough()
              u"网络故障,请检查手机网络状况"_s);
     QTest::mouseClick(&window, Qt::LeftButton, {}, toast->mapToScene(QPointF(10, 10)).toPoint());
     QCOMPARE(page->property("taps").toInt(), 2);
+    // It stands clear of the middle of the page, where the buttons it answers are,
+    // and above the bottom safe area.
+    const auto bottomOf = [&] { return toast->mapToScene(QPointF(0, toast->height())).y(); };
+    QCOMPARE(bottomOf(), 844.0 - 120);
+    QVERIFY(toast->mapToScene(QPointF(0, 0)).y() > 844.0 * 0.6);
+    SafeArea::instance()->setInsets(QMarginsF(0, 47, 0, 34));
+    QCOMPARE(bottomOf(), 844.0 - 34 - 120);
+    SafeArea::instance()->setInsets({});
+    m_util->showToast(u"拷贝成功"_s, CommonUtil::Gravity::Top);
+    QVERIFY(toast->mapToScene(QPointF(0, 0)).y() < 844.0 * 0.2);
 
     m_util->dismissLoading();
     QVERIFY(!overlay->isVisible());

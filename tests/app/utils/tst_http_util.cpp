@@ -7,8 +7,11 @@
 #include "support/test_base.h"
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +25,39 @@ struct Outcome
     bool called = false;
     HttpUtil::Answer answer;
 };
+
+// Answers every request with a status line and headers at once, then one
+// byte of the body every `everyMs`, never the whole of it.
+class TricklingServer : public QTcpServer
+{
+public:
+    explicit TricklingServer(int everyMs) : m_everyMs(everyMs)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                              "Content-Length: 100000\r\n\r\n{");
+                auto *drip = new QTimer(socket);
+                connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                drip->start(m_everyMs);
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(serverPort()).arg(path); }
+
+private:
+    int m_everyMs;
+};
+
+// TestApp is a production build; this makes it a development one.
+void makeDevelopment(TestApp &app)
+{
+    app.userService->setPackageInfo({u"com.station.master.dev"_s, u"1.2.3"_s, u"45"_s});
+    app.userService->init();
+    app.env.setApiHost(app.api.origin());
+}
 
 } // namespace
 
@@ -51,7 +87,10 @@ private Q_SLOTS:
     void lateSessionEndOfAnEarlierTokenIsIgnored();
     void formAndQueryEncoding();
     void jsonBodyKeepsOrderAndNulls();
-    void consoleMasksSecrets();
+    void boundedAnswers_data();
+    void boundedAnswers();
+    void consoleOfEachBuildKind_data();
+    void consoleOfEachBuildKind();
     void maskedKeys_data();
     void maskedKeys();
     void closedContextDropsTheRequest();
@@ -194,6 +233,27 @@ void TstHttpUtil::envelope_data()
          {u"余额不足"_s},
          {}},
         {"other code without msg", ApiAnswer::code(7), QVariantMap{{u"status"_s, 7}}, {u"服务器错误"_s}, {}},
+        // Only a whole number in range is a code at all.
+        {"fractional code",
+         ApiAnswer::json(QJsonObject{{u"code"_s, 0.5}, {u"data"_s, QJsonObject{}}}),
+         QVariantMap{{u"status"_s, -1}},
+         {u"服务器错误"_s},
+         {}},
+        {"code beyond 32 bits",
+         ApiAnswer::json(QJsonObject{{u"code"_s, qint64(4294967296)}}),
+         QVariantMap{{u"status"_s, -1}},
+         {u"服务器错误"_s},
+         {}},
+        {"code beyond 64 bits",
+         ApiAnswer::raw(R"({"code":1e20,"msg":"大"})", "application/json"),
+         QVariantMap{{u"status"_s, -1}},
+         {u"大"_s},
+         {}},
+        {"code a text",
+         ApiAnswer::raw(R"({"code":"0"})", "application/json"),
+         QVariantMap{{u"status"_s, -1}},
+         {u"服务器错误"_s},
+         {}},
         {"1003 shows its message",
          ApiAnswer::code(1003, u"审核中"_s),
          QVariantMap{{u"status"_s, 1003}},
@@ -413,6 +473,7 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     app.navigator.offAll(Page::MainTab);
     app.navigator.to(Page::OrderDetail);
     app.api.fail(u"/order/detail"_s, 1001, u"token失效"_s);
+    app.imageCache.insert(QUrl(u"https://img.example/photo.png"_s), QByteArray("\x89PNG photo"), "image/png");
 
     // A live channel to a real socket.io server, signed in as the same user.
     StandinServer standin({u"--uid"_s, u"7"_s, u"--token"_s, u"tok-7"_s});
@@ -429,7 +490,8 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
-    QVERIFY(!app.socketIoService.socket()); // dropped with the session's headers
+    QVERIFY(!app.socketIoService.socket());   // dropped with the session's headers
+    QCOMPARE(app.imageCache.totalBytes(), 0); // the last user's photos went with the session
     QVERIFY(app.settle());
     QVERIFY(!app.store.contains(QString::fromLatin1(UserService::containerName),
                                 QString::fromLatin1(UserService::userModelKey)));
@@ -557,37 +619,111 @@ void TstHttpUtil::jsonBodyKeepsOrderAndNulls()
     QCOMPARE(sent.header("uid"), u"3"_s);
 }
 
-void TstHttpUtil::consoleMasksSecrets()
+// An answer too large for the API, or one that never finishes arriving,
+// ends as a failure with its toast, the overlay down.
+void TstHttpUtil::boundedAnswers_data()
 {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("post 6 MB") << QByteArray("POST") << u"large"_s << QStringList{u"系统出现异常"_s};
+    QTest::newRow("get 6 MB") << QByteArray("GET") << u"large"_s
+                              << QStringList{u"ServerError"_s, u"系统出现异常"_s};
+    QTest::newRow("post trickling") << QByteArray("POST") << u"trickle"_s << QStringList{u"响应超时"_s};
+    QTest::newRow("get trickling") << QByteArray("GET") << u"trickle"_s
+                                   << QStringList{u"ServerError"_s, u"响应超时"_s};
+}
+
+void TstHttpUtil::boundedAnswers()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, toasts);
     TestApp app;
-    app.api.ok(u"/login"_s, {{u"userInfo"_s, QVariantMap{{u"token"_s, u"SRV-TOKEN"_s}, {u"id"_s, 1}}}});
+    HttpUtil http(app.apiClient.get());
+    TricklingServer trickling(100);
+    QString url = u"/big"_s;
+    if (kind == u"large"_s) {
+        const QByteArray filler(6 * 1024 * 1024, 'x');
+        app.api.on(url, ApiAnswer::raw(R"({"code":0,"data":{"x":")" + filler + R"("}})", "application/json"));
+    } else {
+        // A byte well within every receive time-out, for longer than the deadline.
+        http.setReceiveTimeout(1000);
+        http.setDeadline(800);
+        url = trickling.url(u"/slow"_s);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome outcome = run(method, url, {}, true, &http);
+    QVERIFY(outcome.called);
+    QVERIFY(!outcome.answer);
+    QCOMPARE(app.toasts, toasts);
+    QVERIFY(!app.commonUtil.loadingVisible());
+    // Ended by the deadline (a coarse timer: up to 5 % early); a byte every
+    // 100 ms never lets the receive time-out come.
+    if (kind == u"trickle"_s)
+        QVERIFY2(clock.elapsed() >= 750, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A development build prints what a request sent and got back, secrets
+// masked; a production build prints its path, status and time and nothing else.
+void TstHttpUtil::consoleOfEachBuildKind_data()
+{
+    QTest::addColumn<bool>("development");
+    QTest::newRow("development") << true;
+    QTest::newRow("production") << false;
+}
+
+void TstHttpUtil::consoleOfEachBuildKind()
+{
+    QFETCH(bool, development);
+    TestApp app;
+    if (development)
+        makeDevelopment(app);
+    app.api.ok(u"/login"_s, {{u"userInfo"_s, QVariantMap{{u"token"_s, u"SRV-TOKEN"_s},
+                                                         {u"id"_s, 1},
+                                                         {u"name"_s, u"张三"_s},
+                                                         {u"mobile"_s, u"13900000000"_s}}}});
     m_printed->clear();
     run("POST", u"/login"_s,
         {{u"mobile"_s, u"13800000000"_s},
          {u"code"_s, u"CODE-1234"_s},
+         {u"serial"_s, u"SERIAL-778899"_s},
          {u"cabinet"_s, QVariantMap{{u"pwd"_s, u"PWD-654321"_s},
                                     {u"list"_s, QVariantList{QVariantMap{{u"Token"_s, u"T2"_s}}}}}}});
     const QString printed = m_printed->text();
-    QVERIFY(printed.contains(u"post success--url------"_s + app.api.origin() + u"/login"_s));
-    QVERIFY(printed.contains(u"13800000000"_s));
-    for (const QString &secret : {u"SRV-TOKEN"_s, u"CODE-1234"_s, u"PWD-654321"_s, u"T2"_s})
+    for (const QString &secret :
+         {u"SRV-TOKEN"_s, u"CODE-1234"_s, u"PWD-654321"_s, u"T2"_s, u"SERIAL-778899"_s})
         QVERIFY2(!printed.contains(secret), qPrintable(secret));
-    QVERIFY(printed.contains(QString::fromLatin1(HttpUtil::mask)));
+    if (development) {
+        QVERIFY(printed.contains(u"post success--url------"_s + app.api.origin() + u"/login"_s));
+        QVERIFY(printed.contains(u"13800000000"_s));
+        QVERIFY(printed.contains(u"张三"_s));
+        QVERIFY(printed.contains(QString::fromLatin1(HttpUtil::mask)));
+    } else {
+        static const QRegularExpression line(uR"(^POST /login 200 \d+ ms$)"_s);
+        QVERIFY2(line.match(printed).hasMatch(), qPrintable(printed));
+    }
 
     // A failed GET prints its error text without the query.
     m_printed->clear();
     app.api.on(u"/g"_s, ApiAnswer::dropped());
     run("GET", u"/g"_s, {{u"code"_s, u"CODE-5678"_s}});
-    QVERIFY(m_printed->text().contains(u"get error---------"_s));
     QVERIFY(!m_printed->text().contains(u"CODE-5678"_s));
+    if (development) {
+        QVERIFY(m_printed->text().contains(u"get error---------"_s));
+    } else {
+        QVERIFY2(m_printed->lines().value(0).startsWith(u"GET /g "_s), qPrintable(m_printed->text()));
+        QVERIFY(m_printed->lines().value(0).endsWith(u" ms"_s));
+    }
 }
 
 void TstHttpUtil::maskedKeys_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("masked");
-    for (const char *key :
-         {"accessToken", "smsCode", "Password", "verifyCode", "pwd", "TOKEN", "clientSecret"})
+    for (const char *key : {"accessToken", "smsCode", "Password", "verifyCode", "pwd", "TOKEN",
+                            "clientSecret", "serial", "pickupSerial"})
         QTest::newRow(key) << QString::fromLatin1(key) << true;
     for (const char *key : {"mobile", "orderId", "name"})
         QTest::newRow(key) << QString::fromLatin1(key) << false;

@@ -2,6 +2,7 @@
 #include "app/data/models/task_model.h"
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
+#include "support/message_log.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void openedNotificationAnsweredAfterSignOutOpensNothing();
     void receivedNotificationReloadsDashboardOnlyWhenRegistered();
     void clearBadgeSetsZeroEveryTime();
+    void consoleShowsPayloadsInDevelopmentOnly_data() { registersWithTheService_data(); }
+    void consoleShowsPayloadsInDevelopmentOnly();
 };
 
 void TstJpushUtil::registersWithTheService_data()
@@ -226,6 +229,26 @@ void TstJpushUtil::clearBadgeSetsZeroEveryTime()
     app.jpushUtil->clearBadge(); // already 0: set again all the same
     QCOMPARE(app.pushClient.badgeSetCount(), sets + 1);
     QCOMPARE(app.pushClient.badge(), 0);
+}
+
+// A production build's console says a push came and of which type, never what it carried.
+void TstJpushUtil::consoleShowsPayloadsInDevelopmentOnly()
+{
+    QFETCH(QString, packageName);
+    QFETCH(int, kind);
+    QLoggingCategory::setFilterRules(u"station.push.info=true"_s);
+    MessageLog log("station.push");
+    TestApp app;
+    app.userService->setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
+    app.userService->init();
+    app.jpushUtil->init();
+    app.pushClient.deliverMessage({{u"title"_s, u"张三 13900000000"_s}});
+    app.pushClient.openNotification(tapped(u"not a number"_s));
+    QTRY_VERIFY(log.text().contains(u"push opened"_s));
+    QVERIFY(log.text().contains(u"push message"_s));
+    const bool development = BuildKind(kind) == BuildKind::Development;
+    QCOMPARE(log.text().contains(u"13900000000"_s), development);
+    QCOMPARE(log.text().contains(u"新订单"_s), development);
 }
 
 STATION_TEST_MAIN(TstJpushUtil)

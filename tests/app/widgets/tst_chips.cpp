@@ -20,6 +20,7 @@ private Q_SLOTS:
     void powerChipAndButton();
     void cabinetAndLockChips();
     void emptyPlaceholder();
+    void circularProgressFillsClockwise();
     void tintedIconTakesTheColour();
 };
 
@@ -124,6 +125,31 @@ void TstChips::cabinetAndLockChips()
     QCOMPARE(lockText->property("text").toString(), u"关"_s);
     QCOMPARE(lockText->property("color").value<QColor>().rgba(), 0xFF01B556u);
     QCOMPARE(lockText->property("font").value<QFont>().pixelSize(), 11);
+}
+
+// The photo viewer's progress: a ring filled clockwise from the top.
+void TstChips::circularProgressFillsClockwise()
+{
+    WidgetTestHost host;
+    QVERIFY(host.load(R"(Rectangle {
+        width: 40; height: 40; color: "black"
+        CircularProgress { objectName: "ring"; x: 10; y: 10; value: 0.5 }
+    })",
+                      {40, 40}));
+    QQuickItem *ring = host.find(u"ring"_s);
+    QCOMPARE(ring->width(), 20.0);
+    const auto drawnAt = [&](int x, int y) {
+        const QColor colour = host.window().grabWindow().pixelColor(x, y);
+        return colour.blue() > 150; // the primary colour over black
+    };
+    // Half done: the right half of the ring, not the left.
+    QTRY_VERIFY(drawnAt(28, 20));
+    QVERIFY(!drawnAt(12, 20));
+    ring->setProperty("value", 1.0);
+    QTRY_VERIFY(drawnAt(12, 20));
+    ring->setProperty("value", 0.0);
+    QTRY_VERIFY(!drawnAt(28, 20));
+    QVERIFY(host.warnings().isEmpty());
 }
 
 void TstChips::emptyPlaceholder()

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void actionSheetRows();
     void sheetDismissedByATapAbove();
     void closedSheetSlidesDownUntouchable();
+    void dimBeneath_data();
+    void dimBeneath();
 };
 
 void TstDialogViews::confirmDialogBlocks_data()
@@ -233,7 +235,7 @@ void TstDialogViews::closedSheetSlidesDownUntouchable()
     QVERIFY(stack.entryItem(sheet));
     QVERIFY(second->isVisible());
     QVERIFY(!second->isEnabled());
-    stack.tap(second);
+    stack.tapAt(second->mapToScene({second->width() / 2, second->height() / 2}));
     QCOMPARE(chosen, QList<int>{0});
     // ... while it slides down and away, its rows with it.
     QTRY_VERIFY(cancel->mapToScene({0, 50}).y() > 667.0 - 10 + 20);
@@ -241,6 +243,51 @@ void TstDialogViews::closedSheetSlidesDownUntouchable()
     QTRY_VERIFY(!stack.entryItem(sheet));
     StackWindow::processDeletes();
     QVERIFY(!second);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+// How much darker an entry draws the page beneath, beside its own panel: the
+// action sheets dim a white page (their panels are white too), the update
+// dialog as much as every dialog, not a second time on top.
+void TstDialogViews::dimBeneath_data()
+{
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<qreal>("dim");
+    QTest::newRow("action sheet") << u"CommonSheet"_s << 0.4;
+    QTest::newRow("map-app sheet") << u"MapSheet"_s << 0.4;
+    QTest::newRow("date picker") << u"DatePickerView"_s << 0.0;
+    QTest::newRow("confirm dialog") << u"ConfirmDialog"_s << 0.54;
+    QTest::newRow("update dialog") << u"UpdateDialogView"_s << 0.54;
+}
+
+void TstDialogViews::dimBeneath()
+{
+    QFETCH(QString, opens);
+    QFETCH(qreal, dim);
+    StackWindow stack;
+    stack.navigator.offAll(Page::Home);
+    QVERIFY(stack.waitResting(stack.navigator.topId()));
+    const QPoint beside(5, 60);
+    const int before = qGray(stack.window()->grabWindow().pixel(beside));
+    QVERIFY(before > 200);
+
+    int entry = 0;
+    if (opens == u"CommonSheet"_s)
+        entry = DialogUtil::showCommonSheet(&stack.navigator, {u"全职"_s, u"兼职"_s}, [](int) {});
+    else if (opens == u"MapSheet"_s)
+        entry = DialogUtil::showMapSheetWith(&stack.navigator, [](MapType) {});
+    else if (opens == u"DatePickerView"_s)
+        entry = DialogUtil::showDateSelectOne(&stack.navigator, std::nullopt, {});
+    else if (opens == u"ConfirmDialog"_s)
+        entry = DialogUtil::showDialog(&stack.navigator, u"提示"_s, {});
+    else
+        entry = stack.navigator.open(Navigator::Kind::Dialog, opens,
+                                     {{u"title"_s, u"是否升级到2.0版本？"_s}, {u"description"_s, u"修复"_s}});
+    QVERIFY(entry);
+    QVERIFY(stack.waitResting(entry));
+    QQuickItem *scrim = stack.find(u"scrim-"_s + QString::number(entry));
+    QTRY_VERIFY(qAbs(scrim->opacity() - dim) < 0.001);
+    QTRY_VERIFY(qAbs(qGray(stack.window()->grabWindow().pixel(beside)) - before * (1 - dim)) < 3);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

@@ -39,10 +39,11 @@ private Q_SLOTS:
     void messageShowsHourAndMinute_data();
     void messageShowsHourAndMinute();
     void listAsksOncePerGesture();
-    void emptyListShowsItsEmptyView();
+    void emptyViewStandsForAnEmptyModel_data();
+    void emptyViewStandsForAnEmptyModel();
 
 private:
-    QQuickItem *createList(QQuickWindow &window, QQmlEngine &engine, int rows);
+    QQuickItem *createList(QQuickWindow &window, QQmlEngine &engine, const QVariant &model);
 };
 
 void TstPullToRefresh::init()
@@ -183,7 +184,7 @@ void TstPullToRefresh::messageShowsHourAndMinute()
              message);
 }
 
-QQuickItem *TstPullToRefresh::createList(QQuickWindow &window, QQmlEngine &engine, int rows)
+QQuickItem *TstPullToRefresh::createList(QQuickWindow &window, QQmlEngine &engine, const QVariant &model)
 {
     static const QByteArray qml = R"(
 import QtQuick
@@ -197,13 +198,15 @@ PullToRefreshList {
     property int loads: 0
     onRefresh: refreshes++
     onLoadMore: loads++
+    // Rows 8 apart, as the cards are: what lies behind shows between them.
+    spacing: 8
     delegate: Rectangle { required property int index; width: 390; height: 60; color: index % 2 ? "white" : "#eee" }
     emptyView: Component { Rectangle { objectName: "nothingHere"; width: 390; height: 100 } }
 }
 )";
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(u"qrc:/tests/List.qml"_s));
-    auto *list = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{u"model"_s, rows}}));
+    auto *list = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{u"model"_s, model}}));
     if (!list) {
         qWarning() << component.errors();
         return nullptr;
@@ -233,6 +236,25 @@ QString textOf(QQuickItem *root, const QString &name)
     auto *item = root->findChild<QObject *>(name);
     return item ? item->property("text").toString() : u"<missing>"_s;
 }
+
+// How many pixels of `area` of the window are dark, as the glyphs of a text are.
+int darkPixels(QQuickWindow &window, const QRectF &area)
+{
+    const QImage image = window.grabWindow();
+    int dark = 0;
+    const QRect pixels = area.toAlignedRect() & image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 } // namespace
 
 void TstPullToRefresh::listAsksOncePerGesture()
@@ -246,9 +268,19 @@ void TstPullToRefresh::listAsksOncePerGesture()
     QVERIFY(list);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // The header is drawn, not only set: its text shows above the first row.
     QString whileHeld;
-    drag(window, {200, 100}, {200, 400}, [&] { whileHeld = textOf(list, u"refreshHeaderText"_s); });
+    int headerInk = 0;
+    drag(window, {200, 100}, {200, 400}, [&] {
+        whileHeld = textOf(list, u"refreshHeaderText"_s);
+        QQuickItem *text = Find::item(list, u"refreshHeaderText"_s);
+        const QRectF area = sceneRect(text);
+        if (text && area.top() >= 0 &&
+            area.bottom() < sceneRect(Find::item(list, u"refreshHeader"_s)).bottom() + 1)
+            headerInk = darkPixels(window, area);
+    });
     QCOMPARE(whileHeld, u"松开后开始刷新"_s);
+    QVERIFY2(headerInk > 20, qPrintable(u"%1 dark pixels"_s.arg(headerInk)));
     QCOMPARE(list->property("refreshes").toInt(), 1);
     QCOMPARE(textOf(list, u"refreshHeaderText"_s), u"正在刷新..."_s);
     QVERIFY(textOf(list, u"refreshHeaderMessage"_s).startsWith(u"最后刷新时间 "_s));
@@ -267,7 +299,7 @@ void TstPullToRefresh::listAsksOncePerGesture()
     QTRY_VERIFY(!list->property("moving").toBool());
 
     // Scrolling to the end loads the next page once, however often the user keeps pushing.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         drag(window, {200, 550}, {200, 50});
         QTRY_VERIFY(!list->property("moving").toBool());
     }
@@ -276,23 +308,45 @@ void TstPullToRefresh::listAsksOncePerGesture()
     QCOMPARE(list->property("refreshes").toInt(), 1);
 }
 
-void TstPullToRefresh::emptyListShowsItsEmptyView()
+void TstPullToRefresh::emptyViewStandsForAnEmptyModel_data()
 {
+    QTest::addColumn<QVariant>("model");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no rows") << QVariant(0) << true;
+    QTest::newRow("an empty array") << QVariant(QVariantList{}) << true;
+    // The tab pages of the board are laid out side by side and under each
+    // other; one that is not shown has no model and must not show "暂无数据"
+    // through the gaps of the one that is.
+    QTest::newRow("no model yet") << QVariant::fromValue(nullptr) << false;
+    QTest::newRow("rows") << QVariant(5) << false;
+}
+
+void TstPullToRefresh::emptyViewStandsForAnEmptyModel()
+{
+    QFETCH(QVariant, model);
+    QFETCH(bool, shown);
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     if (AppContext *context = TestApp::current())
         AppContext::attach(engine, context);
     QQuickWindow window;
-    QQuickItem *list = createList(window, engine, 0);
+    window.setColor(Qt::black);
+    QQuickItem *list = createList(window, engine, model);
     QVERIFY(list);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QQuickItem *empty = Find::item(list, u"nothingHere"_s);
-    QVERIFY(empty);
-    QVERIFY(empty->isVisible());
+    QCOMPARE(empty && empty->isVisible(), shown);
+    // Between two rows lies the window's own black, nothing of an empty view.
+    if (model.toInt() > 0)
+        QCOMPARE(window.grabWindow().pixel(200, 64), qRgb(0, 0, 0));
 
-    // The empty list still refreshes.
-    drag(window, {200, 100}, {200, 400});
+    // The empty view moves with the pull, as the rows do, and the list still refreshes.
+    const qreal restingTop = empty ? sceneRect(empty).top() : 0;
+    qreal heldTop = restingTop;
+    drag(window, {200, 100}, {200, 400}, [&] { heldTop = empty ? sceneRect(empty).top() : 0; });
     QCOMPARE(list->property("refreshes").toInt(), 1);
+    if (shown)
+        QVERIFY(heldTop > restingTop + 50);
 }
 
 STATION_TEST_MAIN(TstPullToRefresh)

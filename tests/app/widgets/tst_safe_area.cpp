@@ -1,5 +1,6 @@
 #include "app/data/models/task_model.h"
 #include "app/utils/dialog_util.h"
+#include "platform/device/orientation.h"
 #include "platform/device/safe_area.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"
@@ -27,14 +28,19 @@ qreal bottomOf(QQuickItem *item)
 
 Q_DECLARE_METATYPE(std::function<int(Navigator *)>)
 
-// With a notch and a home indicator, every sheet's bottom row, the confirm
-// dialog and the top bars stay inside the safe area.
+// The insets as a desktop stands them in for a phone's (read from the
+// setting, turned with the phone); with a notch and a home indicator, every
+// sheet's bottom row, the confirm dialog and the top bars stay inside the
+// safe area.
 class TstSafeArea : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void negativeInsetsCountAsZero();
+    void desktopSetting_data();
+    void desktopSetting();
+    void simulatedInsetsTurnWithThePhone();
     void sheetsStandAboveTheBottomInset_data();
     void sheetsStandAboveTheBottomInset();
     void confirmDialogInTheSafeArea();
@@ -47,6 +53,54 @@ void TstSafeArea::negativeInsetsCountAsZero()
     Insets insets(-5, 34);
     QCOMPARE(SafeArea::instance()->top(), 0.0);
     QCOMPARE(SafeArea::instance()->bottom(), 34.0);
+}
+
+void TstSafeArea::desktopSetting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<QMarginsF>>("insets");
+    using Insets = std::optional<QMarginsF>;
+    // QMarginsF takes left, top, right, bottom; the setting reads top, right, bottom, left.
+    QTest::newRow("notched phone") << u"47,0,34,0"_s << Insets(QMarginsF(0, 47, 0, 34));
+    QTest::newRow("every side, spaced") << u" 1, 2 ,3.5,4 "_s << Insets(QMarginsF(4, 1, 2, 3.5));
+    QTest::newRow("empty") << QString() << Insets();
+    QTest::newRow("three numbers") << u"47,0,34"_s << Insets();
+    QTest::newRow("five numbers") << u"47,0,34,0,0"_s << Insets();
+    QTest::newRow("not a number") << u"47,0,x,0"_s << Insets();
+    QTest::newRow("negative") << u"47,0,-34,0"_s << Insets();
+    QTest::newRow("infinite") << u"inf,0,34,0"_s << Insets();
+}
+
+void TstSafeArea::desktopSetting()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<QMarginsF>, insets);
+    QCOMPARE(SafeArea::parse(text), insets);
+}
+
+void TstSafeArea::simulatedInsetsTurnWithThePhone()
+{
+    Orientation orientation;
+    SafeArea *area = SafeArea::instance();
+    QSignalSpy changes(area, &SafeArea::insetsChanged);
+    area->simulate(QMarginsF(0, 47, 0, 34), &orientation);
+    QVERIFY(area->isSimulated());
+    QCOMPARE(area->insets(), QMarginsF(0, 47, 0, 34));
+    // Landscape-right: the notch's depth on both sides, no status bar, the shorter home indicator.
+    orientation.setAllowed(Orientation::LandscapeRight, Orientation::LandscapeRight);
+    QCOMPARE(area->top(), 0.0);
+    QCOMPARE(area->right(), 47.0);
+    QCOMPARE(area->bottom(), 21.0);
+    QCOMPARE(area->left(), 47.0);
+    orientation.setAllowed(Orientation::PortraitUp);
+    QCOMPARE(area->insets(), QMarginsF(0, 47, 0, 34));
+    QCOMPARE(changes.size(), 3);
+    // A later source replaces the first: the old orientation turns nothing any more.
+    Orientation other;
+    area->simulate(QMarginsF(0, 20, 0, 0), &other);
+    orientation.setAllowed(Orientation::LandscapeRight, Orientation::LandscapeRight);
+    QCOMPARE(area->insets(), QMarginsF(0, 20, 0, 0));
+    area->setInsets({});
 }
 
 void TstSafeArea::sheetsStandAboveTheBottomInset_data()

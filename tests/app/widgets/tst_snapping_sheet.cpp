@@ -11,6 +11,8 @@ private Q_SLOTS:
     void settlesAtItsFirstPosition();
     void dragSnapsAndStopsAtTheOuterPositions_data();
     void dragSnapsAndStopsAtTheOuterPositions();
+    void stopsArePartsOfTheWholePage();
+    void contentDragsTheSheetThenScrollsItsList();
 };
 
 namespace {
@@ -42,7 +44,96 @@ void dragBy(WidgetTestHost &host, QQuickItem *grab, int dy)
     QTest::mouseRelease(&host.window(), Qt::LeftButton, {}, at + QPoint(0, dy), 400);
 }
 
+// A page with a top bar and, under it, the sheet sharing its gesture with a list.
+const QByteArray listPage = R"(
+Item {
+    id: page
+    width: 400; height: 800
+    property int taps: 0
+    Rectangle { id: bar; width: parent.width; height: 100; color: "white" }
+    MouseArea { objectName: "map"; property int presses: 0; y: 100; width: 400; height: 700; onPressed: presses++ }
+    SnappingSheet {
+        objectName: "sheet"
+        y: 100; width: 400; height: 700
+        referenceHeight: page.height
+        positions: [0.45, 0.6]
+        curves: [{ type: Easing.OutExpo, duration: 50 }, { type: Easing.OutExpo, duration: 50 }]
+        initialCurve: ({ type: Easing.OutSine, duration: 50 })
+        grabbingHeight: 60
+        grabbing: Component { Rectangle { objectName: "grab"; color: "white" } }
+        list: rows
+        ListView {
+            id: rows
+            objectName: "rows"
+            anchors.fill: parent
+            boundsBehavior: Flickable.StopAtBounds
+            // A fling stops at once: the test reads where the drag left the list.
+            flickDeceleration: 100000
+            model: 30
+            delegate: Rectangle {
+                required property int index
+                objectName: "row" + index
+                width: 400; height: 50; color: index % 2 ? "white" : "#eee"
+                TapHandler { onTapped: page.taps++ }
+            }
+        }
+    }
+})";
+
+void dragFrom(WidgetTestHost &host, QPoint at, int dy)
+{
+    QTest::mousePress(&host.window(), Qt::LeftButton, {}, at);
+    for (int step = 1; step <= 20; ++step)
+        QTest::mouseMove(&host.window(), at + QPoint(0, dy * step / 20), 20);
+    // A pause before letting go: a drag, not a flick.
+    QTest::mouseMove(&host.window(), at + QPoint(0, dy), 300);
+    QTest::mouseRelease(&host.window(), Qt::LeftButton, {}, at + QPoint(0, dy), 10);
+}
+
 } // namespace
+
+void TstSnappingSheet::stopsArePartsOfTheWholePage()
+{
+    WidgetTestHost host;
+    QVERIFY(host.load(listPage, {400, 800}));
+    QQuickItem *sheet = host.find(u"sheet"_s);
+    QTRY_COMPARE(sheet->property("extent").toReal(), 0.45);
+    // 45 % of the page, though the sheet lies in the 700 points under the bar.
+    QCOMPARE(sheet->property("contentTop").toReal(), 700 - 800 * 0.45 + 60);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+}
+
+void TstSnappingSheet::contentDragsTheSheetThenScrollsItsList()
+{
+    WidgetTestHost host;
+    QVERIFY(host.load(listPage, {400, 800}));
+    QQuickItem *sheet = host.find(u"sheet"_s);
+    QQuickItem *rows = host.find(u"rows"_s);
+    QQuickItem *map = host.find(u"map"_s);
+    QTRY_COMPARE(sheet->property("extent").toReal(), 0.45);
+    const QPoint onRows(200, 700);
+
+    // Up by 300 from the lower stop: 0.15 of the page (120) raises the sheet
+    // to its top stop, the rest scrolls the list.
+    dragFrom(host, onRows, -300);
+    QTRY_COMPARE(sheet->property("extent").toReal(), 0.6);
+    QTRY_VERIFY(!rows->property("moving").toBool());
+    QVERIFY(qAbs(rows->property("contentY").toReal() - 180) < 15);
+    QCOMPARE(map->property("presses").toInt(), 0);
+
+    // Down by 300: the list goes back to its start first, then the sheet
+    // follows down and snaps to the lower stop.
+    dragFrom(host, QPoint(200, 400), 300);
+    QTRY_COMPARE(sheet->property("extent").toReal(), 0.45);
+    QCOMPARE(rows->property("contentY").toReal(), 0.0);
+
+    // A tap on a row is still the row's.
+    QTest::mouseClick(&host.window(), Qt::LeftButton, {}, onRows);
+    QTRY_COMPARE(host.root()->property("taps").toInt(), 1);
+    QCOMPARE(sheet->property("extent").toReal(), 0.45);
+    QCOMPARE(map->property("presses").toInt(), 0);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
+}
 
 void TstSnappingSheet::settlesAtItsFirstPosition()
 {

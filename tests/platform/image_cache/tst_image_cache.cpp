@@ -1,11 +1,13 @@
 #include "platform/image_cache/caching_network_access_manager.h"
 #include "platform/image_cache/image_cache.h"
 #include "support/api_fixture.h"
+#include "support/owner_only.h"
 #include "support/test_base.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QNetworkReply>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void failuresAndOtherContentAreNotKept_data();
     void failuresAndOtherContentAreNotKept();
     void leastRecentlyUsedGoFirst();
+    void plainHttpIsNotKeptWhenOff();
+    void filesAreTheUsersOnly();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -219,6 +223,11 @@ void TstImageCache::failuresAndOtherContentAreNotKept_data()
     QTest::newRow("500") << ApiAnswer::http(500) << QNetworkReply::InternalServerError;
     QTest::newRow("connection dropped") << ApiAnswer::dropped() << QNetworkReply::RemoteHostClosedError;
     QTest::newRow("JSON") << ApiAnswer::ok({{u"name"_s, u"x"_s}}) << QNetworkReply::NoError;
+    // Over the size limit it is cut off as it arrives; without a whole answer in time, given up.
+    QByteArray huge = m_red;
+    huge.append(QByteArray(21 * 1024 * 1024, '\0'));
+    QTest::newRow("21 MB") << ApiAnswer::raw(huge, "image/png") << QNetworkReply::UnknownContentError;
+    QTest::newRow("no answer") << ApiAnswer::never() << QNetworkReply::TimeoutError;
 }
 
 void TstImageCache::failuresAndOtherContentAreNotKept()
@@ -229,6 +238,7 @@ void TstImageCache::failuresAndOtherContentAreNotKept()
     const QUrl url(m_api->url(u"/photos/2.png"_s));
 
     ImageCache cache(m_dir->path());
+    cache.setDownloadLimits(ImageCache::DefaultMaxDownloadBytes, 300);
     CachingNetworkAccessManager network(&cache);
     QCOMPARE(fetch(network, url).error, error);
     QVERIFY(!cache.contains(url));
@@ -268,6 +278,36 @@ void TstImageCache::leastRecentlyUsedGoFirst()
     QVERIFY(cache.contains(urls[2]));
     QVERIFY(!cache.insert(QUrl(u"https://img.example/big.png"_s), QByteArray(largest + 1, 'x'), "image/png"));
     QVERIFY(cache.contains(urls[2]));
+}
+
+// A production build shows a picture fetched over plain http but keeps it nowhere.
+void TstImageCache::plainHttpIsNotKeptWhenOff()
+{
+    const QUrl url(m_api->url(u"/photos/1.png"_s));
+    ImageCache cache(m_dir->path());
+    cache.setKeepsPlainHttp(false);
+    QVERIFY(!cache.insert(url, m_red, "image/png"));
+    QVERIFY(cache.insert(QUrl(u"https://img.example/1.png"_s), m_red, "image/png"));
+    CachingNetworkAccessManager network(&cache);
+    for (int n = 1; n <= 2; ++n) {
+        const Fetched fetched = fetch(network, url);
+        QCOMPARE(fetched.data, m_red);
+        QVERIFY(!fetched.fromCache);
+        QCOMPARE(m_api->count(u"/photos/1.png"_s), n);
+    }
+    QVERIFY(!cache.contains(url));
+}
+
+void TstImageCache::filesAreTheUsersOnly()
+{
+    ImageCache cache(m_dir->path() + u"/cache"_s);
+    CachingNetworkAccessManager network(&cache);
+    QCOMPARE(fetch(network, QUrl(m_api->url(u"/photos/1.png"_s))).data, m_red);
+    const QStringList files = QDir(cache.directory() + u"/files"_s).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    for (const QString &path : {cache.directory(), cache.directory() + u"/files"_s, cache.indexPath(),
+                                cache.directory() + u"/files/"_s + files.first()})
+        QVERIFY2(isOwnerOnly(path), qPrintable(path));
 }
 
 STATION_TEST_MAIN(TstImageCache)

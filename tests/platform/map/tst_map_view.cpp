@@ -1,4 +1,5 @@
 #include "app/widgets/widget_test_host.h"
+#include "platform/device/safe_area.h"
 #include "platform/map/map_test_window.h"
 #include "support/nmea_tracks.h"
 #include "support/test_base.h"
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void tapReportsTheIdAndShowsTheTitle();
     void linesDrawn();
     void ownLocationLayer();
+    void scaleBarKeepsClearOfTheInsets();
     void drivenFromQml();
 };
 
@@ -29,6 +31,19 @@ namespace {
 constexpr QRgb green = 0xFF00C853u;
 constexpr QRgb blue = 0xFF2962FFu;
 constexpr QRgb red = 0xFFFF0000u;
+
+// Where the scale bar's grey is drawn.
+QRect scaleBarBounds(const QImage &frame)
+{
+    QRect bounds;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (sameColour(frame.pixel(x, y), 0xFF555555u, 8))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
 
 } // namespace
 
@@ -261,6 +276,23 @@ void TstMapView::ownLocationLayer()
 
     w.map->setMyLocationEnabled(false);
     QVERIFY(!stalling.isActive());
+}
+
+void TstMapView::scaleBarKeepsClearOfTheInsets()
+{
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    const QRect plain = scaleBarBounds(w.grab());
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(plain.bottom() > 600 - 34);
+
+    // A map reaching under the home indicator (and, turned, the notch) keeps its scale bar above and beside
+    // them.
+    SafeArea::instance()->setInsets(QMarginsF(47, 0, 0, 34));
+    const QRect clear = scaleBarBounds(w.grab());
+    SafeArea::instance()->setInsets({});
+    QCOMPARE(clear.size(), plain.size());
+    QCOMPARE(clear.topLeft(), plain.topLeft() + QPoint(47, -34));
 }
 
 void TstMapView::drivenFromQml()

@@ -15,13 +15,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-MqttLink linkTo(quint16 port)
-{
-    MqttLink link;
-    link.host = u"127.0.0.1"_s;
-    link.port = port;
-    return link;
-}
+// The tests' own login, which may use every topic.
+const QString tester = u"tester"_s;
 
 MqttClient::Options quickOptions(const QString &id)
 {
@@ -46,6 +41,10 @@ private Q_SLOTS:
     void retriesWithBackoffAndSubscribesOnConnect();
     void brokerRestartResubscribesWithoutReplay();
     void appDisconnectStopsReconnecting();
+    void refusedLoginIsNotRetried_data();
+    void refusedLoginIsNotRetried();
+    void droppedConnectionLeavesItsWill();
+    void disconnectDeliversWhatIsInFlight();
     void credentialsComeFromTheEnvironment();
     void tlsVerifiesTheBroker();
 
@@ -57,6 +56,7 @@ private:
 
 void TstMqttClient::initTestCase()
 {
+    QVERIFY(m_broker.addLogin(tester, u"tester-password"_s, {u"topic readwrite #"_s}));
     QVERIFY2(m_broker.start(), qPrintable(m_broker.error()));
 }
 
@@ -87,8 +87,8 @@ void TstMqttClient::connectMessageAndRoundTrip()
     QFETCH(int, qos);
     const QString id = u"round-trip-%1"_s.arg(qos);
     MqttClient::Options options = quickOptions(id);
-    options.will = MqttClient::Will{u"willtopic"_s, "My Will message", 1, false};
-    MqttClient client(linkTo(m_broker.port()), options);
+    options.will = [] { return MqttClient::Will{u"willtopic"_s, "My Will message", 1, false}; };
+    MqttClient client(m_broker.link(tester), options);
     QSignalSpy subscribed(&client, &MqttClient::subscribed);
     QSignalSpy received(&client, &MqttClient::messageReceived);
     QSignalSpy published(&client, &MqttClient::published);
@@ -99,8 +99,8 @@ void TstMqttClient::connectMessageAndRoundTrip()
     QTRY_COMPARE(subscribed.size(), 1);
     QCOMPARE(subscribed.takeFirst().at(0).toString(), u"echo/%1"_s.arg(qos));
 
-    // MQTT 3.1.1 ("p2"), clean session ("c1"), keep-alive 20 s.
-    QTRY_VERIFY(m_broker.log().contains(u"as %1 (p2, c1, k20)"_s.arg(id)));
+    // MQTT 3.1.1 ("p2"), clean session ("c1"), keep-alive 20 s, our login.
+    QTRY_VERIFY(m_broker.log().contains(u"as %1 (p2, c1, k20, u'tester')"_s.arg(id)));
 
     const QByteArray payload("\x00\x01 bytes \xff", 10);
     const std::optional<qint64> sent = client.publish(u"echo/%1"_s.arg(qos), payload, qos);
@@ -120,13 +120,13 @@ void TstMqttClient::connectMessageAndRoundTrip()
 
 void TstMqttClient::publishWithoutConnectionSendsNothing()
 {
-    MqttClient listener(linkTo(m_broker.port()), quickOptions(u"listener-a"_s));
+    MqttClient listener(m_broker.link(tester), quickOptions(u"listener-a"_s));
     QSignalSpy received(&listener, &MqttClient::messageReceived);
     listener.subscribe(u"stale/#"_s, 1);
     listener.connectToBroker();
     QVERIFY(waitConnected(listener));
 
-    MqttClient client(linkTo(m_broker.port()), quickOptions(u"late-sender"_s));
+    MqttClient client(m_broker.link(tester), quickOptions(u"late-sender"_s));
     QVERIFY(!client.publish(u"stale/before"_s, "x", 1));
     client.connectToBroker();
     QVERIFY(!client.publish(u"stale/connecting"_s, "x", 1));
@@ -141,7 +141,7 @@ void TstMqttClient::publishWithoutConnectionSendsNothing()
 void TstMqttClient::retriesWithBackoffAndSubscribesOnConnect()
 {
     m_broker.stop();
-    MqttClient client(linkTo(m_broker.port()), quickOptions(u"patient"_s));
+    MqttClient client(m_broker.link(tester), quickOptions(u"patient"_s));
     QSignalSpy failed(&client, &MqttClient::disconnected);
     QSignalSpy subscribed(&client, &MqttClient::subscribed);
     client.subscribe(u"state/1"_s, 0);
@@ -162,7 +162,7 @@ void TstMqttClient::retriesWithBackoffAndSubscribesOnConnect()
 
 void TstMqttClient::brokerRestartResubscribesWithoutReplay()
 {
-    MqttClient client(linkTo(m_broker.port()), quickOptions(u"restarted"_s));
+    MqttClient client(m_broker.link(tester), quickOptions(u"restarted"_s));
     client.setAutoReconnect(true);
     QSignalSpy subscribed(&client, &MqttClient::subscribed);
     QSignalSpy received(&client, &MqttClient::messageReceived);
@@ -201,7 +201,7 @@ void TstMqttClient::brokerRestartResubscribesWithoutReplay()
 
 void TstMqttClient::appDisconnectStopsReconnecting()
 {
-    MqttClient client(linkTo(m_broker.port()), quickOptions(u"leaving"_s));
+    MqttClient client(m_broker.link(tester), quickOptions(u"leaving"_s));
     client.setAutoReconnect(true);
     client.connectToBroker();
     QVERIFY(waitConnected(client));
@@ -215,13 +215,115 @@ void TstMqttClient::appDisconnectStopsReconnecting()
     QVERIFY(!m_broker.log().contains(u"leaving closed its connection"_s));
 
     // An attempt that has not reached the broker yet ends at once.
-    MqttClient refused(linkTo(StandinServer::freePort()), quickOptions(u"refused"_s));
+    MqttLink nowhere = m_broker.link(tester);
+    nowhere.port = StandinServer::freePort();
+    MqttClient refused(nowhere, quickOptions(u"refused"_s));
     refused.setAutoReconnect(true);
     refused.connectToBroker();
     refused.disconnectFromBroker();
     QCOMPARE(refused.state(), MqttClient::State::Disconnected);
     QTest::qWait(700); // a time under test: no second attempt within it
     QCOMPARE(refused.attempts(), 1);
+}
+
+void TstMqttClient::refusedLoginIsNotRetried_data()
+{
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("no login") << QString() << QString();
+    QTest::newRow("wrong password") << tester << u"guess"_s;
+    QTest::newRow("unknown user") << u"stranger"_s << u"tester-password"_s;
+}
+
+void TstMqttClient::refusedLoginIsNotRetried()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    MqttLink link = m_broker.link(tester);
+    link.username = username;
+    link.password = password;
+    MqttClient client(link, quickOptions(u"refused-login"_s));
+    QSignalSpy refused(&client, &MqttClient::refused);
+    QSignalSpy disconnected(&client, &MqttClient::disconnected);
+    client.setAutoReconnect(true);
+    client.connectToBroker();
+    QVERIFY(refused.wait(5000));
+    QCOMPARE(refused.at(0).at(0).toInt(), MqttClient::notAuthorised);
+    QTRY_COMPARE(disconnected.size(), 1);
+    QCOMPARE(disconnected.at(0).at(0).toBool(), false);
+    QVERIFY(!client.autoReconnect());
+    QTest::qWait(1200); // a time under test: the back-off would have tried again after 0.5 s
+    QCOMPARE(client.attempts(), 1);
+    QCOMPARE(client.state(), MqttClient::State::Disconnected);
+}
+
+void TstMqttClient::droppedConnectionLeavesItsWill()
+{
+    MqttClient listener(m_broker.link(tester), quickOptions(u"will-listener"_s));
+    QSignalSpy received(&listener, &MqttClient::messageReceived);
+    QSignalSpy subscribed(&listener, &MqttClient::subscribed);
+    listener.subscribe(u"will/#"_s, 1);
+    listener.connectToBroker();
+    QVERIFY(subscribed.wait(5000));
+
+    // Each connect message carries a will built for it.
+    int built = 0;
+    MqttClient::Options options = quickOptions(u"dropping"_s);
+    options.will = [&built] {
+        ++built;
+        return MqttClient::Will{u"will/dropping"_s, "will " + QByteArray::number(built), 1, false};
+    };
+    MqttClient client(m_broker.link(tester), options);
+    client.setAutoReconnect(true);
+    client.connectToBroker();
+    QVERIFY(waitConnected(client));
+    QSignalSpy disconnected(&client, &MqttClient::disconnected);
+    client.dropConnection();
+    QCOMPARE(disconnected.size(), 1);
+    QCOMPARE(disconnected.at(0).at(0).toBool(), false);
+    // No DISCONNECT reached the broker: it publishes the will.
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("will 1"));
+
+    // A lost connection: made again, with a new will that a clean leave keeps unsent.
+    QVERIFY(waitConnected(client));
+    QCOMPARE(built, 2);
+    client.setAutoReconnect(false);
+    client.disconnectFromBroker();
+    QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
+    QTest::qWait(100); // a time under test: no will comes within it
+    QCOMPARE(received.size(), 1);
+}
+
+void TstMqttClient::disconnectDeliversWhatIsInFlight()
+{
+    MqttClient listener(m_broker.link(tester), quickOptions(u"flight-listener"_s));
+    QSignalSpy received(&listener, &MqttClient::messageReceived);
+    QSignalSpy subscribed(&listener, &MqttClient::subscribed);
+    listener.subscribe(u"flight/#"_s, 2);
+    listener.connectToBroker();
+    QVERIFY(subscribed.wait(5000));
+
+    MqttClient::Options options = quickOptions(u"in-flight"_s);
+    options.will = [] { return MqttClient::Will{u"flight/will"_s, "gone", 1, false}; };
+    MqttClient client(m_broker.link(tester), options);
+    client.connectToBroker();
+    QVERIFY(waitConnected(client));
+    // A QoS 2 message reaches subscribers only with its PUBREL: a DISCONNECT
+    // at once would lose it, and could leave the will to go out.
+    QVERIFY(client.publish(u"flight/last"_s, "last words", 2));
+    QVERIFY(client.publish(u"flight/acked"_s, "acked", 1));
+    client.disconnectFromBroker();
+    QCOMPARE(client.state(), MqttClient::State::Disconnecting);
+    QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
+    QTRY_COMPARE(received.size(), 2);
+    QTRY_VERIFY(m_broker.log().contains(u"Client in-flight disconnected."_s));
+    QTest::qWait(100); // a time under test: no will comes within it
+    QCOMPARE(received.size(), 2);
+    QSet<QByteArray> payloads;
+    for (const auto &message : std::as_const(received))
+        payloads.insert(message.at(1).toByteArray());
+    QCOMPARE(payloads, QSet<QByteArray>({"last words", "acked"}));
 }
 
 void TstMqttClient::credentialsComeFromTheEnvironment()
@@ -235,9 +337,9 @@ void TstMqttClient::credentialsComeFromTheEnvironment()
     QCOMPARE(link.password, u"s3cret-pass"_s);
     QVERIFY(!link.describe().contains(u"s3cret"_s));
 
-    MqttLink withUser = linkTo(m_broker.port());
-    withUser.username = link.username;
-    withUser.password = link.password;
+    QVERIFY(m_broker.addLogin(link.username, link.password, {}));
+    const MqttLink withUser = m_broker.link(link.username);
+    QCOMPARE(withUser.password, link.password);
     MqttClient client(withUser, quickOptions(u"with-user"_s));
     client.connectToBroker();
     QVERIFY(waitConnected(client));
@@ -267,10 +369,11 @@ void TstMqttClient::tlsVerifiesTheBroker()
         QFile::setPermissions(dir.filePath(file), readable);
 
     MosquittoBroker tlsBroker;
+    QVERIFY(tlsBroker.addLogin(tester, u"tester-password"_s, {u"topic readwrite #"_s}));
     tlsBroker.setTls(dir.filePath(u"broker.pem"_s), dir.filePath(u"broker.key"_s));
     QVERIFY2(tlsBroker.start(), qPrintable(tlsBroker.error()));
 
-    MqttLink link = linkTo(tlsBroker.port());
+    MqttLink link = tlsBroker.link(tester);
     link.tls = true;
     link.caFile = dir.filePath(u"broker.pem"_s);
     MqttClient trusting(link, quickOptions(u"tls-ok"_s));
@@ -286,7 +389,7 @@ void TstMqttClient::tlsVerifiesTheBroker()
     // A broker whose certificate we do not trust, or plain TCP to a TLS port: no connection.
     link.caFile = dir.filePath(u"stranger.pem"_s);
     MqttClient suspicious(link, quickOptions(u"tls-stranger"_s));
-    MqttLink plain = linkTo(tlsBroker.port());
+    MqttLink plain = tlsBroker.link(tester);
     MqttClient clear(plain, quickOptions(u"tls-plain"_s));
     QSignalSpy refused(&suspicious, &MqttClient::disconnected);
     suspicious.connectToBroker();

@@ -6,11 +6,12 @@
 const { rebase, clone, dayText, pad } = require('./util');
 const { findPerson, findVehicle } = require('./staff');
 
-const origins = { 1: ['美团', 'meituan'], 2: ['饿了么', 'eleme'], 3: ['小程序', 'mini'], 1010: ['集单箱', 'box'] };
+// Order sources by originType; the two outside platforms are made-up names.
+const origins = { 1: ['星橙外卖', 'xingcheng'], 2: ['青柚到家', 'qingyou'], 3: ['小程序', 'mini'], 1010: ['集单箱', 'box'] };
 // States that went through a step, for the step's time.
 const taken = new Set([2, 5, 12, 13, 14, 15, 23]);
 const loaded = new Set([12, 13, 14, 15]);
-const scheduled = new Set([1, 2, 5, 10, 11, 12, 13, 14, 15, 20, 21, 23]);
+const scheduled = new Set([1, 2, 5, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23]);
 
 // The order number: "DD", the day, and the id in six digits (the code page
 // types those six).

@@ -24,6 +24,7 @@ module.exports = (api) => {
     if (!account) return api.fail(1, '该号码不是站点账号');
     if (account.code !== undefined) return api.fail(account.code, account.msg);
     api.session = { uid: String(account.userInfo.id), token: account.userInfo.token };
+    api.tokenIssued(account.userInfo.token);
     return api.ok({ userInfo: account.userInfo });
   });
 

@@ -4,8 +4,8 @@
 'use strict';
 
 const origins = [
-  { type: 1, originName: '美团', rate: '96.5' },
-  { type: 2, originName: '饿了么', rate: '93.2' },
+  { type: 1, originName: '星橙外卖', rate: '96.5' },
+  { type: 2, originName: '青柚到家', rate: '93.2' },
   { type: 3, originName: '小程序', rate: '98.0' },
 ];
 const names = ['张三', '李四', '王五', '赵六', '钱七', '孙八'];
@@ -45,17 +45,31 @@ module.exports = (api) => {
     return api.ok({ rankings });
   });
 
-  // The update server answers every version check with a newer build.
-  api.getPrefix('/update/v/', () => ({
-    code: 200,
-    msg: 'success',
-    data: {
-      version: '1.1.0.1',
-      description: '修复已知问题，提升稳定性',
-      forceUpdate: 1,
-      appStoreUrl: 'https://apps.example.invalid/station',
-    },
-  }));
+  // The update server offers a newer build, which may be skipped. The
+  // account asking (its uid header, the user id that ends the shell's path,
+  // else the last sign-in) may be told otherwise by its "update" in
+  // data/login.json: "same" echoes the running version (no update), "forced"
+  // makes the newer build a forced update.
+  const accounts = Object.values(api.data('login').accounts).filter((a) => a.userInfo);
+  api.getPrefix('/update/v/', (req) => {
+    const segments = req.path.split('/');
+    const uid = req.headers.uid || segments[7] || api.session?.uid;
+    const kind = accounts.find((a) => String(a.userInfo.id) === String(uid))?.update;
+    // ".../v/<package>/<version>/official/ios/<user>" or ".../v/<bundle>-<version>-official-ios"
+    const running = segments.length > 5 ? segments[4] : /-([0-9][0-9.]*)-official-/.exec(req.path)?.[1];
+    const same = kind === 'same' && running;
+    return {
+      code: 200,
+      msg: 'success',
+      data: {
+        version: same ? running : '1.1.0.1',
+        description: '修复已知问题，提升稳定性',
+        // The server's codes: 0 cannot be skipped, 1 can.
+        forceUpdate: kind === 'forced' ? 0 : 1,
+        appStoreUrl: 'https://apps.example.invalid/station',
+      },
+    };
+  });
 
   // Changing live counters every few seconds for whoever is connected
   // (--no-ticker keeps them still, for tests that send their own;

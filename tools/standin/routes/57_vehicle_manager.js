@@ -90,7 +90,7 @@ module.exports = (api) => {
   api.post('/veh_manager/open_cabinet', (req) => {
     const vehicle = find(req);
     if (!vehicle) return missing();
-    vehicle.cabinetLocked = !vehicle.cabinetLocked;
+    vehicle.cabinetLocked = false;
     return api.ok({});
   });
 

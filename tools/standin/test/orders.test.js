@@ -31,6 +31,9 @@ test('orders', async (t) => {
     assert.equal((await list(2, 0)).orders.length, 10);
     assert.deepEqual((await list(2, 1)).orders.map((o) => o.id), [1051, 1052]);
     assert.equal((await list(2, 0)).vehicles, undefined);
+    // 已到店 has its order; outside platforms carry made-up names.
+    assert.deepEqual((await list(22)).orders.map((o) => [o.id, o.title]), [[1135, '青柚到家#1135']]);
+    assert.equal((await list(0)).orders[0].title, '星橙外卖#1001');
   });
 
   await t.test('vehicle tabs carry banners; the arrived one and the transfer task', async () => {

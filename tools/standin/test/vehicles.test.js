@@ -76,8 +76,11 @@ test('vehicles', async (t) => {
   await t.test('vehicle manager: cabinet, remote check, plans and password', async () => {
     await reset();
     const info = async (vehicleId) => (await s.get('/veh_manager/get_vehicle_info', { vehicleId })).data;
-    await s.post('/veh_manager/open_cabinet', { vehicleId: 502 });
-    assert.equal((await info(502)).vehicle.cabinetLocked, true);
+    // Opening opens, however often it is asked.
+    for (const vehicleId of [501, 501, 502]) {
+      assert.equal((await s.post('/veh_manager/open_cabinet', { vehicleId })).code, 0);
+      assert.equal((await info(vehicleId)).vehicle.cabinetLocked, false);
+    }
     const check = (vehicleId, locationData = '39.909187,116.397451') => s.post('/veh_manager/check_operate_able', { vehicleId, locationData });
     assert.equal((await check(501)).code, 0);
     assert.deepEqual(await check(503), { code: 1, msg: '车辆未获得遥控授权', data: null });

@@ -1,20 +1,29 @@
-// Records parsed per second from a 1,000-order answer of the order board,
-// beside a bare QJsonDocument::fromJson of the same text. The ratio of the two
-// is what the field tables cost on top of decoding the JSON at all.
+// The order board's answer of 1,000 orders taken the way the app takes it:
+// the body parsed, the envelope's data handed over by HttpUtil, the orders
+// read into TaskModel records; against a bare QJsonDocument::fromJson of the
+// same body. Rounds of the two alternate and each figure is the median of its
+// rounds in CPU time, so that a busy machine slows both alike. Figure:
+// parse_ratio = app path / bare parse (goal at most 1.5); beside it, where
+// the time goes.
 #include "app/data/models/task_model.h"
+#include "app/utils/http_util.h"
+#include "common/figures.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int orderCount = 1000;
+constexpr int rounds = 31;
 
 // One realistic order, as the board's answer carries it.
 const QByteArray order = R"({"id": 4398046511104, "serial": "DD20240301000123", "title": "#12 盒马鲜生",
@@ -30,7 +39,8 @@ const QByteArray order = R"({"id": 4398046511104, "serial": "DD20240301000123", 
   "extension": {"PACKAGE": {"plannedArriveTime": 1709271600, "openCabinetCode": "0381", "orderCount": 3,
                             "packageCount": 2, "plannedLeaveTime": 1709270400}}})";
 
-QByteArray thousandOrders()
+// The body as the server sends it: the envelope around the board's data.
+QByteArray boardAnswer()
 {
     const QJsonObject one = QJsonDocument::fromJson(order).object();
     QJsonArray orders;
@@ -39,21 +49,34 @@ QByteArray thousandOrders()
         copy.insert(u"id"_s, qint64(4398046511104) + i);
         orders.append(copy);
     }
-    return QJsonDocument(QJsonObject{{u"status"_s, 0}, {u"orders"_s, orders}}).toJson();
+    const QJsonObject data{{u"orders"_s, orders}, {u"total"_s, orderCount}};
+    return QJsonDocument(QJsonObject{{u"code"_s, 0}, {u"msg"_s, u""_s}, {u"data"_s, data}})
+        .toJson(QJsonDocument::Compact);
 }
 
-// Runs the body for about a second; returns orders handled per second.
-double ordersPerSecond(const std::function<void()> &body)
+// What HttpUtil and the board's controller do with the body.
+QList<TaskModel> appPath(const QByteArray &body)
 {
-    body(); // warm-up
-    QElapsedTimer timer;
-    timer.start();
-    qint64 rounds = 0;
-    while (timer.nsecsElapsed() < 1'000'000'000) {
-        body();
-        ++rounds;
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const HttpUtil::Answer answer = HttpUtil::flatten(document.object());
+    return Records::listFrom<TaskModel>(answer->json(u"orders"_s));
+}
+
+struct Timings
+{
+    std::vector<double> seconds;
+    [[nodiscard]] double median()
+    {
+        std::sort(seconds.begin(), seconds.end());
+        return seconds.empty() ? 0 : seconds[seconds.size() / 2];
     }
-    return double(rounds) * orderCount / (double(timer.nsecsElapsed()) / 1e9);
+};
+
+void timeOnce(Timings &timings, const std::function<void()> &body)
+{
+    const double start = Bench::threadCpuSeconds();
+    body();
+    timings.seconds.push_back(Bench::threadCpuSeconds() - start);
 }
 
 } // namespace
@@ -61,25 +84,33 @@ double ordersPerSecond(const std::function<void()> &body)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QByteArray text = thousandOrders();
+    const QByteArray body = boardAnswer();
+    if (appPath(body).size() != orderCount) {
+        std::fprintf(stderr, "the answer did not give %d records\n", orderCount);
+        return 1;
+    }
+    const QJsonValue decoded =
+        QJsonDocument::fromJson(body).object().value("data"_L1).toObject().value("orders"_L1);
+    const QList<TaskModel> records = Records::listFrom<TaskModel>(decoded);
     volatile qsizetype sink = 0;
 
-    const double bare = ordersPerSecond([&] { sink = QJsonDocument::fromJson(text).object().size(); });
-    const double records = ordersPerSecond([&] {
-        const QJsonDocument doc = QJsonDocument::fromJson(text);
-        sink = Records::listFrom<TaskModel>(doc.object().value("orders"_L1)).size();
-    });
-    const QJsonValue decoded = QJsonDocument::fromJson(text).object().value("orders"_L1);
-    const double tablesOnly = ordersPerSecond([&] { sink = Records::listFrom<TaskModel>(decoded).size(); });
-    const QList<TaskModel> list = Records::listFrom<TaskModel>(decoded);
-    const double view = ordersPerSecond([&] { sink = Records::toVariantList(list).size(); });
+    Timings bare, path, tables, view;
+    for (int i = 0; i < rounds; ++i) {
+        timeOnce(bare, [&] { sink = QJsonDocument::fromJson(body).object().size(); });
+        timeOnce(path, [&] { sink = appPath(body).size(); });
+        timeOnce(tables, [&] { sink = Records::listFrom<TaskModel>(decoded).size(); });
+        timeOnce(view, [&] { sink = Records::toVariantList(records).size(); });
+    }
     (void)sink;
 
-    std::printf("answer of %d orders, %lld bytes\n", orderCount, static_cast<long long>(text.size()));
-    std::printf("bare QJsonDocument::fromJson      %10.0f orders/s\n", bare);
-    std::printf("fromJson + TaskModel list         %10.0f orders/s  (%.2f x the bare parse's time)\n",
-                records, bare / records);
-    std::printf("TaskModel list from decoded JSON  %10.0f orders/s\n", tablesOnly);
-    std::printf("QML view (toVariantList)          %10.0f orders/s\n", view);
+    const double bareMs = bare.median() * 1e3;
+    const double pathMs = path.median() * 1e3;
+    std::printf("answer of %d orders, %lld bytes; medians of %d rounds, CPU time\n", orderCount,
+                static_cast<long long>(body.size()), rounds);
+    std::printf("bare QJsonDocument::fromJson          %7.2f ms\n", bareMs);
+    std::printf("body to TaskModel records (app path)  %7.2f ms\n", pathMs);
+    std::printf("  of which the records from the JSON  %7.2f ms\n", tables.median() * 1e3);
+    std::printf("records to the QML view (not in it)   %7.2f ms\n", view.median() * 1e3);
+    Bench::figure("parse_ratio", pathMs / bareMs, "<= 1.5");
     return 0;
 }

@@ -20,6 +20,9 @@ enum class VehicleStatus : int {
 // The cabinet value of the build settings, which is a vehicle's cabinet
 // password when the server sends none; nothing when the build sets none.
 [[nodiscard]] std::optional<QString> defaultCabinetPassword();
+// What the cabinet pages say in place of a code or a password when there is
+// no cabinet value.
+inline constexpr char16_t noCabinetValueHint[] = u"未配置货箱密码";
 
 // One vehicle as the vehicle lists, the dispatch and transfer pages and the
 // vehicle-manager pages show it. Shares id, name, workingState,

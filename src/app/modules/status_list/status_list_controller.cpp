@@ -4,6 +4,7 @@
 #include "app/routes/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"
+#include "app/utils/role_switch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,10 @@ StatusListController::StatusListController(QObject *parent)
             m_userConnection = connect(userService(), &UserService::currentUserChanged, this,
                                        &StatusListController::shopNameChanged);
         Q_EMIT shopNameChanged();
+    });
+    connect(RoleSwitch::switches(), &RoleSwitches::switched, this, [this](qint64, int userType) {
+        if (isStarted() && userType != 0 && userType == member().userType)
+            fetchData(true);
     });
 }
 
@@ -38,11 +43,11 @@ void StatusListController::fetchData(bool isPullRefresh)
     if (!isPullRefresh)
         setLoadState(LoadState::Loading);
     const int requested = m_status;
-    const quint64 request = ++m_latestRequest[requested];
+    const AnswerTickets::Ticket request = m_tickets.issue(requested);
     HttpUtil(api()).post(member().path, {{u"status"_s, requested}}, this,
                          [this, requested, request](const HttpUtil::Answer &answer) {
                              // A later load of the same filter has been asked for: its answer decides.
-                             if (request != m_latestRequest[requested])
+                             if (!m_tickets.isLatest(requested, request))
                                  return;
                              const bool shown = requested == m_status;
                              if (!HttpUtil::succeeded(answer)) {

@@ -16,7 +16,9 @@ class UserService;
 
 // The working / resting list design shared by the rider, loader, butler and
 // vehicle tabs: two filters with their counts, one list per filter, the load
-// state, pull-to-refresh and the detail page of a row.
+// state, pull-to-refresh and the detail page of a row. A person switched to
+// the role a list shows joins it: the list reloads, keeping what it shows
+// until the answer.
 class StatusListController : public PageController
 {
     Q_OBJECT
@@ -85,6 +87,7 @@ protected:
         QString detailArgument;       // its argument key, holding the row's record
         QString detailController;     // removed from the container before the detail opens
         bool reloadOnTrue = true;
+        int userType = 0; // the role listed (1 rider, 2 loader, 3 butler); 0 for none
     };
     [[nodiscard]] virtual Member member() const = 0;
     // The answer's entries as row handles, in the order the list shows them.
@@ -103,8 +106,8 @@ private:
     int m_onlineCount = 0;
     int m_offlineCount = 0;
     LoadState::State m_loadState = LoadState::Success;
-    // The latest request per filter; older answers are dropped.
-    quint64 m_latestRequest[2] = {0, 0};
+    // The latest request per filter (keyed by its status); older answers are dropped.
+    AnswerTickets m_tickets;
     QMetaObject::Connection m_userConnection;
 
     STATION_SERVICE(UserService, userService, setUserService)

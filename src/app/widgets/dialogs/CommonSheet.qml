@@ -3,7 +3,8 @@ import QtQuick
 import Station
 
 // The action sheet: the rows in a grey box that shows through as dividers,
-// and a separate red "取消" row below them.
+// and a separate red "取消" row below them, each with a thin edge, over a
+// dimmed page (they are white, and so are many pages).
 StationSheet {
     id: root
 
@@ -12,6 +13,7 @@ StationSheet {
     readonly property real inset: 15
 
     scrollControlled: true
+    dimsBeneath: true
     implicitHeight: content.implicitHeight + 10
 
     // Rises 100 points on top of the sheet's own entry.
@@ -36,6 +38,8 @@ StationSheet {
             height: rows.implicitHeight
             radius: 8
             color: "#FFEFEFEF"
+
+            PanelEdge {}
 
             Column {
                 id: rows
@@ -81,6 +85,8 @@ StationSheet {
             height: 50
             radius: 8
             color: "white"
+
+            PanelEdge {}
 
             Text {
                 textFormat: Text.PlainText

@@ -10,6 +10,12 @@ StationPage {
     readonly property ConfirmDialogState dialog: root.arguments.handle as ConfirmDialogState
     readonly property color primary: Theme.primary
 
+    // Back answers as the cancel button would; without one the dialog stays.
+    goBack: function() {
+        if (root.dialog && root.dialog.showCancel)
+            root.dialog.cancel()
+    }
+
     Rectangle {
         id: card
         objectName: "confirmDialogCard"
@@ -106,7 +112,7 @@ StationPage {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: if (root.dialog) root.dialog.cancel()
+                        onClicked: root.goBack()
                     }
                 }
 

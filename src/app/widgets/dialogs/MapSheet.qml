@@ -2,14 +2,16 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Station
 
-// The map-app sheet: the two navigation apps and a separate "取消" row. A pick
-// leaves the sheet open; only "取消" or a dismissal closes it.
+// The map-app sheet: the two navigation apps and a separate "取消" row, each
+// with a thin edge, over a dimmed page. A pick leaves the sheet open; only
+// "取消" or a dismissal closes it.
 StationSheet {
     id: root
 
     readonly property MapSheetState sheet: root.arguments.handle as MapSheetState
 
     enterDuration: 1
+    dimsBeneath: true
     implicitHeight: column.implicitHeight + 10
 
     component AppRow: CornerRect {
@@ -19,6 +21,8 @@ StationSheet {
         signal tapped()
         height: 50
         color: "white"
+
+        PanelEdge {}
 
         Row {
             anchors.centerIn: parent
@@ -84,6 +88,8 @@ StationSheet {
             height: 50
             radius: 8
             color: "white"
+
+            PanelEdge {}
 
             Text {
                 textFormat: Text.PlainText

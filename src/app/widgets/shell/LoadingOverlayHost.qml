@@ -10,13 +10,16 @@ Item {
     id: root
 
     default property alias content: contentLayer.data
+    // How far above the bottom safe area a toast ends.
+    readonly property real bottomClearance: 120
 
     Item {
         id: contentLayer
         anchors.fill: parent
     }
 
-    // The loading overlay: the app's animation centred on a transparent box,
+    // The loading overlay: the app's animation, as high as the overlay asks
+    // and as wide as its own proportions make it, centred on a transparent box
     // with no dimming, mask or shadow of its own.
     Rectangle {
         id: loadingBox
@@ -25,19 +28,23 @@ Item {
         visible: CommonUtil.loadingVisible
         color: "transparent"
         radius: CommonUtil.loadingRadius
-        width: CommonUtil.loadingAnimationHeight
         height: CommonUtil.loadingAnimationHeight
+        width: animationLoader.item && animationLoader.item.height > 0
+               ? height * animationLoader.item.width / animationLoader.item.height : height
 
-        // Built while shown only, so a hidden overlay renders no frames.
+        // Built while shown only, so a hidden overlay renders no frames. The
+        // player takes the size of the animation's own canvas; scaling fits
+        // that canvas to the box.
         Loader {
             id: animationLoader
-            anchors.fill: parent
             active: loadingBox.visible
             sourceComponent: LottieAnimation {
                 objectName: "loadingAnimation"
                 source: CommonUtil.loadingAnimation
                 loops: LottieAnimation.Infinite
                 autoPlay: true
+                transformOrigin: Item.TopLeft
+                scale: height > 0 ? loadingBox.height / height : 1
             }
         }
     }
@@ -51,9 +58,11 @@ Item {
         width: Math.min(toastText.implicitWidth, root.width * 0.8 - 32) + 32
         height: toastText.implicitHeight + 20
         anchors.horizontalCenter: parent.horizontalCenter
+        // A toast answers a button, and buttons sit in the middle of a page or
+        // low on it: it shows near the bottom, above the safe area and above
+        // a bar or a button along the bottom edge, unless asked for the top.
         y: CommonUtil.toastGravity === CommonUtil.Top ? root.height * 0.12
-           : CommonUtil.toastGravity === CommonUtil.Bottom ? root.height * 0.88 - height
-           : (root.height - height) / 2
+           : root.height - SafeArea.bottom - root.bottomClearance - height
 
         Text {
             id: toastText

@@ -20,7 +20,7 @@ StationPage {
         id: bar
         width: parent.width
         leadingIcon: controller.atRoot ? "assets/svg/settings.svg" : "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: controller.atRoot ? controller.openSettings() : controller.back()
+        onLeadingTapped: controller.atRoot ? controller.openSettings() : root.goBack()
     }
 
     EmptyWidget {

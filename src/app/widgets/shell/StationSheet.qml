@@ -8,4 +8,6 @@ StationPage {
     // True: as tall as it asks (up to the room above the keyboard); false: capped at 9/16 of the screen.
     property bool scrollControlled: false
     property int enterDuration: 250
+    // True: what lies beneath is dimmed while the sheet shows (a white panel on a white page).
+    property bool dimsBeneath: false
 }

@@ -66,6 +66,7 @@ struct ButlerPage
         if (mapFirst)
             controller.onMapCreated(&map);
         controller.start(app.navigator.entry(entry)->arguments);
+        controller.ready();
     }
     [[nodiscard]] QStringList ids(const QString &prefix) const
     {
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void plan();
     void stationMarkersCountTheStopsAfterThem();
     void numberStartsAtTheLeftEdgeFromTen();
+    void stationCountStaysInsideItsPin_data();
+    void stationCountStaysInsideItsPin();
     void stepper_data();
     void stepper();
     void cameraFindsTheButlerWhenTheDetailCameFirst();
@@ -154,7 +157,7 @@ void TstButlerDetail::plan()
         const MapMarker m = page.marker(orderIds[i]);
         QCOMPARE(m.title, orders[i]);
         QCOMPARE(m.iconPng, png(ButlerDetailController::generateImage(
-                                i + 1, u"assets/butler_detail/blue_marker_bg.svg"_s, 25, ratio)));
+                                i + 1, u"assets/public/blue_marker_bg.png"_s, 25, ratio)));
     }
     // The first leg's label shows the first stop's distance, centred on the leg.
     const MapMarker first = page.marker(u"distance:0"_s);
@@ -171,8 +174,8 @@ void TstButlerDetail::stationMarkersCountTheStopsAfterThem()
     QTRY_COMPARE(page.ids(u"station:"_s).size(), 2);
     const qreal ratio = UIUtil::devicePixelRatio();
     const auto station = [&](int stops) {
-        return png(ButlerDetailController::generateImage(stops, u"assets/butler_detail/red_marker_bg.svg"_s,
-                                                         35, ratio, 15, u"单"_s));
+        return png(ButlerDetailController::generateImage(stops, u"assets/public/red_marker_bg.png"_s, 35,
+                                                         ratio, 15, u"单"_s));
     };
     QCOMPARE(page.marker(u"station:2"_s).iconPng, station(2));
     QCOMPARE(page.marker(u"station:5"_s).iconPng, station(1));
@@ -182,9 +185,42 @@ void TstButlerDetail::stationMarkersCountTheStopsAfterThem()
 
 void TstButlerDetail::numberStartsAtTheLeftEdgeFromTen()
 {
-    QCOMPARE(ButlerDetailController::textOrigin(10, 25, 2, {}, false).x(), 0.2);
-    QCOMPARE(ButlerDetailController::textOrigin(9, 25, 2, {}, false).x(), 12.5);
-    QCOMPARE(ButlerDetailController::textOrigin(3, 35, 2, 15, true).x(), 0.25 * (70 - 30));
+    QCOMPARE(ButlerDetailController::textOrigin(10, 25, 2).x(), 0.2);
+    QCOMPARE(ButlerDetailController::textOrigin(9, 25, 2).x(), 12.5);
+}
+
+void TstButlerDetail::stationCountStaysInsideItsPin_data()
+{
+    QTest::addColumn<int>("stops");
+    QTest::newRow("2单") << 2;
+    QTest::newRow("12单") << 12;
+    QTest::newRow("128单") << 128;
+}
+
+// The pin is narrower than its square: every pixel of the text lies on the pin.
+void TstButlerDetail::stationCountStaysInsideItsPin()
+{
+    QFETCH(int, stops);
+    const QString asset = u"assets/public/red_marker_bg.png"_s;
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        const QImage pin = UIUtil::getImage(asset, 35, ratio);
+        const QImage marker = ButlerDetailController::generateImage(stops, asset, 35, ratio, 15, u"单"_s)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        int text = 0;
+        for (int y = 0; y < marker.height(); ++y) {
+            for (int x = 0; x < marker.width(); ++x) {
+                const QColor drawn = marker.pixelColor(x, y);
+                // White enough to be the text, not the red pin.
+                if (drawn.alpha() == 0 || drawn.green() < 200)
+                    continue;
+                ++text;
+                const bool onPin = x < pin.width() && y < pin.height() && qAlpha(pin.pixel(x, y)) > 128;
+                QVERIFY2(onPin,
+                         qPrintable(u"text outside the pin at %1,%2 (ratio %3)"_s.arg(x).arg(y).arg(ratio)));
+            }
+        }
+        QVERIFY(text > 10);
+    }
 }
 
 void TstButlerDetail::stepper_data()
@@ -273,6 +309,22 @@ void TstButlerDetail::viewDrawsThePage()
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(u"butler_detail.png"_s);
     QVERIFY(shot.save(file));
     qInfo() << "page grabbed to" << file;
+    // The page's pictures are the shared ones, and its refresh icon is drawn in the primary colour.
+    const auto source = [&](const QString &name) {
+        return stack.findIn(id, name)->property("source").toString();
+    };
+    QVERIFY(source(u"avatar"_s).endsWith(u"assets/images/mine_avatar.png"_s));
+    QVERIFY(source(u"reduce"_s).endsWith(u"assets/svg/del.svg"_s));
+    QVERIFY(source(u"add"_s).endsWith(u"assets/svg/add_grey.svg"_s));
+    QVERIFY(source(u"legendIcon0"_s).endsWith(u"assets/public/red_marker_bg.png"_s));
+    QQuickItem *refresh = stack.findIn(id, u"refreshIcon"_s);
+    const QRect icon = refresh->mapRectToScene(QRectF(0, 0, refresh->width(), refresh->height())).toRect();
+    int primary = 0;
+    for (int y = icon.top(); y <= icon.bottom(); ++y) {
+        for (int x = icon.left(); x <= icon.right(); ++x)
+            primary += QColor(shot.pixel(x, y)) == QColor(0xFF0855F2) ? 1 : 0;
+    }
+    QVERIFY2(primary > 10, qPrintable(u"%1 pixels in the primary colour"_s.arg(primary)));
     stack.tap(stack.findIn(id, u"openCommunities"_s));
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::Communities));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);

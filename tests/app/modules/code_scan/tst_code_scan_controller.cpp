@@ -149,7 +149,7 @@ void TstCodeScanController::pickupDialogChoices()
 void TstCodeScanController::packagingSendsToItsOwnPath()
 {
     TestApp app;
-    app.api.ok(kScanPackage, {{u"title"_s, u"美团#1021"_s}});
+    app.api.ok(kScanPackage, {{u"title"_s, u"星橙外卖#1021"_s}});
     ScanPage page(app, true);
     QTRY_VERIFY(page.controller.isPackagedEnable());
     page.controller.setMode(1);
@@ -161,7 +161,7 @@ void TstCodeScanController::packagingSendsToItsOwnPath()
     QCOMPARE(request.form, (QVariantMap{{u"serial"_s, u"DD20230501001021"_s}}));
     auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"扫码成功"_s);
-    QCOMPARE(dialog->content(), u"美团#1021"_s);
+    QCOMPARE(dialog->content(), u"星橙外卖#1021"_s);
     QCOMPARE(dialog->confirmBtnTitle(), u"确认并继续"_s);
     QVERIFY(!dialog->showCancel());
     dialog->confirm();

@@ -124,7 +124,7 @@ void TstCodeTakeController::modeDecidesTitleAndPath()
     QFETCH(QString, path);
 
     TestApp app;
-    app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"美团#1021"_s}});
+    app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"星橙外卖#1021"_s}});
     TakePage page(app, arguments);
     QCOMPARE(page.controller.title(), title);
     for (int key : {0, 0, 1, 0, 2, 1})
@@ -140,7 +140,7 @@ void TstCodeTakeController::modeDecidesTitleAndPath()
 void TstCodeTakeController::dialogs()
 {
     TestApp app;
-    app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"美团#1021"_s}});
+    app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"星橙外卖#1021"_s}});
     const QStringList stack = stackOf({Page::MainTab, Page::CodeScan, Page::CodeTake});
     {
         TakePage page(app, {{u"modeIndex"_s, 1}});
@@ -149,7 +149,7 @@ void TstCodeTakeController::dialogs()
         QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
         ConfirmDialogState *dialog = handleOf<ConfirmDialogState>(app.navigator);
         QCOMPARE(dialog->title(), u"扫码成功"_s);
-        QCOMPARE(dialog->content(), u"美团#1021"_s);
+        QCOMPARE(dialog->content(), u"星橙外卖#1021"_s);
         QCOMPARE(dialog->confirmBtnTitle(), u"确认并继续"_s);
         QVERIFY(!dialog->showCancel());
         dialog->confirm();

@@ -20,7 +20,7 @@ private Q_SLOTS:
 void TstCodeTakeView::padFillsTheBoxes()
 {
     TestApp app;
-    app.api.ok(QString::fromLatin1(CodeTakeController::packageOrderPath), {{u"title"_s, u"美团#1021"_s}});
+    app.api.ok(QString::fromLatin1(CodeTakeController::packageOrderPath), {{u"title"_s, u"星橙外卖#1021"_s}});
     StackWindow stack;
     stack.navigator.offAll(Page::Home, {}, false);
     const int page = stack.navigator.to(Page::CodeTake, {{u"modeIndex"_s, 1}});

@@ -82,7 +82,55 @@ private Q_SLOTS:
     void firstAssignmentWithoutVehicles();
     void dispatcherSelectPage();
     void transferPages();
+    void captionScrollsAndSwipeShowsTheList();
 };
+
+void TstDispatchViews::captionScrollsAndSwipeShowsTheList()
+{
+    ViewApp app;
+    app.env.setVehicleEnabled(true);
+    QVariantList riders;
+    for (int i = 0; i < 12; ++i)
+        riders.append(viewCandidate(100 + i, u"骑手%1"_s.arg(i), 1));
+    app.api.ok(u"/order/available_dispatch_capacity"_s,
+               {{u"riders"_s, riders},
+                {u"vehicles"_s,
+                 QVariantList{viewCandidate(401, u"ZB-01"_s, 4), viewCandidate(402, u"ZB-02"_s, 2)}}});
+    StackWindow stack;
+    const int id = openPage(stack, Page::DispatchOrder, {{u"model"_s, QVariant::fromValue(viewOrder(5))}});
+    QVERIFY(id);
+    QTRY_VERIFY(stack.findIn(id, u"riderRow0"_s));
+
+    // The caption is the first row: on top of the first rider, and it scrolls away with the list.
+    QQuickItem *list = stack.findIn(id, u"candidateList0"_s);
+    QQuickItem *caption = stack.findIn(id, u"candidateCaption0"_s);
+    QQuickItem *first = stack.findIn(id, u"riderRow0"_s);
+    const auto sceneY = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    QTRY_COMPARE(sceneY(caption), sceneY(list));
+    QCOMPARE(sceneY(first), sceneY(caption) + caption->height());
+    QVERIFY(!stack.findIn(id, u"candidateEmpty0"_s)->isVisible());
+    list->setProperty("contentY", list->property("contentY").toReal() + 100);
+    QCOMPARE(sceneY(caption), sceneY(list) - 100);
+    QCOMPARE(sceneY(first), sceneY(caption) + caption->height());
+    list->setProperty("contentY", -caption->height());
+
+    // Halfway through a swipe the vehicle tab comes in with its rows and its caption.
+    QQuickItem *pages = stack.findIn(id, u"tabPages"_s);
+    const QPoint from = pages->mapToScene(QPointF(pages->width() - 20, pages->height() / 2)).toPoint();
+    QTest::mousePress(stack.window(), Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 180; dx += 10)
+        QTest::mouseMove(stack.window(), from - QPoint(dx, 0), 16);
+    QQuickItem *incoming = stack.findIn(id, u"vehicleRow0"_s);
+    QVERIFY(incoming);
+    const auto sceneX = [incoming] { return incoming->mapToScene(QPointF(0, 0)).x(); };
+    QTRY_VERIFY2(sceneX() > 0 && sceneX() < pages->width(), qPrintable(QString::number(sceneX())));
+    QVERIFY(incoming->isVisible());
+    QVERIFY(stack.findIn(id, u"candidateCaption1"_s)->isVisible());
+    QVERIFY(!stack.findIn(id, u"candidateEmpty1"_s)->isVisible());
+    QTest::mouseRelease(stack.window(), Qt::LeftButton, {}, from - QPoint(180, 0), 16);
+    QTRY_COMPARE(app.api.count(u"/order/available_dispatch_capacity"_s), 2);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
 
 void TstDispatchViews::dispatchPageRowsAndBottomBar()
 {

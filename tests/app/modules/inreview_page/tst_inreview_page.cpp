@@ -16,6 +16,8 @@ private Q_SLOTS:
     void refresh_data();
     void refresh();
     void settingsIcon();
+    void repeatedTapAsksOnce_data();
+    void repeatedTapAsksOnce();
 };
 
 void TstInreviewPage::refresh_data()
@@ -89,6 +91,36 @@ void TstInreviewPage::settingsIcon()
     app.context.wire(&controller);
     controller.openSettings();
     QCOMPARE(app.navigator.pages(), stackOf({Page::InreviewPage, Page::SettingPage}));
+}
+
+void TstInreviewPage::repeatedTapAsksOnce_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::addColumn<Page>("page");
+    // The second tap of a double tap comes while the server is asked, or,
+    // against a quick server, once the page is on its way out.
+    QTest::newRow("while asked") << ApiAnswer::ok({{u"isInReview"_s, true}}).after(150) << Page::InreviewPage;
+    QTest::newRow("review ended") << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::Login;
+}
+
+void TstInreviewPage::repeatedTapAsksOnce()
+{
+    QFETCH(ApiAnswer, answer);
+    QFETCH(Page, page);
+    TestApp app;
+    app.navigator.offAll(Page::InreviewPage);
+    app.api.on(u"/login/get_review_status"_s, answer);
+    InreviewPageController controller;
+    app.context.wire(&controller);
+    controller.start();
+    controller.refreshStatus();
+    if (page != Page::InreviewPage)
+        QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
+    controller.refreshStatus();
+    QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    QTest::qWait(50); // a time under test: nothing is sent within it
+    QCOMPARE(app.api.count(u"/login/get_review_status"_s), 1);
 }
 
 STATION_TEST_MAIN(TstInreviewPage)

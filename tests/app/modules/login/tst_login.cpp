@@ -52,7 +52,13 @@ struct LoginPage
         app.context.setShakeDetector(&shake);
         shake.setUseSensor(false);
         shake.setClock([this] { return now; });
+        reopen();
+    }
+    // The login page anew, as a session's end builds it.
+    void reopen()
+    {
         app.navigator.offAll(Page::Login, {}, false);
+        controller = std::make_unique<LoginController>();
         app.context.wire(controller.get());
         controller->setEntryId(app.navigator.topId());
         controller->start();
@@ -95,6 +101,8 @@ private Q_SLOTS:
     void login_data();
     void login();
     void loginIgnoresTapsWhileInFlight();
+    void noLoginAfterTheReviewPage_data();
+    void noLoginAfterTheReviewPage();
     void links();
     void shakeOpensTheEnvironmentPage();
     void productionBuildIgnoresShakes();
@@ -268,8 +276,8 @@ void TstLogin::login()
         QCOMPARE(channel.uid, u"7"_s);
         QCOMPARE(channel.token, u"tok-login"_s);
         QVERIFY(login.app.env.isVehicleEnabled());
-        // The review state is not stored by the login.
-        QVERIFY(!login.app.userService->isInReview());
+        // The review state is stored, for the next cold start.
+        QCOMPARE(login.app.userService->isInReview(), page == Page::InreviewPage);
     }
     if (page == Page::InreviewPage && !stored) {
         QCOMPARE(login.controller->phoneNum(), QString());
@@ -299,12 +307,39 @@ void TstLogin::loginIgnoresTapsWhileInFlight()
     QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
 
-    // Once answered, a tap sends again (a pale button reacts too).
-    page.app.navigator.offAll(Page::Login);
+    // Once answered with a refusal, a tap sends again (a pale button reacts too).
+    page.reopen();
+    page.app.api.on(u"/login/login_with_verify_code"_s, ApiAnswer::code(1005, u"验证码错误"_s));
     page.controller->setVerifyCode(u"123"_s);
     QVERIFY(!page.controller->canLogin());
     page.controller->doLoginWithVerifyCode();
     QVERIFY(page.app.api.waitFor(u"/login/login_with_verify_code"_s, 2));
+    QTRY_VERIFY(!page.controller->isLoggingIn());
+    page.controller->doLoginWithVerifyCode();
+    QVERIFY(page.app.api.waitFor(u"/login/login_with_verify_code"_s, 3));
+}
+
+void TstLogin::noLoginAfterTheReviewPage_data()
+{
+    QTest::addColumn<ApiAnswer>("answer");
+    QTest::newRow("1003") << ApiAnswer::code(1003, u"账号审核中"_s);
+    QTest::newRow("signed in, under review") << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, true)}});
+}
+
+void TstLogin::noLoginAfterTheReviewPage()
+{
+    // The second tap of a double tap lands on the login page as it leaves:
+    // after the answer that led away, taps send nothing (the fields are empty by now).
+    QFETCH(ApiAnswer, answer);
+    LoginPage page;
+    page.fill();
+    page.app.api.on(u"/login/login_with_verify_code"_s, answer);
+    page.controller->doLoginWithVerifyCode();
+    QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
+    page.controller->doLoginWithVerifyCode();
+    QTest::qWait(50); // a time under test: nothing is sent within it
+    QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
 }
 
 void TstLogin::links()
@@ -400,7 +435,7 @@ void TstLogin::signsInAgainstTheStandin()
     signIn(u"138 0000 0003"_s, sampleCode);
     QCOMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
 
-    page.app.navigator.offAll(Page::Login);
+    page.reopen();
     signIn(u"138 0000 0007"_s, sampleCode);
     QCOMPARE(page.app.navigator.pages(), stackOf({Page::ThirdVehicleList}));
     // The stand-in admits the signed-in user to the live channel.

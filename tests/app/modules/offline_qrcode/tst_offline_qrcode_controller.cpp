@@ -68,7 +68,7 @@ void TstOfflineQrcodeController::content_data()
     QTest::newRow("empty") << u"123456"_s << may1 << u""_s << u""_s << u"请输入货箱号生成开箱码"_s;
     QTest::newRow("a dot") << u"123456"_s << may1 << u"."_s << u""_s << u".号货箱开箱码"_s;
     QTest::newRow("digit and dot") << u"123456"_s << may1 << u"1."_s << u""_s << u"1.号货箱开箱码"_s;
-    QTest::newRow("no cabinet value") << u""_s << may1 << u"1"_s << u""_s << u"1号货箱开箱码"_s;
+    QTest::newRow("no cabinet value: the hint") << u""_s << may1 << u"1"_s << u""_s << u"未配置货箱密码"_s;
 }
 
 void TstOfflineQrcodeController::content()

@@ -5,8 +5,12 @@
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "build_config.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItemGrabResult>
 #include <QtTest>
 
@@ -39,6 +43,8 @@ class TstOfflineQrcodeView : public QObject
 
 private Q_SLOTS:
     void drawsTheContentAndLogsNoSecret();
+    void passwordPageHintsWithoutAPassword();
+    void developmentValueIsTheStandinsCabinets();
 };
 
 void TstOfflineQrcodeView::drawsTheContentAndLogsNoSecret()
@@ -53,12 +59,16 @@ void TstOfflineQrcodeView::drawsTheContentAndLogsNoSecret()
     QTRY_VERIFY((code = stack.findIn(page, u"offlineQrCode"_s)));
     auto *controller = stack.container.find<OfflineQrcodeController>();
     QVERIFY(controller);
-    // The build of the tests has no cabinet value: no code.
-    QCOMPARE(stack.findIn(page, u"qrCaption"_s)->property("text").toString(), u"1号货箱开箱码"_s);
+    // Without a cabinet value there is no code, and the page says so in one line.
+    controller->setCabinetValue(QString());
+    QCOMPARE(stack.findIn(page, u"qrCaption"_s)->property("text").toString(), u"未配置货箱密码"_s);
+    QVERIFY(!code->isVisible());
+    stack.tap(stack.findIn(page, u"generateButton"_s));
     QVERIFY(!code->isVisible());
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     controller->setCabinetValue(u"123456"_s);
+    QCOMPARE(stack.findIn(page, u"qrCaption"_s)->property("text").toString(), u"1号货箱开箱码"_s);
     const QString dayCode = OfflineQrcodeController::dayCodeFor(now, u"123456"_s);
     QTRY_VERIFY(code->isVisible());
     QCOMPARE(code->width(), 375 / 2.0);
@@ -97,6 +107,36 @@ void TstOfflineQrcodeView::drawsTheContentAndLogsNoSecret()
         QVERIFY2(!message.contains(dayCode), qPrintable(message));
     }
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstOfflineQrcodeView::passwordPageHintsWithoutAPassword()
+{
+    TestApp app;
+    StackWindow stack;
+    stack.navigator.offAll(Page::Home, {}, false);
+    const int page = stack.navigator.to(Page::VehiclePasswordEdit,
+                                        {{u"vehicle"_s, QVariantMap{{u"id"_s, 503}, {u"pwd"_s, u""_s}}}});
+    QQuickItem *current = nullptr;
+    QTRY_VERIFY((current = stack.findIn(page, u"currentPwd"_s)));
+    QCOMPARE(current->property("text").toString(), u"未配置货箱密码"_s);
+    QVERIFY(!stack.findIn(page, u"revealPwd"_s)->isVisible());
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstOfflineQrcodeView::developmentValueIsTheStandinsCabinets()
+{
+    // The development kind's made-up value is the one the stand-in's cabinets
+    // check, so that a code drawn against the stand-in is one they accept.
+    if (!QString::fromLatin1(BuildConfig::packageName).endsWith(u".dev"_s))
+        QSKIP("a production build carries its own value");
+    QFile file(QStringLiteral(STANDIN_DIR "/data/vehicle_detail.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(QString::fromLatin1(BuildConfig::cabinetValue), data.value(u"cabinetValue"_s).toString());
+    OfflineQrcodeController controller;
+    controller.start();
+    QVERIFY(controller.hasCabinetValue());
+    QVERIFY(controller.content().startsWith(QString::fromLatin1(OfflineQrcodeController::prefix)));
 }
 
 STATION_TEST_MAIN(TstOfflineQrcodeView)

@@ -92,6 +92,8 @@ class TstOrderDetailView : public QObject
 private Q_SLOTS:
     void fullDetail();
     void boxOrder();
+    void communityRowOnlyWithAName_data();
+    void communityRowOnlyWithAName();
     void secondDetailShowsItsOwnOrder();
 };
 
@@ -203,6 +205,39 @@ void TstOrderDetailView::boxOrder()
     QVERIFY(!stack.findIn(id, u"action-cancelThirdAssign"_s));
     QVERIFY(stack.waitResting(id));
     savePng(stack.window(), u"order_detail_box.png"_s);
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+void TstOrderDetailView::communityRowOnlyWithAName_data()
+{
+    QTest::addColumn<QJsonValue>("community");
+    QTest::newRow("named") << QJsonValue(u"望京花园"_s);
+    QTest::newRow("empty name") << QJsonValue(u""_s);
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined);
+}
+
+void TstOrderDetailView::communityRowOnlyWithAName()
+{
+    QFETCH(QJsonValue, community);
+    TestApp app;
+    TimeCenterService clock(&app.pushClient);
+    app.context.setTimeCenterService(&clock);
+    StackWindow stack(375, 900);
+    stack.navigator.offAll(Page::MainTab, {}, false);
+    QJsonObject answer = boxAnswer();
+    answer.insert(u"originType"_s, 1);
+    answer.remove(u"extension"_s);
+    if (!community.isUndefined())
+        answer.insert(u"community"_s, community);
+    const int id = stack.navigator.to(Page::OrderDetail, argumentsOf(answer));
+    QTRY_VERIFY(stack.findIn(id, u"row-单号"_s));
+    QQuickItem *row = stack.findIn(id, u"row-社区"_s);
+    if (community.toString().isEmpty()) {
+        QVERIFY(!row || !row->isVisible());
+    } else {
+        QVERIFY(row && row->isVisible());
+        QCOMPARE(row->property("value").toString(), community.toString());
+    }
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

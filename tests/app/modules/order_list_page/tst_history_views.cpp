@@ -78,7 +78,12 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
     QVERIFY(stack.waitResting(id));
     grabHistoryPage(stack, u"order_list_page"_s);
 
-    stack.tap(stack.findIn(id, u"orderCard1"_s));
+    // The gap above a card shows the page's light background, not a black bar.
+    QQuickItem *card = stack.findIn(id, u"orderCard1"_s);
+    QVERIFY(qGray(stack.window()->grabWindow().pixel(card->mapToScene({card->width() / 2, 4}).toPoint())) >
+            200);
+
+    stack.tap(card);
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
     QCOMPARE(stack.navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id.value_or(-1),
              qint64(2));

@@ -424,7 +424,9 @@ void TstRealTimeOrdersController::reloadRules_data()
                             Page::TransferTaskModify, Page::RecordTransfer, Page::CodeScan}) {
         const bool always =
             page == Page::TransferTaskModify || page == Page::RecordTransfer || page == Page::CodeScan;
-        const bool onTrue = page == Page::DispatchOrder || page == Page::SelectButler;
+        // The detail closes with true once it changed the order (dispatched, picked up, cancelled).
+        const bool onTrue =
+            page == Page::DispatchOrder || page == Page::SelectButler || page == Page::OrderDetail;
         QTest::addRow("%s true", qPrintable(viewOf(page))) << page << QVariant(true) << (always || onTrue);
         QTest::addRow("%s false", qPrintable(viewOf(page))) << page << QVariant(false) << always;
         QTest::addRow("%s nothing", qPrintable(viewOf(page))) << page << none << always;

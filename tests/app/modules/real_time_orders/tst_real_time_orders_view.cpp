@@ -20,7 +20,7 @@ QVariantMap order(qint64 id, QVariantMap extra)
 {
     extra.insert(u"id"_s, id);
     if (!extra.contains(u"title"_s))
-        extra.insert(u"title"_s, u"美团#%1"_s.arg(id));
+        extra.insert(u"title"_s, u"星橙外卖#%1"_s.arg(id));
     extra.insert(u"deliveryAddress"_s, u"望京西园 3 区 %1 号楼"_s.arg(id));
     extra.insert(u"taskType"_s, 1);
     extra.insert(u"planFinishTime"_s, nowSeconds + 600);
@@ -46,6 +46,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void counterTabCards();
+    void firstTabsDrawOnlyTheirCards_data();
+    void firstTabsDrawOnlyTheirCards();
     void vehicleCards();
     void boxOrderCountdown();
 
@@ -136,6 +138,49 @@ void TstRealTimeOrdersView::counterTabCards()
     QTRY_COMPARE(m_app->api.last(listPath).param(u"status"_s), u"5"_s);
     QTRY_COMPARE(WidgetTestHost::textOf(m_stack->find(u"buttonText"_s, m_stack->findIn(id, u"orderCard0"_s))),
                  u"改派"_s);
+}
+
+void TstRealTimeOrdersView::firstTabsDrawOnlyTheirCards_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("仓内准备") << -1;
+    QTest::newRow("第三方订单 · 待接单") << 20;
+}
+
+// The first tab of a group lies where the pages not yet laid out lie too: none
+// of them shows "暂无数据" through the gaps between its cards. Its cards have
+// neither button nor people, so no empty lower row either.
+void TstRealTimeOrdersView::firstTabsDrawOnlyTheirCards()
+{
+    QFETCH(int, status);
+    m_app->api.ok(listPath,
+                  {{u"orders"_s, QVariantList{order(1, {{u"community"_s, u"望京西园"_s}}), order(2, {})}}});
+    const int id = open(status);
+    QTRY_VERIFY(m_stack->findIn(id, u"orderCard1"_s));
+    QQuickItem *first = m_stack->findIn(id, u"orderCard0"_s);
+    QQuickItem *second = m_stack->findIn(id, u"orderCard1"_s);
+    QVERIFY(!m_stack->find(u"lowerRow"_s, first)->isVisible());
+    QVERIFY(!m_stack->find(u"divider"_s, first)->isVisible());
+    QQuickItem *body = m_stack->find(u"orderBody"_s, first);
+    QVERIFY(body);
+    // The card ends 8 below its body.
+    QVERIFY(StackWindow::near(first->height(), body->mapToItem(first, QPointF(0, body->height())).y() + 8));
+
+    const QRectF window(QPointF(0, 0), m_stack->window()->size());
+    QList<QQuickItem *> pending{m_stack->window()->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == u"emptyText"_s && item->isVisible()) {
+            const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(!drawn.intersects(window), "an empty view lies under the cards");
+        }
+        pending.append(item->childItems());
+    }
+    // Between the two cards lies the page's grey.
+    grab(u"board_first_tab.png"_s, second);
+    const QImage image = m_stack->window()->grabWindow();
+    const QPointF gap = second->mapToScene(QPointF(second->width() / 2, 4));
+    QCOMPARE(QColor(image.pixel(gap.toPoint())), QColor(0xFFF5F5F5));
 }
 
 void TstRealTimeOrdersView::vehicleCards()

@@ -1,9 +1,11 @@
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
+#include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/rider_detail/controllers/rider_detail_controller.h"
 #include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
 #include "app/utils/marker_images.h"
+#include "app/utils/role_switch.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/stack_pages.h"
@@ -126,6 +128,7 @@ private Q_SLOTS:
     void bannerText();
     void finishDispatchHidesTheBanner();
     void offlineToastsAndReloadsTheMap();
+    void roleSwitchReloadsTheNewRolesList();
     void roleSwitchClosesOnce();
 };
 
@@ -239,7 +242,7 @@ void TstRiderDetail::planShapes()
     app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, plan}});
     MapPage page(app);
     page.detail.setPixelRatio(2);
-    page.detail.onReady();
+    page.detail.ready();
     QVERIFY(app.api.waitFor(u"/shop/user/mission_plan"_s));
     QTRY_COMPARE(ids(page.detail.markers()), markers);
     QCOMPARE(ids(page.detail.polylines()), lines);
@@ -433,6 +436,9 @@ void TstRiderDetail::limits()
     QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 1);
 }
 
+// The limits and the type are one update that sends every limit: while one
+// runs, no control of the panel sends another, which would carry the take
+// limit not yet confirmed and undo it.
 void TstRiderDetail::quickTapsEndAtTheServersValue()
 {
     TestApp app;
@@ -440,17 +446,18 @@ void TstRiderDetail::quickTapsEndAtTheServersValue()
     MapPage page(app);
     page.detail.addMaxTakeCount();
     page.detail.addMaxTakeCount();
-    page.detail.addMaxTransferCount(); // its own control: not held back by the other
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
+    page.detail.addMaxTransferCount(); // the same update: held back too
+    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
     QTRY_COMPARE(page.detail.rider().maxOrderCount, 4);
-    QVERIFY(app.waitAnswered(u"/shop/user/update_config"_s, 2));
-    QTest::qWait(50); // a time under test: no third request within it
-    QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 2);
+    QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 1);
+    QCOMPARE(page.detail.rider().maxTransferCount, 2);
+    // Once the answer came the panel sends again, with the take limit the server accepted.
+    page.detail.addMaxTransferCount();
+    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
+    QCOMPARE(app.api.last(u"/shop/user/update_config"_s).param(u"maxOrderCount"_s), u"4"_s);
+    QCOMPARE(app.api.last(u"/shop/user/update_config"_s).param(u"maxTransferCount"_s), u"3"_s);
+    QTRY_COMPARE(page.detail.rider().maxTransferCount, 3);
     QCOMPARE(page.detail.rider().maxOrderCount, 4);
-    QCOMPARE(page.detail.rider().maxTransferCount, 3);
-    // Once the answer came the control sends again.
-    page.detail.addMaxTakeCount();
-    QTRY_COMPARE(page.detail.rider().maxOrderCount, 5);
 }
 
 void TstRiderDetail::refusedChangeKeepsTheValue()
@@ -461,7 +468,7 @@ void TstRiderDetail::refusedChangeKeepsTheValue()
     page.detail.reduceMaxTakeCount();
     QTRY_COMPARE(app.toasts, QStringList{u"数量不能小于0"_s});
     QCOMPARE(page.detail.rider().maxOrderCount, 3);
-    QVERIFY(!page.detail.panel().takeBusy());
+    QVERIFY(!page.detail.panel().configBusy());
 }
 
 void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
@@ -477,7 +484,7 @@ void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
     QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
     QCOMPARE(app.api.last().param(u"isPartTime"_s), u"false"_s);
     QCOMPARE(app.api.last().param(u"maxOrderCount"_s), u"3"_s);
-    QTRY_VERIFY(!page.detail.panel().typeBusy());
+    QTRY_VERIFY(!page.detail.panel().configBusy());
 
     page.detail.switchUserType();
     handleOf<CommonSheetState>(app.navigator)->choose(1);
@@ -563,14 +570,51 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
     QVERIFY(app.api.waitFor(u"/user/detail"_s));
     QCOMPARE(app.api.last(u"/shop/user/offline"_s).param(u"userId"_s), u"101"_s);
     QCOMPARE(app.toasts, QStringList{u"强制下线成功！"_s});
-    // The chip keeps the state the list gave.
-    QCOMPARE(page.detail.rider().workingState, 1);
+    // The panel and the list's row now say 休息中, since now.
+    QCOMPARE(page.detail.rider().workingState, 0);
+    QVERIFY(qAbs(*page.detail.rider().workingStateTime - QDateTime::currentSecsSinceEpoch()) <= 1);
+    QCOMPARE(page.row().value(u"workingState"_s).toInt(), 0);
 
     // Cancelled: nothing is sent.
     page.detail.offlineRider();
     handleOf<ConfirmDialogState>(app.navigator)->cancel();
     QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/user/offline"_s), 1);
+
+    // Back by the arrow (no result of its own): the list reloads, and the
+    // rider leaves the working list.
+    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{}}, {u"offlineCount"_s, 1}});
+    app.api.clearRequests();
+    page.detail.close();
+    QVERIFY(app.api.waitFor(u"/shop/riders"_s));
+    QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);
+    QTRY_COMPARE(page.list.currentList()->rowCount(), 0);
+    QCOMPARE(page.list.offlineCount(), 1);
+}
+
+void TstRiderDetail::roleSwitchReloadsTheNewRolesList()
+{
+    // The loader tab, built and loaded beside the rider tab, hears of the
+    // rider who became a loader and reloads the filter it shows.
+    TestApp app;
+    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{}}});
+    app.api.ok(QString::fromLatin1(RoleSwitch::path));
+    MapPage page(app);
+    LoaderController loaders;
+    app.wire(loaders);
+    loaders.start();
+    QVERIFY(app.api.waitFor(u"/shop/loaders"_s));
+    app.api.on(
+        u"/shop/loaders"_s,
+        ApiAnswer::ok({{u"loaders"_s, QVariantList{QVariantMap{{u"id"_s, 101}, {u"name"_s, u"张三"_s}}}}}));
+    app.api.clearRequests();
+    page.detail.switchRole(2);
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    QTRY_COMPARE(loaders.currentList()->rowCount(), 1);
+    QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
+    // The rider list reloads as the page closes with true; the butler list is not asked.
+    QVERIFY(app.api.waitFor(u"/shop/riders"_s));
+    QCOMPARE(app.api.count(u"/shop/butlers"_s), 0);
 }
 
 void TstRiderDetail::roleSwitchClosesOnce()

@@ -86,14 +86,14 @@ void TstSearchPageController::clipboardFillsTheFieldAsItStands()
     SearchPageController controller;
     QSignalSpy filled(&controller, &SearchPageController::fieldFilled);
     QGuiApplication::clipboard()->setText(u"  DD+01 "_s);
-    controller.ready();
+    controller.offerClipboard();
     QCOMPARE(filled.count(), 1);
     QCOMPARE(filled.at(0).at(0).toString(), u"  DD+01 "_s);
     QCOMPARE(controller.searchText(), QString());
 
     // Nothing on the clipboard: the field stays as it is.
     QGuiApplication::clipboard()->clear();
-    controller.ready();
+    controller.offerClipboard();
     QCOMPARE(filled.count(), 1);
 }
 

@@ -34,24 +34,33 @@ void TstSplashView::decision_data()
     QTest::addColumn<bool>("enabledBefore");
     QTest::addColumn<Page>("page");
     QTest::addColumn<bool>("enabledAfter");
+    QTest::addColumn<bool>("inReview"); // the stored review state
 
     const QVariant absent;
     // Without a token the flag is left as it was, whatever that is.
-    QTest::newRow("no stored user") << false << absent << absent << true << Page::Login << true;
+    QTest::newRow("no stored user") << false << absent << absent << true << Page::Login << true << false;
     QTest::newRow("stored user without token")
-        << false << QVariant(true) << QVariant(1) << false << Page::Login << false;
+        << false << QVariant(true) << QVariant(1) << false << Page::Login << false << false;
     QTest::newRow("token, isLimited absent")
-        << true << absent << QVariant(1) << false << Page::MainTab << true;
+        << true << absent << QVariant(1) << false << Page::MainTab << true << false;
     QTest::newRow("token, isLimited false")
-        << true << QVariant(false) << QVariant(3) << false << Page::MainTab << true;
+        << true << QVariant(false) << QVariant(3) << false << Page::MainTab << true << false;
     QTest::newRow("token, isLimited true")
-        << true << QVariant(true) << QVariant(1) << true << Page::MainTab << false;
+        << true << QVariant(true) << QVariant(1) << true << Page::MainTab << false << false;
     QTest::newRow("token, user type absent")
-        << true << QVariant(false) << absent << false << Page::MainTab << true;
+        << true << QVariant(false) << absent << false << Page::MainTab << true << false;
     QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << Page::ThirdVehicleList
-                                     << true;
+                                     << true << false;
     QTest::newRow("limited vehicle manager")
-        << true << QVariant(true) << QVariant(7) << true << Page::ThirdVehicleList << false;
+        << true << QVariant(true) << QVariant(7) << true << Page::ThirdVehicleList << false << false;
+    // Under review the session runs, and waits on the review page; the
+    // server is asked only from there.
+    QTest::newRow("under review") << true << QVariant(true) << QVariant(4) << true << Page::InreviewPage
+                                  << false << true;
+    QTest::newRow("vehicle manager under review")
+        << true << absent << QVariant(7) << false << Page::InreviewPage << true << true;
+    QTest::newRow("review state without token")
+        << false << absent << QVariant(4) << true << Page::Login << true << true;
 }
 
 void TstSplashView::decision()
@@ -62,6 +71,7 @@ void TstSplashView::decision()
     QFETCH(bool, enabledBefore);
     QFETCH(Page, page);
     QFETCH(bool, enabledAfter);
+    QFETCH(bool, inReview);
 
     TestApp app;
     UserModel user;
@@ -74,6 +84,7 @@ void TstSplashView::decision()
     if (userType.isValid())
         user.userType = userType.toInt();
     app.userService->setCurrentUser(user);
+    app.userService->setInReview(inReview);
     app.env.setVehicleEnabled(enabledBefore);
     app.navigator.offAll(Page::SplashView, {}, false);
 

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void startLoadsHistoryAndLiveCounts();
     void snapshotNeverOverwritesANewerLiveCount();
     void failedHistoryKeepsCounts();
+    void lateLoadOfTheSamePeriodIsDropped();
     void countersOpenTheirLists();
     void cellTable();
 };
@@ -57,8 +58,8 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
                 {u"canceledCount"_s, 2},
                 {u"deliveredCount"_s, QVariant()},
                 {u"onTimeRates"_s,
-                 QVariantList{QVariantMap{{u"originName"_s, u"美团"_s}, {u"rate"_s, u"98.5"_s}},
-                              QVariantMap{{u"originName"_s, u"饿了么"_s}, {u"rate"_s, u"90"_s}}}}});
+                 QVariantList{QVariantMap{{u"originName"_s, u"星橙外卖"_s}, {u"rate"_s, u"98.5"_s}},
+                              QVariantMap{{u"originName"_s, u"青柚到家"_s}, {u"rate"_s, u"90"_s}}}}});
     app.api.ok(u"/shop/order/count"_s, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
 
     StatisticsController controller;
@@ -121,6 +122,25 @@ void TstStatisticsController::failedHistoryKeepsCounts()
     QTRY_VERIFY(!app.toasts.isEmpty());
     QCOMPARE(controller.finishedCount(), 5);
     QCOMPARE(controller.overtimeCount(), 5);
+}
+
+// A push and a pull ask for the same period; the first answer comes last.
+void TstStatisticsController::lateLoadOfTheSamePeriodIsDropped()
+{
+    TestApp app;
+    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 1}}).after(300));
+    app.api.ok(u"/shop/order/history"_s, {{u"finishedCount"_s, 2}});
+    app.api.ok(u"/shop/order/count"_s, {});
+    StatisticsController controller;
+    app.context.wire(&controller);
+    QSignalSpy replies(&app.network, &QNetworkAccessManager::finished);
+    controller.start();
+    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    controller.onRefresh();
+    QTRY_COMPARE(controller.finishedCount(), 2);
+    // Every reply has finished (and reached its callback): the late one changed nothing.
+    QTRY_COMPARE(replies.count(), 4);
+    QCOMPARE(controller.finishedCount(), 2);
 }
 
 void TstStatisticsController::countersOpenTheirLists()

@@ -65,7 +65,7 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"PowerWaitingSheet"_s);
     QTRY_COMPARE(flow.textOf(u"powerWaitingText"_s), u"车辆开机中，请等待"_s);
     QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo), 10000);
-    QCOMPARE(topText(flow, u"powerTagText"_s), u"已开机"_s);
+    QTRY_COMPARE(topText(flow, u"powerTagText"_s), u"已开机"_s);
 
     // The plan: the proposed stop, one more, back to the shop; 发车 starts it.
     QVERIFY(flow.tap(u"routeAction"_s));

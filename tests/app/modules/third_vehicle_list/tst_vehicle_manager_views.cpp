@@ -87,6 +87,7 @@ private Q_SLOTS:
     void editorPickerAndPassword();
     void remoteControlAsksWithThePhonesPosition_data();
     void remoteControlAsksWithThePhonesPosition();
+    void arrivalBarShowsTheStationNameAsText();
 };
 
 void TstVehicleManagerViews::vehicleList()
@@ -237,6 +238,17 @@ void TstVehicleManagerViews::editorPickerAndPassword()
         stack.find(u"stationDot"_s, stack.findIn(editor, u"taskRow2"_s))->property("color").value<QColor>(),
         QColor(u"#FFF13603"_s));
     QVERIFY(stack.findIn(editor, u"returnToShop"_s)->isVisible());
+    // An empty count field shows its whole hint.
+    QQuickItem *count = stack.find(u"countField"_s, stack.findIn(editor, u"taskRow1"_s));
+    count->setProperty("text", QString());
+    QQuickItem *hint = nullptr;
+    for (QQuickItem *child : count->childItems()) {
+        if (child->property("text").toString() == u"填写数量"_s)
+            hint = child;
+    }
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(!hint->property("truncated").toBool());
+    QVERIFY(hint->property("implicitWidth").toReal() <= hint->width());
     grab(stack, u"VehicleTaskEditView"_s);
 
     // A drag by its handle moves the second row below the third.
@@ -254,11 +266,18 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     stack.tap(stack.find(u"stationPick"_s, stack.findIn(editor, u"taskRow1"_s)));
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::TravelStationSelect));
     const int picker = stack.navigator.topId();
+    // The picker rises from the bottom over the editor, and goes down again.
+    QQuickItem *rising = stack.entryItem(picker)->parentItem()->parentItem()->parentItem();
+    QCOMPARE(rising->x(), 0.0);
+    QVERIFY(rising->y() > 0);
     QTRY_VERIFY(stack.findIn(picker, u"station2"_s));
     grab(stack, u"TravelStationSelectView"_s);
     QVERIFY(stack.waitResting(picker));
+    QCOMPARE(rising->y(), 0.0);
     stack.tap(stack.findIn(picker, u"station0"_s));
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
+    QTRY_VERIFY(rising->y() > 0);
+    QCOMPARE(rising->x(), 0.0);
     QTRY_COMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))),
                  u"1号站"_s);
 
@@ -337,6 +356,33 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
         QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
     }
     QCOMPARE(stack.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+// The server names the next station: whatever the name holds is shown as it
+// is, never read as markup (an <img> in it would fetch from its host).
+void TstVehicleManagerViews::arrivalBarShowsTheStationNameAsText()
+{
+    const QString name = u"<img src=\"http://127.0.0.1:9/x.png\"><b>二号站</b>"_s;
+    TestApp app;
+    signInWithShop(app);
+    app.api.ok(u"/veh_manager/get_vehicle_info"_s,
+               {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)},
+                {u"currentPlan"_s, QVariantMap{{u"id"_s, 7001},
+                                               {u"planStart"_s, true},
+                                               {u"travelStations"_s, stations(2)},
+                                               {u"estimateArriveTime"_s, 1766000000},
+                                               {u"currentTarget"_s, station(2, name)}}}});
+    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    StackWindow stack(390, 844);
+    stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
+    const int id =
+        stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 0)}});
+    QTRY_VERIFY(stack.findIn(id, u"arrivalBar"_s)->isVisible());
+    QQuickItem *target = stack.findIn(id, u"arrivalTarget"_s);
+    QCOMPARE(WidgetTestHost::textOf(target), u"到达 "_s + name);
+    QCOMPARE(target->property("textFormat").toInt(), 0); // Text.PlainText
+    QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"arrivalTime"_s)), u"03:33"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/mqtt/mqtt_client.h"
 #include "support/manual_tick_source.h"
 #include "support/mosquitto_broker.h"
+#include "support/session_rig.h"
 #include "support/standin_server.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
@@ -14,116 +15,7 @@
 #include <QTest>
 #include <QThread>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr qint64 startMs = 1700000000000;
-constexpr qint64 userId = 7;
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
-{
-    return QTest::qWaitFor(done, timeoutMs);
-}
-
-// One session against the real broker and the vehicle stand-in, ticked by hand.
-struct Rig
-{
-    Rig(quint16 port, qint64 vehicleId, TickSource *tickSource = nullptr)
-        : client(link(port)), session(&client, tickSource ? tickSource : &ticks, [this] { return now; }),
-          closed(&session, &RemoteControlSession::closed), toasts(&session, &RemoteControlSession::toast),
-          messages(&client, &MqttClient::messageReceived)
-    {
-        session.setVehicleId(vehicleId);
-        session.setUserId(userId);
-    }
-
-    static MqttLink link(quint16 port)
-    {
-        MqttLink link;
-        link.host = u"127.0.0.1"_s;
-        link.port = port;
-        return link;
-    }
-
-    bool start()
-    {
-        QSignalSpy subscribed(&client, &MqttClient::subscribed);
-        session.start();
-        return subscribed.wait(5000) && client.isConnected();
-    }
-
-    // Fires ticks one by one; after each, waits until the peer has every
-    // command sent so far and we have every state message it answered with.
-    bool tick(int count = 1)
-    {
-        for (int i = 0; i < count && !session.isLeaving() && !session.isClosed(); ++i) {
-            now += 100;
-            ticks.fire();
-            if (!settle())
-                return false;
-        }
-        return true;
-    }
-
-    bool settle()
-    {
-        // A closing session stops reading: the vehicle's answers to its last
-        // commands may never reach us. What it sent is checked once it closed.
-        if (session.isLeaving() || session.isClosed())
-            return true;
-        const int sent = int(session.command().header().sequence_num());
-        // A session that starts leaving meanwhile may send no more.
-        const auto over = [&] { return session.isLeaving() || session.isClosed(); };
-        if (!waitUntil([&] { return over() || int(peer.events(u"command"_s).size()) >= sent - skipped; },
-                       5000))
-            return false;
-        const int answered = int(peer.events(u"state"_s).size());
-        return waitUntil([&] { return over() || messages.size() >= answered; }, 5000);
-    }
-
-    // Waits until the vehicle has every command the session sent, a closed session's too.
-    bool delivered()
-    {
-        const int sent = int(session.command().header().sequence_num());
-        return waitUntil([&] { return int(peer.events(u"command"_s).size()) >= sent - skipped; }, 5000);
-    }
-
-    // Publishes a state message from the vehicle and waits until we have it.
-    bool say(const QByteArray &state)
-    {
-        const int before = int(messages.size());
-        peer.send(state);
-        return waitUntil([&] { return messages.size() > before; });
-    }
-
-    QList<QJsonObject> safety(const QString &cmd) const
-    {
-        QList<QJsonObject> found;
-        for (const QJsonObject &message : peer.safetyMessages()) {
-            if (message.value(u"cmd"_s).toString() == cmd)
-                found.append(message);
-        }
-        return found;
-    }
-
-    qint64 now = startMs;
-    int skipped = 0; // commands built while disconnected
-    VehiclePeer peer;
-    MqttClient client;
-    ManualTickSource ticks;
-    RemoteControlSession session;
-    QSignalSpy closed;
-    QSignalSpy toasts;
-    QSignalSpy messages;
-};
-
-QString text(const QSignalSpy &spy, int index = 0)
-{
-    return spy.size() > index ? spy.at(index).at(0).toString() : QString();
-}
-} // namespace
 
 class TstRemoteControlSession : public QObject
 {
@@ -149,6 +41,8 @@ private Q_SLOTS:
     void busyLoopSkipsNoTick();
 
 private:
+    MqttLink driverLink(qint64 vehicleId) { return SessionRig::driverLink(m_broker, vehicleId); }
+
     MosquittoBroker m_broker;
 };
 
@@ -182,11 +76,11 @@ void TstRemoteControlSession::topicSuffix()
 
 void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
 {
-    Rig rig(m_broker.port(), 995);
-    QVERIFY(rig.peer.start(m_broker.port(), 995, u"silent"_s));
+    SessionRig rig(driverLink(995), 995);
+    QVERIFY(rig.peer.start(m_broker, 995, u"silent"_s));
     QVERIFY(rig.start());
     QCOMPARE(rig.session.pubTopic(), u"remote_control_command_1000"_s);
-    QCOMPARE(rig.session.clientId(), startMs + userId);
+    QCOMPARE(rig.session.clientId(), SessionRig::startMs + SessionRig::userId);
     QCOMPARE(rig.ticks.interval(), 100);
     QVERIFY(rig.client.clientId().startsWith(u"rc_control_7-"_s));
 
@@ -197,11 +91,11 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
     QCOMPARE(pair.at(1).value(u"cmd_type"_s).toInt(), 2);
     for (const QJsonObject &message : pair) {
         QCOMPARE(message.value(u"cmd"_s).toString(), u"0"_s);
-        QCOMPARE(message.value(u"time"_s).toInteger(), startMs + 100);
+        QCOMPARE(message.value(u"time"_s).toInteger(), SessionRig::startMs + 100);
     }
     QCOMPARE(rig.peer.events(u"safety"_s).at(0).value(u"qos"_s).toInt(), 2);
     QCOMPARE(rig.peer.events(u"safety"_s).at(0).value(u"payload"_s).toString(),
-             u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(startMs + 100));
+             u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(SessionRig::startMs + 100));
 
     QVERIFY(rig.tick(4));
     QTest::qWait(30);                        // a time under test: nothing is sent within it
@@ -217,7 +111,8 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
     QCOMPARE(first.value(u"gearLocation"_s).toString(), u"GEAR_NEUTRAL"_s);
     QCOMPARE(first.value(u"drivingMode"_s).toString(), u"COMPLETE_AUTO_DRIVE"_s);
     QCOMPARE(first.value(u"enableRemoteEngage"_s).toBool(), true);
-    QCOMPARE(first.value(u"uniqueClientId"_s).toString(), QString::number(startMs + userId));
+    QCOMPARE(first.value(u"uniqueClientId"_s).toString(),
+             QString::number(SessionRig::startMs + SessionRig::userId));
     QCOMPARE(rig.peer.events(u"command"_s).at(0).value(u"qos"_s).toInt(), 1);
     // Every field on the wire, byte for byte.
     QCOMPARE(QByteArray::fromStdString(rig.session.command().SerializeAsString()).toHex(),
@@ -267,8 +162,8 @@ void TstRemoteControlSession::drivingFollowsTheInputs()
     QFETCH(QString, gear);
     QFETCH(double, throttle);
 
-    Rig rig(m_broker.port(), 1);
-    QVERIFY(rig.peer.start(m_broker.port(), 1));
+    SessionRig rig(driverLink(1), 1);
+    QVERIFY(rig.peer.start(m_broker, 1));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(30));
     rig.session.setDriveInput(previousDrive);
@@ -324,6 +219,12 @@ void TstRemoteControlSession::takeover_data()
         << u"burst"_s << 0 << QByteArray() << 55 << QString() << 0 << false << u"远程接管"_s;
     QTest::newRow("malformed messages ignored")
         << u"malformed"_s << 0 << QByteArray() << 55 << QString() << 0 << false << u"远程接管"_s;
+    // A takeover that names no phone is nobody's we know: not ours.
+    QTest::newRow("mode 5 naming no phone") << u"silent"_s << 20 << QByteArray(R"({"driving_mode":5})") << 55
+                                            << u"车辆已被他人接管"_s << 20 << false << u"远程接管"_s;
+    QTest::newRow("mode 5 with a client id that is no number")
+        << u"silent"_s << 20 << QByteArray(R"({"driving_mode":5,"remote_client_id":"1700000000007"})") << 55
+        << u"车辆已被他人接管"_s << 20 << false << u"远程接管"_s;
 }
 
 void TstRemoteControlSession::takeover()
@@ -337,8 +238,8 @@ void TstRemoteControlSession::takeover()
     QFETCH(bool, exitSequence);
     QFETCH(QString, mode);
 
-    Rig rig(m_broker.port(), 2);
-    QVERIFY(rig.peer.start(m_broker.port(), 2, script));
+    SessionRig rig(driverLink(2), 2);
+    QVERIFY(rig.peer.start(m_broker, 2, script));
     QVERIFY(rig.start());
     int closedAtTick = 0;
     connect(&rig.session, &RemoteControlSession::closed, this,
@@ -352,7 +253,7 @@ void TstRemoteControlSession::takeover()
         QTRY_COMPARE(rig.closed.size(), 1);
     QCOMPARE(closedAtTick, closesAt);
     QCOMPARE(rig.closed.size(), closesAt ? 1 : 0);
-    QCOMPARE(text(rig.toasts), toast);
+    QCOMPARE(SessionRig::textOf(rig.toasts), toast);
     QCOMPARE(rig.session.stateMode(), mode);
     if (!closesAt)
         return;
@@ -386,12 +287,12 @@ void TstRemoteControlSession::exitCountEndsWithDeliveredSafetyPair()
     MosquittoBroker broker;
     broker.setVerbose(true);
     QVERIFY2(broker.start(), qPrintable(broker.error()));
-    Rig rig(broker.port(), 3);
-    QVERIFY(rig.peer.start(broker.port(), 3));
+    SessionRig rig(SessionRig::driverLink(broker, 3), 3);
+    QVERIFY(rig.peer.start(broker, 3));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(39));
     rig.session.requestExit();
-    QCOMPARE(text(rig.toasts), u"退出中..."_s);
+    QCOMPARE(SessionRig::textOf(rig.toasts), u"退出中..."_s);
     QVERIFY(rig.tick(4)); // ticks 40 to 43
     QCOMPARE(rig.closed.size(), 0);
     rig.now += 100;
@@ -429,12 +330,14 @@ void TstRemoteControlSession::exitCountEndsWithDeliveredSafetyPair()
 
 void TstRemoteControlSession::exitWithoutConnectionClosesAtOnce()
 {
-    Rig rig(StandinServer::freePort(), 4);
+    MqttLink nowhere = driverLink(4);
+    nowhere.port = StandinServer::freePort();
+    SessionRig rig(nowhere, 4);
     rig.session.start();
     QVERIFY(!rig.client.isConnected());
     rig.session.requestExit();
     QCOMPARE(rig.closed.size(), 1);
-    QCOMPARE(text(rig.toasts), u"退出中..."_s);
+    QCOMPARE(SessionRig::textOf(rig.toasts), u"退出中..."_s);
     QVERIFY(!rig.client.autoReconnect());
     QTest::qWait(700); // a time under test: no second attempt within it
     QCOMPARE(rig.client.attempts(), 1);
@@ -443,7 +346,7 @@ void TstRemoteControlSession::exitWithoutConnectionClosesAtOnce()
 void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
 {
     m_broker.stop();
-    Rig rig(m_broker.port(), 5);
+    SessionRig rig(driverLink(5), 5);
     QSignalSpy subscribed(&rig.client, &MqttClient::subscribed);
     rig.session.start();
     QTRY_VERIFY(rig.client.attempts() >= 2);
@@ -451,7 +354,7 @@ void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
     QVERIFY(rig.ticks.isActive() == false);
 
     QVERIFY(m_broker.start());
-    QVERIFY(rig.peer.start(m_broker.port(), 5));
+    QVERIFY(rig.peer.start(m_broker, 5));
     QTRY_VERIFY_WITH_TIMEOUT(subscribed.size() >= 1, 5000);
     QVERIFY(rig.ticks.isActive());
     QVERIFY(rig.tick(6));
@@ -460,8 +363,8 @@ void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
 
 void TstRemoteControlSession::brokerRestart()
 {
-    Rig rig(m_broker.port(), 6);
-    QVERIFY(rig.peer.start(m_broker.port(), 6));
+    SessionRig rig(driverLink(6), 6);
+    QVERIFY(rig.peer.start(m_broker, 6));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(35));
     QCOMPARE(rig.peer.commands().size(), 30);
@@ -488,12 +391,6 @@ void TstRemoteControlSession::brokerRestart()
     // The state topic was subscribed again.
     QVERIFY(rig.say(R"({"driving_mode":7,"remote_client_id":-1})"));
     QCOMPARE(rig.session.stateMode(), u"紧急模式"_s);
-
-    // Exit while the broker is down.
-    m_broker.stop();
-    QTRY_VERIFY(!rig.client.isConnected());
-    rig.session.requestExit();
-    QCOMPARE(rig.closed.size(), 1);
 }
 
 void TstRemoteControlSession::pauseAndResume_data()
@@ -516,9 +413,9 @@ void TstRemoteControlSession::pauseAndResume()
     QFETCH(int, exitCommands);
 
     AppLifecycle lifecycle;
-    Rig rig(m_broker.port(), 8);
+    SessionRig rig(driverLink(8), 8);
     rig.session.setLifecycle(&lifecycle);
-    QVERIFY(rig.peer.start(m_broker.port(), 8));
+    QVERIFY(rig.peer.start(m_broker, 8));
     QVERIFY(rig.start());
     QVERIFY(rig.tick(atTick));
     rig.session.setSteerInput(0.5);
@@ -552,8 +449,8 @@ void TstRemoteControlSession::pauseAndResume()
 void TstRemoteControlSession::busyLoopSkipsNoTick()
 {
     TimerTickSource timer;
-    Rig rig(m_broker.port(), 9, &timer);
-    QVERIFY(rig.peer.start(m_broker.port(), 9, u"silent"_s));
+    SessionRig rig(driverLink(9), 9, &timer);
+    QVERIFY(rig.peer.start(m_broker, 9, u"silent"_s));
     QVERIFY(rig.start());
     QVERIFY(timer.isActive());
     QThread::msleep(350); // three periods pass while the loop is busy

@@ -21,17 +21,18 @@ namespace {
 
 // The remote-driving page's controller against the real broker and the
 // vehicle stand-in, its ticks fired by hand, as the vehicle page opens it.
+// The signed-in user 7 manages the vehicle; the page brings no login of its
+// own, so it logs in as that user.
 struct VehiclePageRig
 {
-    VehiclePageRig(quint16 port, const QVariantMap &arguments)
+    VehiclePageRig(MosquittoBroker &broker, const QVariantMap &arguments, const QString &token = u"tok-7"_s)
     {
-        app.signIn(7, u"tok-7"_s);
+        broker.addDriver(7, u"tok-7"_s, {arguments.value(u"vehicleId"_s).toLongLong()});
+        app.signIn(7, token);
         app.navigator.offAll(Page::ThirdVehicleInfo);
         entry = app.navigator.to(Page::VehicleControl, arguments);
         page = std::make_unique<VehicleControlController>();
-        MqttLink link;
-        link.host = u"127.0.0.1"_s;
-        link.port = port;
+        MqttLink link = broker.link();
         page->setLink(link);
         page->setTickSource(&ticks);
         app.wire(*page);
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void pauseTurnsUprightAndExitsResumeCloses();
     void closedFromOutsideStillLeavesTheVehicleSafe();
     void exitCountClosesThePageOnce();
+    void refusedLoginClosesThePage();
 
 private:
     MosquittoBroker m_broker;
@@ -97,18 +99,21 @@ void TstVehicleControlController::initTestCase()
 void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics_data()
 {
     QTest::addColumn<QVariantMap>("arguments");
-    QTest::addColumn<int>("vehicleId");
+    QTest::addColumn<qint64>("vehicleId");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("vehicle 501") << QVariantMap{{u"vehicleId"_s, 501}} << 501 << u"506"_s;
-    QTest::newRow("no argument: vehicle 0") << QVariantMap() << 0 << u"005"_s;
+    QTest::newRow("vehicle 501") << QVariantMap{{u"vehicleId"_s, 501}} << qint64(501) << u"506"_s;
+    QTest::newRow("no argument: vehicle 0") << QVariantMap() << qint64(0) << u"005"_s;
+    // Cut to 32 bits it would be vehicle 1, and drive vehicle 1's topics.
+    QTest::newRow("a 64-bit id") << QVariantMap{{u"vehicleId"_s, qint64(4294967297)}} << qint64(4294967297)
+                                 << u"4294967302"_s;
 }
 
 void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
 {
     QFETCH(QVariantMap, arguments);
-    QFETCH(int, vehicleId);
+    QFETCH(qint64, vehicleId);
     QFETCH(QString, suffix);
-    VehiclePageRig rig(m_broker.port(), arguments);
+    VehiclePageRig rig(m_broker, arguments);
     QCOMPARE(rig.page->vehicleId(), vehicleId);
     QVERIFY(rig.app.orientation.isLandscape());
     QCOMPARE(rig.app.orientation.allowed(), Orientation::AllowedSet(Orientation::LandscapeRight));
@@ -119,6 +124,7 @@ void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
     QCOMPARE(rig.page->session()->pubTopic(), u"remote_control_command_"_s + suffix);
     QCOMPARE(rig.page->session()->stateTopic(), u"remote_control_state_"_s + suffix);
     QVERIFY(rig.page->client()->clientId().startsWith(u"rc_control_7-"_s));
+    QVERIFY(m_broker.log().contains(u"as %1 (p2, c1, k5, u'7')"_s.arg(rig.page->client()->clientId())));
     rig.page->startSession(); // shown again after a turn: still the one session
     QCOMPARE(rig.page->session()->tickCount(), 1);
 
@@ -129,8 +135,8 @@ void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
 
 void TstVehicleControlController::pauseTurnsUprightAndExitsResumeCloses()
 {
-    VehiclePageRig rig(m_broker.port(), {{u"vehicleId"_s, 9}});
-    QVERIFY(rig.peer.start(m_broker.port(), 9));
+    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 9}});
+    QVERIFY(rig.peer.start(m_broker, 9));
     QVERIFY(rig.drive(12));
     RemoteControlSession *session = rig.page->session();
     session->setSteerInput(0.6);
@@ -154,8 +160,8 @@ void TstVehicleControlController::pauseTurnsUprightAndExitsResumeCloses()
 
 void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
 {
-    VehiclePageRig rig(m_broker.port(), {{u"vehicleId"_s, 10}});
-    QVERIFY(rig.peer.start(m_broker.port(), 10));
+    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 10}});
+    QVERIFY(rig.peer.start(m_broker, 10));
     QVERIFY(rig.drive(35));
     QPointer<MqttClient> client = rig.page->client();
     QPointer<RemoteControlSession> session = rig.page->session();
@@ -177,8 +183,8 @@ void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
 
 void TstVehicleControlController::exitCountClosesThePageOnce()
 {
-    VehiclePageRig rig(m_broker.port(), {{u"vehicleId"_s, 11}});
-    QVERIFY(rig.peer.start(m_broker.port(), 11));
+    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 11}});
+    QVERIFY(rig.peer.start(m_broker, 11));
     int results = 0;
     rig.app.navigator.remove(rig.entry);
     rig.entry = rig.app.navigator.to(Page::VehicleControl, {}, [&results](const QVariant &) { ++results; });
@@ -195,6 +201,20 @@ void TstVehicleControlController::exitCountClosesThePageOnce()
     QTest::qWait(50); // a time under test: the page closes only once
     QCOMPARE(results, 1);
     QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
+}
+
+void TstVehicleControlController::refusedLoginClosesThePage()
+{
+    // A session token the broker does not know (expired, say).
+    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 12}}, u"tok-7-old"_s);
+    QVERIFY(rig.peer.start(m_broker, 12));
+    rig.page->startSession();
+    QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
+    QCOMPARE(rig.app.toasts, QStringList{u"遥控连接被拒绝"_s});
+    QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
+    QTest::qWait(1200); // a time under test: no second attempt within it (the back-off's is at 0.5 s)
+    QCOMPARE(rig.page->client()->attempts(), 1);
+    QVERIFY(rig.peer.events(u"command"_s).isEmpty());
 }
 
 STATION_TEST_MAIN(TstVehicleControlController)

@@ -1,24 +1,38 @@
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 #include "app/modules/vehicle_control/controllers/vehicle_control_controller.h"
 #include "app/routes/page.h"
-#include "app/widgets/remote_control_cmd.pb.h"
 #include "platform/mqtt/mqtt_client.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
-using RemoteCommand = apollo::remote_control::proto::RemoteControlCommand;
+
+namespace {
+// What the stand-in's vehicle 501 logged it was sent, one line each ("command
+// #37 COMPLETE_AUTO_DRIVE GEAR_DRIVE throttle 10 ...", "safety on (cmd_type 11)").
+QStringList vehicleLog(StandinServer &standin, const QString &kind)
+{
+    QStringList found;
+    const QString prefix = u"vehicle 501: "_s + kind + u' ';
+    for (const QString &line : standin.output().split(u'\n')) {
+        if (line.startsWith(prefix))
+            found.append(line.mid(prefix.size()));
+    }
+    return found;
+}
+} // namespace
 
 // Remote driving in the whole app: the stand-in runs the broker and its
-// vehicles, the vehicle manager opens the panel on vehicle 501, the vehicle
-// hands over, the forward key drives it, "退出" parks it and closes the page.
+// vehicles and gives the signed-in vehicle manager a broker login; the
+// manager opens the panel on vehicle 501, the vehicle hands over, the forward
+// key drives it, "退出" parks it and closes the page.
 class TstVehicleControlFlow : public QObject
 {
     Q_OBJECT
@@ -34,28 +48,6 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
-
-    // Listens beside the vehicle to what the app sends it.
-    MqttLink link;
-    link.host = u"127.0.0.1"_s;
-    link.port = mqttPort;
-    MqttClient ear(link);
-    QList<RemoteCommand> commands;
-    QList<QJsonObject> safety;
-    connect(&ear, &MqttClient::messageReceived, &ear, [&](const QString &topic, const QByteArray &payload) {
-        if (topic == u"remote_control_command_506"_s) {
-            RemoteCommand command;
-            if (command.ParseFromString(payload.toStdString()))
-                commands.append(command);
-        } else if (topic == u"remote_safety_cmd_506"_s) {
-            safety.append(QJsonDocument::fromJson(payload).object());
-        }
-    });
-    ear.subscribe(u"remote_control_command_506"_s, 1);
-    ear.subscribe(u"remote_safety_cmd_506"_s, 2);
-    QSignalSpy subscribed(&ear, &MqttClient::subscribed);
-    ear.connectToBroker();
-    QTRY_COMPARE(subscribed.size(), 2);
 
     flow.app->navigator.to(Page::VehicleControl, {{u"vehicleId"_s, 501}});
     // The window turns landscape and shows the panel.
@@ -77,31 +69,41 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QVERIFY(flow.nextFrame());
     const QPoint forward = flow.centreOf(flow.find(u"forwardButton"_s));
     QTest::mousePress(flow.window(), Qt::LeftButton, {}, forward);
-    const qsizetype before = commands.size();
-    QTRY_VERIFY(commands.size() >= before + 3);
+    const qsizetype before = vehicleLog(flow.standin, u"command"_s).size();
+    QTRY_VERIFY(vehicleLog(flow.standin, u"command"_s).size() >= before + 3);
     QTest::mouseRelease(flow.window(), Qt::LeftButton, {}, forward);
-    bool drove = false;
-    for (const RemoteCommand &command : commands) {
-        drove =
-            drove || (command.gear_location() == RemoteCommand::GEAR_DRIVE && command.throttle() == 10 &&
-                      command.brake() == 0 && command.driving_mode() == RemoteCommand::COMPLETE_AUTO_DRIVE);
-    }
-    QVERIFY(drove);
+    const QStringList driven = vehicleLog(flow.standin, u"command"_s);
+    QVERIFY2(std::any_of(driven.cbegin(), driven.cend(),
+                         [](const QString &command) {
+                             return command.contains(
+                                 u" COMPLETE_AUTO_DRIVE GEAR_DRIVE throttle 10 brake 0 "_s);
+                         }),
+             qPrintable(driven.join(u'\n')));
     QTRY_COMPARE(session->driveInput(), 0.0);
+
+    // No back key and no swipe from the edge leaves the panel: only its session closes it.
+    QTest::keyClick(flow.window(), Qt::Key_Escape);
+    QTest::keyClick(flow.window(), Qt::Key_Left, Qt::AltModifier);
+    const QQuickItem *edge = flow.find(u"edgeSwipe-%1"_s.arg(flow.app->navigator.topId()));
+    QVERIFY(edge && !edge->isEnabled());
+    QVERIFY(flow.nextFrame());
+    QCOMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
 
     // Exit: READY with the parking brake, the safety-on pair, the page closes upright.
     QVERIFY(flow.tap(u"exitButton"_s));
     QTRY_VERIFY(flow.toasts.contains(u"退出中..."_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QTRY_VERIFY(!flow.app->orientation.isLandscape());
-    QTRY_COMPARE(safety.size(), 4);
-    QCOMPARE(safety.at(0).value(u"cmd"_s).toString(), u"0"_s);
-    QCOMPARE(safety.at(2).value(u"cmd"_s).toString(), u"1"_s);
-    QCOMPARE(safety.at(2).value(u"cmd_type"_s).toInt(), 11);
-    QCOMPARE(safety.at(3).value(u"cmd"_s).toString(), u"1"_s);
-    QCOMPARE(safety.at(3).value(u"cmd_type"_s).toInt(), 2);
-    QCOMPARE(commands.constLast().driving_mode(), RemoteCommand::READY);
-    QVERIFY(commands.constLast().parking_brake());
+    // A clean leave: the pair, and no will after it.
+    QTRY_COMPARE(vehicleLog(flow.standin, u"safety"_s).size(), 4);
+    QCOMPARE(vehicleLog(flow.standin, u"safety"_s),
+             QStringList({u"off (cmd_type 11)"_s, u"off (cmd_type 2)"_s, u"on (cmd_type 11)"_s,
+                          u"on (cmd_type 2)"_s}));
+    const QString last = vehicleLog(flow.standin, u"command"_s).constLast();
+    QVERIFY2(last.contains(u" READY "_s) && last.contains(u" parking-brake"_s), qPrintable(last));
+    QVERIFY(flow.standin.output().contains(u"mqtt: login for user 1007 (vehicles 501, 502, 503)"_s));
+    QTest::qWait(100); // a time under test: no will comes within it
+    QCOMPARE(vehicleLog(flow.standin, u"safety"_s).size(), 4);
     QVERIFY(!flow.toasts.contains(u"车辆已被他人接管"_s));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }

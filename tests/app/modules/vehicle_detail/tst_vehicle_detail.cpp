@@ -12,6 +12,7 @@
 #include "support/stack_handles.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void capacity();
     void workingSwitch_data();
     void workingSwitch();
+    void overlayStaysUntilTheReloadEnds_data();
+    void overlayStaysUntilTheReloadEnds();
     void waitingText_data();
     void waitingText();
     void butlerMarkerOpensTheButler();
@@ -333,6 +336,47 @@ void TstVehicleDetail::workingSwitch()
     QCOMPARE(app.api.last(switchPath).param(u"dealOrders"_s), dealOrders);
     // The page reloads after it.
     QVERIFY(app.api.waitFor(detailPath));
+}
+
+void TstVehicleDetail::overlayStaysUntilTheReloadEnds_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a switch") << switchPath;
+    QTest::newRow("a cabinet opening") << u"/cabinet/open"_s;
+}
+
+void TstVehicleDetail::overlayStaysUntilTheReloadEnds()
+{
+    QFETCH(QString, path);
+    TestApp app;
+    serve(app, planAnswer({1}, 1));
+    app.api.ok(path);
+    DetailPage page(app);
+    QTRY_VERIFY(page.controller.travelPlan().has_value());
+    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    // Each step of the reload takes a while, as over a phone network.
+    app.api.on(butlersPath, ApiAnswer::ok(butlers()).after(80));
+    app.api.on(detailPath, ApiAnswer::ok(detail()).after(80));
+    app.api.on(planPath, ApiAnswer::ok(planAnswer({1, 2}, 1)).after(80));
+    app.api.clearRequests();
+    if (path == switchPath)
+        page.controller.toggleVehicleWorkingState();
+    else
+        page.controller.openCabinet(1);
+    page.topDialog()->confirm();
+
+    // The overlay as each frame would draw it, until the reload's last answer.
+    QList<bool> shown;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { shown.append(app.commonUtil.loadingVisible()); });
+    QObject::connect(&page.controller, &VehicleDetailController::planChanged, &sampler, &QTimer::stop);
+    sampler.start(5);
+    QTRY_VERIFY(!sampler.isActive());
+    QCOMPARE(page.controller.shownStations().size(), 1);
+    QVERIFY(!app.commonUtil.loadingVisible());
+    QCOMPARE(app.api.count(butlersPath), 1);
+    QVERIFY(shown.size() > 10);
+    QVERIFY2(!shown.contains(false), "the overlay went off during the reload");
 }
 
 void TstVehicleDetail::waitingText_data()

@@ -17,7 +17,7 @@ QString AccountDeletionController::mobile() const
 
 void AccountDeletionController::deleteAccount()
 {
-    if (m_busy)
+    if (m_busy.isBusy())
         return;
     DialogUtil::showDialog(navigator(), u"提示"_s,
                            {.content = u"确认要注销账号吗? 注销一段时间内将不能重新注册"_s,
@@ -29,25 +29,16 @@ void AccountDeletionController::deleteAccount()
 
 void AccountDeletionController::sendDeletion()
 {
-    if (m_busy)
+    if (!m_busy.take())
         return;
-    setBusy(true);
     HttpUtil(api()).post(u"/user/delete"_s, {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
-                                 setBusy(false);
+                                 m_busy.release();
                                  return;
                              }
                              if (session())
                                  session()->end(u"操作成功"_s, Session::ToastFirst);
                          },
                          {.useLoading = true});
-}
-
-void AccountDeletionController::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
 }

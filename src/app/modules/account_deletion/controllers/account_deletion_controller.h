@@ -20,7 +20,7 @@ public:
     explicit AccountDeletionController(QObject *parent = nullptr);
 
     [[nodiscard]] QString mobile() const;
-    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] bool isBusy() const { return m_busy.isBusy(); }
 
     // Opens the confirm dialog; confirming sends the request. Ignored while one runs.
     Q_INVOKABLE void deleteAccount();
@@ -30,9 +30,9 @@ Q_SIGNALS:
 
 private:
     void sendDeletion();
-    void setBusy(bool busy);
 
-    bool m_busy = false;
+    // Kept after a success: the session ends and the page goes.
+    BusyGuard m_busy{[this] { Q_EMIT busyChanged(); }};
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Session, session, setSession)

@@ -25,7 +25,7 @@ StationPage {
         width: parent.width
         title: "注销账号"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: Navigator.pop()
+        onLeadingTapped: root.goBack()
     }
 
     Rectangle {
@@ -105,7 +105,7 @@ StationPage {
     Rectangle {
         objectName: "deleteButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
+        anchors.bottomMargin: 20 + SafeArea.bottom
         x: 15
         width: parent.width - 30
         height: 50

@@ -74,8 +74,7 @@ void ArrangementListController::fetchData()
             // An answer for a day no longer shown must not replace the one shown.
             if (!HttpUtil::succeeded(answer) || day != dayText(m_selectedDate))
                 return;
-            m_arranges =
-                Records::listFrom<ArrangeItem>(QJsonValue::fromVariant(answer->value(u"arranges"_s)));
+            m_arranges = Records::listFrom<ArrangeItem>(answer->json(u"arranges"_s));
             qCInfo(lcArrange) << "shifts of" << day << ":" << m_arranges.size();
             Q_EMIT arrangesChanged();
         },

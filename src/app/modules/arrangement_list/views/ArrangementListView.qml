@@ -25,23 +25,14 @@ StationPage {
         title: "排班考勤"
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
-        Item {
+        TopBarIcon {
             objectName: "calendarButton"
             anchors.right: parent.right
-            anchors.rightMargin: 15
-            anchors.verticalCenter: parent.verticalCenter
-            width: 30
-            height: 30
-            Image {
-                anchors.centerIn: parent
-                width: 22
-                height: 22
-                sourceSize: Qt.size(66, 66)
-                source: UIUtil.assetUrl("assets/svg/calendar_icon.svg")
-            }
-            TapHandler { onTapped: root.controller.onSelectedDay() }
+            anchors.rightMargin: 4
+            icon: "assets/svg/calendar_icon.svg"
+            onTapped: root.controller.onSelectedDay()
         }
     }
 
@@ -50,6 +41,7 @@ StationPage {
         objectName: "arrangeList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         model: root.controller.arranges
         emptyView: Component { EmptyWidget {} }

@@ -68,7 +68,7 @@ void AttendanceRecordController::fetchData(const QDateTime &day)
             if (!HttpUtil::succeeded(answer) || dayKey != ArrangementListController::dayText(m_selectedDate))
                 return;
             // Missing counts read 0 and missing lists as empty.
-            const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+            const QJsonObject json = answer->object();
             m_onlineSecondsOfDay = readWholeSeconds(json.value(u"onlineSecondsOfDay"_s), json).value_or(0);
             m_onlineSecondsOfMonth =
                 readWholeSeconds(json.value(u"onlineSecondsOfMonth"_s), json).value_or(0);

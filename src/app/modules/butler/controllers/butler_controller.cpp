@@ -11,5 +11,6 @@ StatusListController::Member ButlerController::member() const
     m.listKey = u"butlers"_s;
     m.detailPage = Page::ButlerDetail;
     m.detailArgument = u"butler"_s;
+    m.userType = 3;
     return m;
 }

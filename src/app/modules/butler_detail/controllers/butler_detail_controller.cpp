@@ -52,7 +52,6 @@ void ButlerDetailController::onInit(const QVariantMap &arguments)
     else
         m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument).value_or(RiderModel{}));
     Q_EMIT butlerChanged();
-    fetchDetail();
 }
 
 QVariant ButlerDetailController::userId() const
@@ -82,15 +81,15 @@ void ButlerDetailController::updateCamera()
 
 void ButlerDetailController::fetchDetail()
 {
-    const int load = ++m_load;
+    const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     HttpUtil(api()).post(
         u"/user/detail"_s, {{u"userId"_s, userId()}}, this,
         [this, load](const HttpUtil::Answer &answer) {
-            if (load != m_load || !HttpUtil::succeeded(answer))
+            if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                 return;
             m_markers.clear();
             m_polylines.clear();
-            m_userDetail = UserDetail::fromJson(QJsonObject::fromVariantMap(*answer));
+            m_userDetail = UserDetail::fromJson(answer->object());
             Q_EMIT userDetailChanged();
             const std::optional<Location> where = Location::fromArgument(answer->value(u"location"_s));
             m_location.reset();
@@ -114,7 +113,7 @@ void ButlerDetailController::fetchDetail()
             updateCamera();
             HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, userId()}}, this,
                                  [this, load](const HttpUtil::Answer &plans) {
-                                     if (load != m_load)
+                                     if (!m_tickets.isLatest(Detail, load))
                                          return;
                                      applyPlans(HttpUtil::succeeded(plans) ? plans : std::nullopt);
                                  },
@@ -194,13 +193,12 @@ void ButlerDetailController::addMarkers(qsizetype stop)
             const int stops = int(next - i - 1);
             m.id = u"station:%1"_s.arg(i);
             m.iconPng = MarkerImages::png(
-                generateImage(stops, u"assets/butler_detail/red_marker_bg.svg"_s, 35, ratio, 15, u"单"_s));
+                generateImage(stops, u"assets/public/red_marker_bg.png"_s, 35, ratio, 15, u"单"_s));
             m_markers.append(m);
         } else if (stop < 0 || i <= stop) {
             m.id = QString::fromLatin1(orderMarkerPrefix) + QString::number(p.orderId.value_or(0)) + u':' +
                    QString::number(i);
-            const QString background =
-                MarkerImages::stopBackground(p.scheduleType, MarkerImages::StopAssets::ButlerDetail);
+            const QString background = MarkerImages::stopBackground(p.scheduleType);
             m.iconPng = MarkerImages::png(generateImage(number, background, 25, ratio));
             m_markers.append(m);
         }
@@ -212,20 +210,21 @@ QString ButlerDetailController::getDistance(qint64 metres)
     return MarkerImages::distanceText(metres);
 }
 
-QPointF ButlerDetailController::textOrigin(int number, int size, qreal ratio, std::optional<int> fontSize,
-                                           bool hasUnit)
+QPointF ButlerDetailController::textOrigin(int number, int size, qreal ratio)
 {
-    const qreal font = fontSize.value_or(14) * ratio;
-    const qreal left = number < 10 ? 0.25 * (size * ratio - (hasUnit ? font : 0)) : 0.2;
-    return {left, 0.1 * size * ratio};
+    return {number < 10 ? 0.25 * size * ratio : 0.2, 0.1 * size * ratio};
 }
 
 QImage ButlerDetailController::generateImage(int number, const QString &background, int size, qreal ratio,
                                              std::optional<int> fontSize, const QString &unit)
 {
-    return MarkerImages::numbered(
-        UIUtil::getImage(background, size, ratio), size, ratio, QString::number(number) + unit,
-        textOrigin(number, size, ratio, fontSize, !unit.isEmpty()), fontSize.value_or(14));
+    const QImage image = UIUtil::getImage(background, size, ratio);
+    // A number with its unit is wider than a digit: it is centred on the pin, not started at a quarter.
+    if (!unit.isEmpty())
+        return MarkerImages::centredOnBackground(image, size, ratio, QString::number(number) + unit,
+                                                 0.1 * size * ratio, fontSize.value_or(14));
+    const QPointF origin = textOrigin(number, size, ratio);
+    return MarkerImages::numbered(image, size, ratio, QString::number(number), origin, fontSize.value_or(14));
 }
 
 QImage ButlerDetailController::distanceImage(qint64 metres, qreal ratio)
@@ -275,15 +274,14 @@ void ButlerDetailController::switchUserType()
 void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTime)
 {
     // One change at a time: a second tap would step from a value not yet confirmed.
-    if (m_configBusy)
+    if (!m_configBusy.take())
         return;
-    m_configBusy = true;
     QVariantMap fields{{u"userId"_s, userId()}, {u"maxOrderCount"_s, limit}};
     if (partTime)
         fields.insert(u"isPartTime"_s, *partTime);
     HttpUtil(api()).post(u"/shop/user/update_config"_s, fields, this,
                          [this, limit, partTime](const HttpUtil::Answer &answer) {
-                             m_configBusy = false;
+                             m_configBusy.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              // The value sent, on the opener's record.

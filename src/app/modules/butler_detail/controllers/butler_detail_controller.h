@@ -77,9 +77,8 @@ public:
     // A numbered marker on `background`, with `unit` after the number when given.
     [[nodiscard]] static QImage generateImage(int number, const QString &background, int size, qreal ratio,
                                               std::optional<int> fontSize = {}, const QString &unit = {});
-    // Where generateImage starts the number's text.
-    [[nodiscard]] static QPointF textOrigin(int number, int size, qreal ratio, std::optional<int> fontSize,
-                                            bool hasUnit);
+    // Where generateImage starts a number without a unit.
+    [[nodiscard]] static QPointF textOrigin(int number, int size, qreal ratio);
     [[nodiscard]] static QImage distanceImage(qint64 metres, qreal ratio);
 
 Q_SIGNALS:
@@ -93,6 +92,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: the detail, then the plan.
+    void onReady() override { fetchDetail(); }
 
 private:
     [[nodiscard]] QVariant userId() const;
@@ -111,9 +112,10 @@ private:
     QList<MissionPlan> m_missionPlans;
     QList<MapMarker> m_markers;
     QMap<QString, MapPolyline> m_polylines;
-    // Numbers the loads: an answer to an older one is dropped.
-    int m_load = 0;
-    bool m_configBusy = false;
+    // The detail load and its plan: an answer to an older load is dropped.
+    enum Load { Detail };
+    AnswerTickets m_tickets;
+    BusyGuard m_configBusy;
     RoleSwitch m_roleSwitch{this};
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)

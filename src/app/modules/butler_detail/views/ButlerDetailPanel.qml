@@ -43,8 +43,9 @@ Flickable {
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 40; height: 40
+                    objectName: "avatar"
                     sourceSize: Qt.size(120, 120)
-                    source: UIUtil.assetUrl("assets/images/st_master_avatar.svg")
+                    source: UIUtil.assetUrl("assets/images/mine_avatar.png")
                 }
                 Text {
                     textFormat: Text.PlainText
@@ -115,7 +116,7 @@ Flickable {
                     readonly property bool active: root.limit > 1
                     width: 30; height: 30
                     sourceSize: Qt.size(90, 90)
-                    source: UIUtil.assetUrl(active ? "assets/vehicle_detail/del.svg" : "assets/vehicle_detail/del_grey.svg")
+                    source: UIUtil.assetUrl(active ? "assets/svg/del.svg" : "assets/svg/del_grey.svg")
                     TapHandler { onTapped: if (parent.active) root.controller.reduceMaxTakeCount() }
                 }
                 Text {
@@ -132,7 +133,7 @@ Flickable {
                     readonly property bool active: root.limit < 10
                     width: 30; height: 30
                     sourceSize: Qt.size(90, 90)
-                    source: UIUtil.assetUrl(active ? "assets/vehicle_detail/add.svg" : "assets/vehicle_detail/add_grey.svg")
+                    source: UIUtil.assetUrl(active ? "assets/svg/add.svg" : "assets/svg/add_grey.svg")
                     TapHandler { onTapped: if (parent.active) root.controller.addMaxTakeCount() }
                 }
             }

@@ -25,7 +25,7 @@ StationPage {
         width: parent.width
         title: "管家详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Item {
@@ -56,6 +56,9 @@ StationPage {
         SnappingSheet {
             objectName: "butlerSheet"
             anchors.fill: parent
+            // The stops are parts of the whole page, top bar included.
+            referenceHeight: root.height
+            list: panel
             positions: [0.45, 0.6]
             curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 }]
             initialIndex: 0
@@ -79,12 +82,14 @@ StationPage {
                                 delegate: Row {
                                     id: key
                                     required property var modelData
+                                    required property int index
                                     spacing: 3
                                     Image {
+                                        objectName: "legendIcon" + key.index
                                         anchors.verticalCenter: parent.verticalCenter
-                                        width: 12; height: 12
-                                        sourceSize: Qt.size(36, 36)
-                                        source: UIUtil.assetUrl("assets/butler_detail/" + key.modelData[1] + "_marker_bg.svg")
+                                        width: 12; height: 15
+                                        fillMode: Image.PreserveAspectFit
+                                        source: UIUtil.assetUrl("assets/public/" + key.modelData[1] + "_marker_bg.png")
                                     }
                                     Text { textFormat: Text.PlainText; text: key.modelData[0]; font.pixelSize: 12 * TextScale.factor; color: Theme.text }
                                 }
@@ -98,10 +103,11 @@ StationPage {
                         width: 40; height: 40; radius: 6
                         color: "white"
                         Image {
+                            objectName: "refreshIcon"
                             anchors.centerIn: parent
                             width: 24; height: 24
                             sourceSize: Qt.size(72, 72)
-                            source: UIUtil.assetUrl("assets/svg/refresh_icon.svg")
+                            source: UIUtil.assetUrl("assets/svg/refresh_map.svg")
                         }
                         TapHandler { onTapped: root.controller.fetchDetail() }
                     }
@@ -116,6 +122,8 @@ StationPage {
             }
 
             ButlerDetailPanel {
+                id: panel
+                objectName: "butlerPanel"
                 anchors.fill: parent
                 controller: root.controller
             }

@@ -32,14 +32,6 @@ void CodeScanController::setClock(Clock clock)
     m_clock = std::move(clock);
 }
 
-void CodeScanController::setReady(bool ready)
-{
-    if (m_ready == ready)
-        return;
-    m_ready = ready;
-    Q_EMIT readyChanged();
-}
-
 void CodeScanController::onInit(const QVariantMap &)
 {
     fetchShopConfig();
@@ -71,29 +63,36 @@ void CodeScanController::onDetect(const ScannedCode &code)
     const qint64 now = m_clock();
     if (m_lastBarcode && m_lastBarcode->rawText() == code.rawText() && now - m_lastScanTime <= repeatWindowMs)
         return;
-    if (!m_ready)
+    if (!m_scanning.take())
         return;
-    setReady(false);
     m_lastScanTime = now;
     m_lastBarcode = code;
     if (code.isQrCode()) {
         toast(u"请扫描条形码"_s);
-        setReady(true);
+        m_scanning.release();
         return;
     }
     commitOrder(code);
 }
 
+CodeScanController::OrderRequest CodeScanController::orderRequest(const ScannedCode &code, int mode)
+{
+    const bool pickup = mode == 0;
+    OrderRequest request{QString::fromLatin1(pickup ? takeOrderPath : packageOrderPath),
+                         {{u"serial"_s, code.rawText()}}};
+    if (pickup)
+        request.fields.insert(u"isScan"_s, true);
+    return request;
+}
+
 void CodeScanController::commitOrder(const ScannedCode &code)
 {
     const bool pickup = m_mode == 0;
-    QVariantMap fields{{u"serial"_s, code.rawText()}};
-    if (pickup)
-        fields.insert(u"isScan"_s, true);
-    HttpUtil(api()).post(QString::fromLatin1(pickup ? takeOrderPath : packageOrderPath), fields, this,
+    const OrderRequest request = orderRequest(code, m_mode);
+    HttpUtil(api()).post(request.path, request.fields, this,
                          [this, pickup](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer) || !navigator()) {
-                                 setReady(true);
+                                 m_scanning.release();
                                  return;
                              }
                              if (pickup)
@@ -115,14 +114,14 @@ void CodeScanController::showPickupDialog()
                                         .onConfirm =
                                             [self, stack] {
                                                 if (self)
-                                                    self->setReady(true);
+                                                    self->m_scanning.release();
                                                 if (stack)
                                                     stack->offAll(Page::MainTab);
                                             },
                                         .onCancel =
                                             [self, stack, dialogId] {
                                                 if (self)
-                                                    self->setReady(true);
+                                                    self->m_scanning.release();
                                                 if (stack)
                                                     stack->remove(*dialogId);
                                             },
@@ -138,7 +137,7 @@ void CodeScanController::showPackagingDialog(const QString &title)
                             .onConfirm =
                                 [self] {
                                     if (self)
-                                        self->setReady(true);
+                                        self->m_scanning.release();
                                 },
                             .confirmBtnTitle = u"确认并继续"_s,
                             .showCancel = false});

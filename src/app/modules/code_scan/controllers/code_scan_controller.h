@@ -21,7 +21,6 @@ class CodeScanController : public PageController
     Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
     Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool isPackagedEnable READ isPackagedEnable NOTIFY isPackagedEnableChanged)
-    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
     // The back camera; its detections come to onDetect.
     Q_PROPERTY(BarcodeScanner *scanner READ scanner CONSTANT)
 
@@ -39,11 +38,21 @@ public:
     [[nodiscard]] int mode() const { return m_mode; }
     void setMode(int mode);
     [[nodiscard]] bool isPackagedEnable() const { return m_isPackagedEnable; }
-    [[nodiscard]] bool isReady() const { return m_ready; }
+    // Takes the next scan: none is being sent, and no dialog of one is open.
+    [[nodiscard]] bool isReady() const { return !m_scanning.isBusy(); }
     [[nodiscard]] BarcodeScanner *scanner() const { return m_scanner; }
 
     // The time source of the repeat window (the device clock by default).
     void setClock(Clock clock);
+
+    // The request an accepted code becomes in `mode`: the code's text is
+    // the "serial" field exactly as the code holds it.
+    struct OrderRequest
+    {
+        QString path;
+        QVariantMap fields;
+    };
+    [[nodiscard]] static OrderRequest orderRequest(const ScannedCode &code, int mode);
 
     // Every code the camera reports, repeats included.
     Q_INVOKABLE void onDetect(const ScannedCode &code);
@@ -54,7 +63,6 @@ public:
 Q_SIGNALS:
     void modeChanged();
     void isPackagedEnableChanged();
-    void readyChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
@@ -62,7 +70,6 @@ protected:
 private:
     void fetchShopConfig();
     void commitOrder(const ScannedCode &code);
-    void setReady(bool ready);
     void showPickupDialog();
     void showPackagingDialog(const QString &title);
 
@@ -70,7 +77,7 @@ private:
     Clock m_clock;
     int m_mode = 0;
     bool m_isPackagedEnable = false;
-    bool m_ready = true;
+    BusyGuard m_scanning;
     std::optional<ScannedCode> m_lastBarcode;
     qint64 m_lastScanTime = 0;
 

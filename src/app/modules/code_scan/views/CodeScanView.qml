@@ -31,7 +31,7 @@ StationPage {
     }
 
     // The scan line starts sweeping once the page has been drawn.
-    FirstFrame { onFirstFrame: sweep.start() }
+    onReady: sweep.start()
 
     Item {
         id: scanWindow
@@ -94,25 +94,18 @@ StationPage {
         TapHandler { onTapped: root.controller.toggleLight() }
     }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         objectName: "codeScanAppBar"
         width: parent.width
-        height: 56
-        color: "white"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
 
-        Text {
-            textFormat: Text.PlainText
-            objectName: "backArrow"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "‹"
-            font.pixelSize: 28 * TextScale.factor
-            color: Theme.text
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
-        }
-
+        // The mode tabs stand in the title's place.
         Row {
             anchors.centerIn: parent
+            height: parent.height
             spacing: 24
 
             Repeater {
@@ -123,7 +116,7 @@ StationPage {
                     required property int index
                     objectName: "modeTab" + index
                     width: label.implicitWidth
-                    height: appBar.height
+                    height: parent.height
 
                     Text {
                         id: label
@@ -148,14 +141,12 @@ StationPage {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
+        TopBarIcon {
             objectName: "moreAction"
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "⋯"
-            font.pixelSize: 24 * TextScale.factor
-            color: Theme.text
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.moreAction() }
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            icon: "assets/svg/more_horiz.svg"
+            onTapped: root.controller.moreAction()
         }
     }
 }

@@ -20,14 +20,6 @@ QString CodeTakeController::title() const
     return u"手动输入/"_s + (m_modeIndex == 0 ? u"取货"_s : u"派单"_s);
 }
 
-void CodeTakeController::setSending(bool sending)
-{
-    if (m_sending == sending)
-        return;
-    m_sending = sending;
-    Q_EMIT sendingChanged();
-}
-
 void CodeTakeController::keyboardClick(int key)
 {
     if (key != deleteKey && (key < 0 || key > 9))
@@ -39,7 +31,7 @@ void CodeTakeController::keyboardClick(int key)
         m_digits.removeLast();
         Q_EMIT digitsChanged();
     }
-    if (m_digits.size() != codeLength || m_sending)
+    if (m_digits.size() != codeLength || m_sending.isBusy())
         return;
     QString code;
     for (int digit : std::as_const(m_digits))
@@ -53,10 +45,11 @@ void CodeTakeController::dealWithCode(const QString &code)
     QVariantMap fields{{u"serial"_s, code}};
     if (pickup)
         fields.insert(u"isScan"_s, false);
-    setSending(true);
+    if (!m_sending.take())
+        return;
     HttpUtil(api()).post(QString::fromLatin1(pickup ? takeOrderPath : packageOrderPath), fields, this,
                          [this, pickup](const HttpUtil::Answer &answer) {
-                             setSending(false);
+                             m_sending.release();
                              if (!HttpUtil::succeeded(answer) || !navigator())
                                  return;
                              if (pickup) {

@@ -29,7 +29,7 @@ public:
     // "手动输入/取货" or "手动输入/派单".
     [[nodiscard]] QString title() const;
     [[nodiscard]] QList<int> digits() const { return m_digits; }
-    [[nodiscard]] bool isSending() const { return m_sending; }
+    [[nodiscard]] bool isSending() const { return m_sending.isBusy(); }
 
     // A digit 0 to 9, or deleteKey.
     Q_INVOKABLE void keyboardClick(int key);
@@ -44,9 +44,8 @@ protected:
 
 private:
     void dealWithCode(const QString &code);
-    void setSending(bool sending);
 
     int m_modeIndex = 0;
     QList<int> m_digits;
-    bool m_sending = false;
+    BusyGuard m_sending{[this] { Q_EMIT sendingChanged(); }};
 };

@@ -17,29 +17,14 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: "white" }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
-        Text {
-            textFormat: Text.PlainText
-            objectName: "backArrow"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "‹"
-            font.pixelSize: 28 * TextScale.factor
-            color: Theme.text
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
-        }
-        Text {
-            textFormat: Text.PlainText
-            objectName: "codeTakeTitle"
-            anchors.centerIn: parent
-            text: root.controller.title
-            font.pixelSize: 18 * TextScale.factor
-            font.weight: Font.Medium
-            color: Theme.text
-        }
+        title: root.controller.title
+        titleName: "codeTakeTitle"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
     }
 
     Text {
@@ -83,7 +68,8 @@ StationPage {
     Rectangle {
         objectName: "numberPad"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: pad.height + 16
+        // The keys stay above the home indicator; the pad's colour reaches under it.
+        height: pad.height + 16 + SafeArea.bottom
         color: "#FFF2F3F5"
 
         // Three keys a row; the delete key takes two places.

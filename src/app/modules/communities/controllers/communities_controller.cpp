@@ -30,8 +30,7 @@ void CommunitiesController::loadCommunities()
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
-                             m_communities = Records::listFrom<Community>(
-                                 QJsonValue::fromVariant(answer->value(u"communities"_s)));
+                             m_communities = Records::listFrom<Community>(answer->json(u"communities"_s));
                              Q_EMIT communitiesChanged();
                              loadSelectedCommunities();
                          },
@@ -44,8 +43,8 @@ void CommunitiesController::loadSelectedCommunities()
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
-                             m_butlerCommunities = Records::listFrom<Community>(
-                                 QJsonValue::fromVariant(answer->value(u"communities"_s)));
+                             m_butlerCommunities =
+                                 Records::listFrom<Community>(answer->json(u"communities"_s));
                              Q_EMIT communitiesChanged();
                          },
                          {.useLoading = true});

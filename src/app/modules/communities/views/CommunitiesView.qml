@@ -24,7 +24,7 @@ StationPage {
         width: parent.width
         title: root.controller.butlerName
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     PullToRefreshList {

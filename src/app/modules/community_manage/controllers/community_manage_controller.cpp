@@ -53,7 +53,7 @@ void CommunityManageController::fetchData()
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              m_groups = Records::listFrom<CommunityGroupListItem>(
-                                 QJsonValue::fromVariant(answer->value(u"communityGroupList"_s)));
+                                 answer->json(u"communityGroupList"_s));
                              Q_EMIT groupsChanged();
                          },
                          {.useLoading = true});
@@ -79,8 +79,7 @@ void CommunityManageController::bindButler(int row)
         [this, group](const HttpUtil::Answer &answer) {
             if (!HttpUtil::succeeded(answer))
                 return;
-            m_availableButlers = Records::listFrom<Butlers>(
-                QJsonValue::fromVariant(answer->value(u"communityGroupButlers"_s)));
+            m_availableButlers = Records::listFrom<Butlers>(answer->json(u"communityGroupButlers"_s));
             // A butler of the group whom the server no longer offers stays unticked.
             QList<qint64> selected;
             for (const Butlers &butler : group.butlers.value_or(QList<Butlers>{})) {

@@ -25,7 +25,7 @@ StationPage {
         width: parent.width
         title: "社区管理"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {

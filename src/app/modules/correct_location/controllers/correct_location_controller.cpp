@@ -103,7 +103,7 @@ void CorrectLocationController::onCameraMovedEnd(const CameraPosition &position)
 
 void CorrectLocationController::submitLocation()
 {
-    if (m_updating || (m_dialogId && navigator() && navigator()->contains(m_dialogId)))
+    if (m_updating.isBusy() || (m_dialogId && navigator() && navigator()->contains(m_dialogId)))
         return;
     m_dialogId = DialogUtil::showDialog(
         navigator(), u"提示"_s, {.content = u"确认要更新收货定位?"_s, .onConfirm = [self = QPointer(this)] {
@@ -114,27 +114,20 @@ void CorrectLocationController::submitLocation()
 
 void CorrectLocationController::sendLocation()
 {
-    if (m_updating || !m_selected)
+    if (!m_selected)
         return;
     QVariantMap fields{{u"locationData"_s, locationData(*m_selected)}};
     if (m_orderId)
         fields.insert(u"orderId"_s, *m_orderId);
-    setUpdating(true);
+    if (!m_updating.take())
+        return;
     HttpUtil(api()).post(QString::fromLatin1(updatePath), fields, this,
                          [this](const HttpUtil::Answer &answer) {
-                             setUpdating(false);
+                             m_updating.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              toast(u"操作完成"_s);
                              close(true);
                          },
                          {.useLoading = true});
-}
-
-void CorrectLocationController::setUpdating(bool updating)
-{
-    if (m_updating == updating)
-        return;
-    m_updating = updating;
-    Q_EMIT updatingChanged();
 }

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
     [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
-    [[nodiscard]] bool isUpdating() const { return m_updating; }
+    [[nodiscard]] bool isUpdating() const { return m_updating.isBusy(); }
     [[nodiscard]] MapController *mapController() const { return m_mapController; }
     [[nodiscard]] std::optional<LatLng> location() const { return m_location; }
     [[nodiscard]] std::optional<LatLng> selectedLatLng() const { return m_selected; }
@@ -66,7 +66,6 @@ private:
     void placeMarker(const LatLng &position);
     void updateCamera();
     void sendLocation();
-    void setUpdating(bool updating);
 
     QPointer<MapController> m_mapController;
     MapMaskDelay m_mask{maskDelayMs};
@@ -78,6 +77,6 @@ private:
     std::optional<LatLng> m_selected;
     std::optional<double> m_zoom;
     std::optional<qint64> m_orderId;
-    bool m_updating = false;
+    BusyGuard m_updating{[this] { Q_EMIT updatingChanged(); }};
     int m_dialogId = 0;
 };

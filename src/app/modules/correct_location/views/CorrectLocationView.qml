@@ -24,7 +24,7 @@ StationPage {
         width: parent.width
         title: "收货地址定位纠偏"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Item {

@@ -26,8 +26,7 @@ void DeliveryDetailController::fetchData()
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
-                             m_logs = Records::listFrom<DeliveryLog>(
-                                 QJsonValue::fromVariant(answer->value(u"orderLogs"_s)));
+                             m_logs = Records::listFrom<DeliveryLog>(answer->json(u"orderLogs"_s));
                              Q_EMIT logsChanged();
                          },
                          {.useLoading = true});

@@ -26,7 +26,7 @@ StationPage {
         title: "配送详情"
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {

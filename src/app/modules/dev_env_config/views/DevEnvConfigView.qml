@@ -10,6 +10,8 @@ StationPage {
     DevEnvConfigController { id: own; navigator: Navigator; container: Container; env: Env; entryId: root.entryId }
     readonly property DevEnvConfigController controller: Container.put(own) as DevEnvConfigController
     Component.onCompleted: controller.start(root.arguments)
+    // Back leads to the login page, whatever lies beneath.
+    goBack: () => root.controller.openLogin()
 
     Rectangle {
         anchors.fill: parent
@@ -22,7 +24,7 @@ StationPage {
         width: parent.width
         title: "环境配置"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.openLogin()
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {

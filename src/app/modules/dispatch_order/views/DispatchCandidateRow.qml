@@ -53,8 +53,8 @@ Rectangle {
         anchors.rightMargin: 15
         y: 14
         textFormat: Text.StyledText
-        text: "<font color=\"#FFF44336\">" + (root.record.totalOrderCount ?? 0) + "</font>/"
-              + (root.record.maxOrderCount ?? 0) + " 单"
+        text: "<font color=\"#FFF44336\">" + Number(root.record.totalOrderCount ?? 0) + "</font>/"
+              + Number(root.record.maxOrderCount ?? 0) + " 单"
         color: Theme.text
         font.pixelSize: 14 * TextScale.factor
     }

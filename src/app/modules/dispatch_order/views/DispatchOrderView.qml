@@ -27,7 +27,7 @@ StationPage {
         width: parent.width
         title: "订单指派"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Rectangle {
@@ -130,38 +130,42 @@ StationPage {
                 required property int index
                 readonly property bool vehicles: index === 1
 
-                Rectangle {
-                    id: caption
-                    width: parent.width
-                    height: 40
-                    color: "white"
-                    Text {
-                        textFormat: Text.PlainText
-                        x: 15
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: tabPage.vehicles ? "当前可用车辆" : "当前在线骑手"
-                        color: "#FF707070"
-                        font.pixelSize: 14 * TextScale.factor
-                    }
-                }
-
-                EmptyWidget {
-                    objectName: "candidateEmpty" + tabPage.index
-                    anchors.top: caption.bottom
-                    width: parent.width
-                    topSpace: 40
-                    visible: list.count === 0
-                }
-
                 ListView {
                     id: list
                     objectName: "candidateList" + tabPage.index
-                    anchors.top: caption.bottom
-                    anchors.bottom: parent.bottom
-                    width: parent.width
+                    anchors.fill: parent
                     model: tabPage.vehicles ? root.controller.vehicles : root.controller.riders
+                    topMargin: caption.height
                     bottomMargin: bottomBar.height + 40
                     clip: true
+
+                    // The caption and the empty picture ride on the list's
+                    // content: the caption scrolls as its first row, and the
+                    // picture shows only under a caption with no rows.
+                    Rectangle {
+                        id: caption
+                        objectName: "candidateCaption" + tabPage.index
+                        parent: list.contentItem
+                        y: -height
+                        width: list.width
+                        height: 40
+                        color: "white"
+                        Text {
+                            textFormat: Text.PlainText
+                            x: 15
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: tabPage.vehicles ? "当前可用车辆" : "当前在线骑手"
+                            color: "#FF707070"
+                            font.pixelSize: 14 * TextScale.factor
+                        }
+                    }
+                    EmptyWidget {
+                        objectName: "candidateEmpty" + tabPage.index
+                        parent: list.contentItem
+                        width: list.width
+                        topSpace: 40
+                        visible: list.count === 0
+                    }
 
                     delegate: DispatchCandidateRow {
                         required property int index
@@ -184,11 +188,13 @@ StationPage {
         id: bottomBar
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 45
+        // Its white reaches under the home indicator; the buttons stand on it.
+        height: 45 + SafeArea.bottom
         color: "white"
 
         Row {
-            anchors.fill: parent
+            width: parent.width
+            height: 45
 
             Rectangle {
                 objectName: "backToCounterButton"

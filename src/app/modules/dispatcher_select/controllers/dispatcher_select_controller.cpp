@@ -37,8 +37,7 @@ void DispatcherSelectController::fetchData()
             if (!HttpUtil::succeeded(answer))
                 return;
             QList<QVariant> rows;
-            for (const RiderModel &rider :
-                 Records::listFrom<RiderModel>(QJsonValue::fromVariant(answer->value(u"riders"_s))))
+            for (const RiderModel &rider : Records::listFrom<RiderModel>(answer->json(u"riders"_s)))
                 rows.append(QVariant::fromValue(rider));
             m_riders->replace(std::move(rows));
         });

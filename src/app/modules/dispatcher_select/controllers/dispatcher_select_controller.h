@@ -28,7 +28,7 @@ public:
     [[nodiscard]] const RiderModel &selectedRider() const { return m_selectedRider; }
     [[nodiscard]] QVariant selectedRiderId() const;
 
-    // After the page's first frame.
+    // The station's online riders.
     Q_INVOKABLE void fetchData();
     Q_INVOKABLE void selectRider(int row);
     // "确认更改": the reason, the confirmation, then the assignment.
@@ -39,6 +39,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: the riders.
+    void onReady() override { fetchData(); }
 
 private:
     TaskModel m_model;

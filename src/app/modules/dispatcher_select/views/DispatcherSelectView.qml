@@ -23,17 +23,14 @@ StationPage {
         width: parent.width
         title: "改派骑手"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
-    }
-
-    FirstFrame {
-        onFirstFrame: root.controller.fetchData()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {
         objectName: "candidateList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         bottomMargin: confirmButton.height + 15
         clip: true

@@ -12,9 +12,9 @@ StationPage {
     Rectangle {
         id: bar
         width: parent.width
-        height: 56
+        height: 56 + SafeArea.top
         color: "white"
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "HomeView"; font.pixelSize: 18 * TextScale.factor }
+        Text { textFormat: Text.PlainText; anchors.centerIn: parent; anchors.verticalCenterOffset: SafeArea.top / 2; text: "HomeView"; font.pixelSize: 18 * TextScale.factor }
     }
     Text {
         textFormat: Text.PlainText

@@ -11,8 +11,13 @@ InreviewPageController::InreviewPageController(QObject *parent) : PageController
 
 void InreviewPageController::refreshStatus()
 {
+    // A second tap while the server is asked, or once the page is on its way
+    // out, would ask again and replace the stack twice.
+    if (m_ended || !m_refreshing.take())
+        return;
     HttpUtil(api()).post(u"/login/get_review_status"_s, {}, this,
                          [this](const HttpUtil::Answer &answer) {
+                             m_refreshing.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              const QVariant flag = answer->value(u"isInReview"_s);
@@ -21,8 +26,10 @@ void InreviewPageController::refreshStatus()
                                  userService()->setInReview(inReview);
                              // Review has ended. Reached after a 1003 nobody is signed in, so the
                              // user must sign in now; a signed-in user goes to their first page.
-                             if (!inReview && session())
+                             if (!inReview && session()) {
+                                 m_ended = true;
                                  session()->openHome();
+                             }
                          },
                          {.useLoading = true});
 }

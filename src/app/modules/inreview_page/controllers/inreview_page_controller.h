@@ -6,7 +6,7 @@ class Session;
 class UserService;
 
 // The page shown while the account is under review: asks the server again
-// on request and moves on once review has ended.
+// on request (one question at a time) and moves on once review has ended.
 class InreviewPageController : public PageController
 {
     Q_OBJECT
@@ -23,6 +23,9 @@ public:
     Q_INVOKABLE void openSettings();
 
 private:
+    BusyGuard m_refreshing;
+    bool m_ended = false;
+
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Session, session, setSession)
 };

@@ -13,6 +13,7 @@ StatusListController::Member LoaderController::member() const
     m.listKey = u"loaders"_s;
     m.detailPage = Page::LoaderDetail;
     m.detailArgument = u"loader"_s;
+    m.userType = 2;
     return m;
 }
 

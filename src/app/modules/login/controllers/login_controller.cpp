@@ -95,14 +95,6 @@ void LoginController::setCanLogin(bool can)
     Q_EMIT canLoginChanged();
 }
 
-void LoginController::setLoggingIn(bool loggingIn)
-{
-    if (m_loggingIn == loggingIn)
-        return;
-    m_loggingIn = loggingIn;
-    Q_EMIT loggingInChanged();
-}
-
 void LoginController::getVerifyCode(CodeCallback done)
 {
     HttpUtil(api()).post(u"/login/get_verify_code_with_phone"_s,
@@ -136,9 +128,10 @@ void LoginController::requestCode(CodeCountdownStarter *starter)
 
 void LoginController::doLoginWithVerifyCode()
 {
-    if (m_loggingIn)
+    // A tap while the login runs, or after it led away from this page (a
+    // session, or the review page with the fields emptied), sends nothing.
+    if (m_ledAway || !m_loggingIn.take())
         return;
-    setLoggingIn(true);
     HttpUtil(api()).post(u"/login/login_with_verify_code"_s,
                          {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
                           {u"bizId"_s, m_bizId},
@@ -149,7 +142,7 @@ void LoginController::doLoginWithVerifyCode()
 
 void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
 {
-    setLoggingIn(false);
+    m_loggingIn.release();
     if (!answer)
         return;
     const int status = answer->value(u"status"_s).toInt();
@@ -158,6 +151,7 @@ void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
         return;
     }
     if (status == ResultCode::inReview) {
+        m_ledAway = true;
         setPhoneNum({});
         setVerifyCode({});
         if (navigator())
@@ -180,19 +174,20 @@ void LoginController::signedIn(const QVariantMap &userInfo)
         return;
     }
 
+    m_ledAway = true;
     userService()->setCurrentUser(*user);
     if (statusBar())
         statusBar()->setStyle(StatusBar::Style::Dark);
-    const QJsonValue inReview = json.value(u"isInReview"_s);
-    if (inReview.isBool() && inReview.toBool()) {
-        // The session runs (channel and flag); its first page waits for the review.
-        if (session())
-            session()->open(*user);
-        if (navigator())
-            navigator()->offAll(Page::InreviewPage);
+    const QJsonValue reviewFlag = json.value(u"isInReview"_s);
+    const bool inReview = reviewFlag.isBool() && reviewFlag.toBool();
+    // Stored, so that a cold start or a shop switch leads back to the review page.
+    userService()->setInReview(inReview);
+    if (!session())
         return;
-    }
-    if (session())
+    // The session runs (channel and flag); its first page waits for the review.
+    if (inReview)
+        session()->awaitReview(*user);
+    else
         session()->begin(*user);
 }
 

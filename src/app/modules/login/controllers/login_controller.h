@@ -55,7 +55,7 @@ public:
     [[nodiscard]] bool isPhoneValid() const { return m_isPhoneValid; }
     [[nodiscard]] bool canLogin() const { return m_canLogin; }
     [[nodiscard]] QString bizId() const { return m_bizId; }
-    [[nodiscard]] bool isLoggingIn() const { return m_loggingIn; }
+    [[nodiscard]] bool isLoggingIn() const { return m_loggingIn.isBusy(); }
 
     [[nodiscard]] static QUrl privacyUrl();
     [[nodiscard]] static QUrl agreementUrl();
@@ -75,8 +75,8 @@ public:
     // reported to the crash reporter.
     Q_INVOKABLE void launchUrl(const QUrl &url);
     // Development builds open the environment page on a shake while a login
-    // page is on top. Runs after the page's first frame; once is enough.
-    Q_INVOKABLE void configEnv();
+    // page is on top. Its ready step; once is enough, later calls do nothing.
+    void configEnv();
 
 Q_SIGNALS:
     void phoneNumChanged();
@@ -87,11 +87,11 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    void onReady() override { configEnv(); }
 
 private:
     void setPhoneValid(bool valid);
     void setCanLogin(bool can);
-    void setLoggingIn(bool loggingIn);
     void loginAnswered(const std::optional<QVariantMap> &answer);
     void signedIn(const QVariantMap &userInfo);
     void followTopPage();
@@ -101,7 +101,9 @@ private:
     bool m_isPhoneValid = false;
     bool m_canLogin = false;
     QString m_bizId;
-    bool m_loggingIn = false;
+    BusyGuard m_loggingIn{[this] { Q_EMIT loggingInChanged(); }};
+    // The login led away from this page: later taps send nothing.
+    bool m_ledAway = false;
     QPointer<ShakeDetector> m_listening;
 
     STATION_SERVICE(UserService, userService, setUserService)

@@ -18,15 +18,12 @@ StationPage {
     readonly property LoginController controller: Container.put(own) as LoginController
     Component.onCompleted: controller.start(root.arguments)
 
-    readonly property real bandHeight: 175
+    // The band reaches under the status bar.
+    readonly property real bandHeight: 175 + SafeArea.top
 
     Rectangle {
         anchors.fill: parent
         color: "white"
-    }
-
-    FirstFrame {
-        onFirstFrame: root.controller.configEnv()
     }
 
     Shape {
@@ -193,7 +190,7 @@ StationPage {
         objectName: "footer"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 49
+        anchors.bottomMargin: 49 + SafeArea.bottom
         spacing: 4
 
         Image {

@@ -56,11 +56,8 @@ PackageInfo MainTabController::packageInfo() const
     return PackageInfo::current();
 }
 
-void MainTabController::afterFirstFrame()
+void MainTabController::onReady()
 {
-    if (m_checked)
-        return;
-    m_checked = true;
     // The navigation bar is the platform's; here only the status bar's content turns dark.
     if (statusBar())
         statusBar()->setStyle(StatusBar::Style::Dark);

@@ -15,7 +15,7 @@ class StatusBar;
 class UserService;
 
 // The bottom-tab home: which tab is shown, and the update check that runs
-// once the shell has drawn its first frame.
+// once the shell has drawn its first frame (its ready step).
 class MainTabController : public PageController
 {
     Q_OBJECT
@@ -45,8 +45,6 @@ public:
     Q_INVOKABLE static QVariantList shownTabs(bool vehicleEnabled);
     [[nodiscard]] QVariantList tabs() const { return m_tabs; }
 
-    // System bars, then the update check; once per shell.
-    Q_INVOKABLE void afterFirstFrame();
     // Asks the update server about the running build; `done` runs when it has answered or failed.
     void checkUpdate(std::function<void()> done = {});
     // Opens the update dialog for a newer version with a description.
@@ -65,10 +63,11 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the shell's first frame: the system bars, then the update check.
+    void onReady() override;
 
 private:
     int m_tabIndex = 0;
-    bool m_checked = false;
     QVariantList m_tabs;
 
     STATION_SERVICE(Env, env, setEnv)

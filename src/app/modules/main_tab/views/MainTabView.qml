@@ -21,24 +21,7 @@ StationPage {
     readonly property var shownTabs: controller.tabs
     readonly property var allTabs: own.allTabs()
 
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(root.waitForFirstFrame)
-    }
-
-    function waitForFirstFrame() {
-        const window = root.Window.window
-        if (!window) {
-            controller.afterFirstFrame()
-            return
-        }
-        window.frameSwapped.connect(root.firstFrame)
-        window.update()
-    }
-    function firstFrame() {
-        root.Window.window.frameSwapped.disconnect(root.firstFrame)
-        controller.afterFirstFrame()
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Item {
         id: body
@@ -62,7 +45,8 @@ StationPage {
         id: bar
         objectName: "tabBar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: UIUtil.getRealSize(49) + UIUtil.getRealSize(1)
+        // The bar's white reaches under the home indicator; its cells stay above it.
+        height: UIUtil.getRealSize(49) + UIUtil.getRealSize(1) + SafeArea.bottom
         color: "white"
 
         Rectangle {

@@ -1,22 +1,21 @@
 import QtQuick
 import Station
 
-// The update dialog. A tap outside it does nothing; only the close icon,
-// shown unless the update is forced, closes it.
+// The update dialog, over the stack's own dimming. Neither a tap outside it
+// nor a back key or gesture closes it; only the close icon, shown unless the
+// update is forced.
 StationPage {
     id: root
     objectName: "updateDialog"
 
     readonly property MainTabController shell: Container.find("MainTabController") as MainTabController
 
-    Rectangle {
-        anchors.fill: parent
-        color: "#80000000"
-        MouseArea { anchors.fill: parent }
-    }
+    goBack: null
 
     Column {
+        // Centred between the status bar and the home indicator.
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: (SafeArea.top - SafeArea.bottom) / 2
         width: Math.min(300, root.width - 60)
 
         Rectangle {

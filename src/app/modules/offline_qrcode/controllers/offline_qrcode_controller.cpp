@@ -1,5 +1,6 @@
 #include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 
+#include "app/data/models/vehicle_model.h"
 #include "app/utils/common_util.h"
 #include "app/utils/date_util.h"
 #include "build_config.h"
@@ -46,6 +47,8 @@ void OfflineQrcodeController::setBoxNumber(const QString &text)
 
 QString OfflineQrcodeController::caption() const
 {
+    if (m_cabinetValue.isEmpty())
+        return QString::fromUtf16(noCabinetValueHint);
     return m_boxNumber.isEmpty() ? u"请输入货箱号生成开箱码"_s : m_boxNumber + u"号货箱开箱码"_s;
 }
 
@@ -68,9 +71,12 @@ void OfflineQrcodeController::setClock(Clock clock)
 
 void OfflineQrcodeController::setCabinetValue(const QString &value)
 {
+    if (m_cabinetValue == value)
+        return;
     m_cabinetValue = value;
     if (isStarted())
         updateDayCode();
+    Q_EMIT contentChanged();
 }
 
 void OfflineQrcodeController::redraw()

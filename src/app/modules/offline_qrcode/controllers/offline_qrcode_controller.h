@@ -13,14 +13,16 @@
 // on a page left open past midnight.
 //
 // The cabinet value is a build setting. It is never shown or logged; without
-// one there is no code.
+// one there is no code, and the caption says so.
 class OfflineQrcodeController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     // The box number as typed.
     Q_PROPERTY(QString boxNumber READ boxNumber WRITE setBoxNumber NOTIFY contentChanged)
+    // What the code is for, or the hint that there is no cabinet value.
     Q_PROPERTY(QString caption READ caption NOTIFY contentChanged)
+    Q_PROPERTY(bool hasCabinetValue READ hasCabinetValue NOTIFY contentChanged)
     // The QR code's content; empty when there is nothing to draw.
     Q_PROPERTY(QString content READ content NOTIFY contentChanged)
 
@@ -35,6 +37,7 @@ public:
     [[nodiscard]] QString boxNumber() const { return m_boxNumber; }
     void setBoxNumber(const QString &text);
     [[nodiscard]] QString caption() const;
+    [[nodiscard]] bool hasCabinetValue() const { return !m_cabinetValue.isEmpty(); }
     [[nodiscard]] QString content() const;
 
     // For tests: the time source (the device clock by default) and the

@@ -18,28 +18,13 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: "white" }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
-        Text {
-            textFormat: Text.PlainText
-            objectName: "backArrow"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "‹"
-            font.pixelSize: 28 * TextScale.factor
-            color: Theme.text
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.close() }
-        }
-        Text {
-            textFormat: Text.PlainText
-            anchors.centerIn: parent
-            text: "离线开箱"
-            font.pixelSize: 18 * TextScale.factor
-            font.weight: Font.Medium
-            color: Theme.text
-        }
+        title: "离线开箱"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
     }
 
     Row {
@@ -99,7 +84,7 @@ StationPage {
     Item {
         anchors { top: caption.bottom; topMargin: 16; left: parent.left; right: parent.right }
         height: root.width * 0.6
-        visible: root.controller.boxNumber !== ""
+        visible: root.controller.hasCabinetValue && root.controller.boxNumber !== ""
 
         QrCodeView {
             objectName: "offlineQrCode"

@@ -89,7 +89,7 @@ void OrderDetailController::getDetailData()
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
-                             const QJsonObject json = QJsonObject::fromVariantMap(*answer);
+                             const QJsonObject json = answer->object();
                              m_taskModel = TaskModel::fromJson(json);
                              m_detail = OrderDetail::fromJson(json);
                              Q_EMIT detailChanged();
@@ -137,12 +137,11 @@ void OrderDetailController::confirmThen(const QString &question, const QString &
 
 void OrderDetailController::sendChange(const QString &path)
 {
-    if (m_changing)
+    if (!m_changing.take())
         return;
-    m_changing = true;
     HttpUtil(api()).post(path, {{u"orderId"_s, m_taskModel.id.value_or(0)}}, this,
                          [this](const HttpUtil::Answer &answer) {
-                             m_changing = false;
+                             m_changing.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              toast(u"操作完成"_s);

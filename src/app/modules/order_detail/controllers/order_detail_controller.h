@@ -85,7 +85,7 @@ private:
     bool m_abnormal = false;
     bool m_cancelThird = false;
     bool m_goodsCollapsed = true;
-    bool m_changing = false;
+    BusyGuard m_changing;
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

@@ -150,7 +150,8 @@ QVariantList rows(const TaskModel &task, const OrderDetail &d)
     items.append(receiver);
     items.append(row(u"单号"_s, task.serial.value_or(QString()), true));
     items.append(row(u"备注"_s, task.remark.value_or(QString())));
-    if (d.community)
+    // An order outside any community comes with an empty name: no row for it.
+    if (d.community && !d.community->isEmpty())
         items.append(row(u"社区"_s, *d.community));
     if (d.stationName)
         items.append(row(u"站点"_s, *d.stationName));

@@ -34,7 +34,7 @@ StationPage {
         width: parent.width
         title: "订单详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: Navigator.pop()
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {
@@ -55,8 +55,6 @@ StationPage {
                 width: parent.width
                 task: root.controller.task
                 showType: TaskItemShowType.Detail
-                // One card that scrolls with the page needs no picture of its own.
-                layer.enabled: false
             }
 
             // The goods: the first line only while collapsed.

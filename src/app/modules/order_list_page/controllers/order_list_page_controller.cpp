@@ -102,18 +102,11 @@ void OrderListPageController::onInit(const QVariantMap &arguments)
     Q_EMIT titleChanged();
 }
 
-void OrderListPageController::ready()
-{
-    loadOrdersWithPeriod(false);
-}
-
 void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isReload, bool useLoading)
 {
     if (!isPullRefresh)
         setLoadState(LoadState::Loading);
-    if (isReload)
-        ++m_generation;
-    const quint64 generation = m_generation;
+    const AnswerTickets::Ticket load = isReload ? m_tickets.issue(Reload) : m_tickets.latest(Reload);
     const int page = isReload ? 0 : m_nextPage;
 
     QVariantMap fields{{u"pageSize"_s, pageSize}, {u"pageNo"_s, page}};
@@ -127,13 +120,13 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
         fields.insert(u"endTime"_s, *m_endTime);
 
     HttpUtil(api()).post(QString::fromLatin1(listPath), fields, this,
-                         [this, generation, page, isReload](const HttpUtil::Answer &answer) {
+                         [this, load, page, isReload](const HttpUtil::Answer &answer) {
                              if (isReload)
                                  m_refresh->finishRefresh();
                              else
                                  m_refresh->finishLoad();
                              // A later reload has been asked for: its answer decides.
-                             if (generation != m_generation)
+                             if (!m_tickets.isLatest(Reload, load))
                                  return;
                              if (!HttpUtil::succeeded(answer)) {
                                  if (isReload)
@@ -142,8 +135,8 @@ void OrderListPageController::loadOrdersWithPeriod(bool isPullRefresh, bool isRe
                              }
                              setNextPage(page + 1);
                              // An answer without a list has no orders.
-                             const QList<TaskModel> tasks = Records::listFrom<TaskModel>(
-                                 QJsonValue::fromVariant(answer->value(u"orders"_s)));
+                             const QList<TaskModel> tasks =
+                                 Records::listFrom<TaskModel>(answer->json(u"orders"_s));
                              if (isReload)
                                  m_orders->setTasks(tasks);
                              else

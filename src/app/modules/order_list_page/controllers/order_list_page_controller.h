@@ -41,8 +41,6 @@ public:
                                           const std::optional<QString> &startTime,
                                           const std::optional<QString> &endTime);
 
-    // The first load, after the page's first frame.
-    Q_INVOKABLE void ready();
     // A reload asks for page 0, a load-more for nextPage; without isPullRefresh
     // the loading view shows until the answer.
     Q_INVOKABLE void loadOrdersWithPeriod(bool isPullRefresh = true, bool isReload = true,
@@ -58,6 +56,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: the first load.
+    void onReady() override { loadOrdersWithPeriod(false); }
 
 private:
     void setLoadState(LoadState::State state);
@@ -71,6 +71,8 @@ private:
     std::optional<int> m_status;
     std::optional<QString> m_startTime;
     std::optional<QString> m_endTime;
-    // Bumped by every reload: answers of older loads are dropped.
-    quint64 m_generation = 0;
+    // Every reload takes a ticket and a next page joins the latest: answers
+    // of loads an older reload began are dropped.
+    enum Load { Reload };
+    AnswerTickets m_tickets;
 };

@@ -16,10 +16,6 @@ StationPage {
     readonly property OrderListPageController controller: Container.put(own) as OrderListPageController
     Component.onCompleted: controller.start(root.arguments)
 
-    FirstFrame {
-        onFirstFrame: root.controller.ready()
-    }
-
     Rectangle {
         anchors.fill: parent
         color: Theme.background
@@ -31,22 +27,14 @@ StationPage {
         title: root.controller.title
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
-        Item {
+        TopBarIcon {
             objectName: "searchIcon"
             anchors.right: parent.right
             width: 50
-            height: parent.height
-
-            Image {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                sourceSize: Qt.size(72, 72)
-                source: UIUtil.assetUrl("assets/svg/search.svg")
-            }
-            TapHandler { onTapped: root.controller.openSearch() }
+            icon: "assets/svg/search.svg"
+            onTapped: root.controller.openSearch()
         }
     }
 
@@ -54,6 +42,7 @@ StationPage {
         objectName: "orderListState"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         state: root.controller.loadState
         onRetry: root.controller.loadOrdersWithPeriod(true, true, false)

@@ -79,20 +79,13 @@ QString RankingDataController::rateText(const QVariant &rate)
     return text;
 }
 
-QString RankingDataController::historyChoice() const
-{
-    if (isCustomRange())
-        return u"custom:"_s + dayText(m_startDate) + u'/' + dayText(m_endDate);
-    return u"period:"_s + QString::number(m_periodIndex);
-}
-
 void RankingDataController::postHistory(const QVariantMap &fields, bool useLoading)
 {
-    const QString choice = historyChoice();
+    const AnswerTickets::Ticket ticket = m_tickets.issue(History);
     HttpUtil(api()).post(QString::fromLatin1(historyPath), fields, this,
-                         [this, choice](const HttpUtil::Answer &answer) {
+                         [this, ticket](const HttpUtil::Answer &answer) {
                              // A late answer for an earlier choice must not overwrite the one shown.
-                             if (HttpUtil::succeeded(answer) && choice == historyChoice())
+                             if (HttpUtil::succeeded(answer) && m_tickets.isLatest(History, ticket))
                                  applyHistory(*answer);
                          },
                          {.useLoading = useLoading});
@@ -130,22 +123,23 @@ void RankingDataController::loadOrdersWith(const QString &startText, const QStri
 
 void RankingDataController::fetchRankingWithPeriod(int periodIndex, int rankIndex)
 {
-    HttpUtil(api()).post(
-        QString::fromLatin1(rankingPath), {{u"period"_s, periodIndex + 1}, {u"type"_s, rankIndex + 1}}, this,
-        [this, periodIndex, rankIndex](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer) || periodIndex != m_periodIndex || rankIndex != m_rankIndex)
-                return;
-            QVariantList rows;
-            for (const QVariant &entry : answer->value(u"rankings"_s).toList()) {
-                const QVariantMap row = entry.toMap();
-                rows.append(QVariantMap{{u"ranking"_s, row.value(u"ranking"_s)},
-                                        {u"name"_s, row.value(u"name"_s)},
-                                        {u"taskCount"_s, row.value(u"taskCount"_s)},
-                                        {u"onTimeRate"_s, row.value(u"onTimeRate"_s)}});
-            }
-            m_rankings = rows;
-            Q_EMIT rankingsChanged();
-        });
+    const AnswerTickets::Ticket ticket = m_tickets.issue(Ranking);
+    HttpUtil(api()).post(QString::fromLatin1(rankingPath),
+                         {{u"period"_s, periodIndex + 1}, {u"type"_s, rankIndex + 1}}, this,
+                         [this, ticket](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(Ranking, ticket))
+                                 return;
+                             QVariantList rows;
+                             for (const QVariant &entry : answer->value(u"rankings"_s).toList()) {
+                                 const QVariantMap row = entry.toMap();
+                                 rows.append(QVariantMap{{u"ranking"_s, row.value(u"ranking"_s)},
+                                                         {u"name"_s, row.value(u"name"_s)},
+                                                         {u"taskCount"_s, row.value(u"taskCount"_s)},
+                                                         {u"onTimeRate"_s, row.value(u"onTimeRate"_s)}});
+                             }
+                             m_rankings = rows;
+                             Q_EMIT rankingsChanged();
+                         });
 }
 
 void RankingDataController::onPeriodChanged(int index)
@@ -154,6 +148,8 @@ void RankingDataController::onPeriodChanged(int index)
     Q_EMIT periodIndexChanged();
     m_onTimeRates.clear();
     m_rankings.clear();
+    // A custom range shows no ranking: one still on its way is late too.
+    m_tickets.drop(Ranking);
     Q_EMIT countsChanged();
     Q_EMIT rankingsChanged();
     if (index >= customRangeIndex) {
@@ -174,6 +170,7 @@ void RankingDataController::onTapRankTitle(int index)
 void RankingDataController::onPageChanged(int index)
 {
     m_rankings.clear();
+    m_tickets.drop(Ranking);
     Q_EMIT rankingsChanged();
     if (!isCustomRange())
         fetchRankingWithPeriod(m_periodIndex, index);

@@ -107,7 +107,6 @@ protected:
 private:
     void postHistory(const QVariantMap &fields, bool useLoading);
     void applyHistory(const QVariantMap &answer);
-    [[nodiscard]] QString historyChoice() const;
 
     QStringList m_periodTitles;
     QStringList m_rankTitles;
@@ -124,6 +123,9 @@ private:
     QVariantList m_rankings;
     QDateTime m_startDate = QDateTime::currentDateTime();
     QDateTime m_endDate = m_startDate;
+    // Every choice of period, range or rank sends anew: only the latest answer of each kind is shown.
+    enum Load { History, Ranking };
+    AnswerTickets m_tickets;
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Env, env, setEnv)

@@ -22,20 +22,13 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: "#FFF5F5F5" }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
-        Text {
-            textFormat: Text.PlainText
-            objectName: "backArrow"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            text: "‹"
-            font.pixelSize: 28 * TextScale.factor
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Navigator.pop() }
-        }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "配送统计"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
+        title: "配送统计"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
     }
 
     Row {

@@ -7,6 +7,7 @@
 #include "app/utils/url_util.h"
 #include "app/widgets/order_card.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
@@ -18,19 +19,19 @@ Q_LOGGING_CATEGORY(lcBoard, "station.board")
 
 namespace {
 
-template<class R> QList<R> recordsOf(const QVariant &entries)
+template<class R> QList<R> recordsOf(const QJsonValue &entries)
 {
     QList<R> records;
-    const QVariantList list = entries.toList();
+    const QJsonArray list = entries.toArray();
     records.reserve(list.size());
-    for (const QVariant &entry : list) {
-        if (entry.typeId() != QMetaType::QVariantMap)
+    for (const QJsonValue &entry : list) {
+        if (!entry.isObject())
             continue;
         if constexpr (std::is_same_v<R, VehicleStateModel>) {
-            if (auto banner = R::fromJson(QJsonObject::fromVariantMap(entry.toMap())))
+            if (auto banner = R::fromJson(entry.toObject()))
                 records.append(std::move(*banner));
         } else {
-            records.append(R::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+            records.append(R::fromJson(entry.toObject()));
         }
     }
     return records;
@@ -94,18 +95,16 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
         return;
     setPageNo(isPullRefresh ? 0 : m_pageNo + 1);
     const OrderStatus requested = m_status;
-    const quint64 request = ++m_latestRequest;
+    const AnswerTickets::Ticket request = m_tickets.issue(List);
     m_loading = true;
     HttpUtil(api()).post(
         QString::fromLatin1(listPath),
         {{u"pageNo"_s, m_pageNo}, {u"pageSize"_s, pageSize}, {u"status"_s, statusCode(requested)}}, this,
         [this, requested, request, isPullRefresh](const HttpUtil::Answer &answer) {
             // Only the latest request answers for the tab on screen.
-            if (request != m_latestRequest)
+            if (!m_tickets.isLatest(List, request))
                 return;
             m_loading = false;
-            if (requested != m_status)
-                return;
             if (!HttpUtil::succeeded(answer)) {
                 setLoadState(LoadState::Error);
                 return;
@@ -115,10 +114,10 @@ void RealTimeOrdersController::fetchData(bool isPullRefresh)
         {.useLoading = m_loadState != LoadState::Loading});
 }
 
-void RealTimeOrdersController::applyAnswer(OrderStatus status, bool isPullRefresh, const QVariantMap &answer)
+void RealTimeOrdersController::applyAnswer(OrderStatus status, bool isPullRefresh, const HttpAnswer &answer)
 {
-    const QVariant orders = answer.value(u"orders"_s);
-    if (orders.typeId() != QMetaType::QVariantList) {
+    const QJsonValue orders = answer.json(u"orders"_s);
+    if (!orders.isArray()) {
         qCWarning(lcBoard) << "list answer without orders for status" << statusCode(status);
         setLoadState(LoadState::Error);
         return;
@@ -126,7 +125,7 @@ void RealTimeOrdersController::applyAnswer(OrderStatus status, bool isPullRefres
     TaskListModel *target = list(status);
     QList<TaskModel> tasks = recordsOf<TaskModel>(orders);
     if (isVehicleTab(status)) {
-        m_vehicleStates = orderBanners(recordsOf<VehicleStateModel>(answer.value(u"vehicles"_s)));
+        m_vehicleStates = orderBanners(recordsOf<VehicleStateModel>(answer.json(u"vehicles"_s)));
         target->setTasks(std::move(tasks));
         m_vehicleCards->rebuild(m_vehicleStates, target);
     } else if (isPullRefresh) {
@@ -198,7 +197,8 @@ void RealTimeOrdersController::goToDetail(int row)
     // A detail page still registered would keep the order it showed.
     if (container())
         container()->remove(u"OrderDetailController"_s);
-    navigator()->to(Page::OrderDetail, arguments);
+    // The detail closes with true once it dispatched, finished or cancelled the order.
+    navigator()->to(Page::OrderDetail, arguments, reloadWhen(true));
 }
 
 void RealTimeOrdersController::dispatchOrder(int row)
@@ -226,14 +226,13 @@ void RealTimeOrdersController::rebindRider(int row)
     const qint64 orderId = *task->id;
     DialogUtil::showDialog(navigator(), u"确认要将 "_s + task->title.value_or(QString()) + u" 派回台面？"_s,
                            {.onConfirm = [self = QPointer(this), orderId] {
-                               if (!self || self->m_rescheduling)
+                               if (!self || !self->m_rescheduling.take())
                                    return;
-                               self->m_rescheduling = true;
                                HttpUtil(self->api())
                                    .post(QString::fromLatin1(reschedulePath),
                                          {{u"orderId"_s, orderId}, {u"notAutoDispatchTo"_s, 1}}, self,
                                          [self](const HttpUtil::Answer &answer) {
-                                             self->m_rescheduling = false;
+                                             self->m_rescheduling.release();
                                              if (HttpUtil::succeeded(answer))
                                                  self->fetchData(true);
                                          },

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QVariantList>
 
+class HttpAnswer;
 class UrlUtil;
 
 // The real-time order board: the tabs of the status group it was opened for,
@@ -105,7 +106,7 @@ private:
     void dealWithStatus(OrderStatus status);
     void setLoadState(LoadState::State state);
     void setPageNo(int pageNo);
-    void applyAnswer(OrderStatus status, bool isPullRefresh, const QVariantMap &answer);
+    void applyAnswer(OrderStatus status, bool isPullRefresh, const HttpAnswer &answer);
     [[nodiscard]] const TaskModel *taskAt(int row) const;
     // A handler that reloads from page 0 when the page closes with true, or always.
     [[nodiscard]] std::function<void(const QVariant &)> reloadWhen(bool onlyOnTrue);
@@ -119,10 +120,11 @@ private:
     VehicleCardModel *m_vehicleCards;
     LoadState::State m_loadState = LoadState::Success;
     int m_pageNo = 0;
-    // Only the answer to the latest list request is applied.
-    quint64 m_latestRequest = 0;
+    // Only the answer to the latest list request is applied (every tab change sends one).
+    enum Load { List };
+    AnswerTickets m_tickets;
     bool m_loading = false;
-    bool m_rescheduling = false;
+    BusyGuard m_rescheduling;
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)
 };

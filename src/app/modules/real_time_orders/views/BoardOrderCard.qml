@@ -17,6 +17,8 @@ Item {
     readonly property bool showsButler: parts.butler
     readonly property bool showsRider: (task.riderName ?? "") !== ""
     readonly property bool showsCommunity: parts.community && (task.community ?? "") !== ""
+    // The lower row, and the divider above it, only when the row has something to show.
+    readonly property bool showsLowerRow: showsButler || showsRider || showsCommunity || action !== ""
 
     objectName: "orderCard" + index
     implicitHeight: 8 + card.height
@@ -27,9 +29,6 @@ Item {
         width: root.width
         height: lower.y + lower.height + 8
         color: "white"
-        // One picture per card while it scrolls, drawn again only when its
-        // content changes; the card is opaque, so the picture needs no alpha.
-        layer.enabled: true
 
         TapHandler { onTapped: root.controller.goToDetail(root.index) }
 
@@ -40,6 +39,7 @@ Item {
         }
         CommonItemBody {
             id: body
+            objectName: "orderBody"
             y: header.height
             width: parent.width
             task: root.task
@@ -49,7 +49,7 @@ Item {
         Rectangle {
             id: divider
             objectName: "divider"
-            visible: root.parts.divider
+            visible: root.parts.divider && root.showsLowerRow
             x: 15
             y: body.y + body.height + 8
             width: parent.width - 30
@@ -59,10 +59,12 @@ Item {
 
         Item {
             id: lower
+            objectName: "lowerRow"
+            visible: root.showsLowerRow
             x: 15
-            y: divider.y + 8
+            y: visible ? divider.y + 8 : body.y + body.height
             width: parent.width - 30
-            height: Math.max(36, people.height)
+            height: visible ? Math.max(36, people.height) : 0
 
             Row {
                 id: people

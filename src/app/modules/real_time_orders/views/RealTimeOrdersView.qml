@@ -27,60 +27,28 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: "#FFF5F5F5" }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
+        title: root.controller.title
+        titleName: "boardTitle"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
 
-        Item {
-            objectName: "backArrow"
-            width: 48
-            height: parent.height
-            Image {
-                anchors.centerIn: parent
-                width: 22
-                height: 22
-                sourceSize: Qt.size(66, 66)
-                source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            }
-            TapHandler { onTapped: root.controller.close() }
-        }
-        Text {
-            textFormat: Text.PlainText
-            objectName: "boardTitle"
-            anchors.centerIn: parent
-            text: root.controller.title
-            color: Theme.text
-            font.pixelSize: 18 * TextScale.factor
-        }
-        Row {
+        TopBarIcon {
+            objectName: "searchIcon"
             anchors.right: parent.right
             anchors.rightMargin: 4
-            height: parent.height
-
-            Repeater {
-                model: [{ name: "scanIcon", icon: "assets/svg/scan.svg" },
-                        { name: "searchIcon", icon: "assets/svg/search.svg" }]
-                delegate: Item {
-                    id: action
-                    required property var modelData
-                    required property int index
-                    objectName: modelData.name
-                    width: 44
-                    height: parent.height
-                    Image {
-                        anchors.centerIn: parent
-                        width: 24
-                        height: 24
-                        sourceSize: Qt.size(72, 72)
-                        source: UIUtil.assetUrl(action.modelData.icon)
-                    }
-                    TapHandler {
-                        onTapped: action.index === 0 ? root.controller.openScan() : root.controller.openSearch()
-                    }
-                }
-            }
+            icon: "assets/svg/search.svg"
+            onTapped: root.controller.openSearch()
+        }
+        TopBarIcon {
+            objectName: "scanIcon"
+            anchors.right: parent.right
+            anchors.rightMargin: 48
+            icon: "assets/svg/scan.svg"
+            onTapped: root.controller.openScan()
         }
     }
 
@@ -138,6 +106,8 @@ StationPage {
         objectName: "tabPages"
         anchors.top: tabBar.bottom
         anchors.bottom: parent.bottom
+        // The cards end above the home indicator; the page's grey fills the inset.
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         onCurrentIndexChanged: {

@@ -34,8 +34,7 @@ void RecordTransferController::fetchData()
             if (!HttpUtil::succeeded(answer))
                 return;
             QList<QVariant> rows;
-            for (const VehicleModel &vehicle :
-                 Records::listFrom<VehicleModel>(QJsonValue::fromVariant(answer->value(u"vehicles"_s)))) {
+            for (const VehicleModel &vehicle : Records::listFrom<VehicleModel>(answer->json(u"vehicles"_s))) {
                 if (vehicle.id != m_currentVehicleId)
                     rows.append(QVariant::fromValue(vehicle));
             }

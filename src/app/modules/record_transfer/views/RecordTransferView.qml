@@ -22,13 +22,14 @@ StationPage {
         width: parent.width
         title: "转移车辆"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {
         objectName: "candidateList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         bottomMargin: confirmButton.height + 15
         clip: true

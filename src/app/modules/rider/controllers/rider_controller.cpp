@@ -11,5 +11,6 @@ StatusListController::Member RiderController::member() const
     m.listKey = u"riders"_s;
     m.detailPage = Page::RiderDetailWithMap;
     m.detailArgument = u"rider"_s;
+    m.userType = 1;
     return m;
 }

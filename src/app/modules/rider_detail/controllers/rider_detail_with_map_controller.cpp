@@ -30,11 +30,6 @@ RiderDetailWithMapController::RiderDetailWithMapController(QObject *parent)
     connect(&m_mask, &MapMaskDelay::changed, this, &RiderDetailWithMapController::showMaskChanged);
 }
 
-void RiderDetailWithMapController::onReady()
-{
-    fetchDetail();
-}
-
 void RiderDetailWithMapController::onMapCreated(MapController *controller)
 {
     if (!controller)
@@ -62,16 +57,16 @@ void RiderDetailWithMapController::fetchDetail()
 {
     if (!rider().id)
         return;
-    const quint64 load = ++m_load;
+    const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     HttpUtil(api()).post(u"/user/detail"_s, {{u"userId"_s, *rider().id}}, this,
                          [this, load](const HttpUtil::Answer &answer) {
-                             if (load == m_load && HttpUtil::succeeded(answer))
+                             if (m_tickets.isLatest(Detail, load) && HttpUtil::succeeded(answer))
                                  takeDetail(*answer, load);
                          },
                          {.useLoading = true});
 }
 
-void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, quint64 load)
+void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, AnswerTickets::Ticket load)
 {
     const QVariant location = answer.value(u"location"_s);
     if (!location.canConvert<QVariantMap>() || location.isNull())
@@ -94,17 +89,16 @@ void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, quint64
 
     HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, *rider().id}}, this,
                          [this, load](const HttpUtil::Answer &plan) {
-                             if (load == m_load)
-                                 takePlan(plan, load);
+                             if (m_tickets.isLatest(Detail, load))
+                                 takePlan(plan);
                          },
                          {.useLoading = true});
 }
 
-void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer, quint64)
+void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer)
 {
     if (HttpUtil::succeeded(answer)) {
-        m_missionPlans =
-            Records::listFrom<MissionPlan>(QJsonValue::fromVariant(answer->value(u"missionPlanVOS"_s)));
+        m_missionPlans = Records::listFrom<MissionPlan>(answer->json(u"missionPlanVOS"_s));
         if (!m_missionPlans.isEmpty()) {
             MapPolyline route;
             route.id = routeId;

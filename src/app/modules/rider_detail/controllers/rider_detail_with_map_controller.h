@@ -53,8 +53,6 @@ public:
     void setPixelRatio(qreal ratio) { m_pixelRatio = ratio; }
     [[nodiscard]] qreal pixelRatio() const { return m_pixelRatio; }
 
-    // After the first frame: the first load.
-    Q_INVOKABLE void onReady();
     // Loads the rider's position, then the plan, and redraws the map.
     Q_INVOKABLE void fetchDetail();
     // The map view is ready: 60 frames per second, the mask lifted, the camera on the rider.
@@ -71,9 +69,13 @@ Q_SIGNALS:
     void markersChanged();
     void polylinesChanged();
 
+protected:
+    // After the page's first frame: the first load.
+    void onReady() override { fetchDetail(); }
+
 private:
-    void takeDetail(const QVariantMap &answer, quint64 load);
-    void takePlan(const HttpUtil::Answer &answer, quint64 load);
+    void takeDetail(const QVariantMap &answer, AnswerTickets::Ticket load);
+    void takePlan(const HttpUtil::Answer &answer);
     void addStop(int number, const MissionPlan &point);
     void addDistanceMarker(int number);
     void publish();
@@ -88,6 +90,7 @@ private:
     QHash<QString, qint64> m_stopOrders;
     std::optional<Location> m_riderLocation;
     qreal m_pixelRatio;
-    // Counts loads begun; an answer of an older one is dropped.
-    quint64 m_load = 0;
+    // The detail load and its plan: an answer to an older load is dropped.
+    enum Load { Detail };
+    AnswerTickets m_tickets;
 };

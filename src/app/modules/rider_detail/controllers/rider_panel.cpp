@@ -7,6 +7,7 @@
 #include "app/utils/role_switch.h"
 #include "app/utils/url_util.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -36,17 +37,16 @@ void RiderPanel::changed()
     RecordRedraw::redrawAll();
 }
 
-void RiderPanel::sendConfig(QVariantMap form, bool *busy, std::function<void(RiderModel &)> apply)
+void RiderPanel::sendConfig(QVariantMap form, std::function<void(RiderModel &)> apply)
 {
-    if (*busy || !rider().id)
+    if (!rider().id || !m_config.take())
         return;
-    *busy = true;
     form.insert(u"userId"_s, *rider().id);
     form.insert(u"maxOrderCount"_s, form.value(u"maxOrderCount"_s, rider().maxOrderCount.value_or(0)));
     HttpUtil(m_page->api())
         .post(u"/shop/user/update_config"_s, form, this,
-              [this, busy, apply = std::move(apply)](const HttpUtil::Answer &answer) {
-                  *busy = false;
+              [this, apply = std::move(apply)](const HttpUtil::Answer &answer) {
+                  m_config.release();
                   if (!HttpUtil::succeeded(answer))
                       return;
                   apply(*m_rider);
@@ -57,14 +57,12 @@ void RiderPanel::sendConfig(QVariantMap form, bool *busy, std::function<void(Rid
 
 void RiderPanel::sendTake(qint64 value)
 {
-    sendConfig({{u"maxOrderCount"_s, value}}, &m_takeBusy,
-               [value](RiderModel &r) { r.maxOrderCount = value; });
+    sendConfig({{u"maxOrderCount"_s, value}}, [value](RiderModel &r) { r.maxOrderCount = value; });
 }
 
 void RiderPanel::sendTransfer(qint64 value)
 {
-    sendConfig({{u"maxTransferCount"_s, value}}, &m_transferBusy,
-               [value](RiderModel &r) { r.maxTransferCount = value; });
+    sendConfig({{u"maxTransferCount"_s, value}}, [value](RiderModel &r) { r.maxTransferCount = value; });
 }
 
 void RiderPanel::switchUserType()
@@ -78,8 +76,7 @@ void RiderPanel::switchUserType()
 
 void RiderPanel::setPartTime(bool partTime)
 {
-    sendConfig({{u"isPartTime"_s, partTime}}, &m_typeBusy,
-               [partTime](RiderModel &r) { r.isPartTime = partTime; });
+    sendConfig({{u"isPartTime"_s, partTime}}, [partTime](RiderModel &r) { r.isPartTime = partTime; });
 }
 
 void RiderPanel::finishDispatch()
@@ -113,6 +110,11 @@ void RiderPanel::offlineRider(std::function<void()> done)
                   [self, done](const HttpUtil::Answer &answer) {
                       if (!self || !HttpUtil::succeeded(answer))
                           return;
+                      // Offline is resting, from now; the list the rider came from moves them.
+                      self->m_rider->workingState = restingState;
+                      self->m_rider->workingStateTime = QDateTime::currentSecsSinceEpoch();
+                      self->m_page->setResult(true);
+                      self->changed();
                       if (self->m_page->commonUtil())
                           self->m_page->commonUtil()->showToast(u"强制下线成功！"_s);
                       if (done)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/models/rider_model.h"
+#include "app/modules/page_controller.h"
 #include "app/modules/status_list/status_list_model.h"
 
 #include <QObject>
@@ -11,15 +12,16 @@
 
 #include <functional>
 
-class PageController;
 class RoleSwitch;
 class UrlUtil;
 
 // What both rider detail pages do to the rider: the two limits, the work
 // type, the role, ending the dispatch wait, forcing offline and the phone
 // call. Changes are made in place on the record the rider list shares, then
-// every list is asked to redraw. A limit or type control sends nothing more
-// while its request runs, and takes the value it sent once the server accepts it.
+// every list is asked to redraw. The two limits and the type are one update
+// of the rider's settings, which sends every limit: while one change runs the
+// panel sends no other (it would send the limit not yet confirmed), and a change
+// takes the value it sent once the server accepts it.
 class RiderPanel : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ class RiderPanel : public QObject
 public:
     static constexpr int minLimit = 1;
     static constexpr int maxLimit = 10;
+    // The work state of a person who is offline (休息中).
+    static constexpr qint64 restingState = 0;
 
     explicit RiderPanel(PageController *page);
 
@@ -46,16 +50,16 @@ public:
     void switchUserType();
     void setPartTime(bool partTime);
     void finishDispatch();
-    // Asks, then forces the rider offline; `done` runs after a success.
+    // Asks, then forces the rider offline: the record turns resting and the
+    // page closes with true, for its list. `done` runs after a success.
     void offlineRider(std::function<void()> done);
     void showRoleDrop();
     // Asks to confirm turning the rider into `userType` (1 rider, 2 loader, 3 butler), then sends it.
     void switchRole(int userType);
     void callRider();
 
-    [[nodiscard]] bool takeBusy() const { return m_takeBusy; }
-    [[nodiscard]] bool transferBusy() const { return m_transferBusy; }
-    [[nodiscard]] bool typeBusy() const { return m_typeBusy; }
+    // A change of the limits or the type is on its way.
+    [[nodiscard]] bool configBusy() const { return m_config.isBusy(); }
 
     // The countdown of the waiting banner for an end time in epoch seconds:
     // "1分" from a minute, "59秒" below, "超时1分" once past. `remainPrefix`
@@ -70,14 +74,12 @@ Q_SIGNALS:
 private:
     void sendTake(qint64 value);
     void sendTransfer(qint64 value);
-    void sendConfig(QVariantMap form, bool *busy, std::function<void(RiderModel &)> apply);
+    void sendConfig(QVariantMap form, std::function<void(RiderModel &)> apply);
     void changed();
 
     PageController *m_page;
     UrlUtil *m_urlUtil = nullptr;
     SharedRecord<RiderModel> m_rider = std::make_shared<RiderModel>();
-    bool m_takeBusy = false;
-    bool m_transferBusy = false;
-    bool m_typeBusy = false;
+    BusyGuard m_config;
     RoleSwitch *m_roleSwitch;
 };

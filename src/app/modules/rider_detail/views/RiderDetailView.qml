@@ -27,7 +27,7 @@ StationPage {
         width: parent.width
         title: "骑手详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {

@@ -13,10 +13,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property RiderDetailWithMapController controller: Container.put(own) as RiderDetailWithMapController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(controller.onReady)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent
@@ -29,7 +26,7 @@ StationPage {
         width: parent.width
         title: "骑手详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         Text {
             textFormat: Text.PlainText
@@ -82,6 +79,9 @@ StationPage {
             id: sheet
             objectName: "riderSheet"
             anchors.fill: parent
+            // The stops are parts of the whole page, top bar included.
+            referenceHeight: root.height
+            list: panel
             positions: [0.45, 0.6]
             curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 }]
             initialIndex: 0
@@ -155,6 +155,7 @@ StationPage {
                 anchors.fill: parent
                 color: "white"
                 RiderPanelView {
+                    id: panel
                     objectName: "riderPanel"
                     anchors.fill: parent
                     controller: root.controller

@@ -49,7 +49,7 @@ std::optional<QString> SearchPageController::getClipboardData()
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-void SearchPageController::ready()
+void SearchPageController::offerClipboard()
 {
     // Offered as it stands: an order number copied with blanks keeps them.
     if (const std::optional<QString> text = getClipboardData())
@@ -58,14 +58,13 @@ void SearchPageController::ready()
 
 void SearchPageController::searchWithKey(const QString &text)
 {
-    const quint64 search = ++m_latestSearch;
+    const AnswerTickets::Ticket search = m_tickets.issue(Search);
     HttpUtil(api()).post(QString::fromLatin1(searchPath), {{u"s"_s, text}}, this,
                          [this, search](const HttpUtil::Answer &answer) {
-                             if (search != m_latestSearch || !HttpUtil::succeeded(answer))
+                             if (!m_tickets.isLatest(Search, search) || !HttpUtil::succeeded(answer))
                                  return;
                              // An answer without a list found nothing.
-                             m_tasks->setTasks(Records::listFrom<TaskModel>(
-                                 QJsonValue::fromVariant(answer->value(u"tasks"_s))));
+                             m_tasks->setTasks(Records::listFrom<TaskModel>(answer->json(u"tasks"_s)));
                          },
                          {.useLoading = true});
 }

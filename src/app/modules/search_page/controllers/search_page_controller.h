@@ -31,8 +31,8 @@ public:
     // The clipboard's plain text; nothing when it holds none.
     [[nodiscard]] static std::optional<QString> getClipboardData();
 
-    // After the first frame: offers the clipboard's text to the field.
-    Q_INVOKABLE void ready();
+    // Offers the clipboard's text to the field (the page's ready step).
+    void offerClipboard();
     // Searches `text` as it stands; a later search's answer replaces an earlier one's.
     Q_INVOKABLE void searchWithKey(const QString &text);
     Q_INVOKABLE void openTask(int index);
@@ -42,8 +42,12 @@ Q_SIGNALS:
     // The field is to show `text`, its cursor at the end.
     void fieldFilled(const QString &text);
 
+protected:
+    void onReady() override { offerClipboard(); }
+
 private:
     QString m_searchText;
     TaskListModel *m_tasks;
-    quint64 m_latestSearch = 0;
+    enum Load { Search };
+    AnswerTickets m_tickets;
 };

@@ -16,13 +16,7 @@ StationPage {
     }
     readonly property SearchPageController controller: Container.put(own) as SearchPageController
     Component.onCompleted: controller.start(root.arguments)
-
-    FirstFrame {
-        onFirstFrame: {
-            field.forceActiveFocus()
-            root.controller.ready()
-        }
-    }
+    onReady: field.forceActiveFocus()
 
     Connections {
         target: root.controller
@@ -41,14 +35,14 @@ StationPage {
         id: header
         objectName: "searchHeader"
         width: parent.width
-        height: 20 + field.height + 20
+        height: SafeArea.top + 20 + field.height + 20
         color: "white"
 
         TextField {
             id: field
             objectName: "searchField"
             x: 15
-            y: 20
+            y: SafeArea.top + 20
             width: cancel.x - 10 - x
             height: UIUtil.getRealSize(36)
             focus: true

@@ -30,14 +30,6 @@ QVariant SelectButlerController::selectedId() const
     return idVariant(m_selectedButler.id);
 }
 
-void SelectButlerController::ready()
-{
-    if (m_readied)
-        return;
-    m_readied = true;
-    fetchData();
-}
-
 void SelectButlerController::fetchData()
 {
     HttpUtil(api()).post(QString::fromLatin1(listPath), {}, this,
@@ -45,8 +37,7 @@ void SelectButlerController::fetchData()
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              QList<QVariant> handles;
-                             const auto list = Records::listFrom<RiderModel>(
-                                 QJsonValue::fromVariant(answer->value(u"butlers"_s)));
+                             const auto list = Records::listFrom<RiderModel>(answer->json(u"butlers"_s));
                              for (const RiderModel &butler : list)
                                  handles.append(QVariant::fromValue(std::make_shared<RiderModel>(butler)));
                              m_butlers.replace(std::move(handles));
@@ -65,15 +56,14 @@ void SelectButlerController::selectButler(int row)
 
 void SelectButlerController::rebindButler()
 {
-    if (!m_selectedButler.id || m_assigning || m_assigned)
+    if (!m_selectedButler.id || m_assigned || !m_assigning.take())
         return;
-    m_assigning = true;
     QVariantMap fields{{u"butlerId"_s, *m_selectedButler.id}};
     // An order without an id sends an empty field; the server refuses it.
     fields.insert(u"orderId"_s, idVariant(m_model.id));
     HttpUtil(api()).post(QString::fromLatin1(assignPath), fields, this,
                          [this](const HttpUtil::Answer &answer) {
-                             m_assigning = false;
+                             m_assigning.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              m_assigned = true;

@@ -29,10 +29,8 @@ public:
     [[nodiscard]] QVariant selectedId() const;
     [[nodiscard]] bool canConfirm() const { return m_selectedButler.id.has_value(); }
     [[nodiscard]] const TaskModel &model() const { return m_model; }
-    [[nodiscard]] bool isAssigning() const { return m_assigning; }
+    [[nodiscard]] bool isAssigning() const { return m_assigning.isBusy(); }
 
-    // Runs once after the page's first frame.
-    Q_INVOKABLE void ready();
     Q_INVOKABLE void fetchData();
     // A tap on a row chooses its butler; a second tap keeps it chosen.
     Q_INVOKABLE void selectButler(int row);
@@ -44,12 +42,13 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: the butlers.
+    void onReady() override { fetchData(); }
 
 private:
     StatusListModel m_butlers;
     RiderModel m_selectedButler;
     TaskModel m_model;
-    bool m_readied = false;
-    bool m_assigning = false;
+    BusyGuard m_assigning;
     bool m_assigned = false;
 };

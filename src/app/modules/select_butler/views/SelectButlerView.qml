@@ -12,10 +12,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property SelectButlerController controller: Container.put(own) as SelectButlerController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(controller.ready)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent
@@ -28,13 +25,14 @@ StationPage {
         title: "选择管家"
         titleColor: "#FF333333"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     ListView {
         objectName: "butlerList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         model: root.controller.butlers
@@ -94,7 +92,7 @@ StationPage {
     Rectangle {
         objectName: "confirmButton"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 15
+        anchors.bottomMargin: 15 + SafeArea.bottom
         x: 15
         width: parent.width - 30
         height: 50

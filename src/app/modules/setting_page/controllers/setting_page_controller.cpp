@@ -32,22 +32,25 @@ QString SettingPageController::shopText() const
     return u"当前门店  "_s + (user && user->shopName ? *user->shopName : u"暂无门店"_s);
 }
 
+bool SettingPageController::awaitsReview() const
+{
+    const UserService *users = userService();
+    return !users || !users->isSignedIn() || users->isInReview();
+}
+
 bool SettingPageController::showsCommunityManage() const
 {
     const bool vehicles = env() && env()->isVehicleEnabled();
-    return vehicles && userType() != vehicleManager;
+    return vehicles && userType() != vehicleManager && !awaitsReview();
 }
 
 bool SettingPageController::showsArrangement() const
 {
-    return userType() != vehicleManager;
+    return userType() != vehicleManager && !awaitsReview();
 }
 
-void SettingPageController::ready()
+void SettingPageController::onReady()
 {
-    if (m_readied)
-        return;
-    m_readied = true;
     getVersion();
     checkUpdate();
 }
@@ -85,19 +88,19 @@ void SettingPageController::checkUpdate()
 
 void SettingPageController::goSwitchShop()
 {
-    if (navigator())
+    if (navigator() && !awaitsReview())
         navigator()->to(Page::ShopSwitch);
 }
 
 void SettingPageController::goCommunityManage()
 {
-    if (navigator())
+    if (navigator() && !awaitsReview())
         navigator()->to(Page::CommunityManage);
 }
 
 void SettingPageController::goArrangement()
 {
-    if (navigator())
+    if (navigator() && !awaitsReview())
         navigator()->to(Page::ArrangementList);
 }
 
@@ -115,7 +118,7 @@ void SettingPageController::openStore()
 
 void SettingPageController::logout()
 {
-    if (m_loggingOut)
+    if (m_loggingOut.isBusy())
         return;
     DialogUtil::showDialog(navigator(), u"提示"_s,
                            {.content = u"确定要退出登录吗?"_s, .onConfirm = [self = QPointer(this)] {
@@ -126,13 +129,12 @@ void SettingPageController::logout()
 
 void SettingPageController::sendLogout()
 {
-    if (m_loggingOut)
+    if (!m_loggingOut.take())
         return;
-    m_loggingOut = true;
     HttpUtil(api()).post(u"/user/logout"_s, {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
-                                 m_loggingOut = false;
+                                 m_loggingOut.release();
                                  return;
                              }
                              if (session())

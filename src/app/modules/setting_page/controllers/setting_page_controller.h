@@ -11,7 +11,8 @@ class UrlUtil;
 class UserService;
 
 // The settings page: the shop and the rows that depend on the user, the app's
-// version with its update mark, and the logout.
+// version with its update mark, and the logout. While the account awaits its
+// review the station's rows are neither shown nor opened.
 class SettingPageController : public PageController
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ class SettingPageController : public PageController
     Q_PROPERTY(QString buildNumber READ buildNumber NOTIFY versionChanged)
     Q_PROPERTY(bool newVersion READ newVersion NOTIFY newVersionChanged)
     Q_PROPERTY(QString shopText READ shopText NOTIFY servicesChanged)
+    // An account under review, or nobody after a sign-in refused for review:
+    // only what a signed-out user may do (logout, account deletion, the version).
+    Q_PROPERTY(bool awaitsReview READ awaitsReview NOTIFY servicesChanged)
+    Q_PROPERTY(bool showsShop READ showsShop NOTIFY servicesChanged)
     Q_PROPERTY(bool showsCommunityManage READ showsCommunityManage NOTIFY servicesChanged)
     Q_PROPERTY(bool showsArrangement READ showsArrangement NOTIFY servicesChanged)
 
@@ -39,11 +44,11 @@ public:
 
     // "当前门店  " and the shop name, or "暂无门店".
     [[nodiscard]] QString shopText() const;
+    [[nodiscard]] bool awaitsReview() const;
+    [[nodiscard]] bool showsShop() const { return !awaitsReview(); }
     [[nodiscard]] bool showsCommunityManage() const;
     [[nodiscard]] bool showsArrangement() const;
 
-    // Runs once after the page's first frame.
-    Q_INVOKABLE void ready();
     Q_INVOKABLE void getVersion();
     Q_INVOKABLE void checkUpdate();
     Q_INVOKABLE void goSwitchShop();
@@ -59,6 +64,10 @@ Q_SIGNALS:
     void versionChanged();
     void newVersionChanged();
 
+protected:
+    // After the page's first frame: the version and the update check.
+    void onReady() override;
+
 private:
     [[nodiscard]] std::optional<qint64> userType() const;
     void sendLogout();
@@ -67,8 +76,7 @@ private:
     QString m_buildNumber;
     bool m_newVersion = false;
     std::optional<UpdateInfo> m_updateInfo;
-    bool m_readied = false;
-    bool m_loggingOut = false;
+    BusyGuard m_loggingOut;
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Env, env, setEnv)

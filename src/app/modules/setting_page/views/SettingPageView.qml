@@ -14,10 +14,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property SettingPageController controller: Container.put(own) as SettingPageController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(controller.ready)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
         anchors.fill: parent
@@ -29,7 +26,7 @@ StationPage {
         width: parent.width
         title: "设置"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: Navigator.pop()
+        onLeadingTapped: root.goBack()
     }
 
     Column {
@@ -40,6 +37,7 @@ StationPage {
 
         SettingRow {
             objectName: "shopRow"
+            visible: root.controller.showsShop
             icon: "assets/images/shop_icon.svg"
             label: root.controller.shopText
             onTapped: root.controller.goSwitchShop()

@@ -53,13 +53,12 @@ void ShopSwitchController::selectedShop(qint64 id)
 
 void ShopSwitchController::switchShops(qint64 shopId)
 {
-    if (shopId == 0 || m_switching)
+    if (shopId == 0 || !m_switching.take())
         return;
-    setSwitching(true);
     HttpUtil(api()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
                          [this, shopId](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
-                                 setSwitching(false);
+                                 m_switching.release();
                                  return;
                              }
                              if (socketIoService())
@@ -82,12 +81,4 @@ void ShopSwitchController::switchShops(qint64 shopId)
                                  navigator()->offAll(Page::SplashView, {}, false);
                          },
                          {.useLoading = true});
-}
-
-void ShopSwitchController::setSwitching(bool switching)
-{
-    if (m_switching == switching)
-        return;
-    m_switching = switching;
-    Q_EMIT switchingChanged();
 }

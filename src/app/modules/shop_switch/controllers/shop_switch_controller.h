@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] QVariantList innerShops() const { return m_innerShops; }
     [[nodiscard]] qint64 selectedShopId() const { return m_selectedShopId; }
-    [[nodiscard]] bool isSwitching() const { return m_switching; }
+    [[nodiscard]] bool isSwitching() const { return m_switching.isBusy(); }
 
     Q_INVOKABLE void fetchShops();
     Q_INVOKABLE void selectedShop(qint64 id);
@@ -44,11 +44,9 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
-    void setSwitching(bool switching);
-
     QVariantList m_innerShops;
     qint64 m_selectedShopId = 0;
-    bool m_switching = false;
+    BusyGuard m_switching{[this] { Q_EMIT switchingChanged(); }};
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(SocketIoService, socketIoService, setSocketIoService)

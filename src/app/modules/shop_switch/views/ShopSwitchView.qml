@@ -25,7 +25,7 @@ StationPage {
         width: parent.width
         title: "切换门店"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: Navigator.pop()
+        onLeadingTapped: root.goBack()
 
         Text {
             textFormat: Text.PlainText

@@ -54,7 +54,8 @@ StationPage {
                 minimumScale: 1
                 maximumScale: 4
             }
-            ProgressBar {
+            CircularProgress {
+                objectName: "photoProgress"
                 visible: photo.status === Image.Loading
                 anchors.centerIn: parent
                 width: 20
@@ -67,12 +68,13 @@ StationPage {
     Image {
         objectName: "closeButton"
         x: 20
-        y: 40
+        // 20 under the status bar, and no higher than 40 from the top.
+        y: Math.max(40, SafeArea.top + 20)
         width: 24
         height: 24
         sourceSize: Qt.size(72, 72)
         source: UIUtil.assetUrl("assets/svg/close_white.svg")
-        TapHandler { onTapped: Navigator.pop() }
+        TapHandler { onTapped: root.goBack() }
     }
 
     Rectangle {
@@ -80,7 +82,7 @@ StationPage {
         visible: root.controller.images.length > 0
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 30
+        anchors.bottomMargin: 30 + SafeArea.bottom
         width: 60
         height: 60
         radius: 30

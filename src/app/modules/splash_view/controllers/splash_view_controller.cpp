@@ -12,12 +12,17 @@ void SplashViewController::decide()
         return;
     m_decided = true;
     const std::optional<UserModel> user = userService() ? userService()->currentUser() : std::nullopt;
-    // The token alone decides; the stored review state is not consulted.
     if (!user || !user->token) {
         if (navigator())
             navigator()->offAll(Page::Login, {}, false);
         return;
     }
-    if (session())
+    if (!session())
+        return;
+    // An account under review reaches the station's pages only once the
+    // review page has heard from the server that the review has ended.
+    if (userService()->isInReview())
+        session()->awaitReview(*user, false);
+    else
         session()->begin(*user);
 }

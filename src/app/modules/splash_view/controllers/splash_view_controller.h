@@ -5,8 +5,11 @@
 class Session;
 class UserService;
 
-// Decides where the app starts: the login page without a stored session,
-// otherwise the session begins and the user's first page opens.
+// Decides where the app starts (at every cold start and after a shop
+// switch): the login page without a stored session, the review page for a
+// stored user whose review state is true, otherwise the session begins and
+// the user's first page opens. It decides after the page's first frame, so
+// that the white page shows before the next one is built.
 class SplashViewController : public PageController
 {
     Q_OBJECT
@@ -18,8 +21,11 @@ public:
     explicit SplashViewController(QObject *parent = nullptr);
 
     // Runs the decision once; later calls do nothing.
-    Q_INVOKABLE void decide();
+    void decide();
     [[nodiscard]] bool hasDecided() const { return m_decided; }
+
+protected:
+    void onReady() override { decide(); }
 
 private:
     bool m_decided = false;

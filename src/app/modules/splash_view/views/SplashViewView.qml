@@ -29,8 +29,4 @@ StationPage {
     StationTopBar {
         width: parent.width
     }
-
-    FirstFrame {
-        onFirstFrame: root.controller.decide()
-    }
 }

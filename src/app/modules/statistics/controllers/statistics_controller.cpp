@@ -119,13 +119,12 @@ QString StatisticsController::blockTitleFor(OrderStatus status)
 
 void StatisticsController::loadOrdersWithPeriod(int index)
 {
+    const AnswerTickets::Ticket ticket = m_tickets.issue(History);
     HttpUtil(api()).post(
         QString::fromLatin1(historyPath), {{u"period"_s, index + 1}}, this,
-        [this, index](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer))
-                return;
-            // An answer for a period that is no longer shown is dropped.
-            if (index != m_periodIndex)
+        [this, ticket](const HttpUtil::Answer &answer) {
+            // Only the latest load is shown (a push and a pull may ask for the same period).
+            if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(History, ticket))
                 return;
             m_finishedCount = HistoryAnswer::count(*answer, u"finishedCount"_s, m_finishedCount);
             m_deliveredCount = HistoryAnswer::count(*answer, u"deliveredCount"_s, 0);
@@ -148,8 +147,7 @@ void StatisticsController::loadRealTime()
                                  return;
                              if (socketIoService())
                                  socketIoService()->setSnapshot(
-                                     RealTimeCountModel::fromJson(QJsonObject::fromVariantMap(*answer)),
-                                     askedAt);
+                                     RealTimeCountModel::fromJson(answer->object()), askedAt);
                          },
                          {.useLoading = true});
 }

@@ -104,6 +104,8 @@ private:
     QVariantList m_onTimeRates;
     bool m_vehicleEnabled = false;
     LiveCounterModel *m_liveCounters;
+    enum Load { History };
+    AnswerTickets m_tickets;
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(SocketIoService, socketIoService, setSocketIoService)

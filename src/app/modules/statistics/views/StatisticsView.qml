@@ -16,44 +16,24 @@ StationPage {
     readonly property StatisticsController controller: Container.put(own) as StatisticsController
     Component.onCompleted: controller.start(root.arguments)
 
-    // App bar.
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
         z: 1
+        title: root.controller.shopName !== "" ? root.controller.shopName : " "
+        titleName: "shopTitle"
+        titleIcon: "assets/svg/station_mark.svg"
+        leadingIcon: "assets/svg/settings.svg"
+        leadingName: "settingsIcon"
+        onLeadingTapped: root.controller.openSettings()
 
-        Image {
-            objectName: "settingsIcon"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/settings.svg")
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.openSettings() }
-        }
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            Image {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 18
-                height: 18
-                sourceSize: Qt.size(54, 54)
-                source: UIUtil.assetUrl("assets/svg/station_mark.svg")
-            }
-            Text { textFormat: Text.PlainText; objectName: "shopTitle"; text: root.controller.shopName !== "" ? root.controller.shopName : " "; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
-        }
-        Image {
+        TopBarIcon {
             objectName: "qrIcon"
             visible: root.controller.vehicleEnabled
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/qr_code_icon.svg")
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.controller.openOfflineQrcode() }
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            icon: "assets/svg/qr_code_icon.svg"
+            onTapped: root.controller.openOfflineQrcode()
         }
     }
 

@@ -13,55 +13,16 @@ Item {
     // Draws one row; it gets `record` (the row's map) and `index`.
     required property Component row
 
-    Rectangle {
+    StationTopBar {
         id: topBar
         objectName: "topBar"
         width: parent.width
-        // Its row sits under the top safe-area inset.
-        height: 44 + SafeArea.top
-        color: "#FFFFFFFF"
-
-        Item {
-            id: topRow
-            y: SafeArea.top
-            width: parent.width
-            height: 44
-        }
-
-        Image {
-            objectName: "settingsIcon"
-            x: 15
-            anchors.verticalCenter: topRow.verticalCenter
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/settings.svg")
-            TapHandler { onTapped: root.listController.openSettings() }
-        }
-
-        Row {
-            anchors.centerIn: topRow
-            width: Math.min(implicitWidth, parent.width - 112)
-            spacing: 8
-            clip: true
-
-            Image {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 18
-                height: 18
-                sourceSize: Qt.size(54, 54)
-                source: UIUtil.assetUrl("assets/svg/station_mark.svg")
-            }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "shopName"
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.listController.shopName
-                color: Theme.text
-                font.pixelSize: 18 * TextScale.factor
-                elide: Text.ElideRight
-            }
-        }
+        title: root.listController.shopName !== "" ? root.listController.shopName : " "
+        titleName: "shopName"
+        titleIcon: "assets/svg/station_mark.svg"
+        leadingIcon: "assets/svg/settings.svg"
+        leadingName: "settingsIcon"
+        onLeadingTapped: root.listController.openSettings()
     }
 
     Rectangle {

@@ -291,13 +291,12 @@ void ThirdVehicleInfoController::startPlan()
         goMultiStationTaskEdit();
         return;
     }
-    if (m_cancelling)
+    if (!m_cancelling.take())
         return;
-    m_cancelling = true;
     HttpUtil(api()).post(u"/veh_manager/cancel_travel_plan"_s,
                          {{u"vehicleId"_s, idVariant(m_vehicle.id)}, {u"id"_s, idVariant(m_currentPlan.id)}},
                          this, [this](const HttpUtil::Answer &answer) {
-                             m_cancelling = false;
+                             m_cancelling.release();
                              if (m_closed || !HttpUtil::succeeded(answer))
                                  return;
                              m_quickTravelStation = TravelStation{};
@@ -325,15 +324,14 @@ void ThirdVehicleInfoController::goMultiStationTaskEdit()
 void ThirdVehicleInfoController::goControl()
 {
     // The server decides by where the phone is: nothing to ask before a position is known.
-    if (!m_myLocation || m_checking || m_closed || !navigator())
+    if (!m_myLocation || m_closed || !navigator() || !m_checking.take())
         return;
-    m_checking = true;
     const QString locationData =
         decimal(m_myLocation->latitude()) + u',' + decimal(m_myLocation->longitude());
     HttpUtil(api()).post(u"/veh_manager/check_operate_able"_s,
                          {{u"locationData"_s, locationData}, {u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
                          [this](const HttpUtil::Answer &answer) {
-                             m_checking = false;
+                             m_checking.release();
                              if (m_closed || !HttpUtil::succeeded(answer) || !navigator())
                                  return;
                              navigator()->to(

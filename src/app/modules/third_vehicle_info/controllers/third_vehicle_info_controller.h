@@ -119,8 +119,8 @@ private:
     int m_waitingSheetId = 0;
     // Periodic loads in flight: a tick waits while one is.
     int m_quietLoads = 0;
-    bool m_cancelling = false;
-    bool m_checking = false;
+    BusyGuard m_cancelling;
+    BusyGuard m_checking;
     bool m_closed = false;
 
     STATION_SERVICE(UserService, userService, setUserService)

@@ -34,43 +34,21 @@ StationPage {
         onMyLocationLost: root.controller.onLocationLost()
     }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
+        title: root.controller.title
+        titleName: "infoTitle"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
 
-        Image {
-            objectName: "backArrow"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            TapHandler { onTapped: root.controller.close() }
-        }
-        Text {
-            textFormat: Text.PlainText
-            objectName: "infoTitle"
-            anchors.centerIn: parent
-            width: parent.width - 110
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: root.controller.title
-            color: Theme.text
-            font.pixelSize: 18 * TextScale.factor
-        }
-        Image {
+        TopBarIcon {
             objectName: "lockIcon"
             anchors.right: parent.right
-            anchors.rightMargin: 15
-            anchors.verticalCenter: parent.verticalCenter
-            width: 24
-            height: 24
-            sourceSize: Qt.size(72, 72)
-            source: UIUtil.assetUrl("assets/svg/lock_icon.svg")
-            TapHandler { onTapped: root.controller.goPassword() }
+            anchors.rightMargin: 4
+            icon: "assets/svg/lock_icon.svg"
+            onTapped: root.controller.goPassword()
         }
     }
 
@@ -81,14 +59,30 @@ StationPage {
         height: 40
         visible: root.controller.arriveTime !== ""
         color: "#CCFFFFFF"
-        Text {
+        // The station's name is the server's: plain text, never markup.
+        Row {
             objectName: "arrivalText"
             anchors.centerIn: parent
-            textFormat: Text.StyledText
-            text: "预计<font color='#F13603'>" + root.controller.arriveTime + "</font>到达 "
-                  + root.controller.targetName
-            color: Theme.text
-            font.pixelSize: 16 * TextScale.factor
+            Text {
+                textFormat: Text.PlainText
+                text: "预计"
+                color: Theme.text
+                font.pixelSize: 16 * TextScale.factor
+            }
+            Text {
+                objectName: "arrivalTime"
+                textFormat: Text.PlainText
+                text: root.controller.arriveTime
+                color: "#FFF13603"
+                font.pixelSize: 16 * TextScale.factor
+            }
+            Text {
+                objectName: "arrivalTarget"
+                textFormat: Text.PlainText
+                text: "到达 " + root.controller.targetName
+                color: Theme.text
+                font.pixelSize: 16 * TextScale.factor
+            }
         }
     }
 

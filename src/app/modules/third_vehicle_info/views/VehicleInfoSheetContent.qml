@@ -65,7 +65,7 @@ Flickable {
                 width: 40; height: 40
                 fillMode: Image.Pad
                 sourceSize: Qt.size(24, 24)
-                source: UIUtil.assetUrl("assets/svg/refresh_icon.svg")
+                source: UIUtil.assetUrl("assets/svg/refresh_map.svg")
                 TapHandler { onTapped: root.controller.getData(true) }
             }
         }

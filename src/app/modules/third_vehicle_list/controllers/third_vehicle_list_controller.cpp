@@ -42,8 +42,7 @@ void ThirdVehicleListController::getData()
             if (!HttpUtil::succeeded(answer))
                 return;
             QList<QVariant> rows;
-            for (VehicleModel &vehicle :
-                 Records::listFrom<VehicleModel>(QJsonValue::fromVariant(answer->value(u"vehicles"_s))))
+            for (VehicleModel &vehicle : Records::listFrom<VehicleModel>(answer->json(u"vehicles"_s)))
                 rows.append(QVariant::fromValue(std::make_shared<VehicleModel>(std::move(vehicle))));
             m_vehicles->replace(std::move(rows));
         },

@@ -27,8 +27,6 @@ public:
     [[nodiscard]] StatusListModel *vehicles() const { return m_vehicles; }
     [[nodiscard]] QString title() const;
 
-    // After the page's first frame.
-    Q_INVOKABLE void onReady() { getData(); }
     Q_INVOKABLE void getData();
     // Opens the vehicle page of `row` and reloads whenever it closes.
     Q_INVOKABLE void jumpDetail(int row);
@@ -39,6 +37,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: the first load.
+    void onReady() override { getData(); }
 
 private:
     StatusListModel *m_vehicles;

@@ -14,42 +14,19 @@ StationPage {
         entryId: root.entryId
     }
     readonly property ThirdVehicleListController controller: Container.put(own) as ThirdVehicleListController
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        Qt.callLater(root.controller.onReady)
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
-    Rectangle {
+    StationTopBar {
         id: topBar
         width: parent.width
-        height: 56
-        color: "white"
-
-        Image {
-            objectName: "settingsIcon"
-            x: 15
-            anchors.verticalCenter: parent.verticalCenter
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/settings.svg")
-            TapHandler { onTapped: root.controller.openSettings() }
-        }
-
-        Text {
-            textFormat: Text.PlainText
-            objectName: "listTitle"
-            anchors.centerIn: parent
-            width: parent.width - 110
-            horizontalAlignment: Text.AlignHCenter
-            text: root.controller.title
-            color: Theme.text
-            font.pixelSize: 18 * TextScale.factor
-            maximumLineCount: 2
-            elide: Text.ElideRight
-        }
+        title: root.controller.title
+        titleName: "listTitle"
+        titleLines: 2
+        leadingIcon: "assets/svg/settings.svg"
+        leadingName: "settingsIcon"
+        onLeadingTapped: root.controller.openSettings()
     }
 
     StateContainer {

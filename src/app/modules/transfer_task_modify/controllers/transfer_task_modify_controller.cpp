@@ -36,8 +36,7 @@ void TransferTaskModifyController::load(const char *path, const QString &listKey
                 return;
             // An answer without its list has nobody to offer.
             QList<QVariant> rows;
-            for (const TransferObject &entry :
-                 Records::listFrom<TransferObject>(QJsonValue::fromVariant(answer->value(listKey))))
+            for (const TransferObject &entry : Records::listFrom<TransferObject>(answer->json(listKey)))
                 rows.append(QVariant::fromValue(entry));
             list->replace(std::move(rows));
         },

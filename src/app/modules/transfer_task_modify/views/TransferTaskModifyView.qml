@@ -24,7 +24,7 @@ StationPage {
         width: parent.width
         title: "修改转移任务"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Rectangle {
@@ -106,12 +106,14 @@ StationPage {
         id: confirmBar
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 50
+        // The button stands on the bar's white, which reaches under the home indicator.
+        height: 50 + SafeArea.bottom
         color: "white"
 
         Rectangle {
             objectName: "confirmButton"
-            anchors.fill: parent
+            width: parent.width
+            height: 50
             color: Theme.primary
             Text {
                 textFormat: Text.PlainText

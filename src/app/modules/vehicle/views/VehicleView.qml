@@ -91,11 +91,14 @@ StationPage {
                             }
                         }
 
+                        // Whole-pixel lines: a half-point border loses its right edge on the
+                        // software renderer and its dividers under OpenGL.
                         Rectangle {
+                            objectName: "countBox"
                             width: parent.width
                             height: 36
                             radius: 4
-                            border.width: 0.5
+                            border.width: 1
                             border.color: "#FFDDDDDD"
                             Row {
                                 anchors.fill: parent
@@ -111,17 +114,25 @@ StationPage {
                                         height: parent.height
                                         Rectangle {
                                             visible: counter.index > 0
-                                            width: 0.5
+                                            width: 1
                                             height: parent.height - 16
                                             anchors.verticalCenter: parent.verticalCenter
                                             color: "#FFDDDDDD"
                                         }
-                                        Text {
+                                        Row {
                                             anchors.centerIn: parent
-                                            textFormat: Text.StyledText
-                                            text: "<font color='#0855F2'>" + counter.modelData[0] + "</font> <font color='#FF8A00'>"
-                                                  + (counter.modelData[1] ?? 0) + "</font>"
-                                            font.pixelSize: 14 * TextScale.factor
+                                            Text {
+                                                textFormat: Text.PlainText
+                                                text: counter.modelData[0] + " "
+                                                color: "#FF0855F2"
+                                                font.pixelSize: 14 * TextScale.factor
+                                            }
+                                            Text {
+                                                textFormat: Text.PlainText
+                                                text: String(counter.modelData[1] ?? 0)
+                                                color: "#FFFF8A00"
+                                                font.pixelSize: 14 * TextScale.factor
+                                            }
                                         }
                                     }
                                 }

@@ -1,12 +1,11 @@
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 
 #include "app/modules/vehicle_control/controllers/tick_source.h"
+#include "app/modules/vehicle_control/controllers/vehicle_state_message.h"
 #include "platform/device/app_lifecycle.h"
 #include "platform/mqtt/mqtt_client.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -20,18 +19,7 @@ namespace {
 constexpr int commandQos = 1;
 constexpr int safetyQos = 2;
 constexpr int stateQos = 0;
-
-// A JSON number that is a whole number (a client number needs all 64 bits a
-// double holds exactly; toInt() would cut it at 2^31).
-std::optional<qint64> integerOf(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9007199254740992.0)
-        return std::nullopt;
-    return qint64(number);
-}
+constexpr int willQos = 1;
 
 double clampInput(double value)
 {
@@ -44,9 +32,19 @@ RemoteControlSession::RemoteControlSession(MqttClient *client, TickSource *ticks
     : QObject(parent), m_client(client), m_ticks(ticks),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
 {
+    m_linkClock.start();
     m_deliveryTimer.setSingleShot(true);
     connect(&m_deliveryTimer, &QTimer::timeout, this, [this] {
         qCWarning(lcRemote) << "safety messages not confirmed in time";
+        finish();
+    });
+    // A coarse timer may fire a twentieth early.
+    m_exitReconnectTimer.setTimerType(Qt::PreciseTimer);
+    m_exitReconnectTimer.setSingleShot(true);
+    connect(&m_exitReconnectTimer, &QTimer::timeout, this, [this] {
+        if (!m_exitUndelivered)
+            return;
+        qCWarning(lcRemote) << "the vehicle could not be reached to leave it safe";
         finish();
     });
     if (m_ticks)
@@ -54,6 +52,7 @@ RemoteControlSession::RemoteControlSession(MqttClient *client, TickSource *ticks
     if (m_client) {
         connect(m_client, &MqttClient::connected, this, &RemoteControlSession::onConnected);
         connect(m_client, &MqttClient::disconnected, this, &RemoteControlSession::onDisconnected);
+        connect(m_client, &MqttClient::refused, this, &RemoteControlSession::onRefused);
         connect(m_client, &MqttClient::published, this, &RemoteControlSession::onPublished);
         connect(m_client, &MqttClient::messageReceived, this, &RemoteControlSession::onStateMessage);
         connect(m_client, &MqttClient::subscribed, this,
@@ -140,10 +139,15 @@ void RemoteControlSession::start()
     m_command.set_unique_client_id(m_clientId);
 
     MqttClient::Options options = m_client->options();
-    options.keepAliveSeconds = 20;
-    options.will = MqttClient::Will{u"willtopic"_s, "My Will message", 1, false};
+    // The broker gives a silent phone up after 1.5 keep-alives and then
+    // switches the vehicle's safety function on.
+    options.keepAliveSeconds = keepAliveSeconds;
     const qint64 userId = m_userId;
     const Clock clock = m_clock;
+    const QString safetyTopic = m_safetyTopic;
+    options.will = [safetyTopic, clock] {
+        return MqttClient::Will{safetyTopic, safetyMessage(11, true, clock()), willQos, false};
+    };
     options.clientId = [userId, clock] { return u"rc_control_%1-%2"_s.arg(userId).arg(clock()); };
     m_client->setOptions(std::move(options));
     m_client->subscribe(m_stateTopic, stateQos);
@@ -156,8 +160,16 @@ void RemoteControlSession::requestExit()
 {
     if (m_leaving)
         return;
-    Q_EMIT toast(u"退出中..."_s);
+    showExitToast();
     markExit();
+}
+
+void RemoteControlSession::showExitToast()
+{
+    if (m_exitToastShown)
+        return;
+    m_exitToastShown = true;
+    Q_EMIT toast(u"退出中..."_s);
 }
 
 void RemoteControlSession::stop()
@@ -181,9 +193,9 @@ void RemoteControlSession::markExit()
         m_exitRequested = true;
         Q_EMIT exitRequestedChanged();
     }
-    // Nothing can reach the vehicle: there is nothing to count down.
+    // Nothing can reach the vehicle now: there is nothing to count down.
     if (!m_client || !m_client->isConnected())
-        leave(Leave::Quietly);
+        leave(Leave::ExitCommandAndSafetyOn);
 }
 
 void RemoteControlSession::setSafetyEnabled(bool on)
@@ -248,8 +260,30 @@ void RemoteControlSession::computeCommand(double steer, double drive)
         m_command.set_enable_remote_engage(true);
         m_command.set_parking_brake(false);
     }
-    if (m_client)
-        m_client->publish(m_pubTopic, QByteArray::fromStdString(m_command.SerializeAsString()), commandQos);
+    sendCommand(QByteArray::fromStdString(m_command.SerializeAsString()));
+}
+
+void RemoteControlSession::sendCommand(const QByteArray &payload)
+{
+    if (!m_client || !m_client->isConnected())
+        return;
+    const qint64 now = m_linkClock.elapsed();
+    if (!m_unacknowledged.isEmpty() && now - m_unacknowledged.constFirst().sentMs >= commandAckTimeoutMs) {
+        qCWarning(lcRemote) << "no acknowledgement for" << now - m_unacknowledged.constFirst().sentMs
+                            << "ms: the link counts as lost";
+        m_unacknowledged.clear();
+        m_client->dropConnection();
+        return;
+    }
+    // A stalled link: this command would only reach the vehicle late. The
+    // way out's READY command (the only one sent while leaving) stops the
+    // vehicle: it goes whatever is outstanding.
+    if (m_unacknowledged.size() >= maxUnacknowledgedCommands && !m_leaving)
+        return;
+    if (const auto id = m_client->publish(m_pubTopic, payload, commandQos)) {
+        m_unacknowledged.append({*id, now});
+        m_vehicleAsked = true;
+    }
 }
 
 QList<qint64> RemoteControlSession::enableSafetyFunc(bool on)
@@ -262,14 +296,21 @@ QList<qint64> RemoteControlSession::enableSafetyFunc(bool on)
                 m_client->publish(m_safetyTopic, safetyMessage(cmdType, on, m_clock()), safetyQos))
             sent.append(*id);
     }
+    if (!sent.isEmpty())
+        m_vehicleAsked = true;
     return sent;
 }
 
 void RemoteControlSession::onConnected()
 {
     qCInfo(lcRemote).noquote() << u"连接成功"_s;
+    if (m_leaving) {
+        if (!m_closed && m_exitUndelivered)
+            deliverExit();
+        return;
+    }
     // Ticks start with the first connection and go on across later ones.
-    if (!m_leaving && m_ticks && !m_ticks->isActive() && m_tick == 0)
+    if (m_ticks && !m_ticks->isActive() && m_tick == 0)
         m_ticks->start(tickIntervalMs);
 }
 
@@ -278,13 +319,33 @@ void RemoteControlSession::onDisconnected(bool byApp)
     qCInfo(lcRemote).noquote() << u"连接断开"_s;
     if (byApp)
         qCInfo(lcRemote) << "OnDisconnected callback is solicited, this is correct";
-    // The pair cannot arrive any more.
-    if (m_leaving && !m_closed && !m_pendingSafety.isEmpty())
-        finish();
+    // Acknowledgements of this connection will never come.
+    m_unacknowledged.clear();
+    // The pair went with the connection: send it again on the next one.
+    if (m_leaving && !m_closed && !m_pendingSafety.isEmpty()) {
+        m_pendingSafety.clear();
+        m_deliveryTimer.stop();
+        awaitLinkToExit();
+    }
+}
+
+void RemoteControlSession::onRefused(int returnCode)
+{
+    if (m_closed || (returnCode != MqttClient::badCredentials && returnCode != MqttClient::notAuthorised))
+        return;
+    qCWarning(lcRemote) << "the broker refused the login:" << returnCode;
+    Q_EMIT toast(u"遥控连接被拒绝"_s);
+    finish();
 }
 
 void RemoteControlSession::onPublished(qint64 id)
 {
+    for (qsizetype i = 0; i < m_unacknowledged.size(); ++i) {
+        if (m_unacknowledged.at(i).id == id) {
+            m_unacknowledged.remove(i);
+            return;
+        }
+    }
     if (m_pendingSafety.removeOne(id) && m_pendingSafety.isEmpty() && m_leaving)
         finish();
 }
@@ -319,28 +380,26 @@ void RemoteControlSession::onStateMessage(const QString &topic, const QByteArray
 {
     if (topic != m_stateTopic || m_leaving)
         return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
-    const std::optional<qint64> mode =
-        document.isObject() ? integerOf(document.object().value(u"driving_mode"_s)) : std::nullopt;
-    if (!mode) {
+    const std::optional<VehicleStateMessage> state = VehicleStateMessage::read(payload);
+    if (!state) {
         qCWarning(lcRemote) << "state message without an integer driving_mode ignored";
         return;
     }
-    const QJsonObject state = document.object();
-    const QString text = modeText(*mode);
+    const qint64 mode = state->drivingMode;
+    const QString text = modeText(mode);
     if (text != m_stateMode) {
-        m_currentState = *mode;
+        m_currentState = mode;
         m_stateMode = text;
         Q_EMIT stateModeChanged();
     }
-    const std::optional<qint64> holder = integerOf(state.value(u"remote_client_id"_s));
-    if (holder && *holder != -1 && *holder != m_clientId && *mode == remoteTakeoverMode) {
+    // A remote takeover that names no phone (or not as a number) is not ours either.
+    const std::optional<qint64> holder = state->remoteClientId;
+    if (mode == remoteTakeoverMode && (!holder || (*holder != -1 && *holder != m_clientId))) {
         Q_EMIT toast(u"车辆已被他人接管"_s);
         leave(Leave::Quietly);
         return;
     }
-    if (*mode == onSiteTakeoverMode && m_ticks && m_ticks->isActive() && m_tick > takeoverCheckTick) {
+    if (mode == onSiteTakeoverMode && m_ticks && m_ticks->isActive() && m_tick > takeoverCheckTick) {
         Q_EMIT toast(u"车辆状态异常, 当前模式:"_s + text);
         leave(Leave::ExitCommandAndSafetyOn);
     }
@@ -353,9 +412,8 @@ void RemoteControlSession::leave(Leave how)
     m_leaving = true;
     if (m_ticks)
         m_ticks->stop();
-    // Before the first tick the vehicle was never asked for anything.
-    const bool reachable = m_client && m_client->isConnected() && m_tick >= 1;
-    if (how == Leave::Quietly || !reachable) {
+    // A vehicle that was never sent anything still has its safety function on.
+    if (how == Leave::Quietly || !m_vehicleAsked || !m_client) {
         finish();
         return;
     }
@@ -368,9 +426,42 @@ void RemoteControlSession::leave(Leave how)
             m_exitRequested = true;
             Q_EMIT exitRequestedChanged();
         }
+    }
+    if (!m_client->isConnected()) {
+        awaitLinkToExit();
+        return;
+    }
+    // The exit count's last tick has just sent its READY command.
+    m_exitCommandSent = how == Leave::SafetyOn;
+    deliverExit();
+}
+
+void RemoteControlSession::awaitLinkToExit()
+{
+    m_exitUndelivered = true;
+    m_exitCommandSent = false;
+    showExitToast();
+    if (!m_exitReconnectTimer.isActive())
+        m_exitReconnectTimer.start(exitReconnectMs);
+    // An attempt now rather than at the end of a long back-off.
+    if (m_client->state() == MqttClient::State::Disconnected)
+        m_client->connectToBroker();
+}
+
+void RemoteControlSession::deliverExit()
+{
+    m_exitUndelivered = false;
+    if (!m_exitCommandSent) {
+        m_exitCommandSent = true;
         computeCommand(0, 0);
     }
-    m_pendingSafety = enableSafetyFunc(true);
+    if (m_client->isConnected())
+        m_pendingSafety = enableSafetyFunc(true);
+    // The command found the link stalled and dropped it.
+    if (!m_client->isConnected()) {
+        awaitLinkToExit();
+        return;
+    }
     if (m_pendingSafety.isEmpty()) {
         finish();
         return;
@@ -385,6 +476,8 @@ void RemoteControlSession::finish()
     m_closed = true;
     m_leaving = true;
     m_deliveryTimer.stop();
+    m_exitReconnectTimer.stop();
+    m_exitUndelivered = false;
     m_pendingSafety.clear();
     if (m_ticks)
         m_ticks->stop();

@@ -3,6 +3,7 @@
 #include "app/widgets/remote_control_cmd.pb.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -32,14 +33,30 @@ class AppLifecycle;
 // counted as they fire, go on across a lost connection, and commands due
 // while disconnected are counted but not sent.
 //
+// The link fails safe:
+// - the connect message's will is the safety-on message on the vehicle's
+//   safety topic, so a phone that dies or goes silent mid-drive leaves the
+//   vehicle with its safety function on once the broker gives it up;
+// - at most two commands are unacknowledged: a command due while two are
+//   outstanding is built (its sequence number advances) but not sent, so a
+//   stalled link never delivers a burst of stale commands when it recovers;
+//   no acknowledgement for 1 s while commands are due counts as a lost link
+//   (the connection is dropped with its backlog and made again). Safety
+//   messages and the way out's READY command are outside the limit;
+// - a broker that refuses the login (CONNACK 4 or 5) ends the session with
+//   "遥控连接被拒绝"; other failures are retried.
+//
 // Ways out, each ending in closed() exactly once:
 // - the exit count: after requestExit() or stop() five ticks of READY
 //   commands with the parking brake, then the safety-on pair;
 // - the takeover check at tick 50, mode 4 after tick 50, close() (the page
 //   closes or the app comes back): one READY command, then the safety-on pair;
-// - another phone holds the vehicle (mode 5 with its client number): nothing
-//   more is sent;
-// - an exit while there is no connection: at once, nothing sent.
+// - another phone holds the vehicle (mode 5 with another client number, or
+//   with none): nothing more is sent;
+// - leaving while the link is down after the vehicle was sent anything: the
+//   toast "退出中...", then up to 5 s of reconnecting to deliver one READY
+//   command and the safety-on pair; before anything was sent: at once,
+//   nothing sent.
 // The safety-on pair is waited for (at most 2 s) before the client
 // disconnects: a QoS 2 message sent just before a disconnect is lost.
 //
@@ -67,6 +84,12 @@ public:
     static constexpr int takeoverCheckTick = 50;
     static constexpr int exitTickCount = 5;
     static constexpr int safetyDeliveryMs = 2000;
+    // How long a session that leaves while the link is down tries to reach the vehicle.
+    static constexpr int exitReconnectMs = 5000;
+    // The shortest keep-alive libmosquitto sends.
+    static constexpr int keepAliveSeconds = 5;
+    static constexpr int maxUnacknowledgedCommands = 2;
+    static constexpr int commandAckTimeoutMs = 1000;
     static constexpr qint64 remoteTakeoverMode = 5;
     static constexpr qint64 onSiteTakeoverMode = 4;
 
@@ -98,7 +121,8 @@ public:
     Q_INVOKABLE void close();
     Q_INVOKABLE void toggleSafety() { setSafetyEnabled(!m_safetyEnabled); }
 
-    // Updates the command from the inputs and publishes it (sent only while connected).
+    // Updates the command from the inputs and publishes it (sent only while
+    // connected and fewer than two commands are unacknowledged).
     void computeCommand(double steer, double drive);
     // Publishes the pair of safety messages (cmd_type 11, then 2); the ids of those sent.
     QList<qint64> enableSafetyFunc(bool on);
@@ -138,7 +162,16 @@ private:
 
     void onConnected();
     void onDisconnected(bool byApp);
+    void onRefused(int returnCode);
     void onPublished(qint64 id);
+    // Sends a command unless two are outstanding; a link silent for too long is dropped.
+    void sendCommand(const QByteArray &payload);
+    // The way out once connected: one READY command (unless the exit count
+    // just sent its own), then the safety-on pair.
+    void deliverExit();
+    // Leaving with the link down: reconnect for a while to reach the vehicle.
+    void awaitLinkToExit();
+    void showExitToast();
     void onTick();
     void onStateMessage(const QString &topic, const QByteArray &payload);
     void markExit();
@@ -171,7 +204,27 @@ private:
     std::optional<qint64> m_currentState;
     QString m_stateMode = QStringLiteral("UNKNOWN");
 
+    // Anything sent to the vehicle (the safety-off pair, a command): leaving
+    // must then switch its safety function back on.
+    bool m_vehicleAsked = false;
+    bool m_exitToastShown = false;
+    // Leaving, waiting for the link to deliver the READY command and the pair.
+    bool m_exitUndelivered = false;
+    bool m_exitCommandSent = false;
+
+    // Commands of this connection not yet acknowledged, oldest first, with
+    // when each was sent (on a monotonic clock: a clock set forward must not
+    // look like a silent link).
+    struct Unacknowledged
+    {
+        qint64 id = 0;
+        qint64 sentMs = 0;
+    };
+    QList<Unacknowledged> m_unacknowledged;
+    QElapsedTimer m_linkClock;
+
     // The safety-on pair still on its way while leaving.
     QList<qint64> m_pendingSafety;
     QTimer m_deliveryTimer;
+    QTimer m_exitReconnectTimer;
 };

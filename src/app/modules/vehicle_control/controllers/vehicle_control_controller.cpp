@@ -10,6 +10,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The client may still wait for the broker's last answers before its
+// DISCONNECT goes out: the session's parts go once it has.
+void deleteOnceDisconnected(QObject *parts, const QPointer<MqttClient> &client)
+{
+    if (!client || client->state() == MqttClient::State::Disconnected)
+        parts->deleteLater();
+    else
+        QObject::connect(client, &MqttClient::disconnected, parts, &QObject::deleteLater);
+}
+} // namespace
+
 VehicleControlController::VehicleControlController(QObject *parent) : PageController(parent) {}
 
 VehicleControlController::~VehicleControlController()
@@ -21,30 +33,35 @@ VehicleControlController::~VehicleControlController()
     QObject *parts = m_parts;
     parts->setParent(nullptr);
     if (!m_session || m_session->isClosed()) {
-        parts->deleteLater();
+        deleteOnceDisconnected(parts, m_client);
         return;
     }
     // Closed from outside while driving: the session ends by itself, then goes.
     disconnect(m_session, nullptr, this, nullptr);
-    connect(m_session, &RemoteControlSession::closed, parts, &QObject::deleteLater);
+    connect(m_session, &RemoteControlSession::closed, parts,
+            [parts, client = m_client] { deleteOnceDisconnected(parts, client); });
     m_session->close();
 }
 
 void VehicleControlController::onInit(const QVariantMap &arguments)
 {
-    m_vehicleId = arguments.value(u"vehicleId"_s).toInt();
+    // Vehicle ids are 64-bit: a cut one would drive another vehicle's topics.
+    m_vehicleId = arguments.value(u"vehicleId"_s).toLongLong();
     Q_EMIT vehicleIdChanged();
 
+    const std::optional<UserModel> user = userService() ? userService()->currentUser() : std::nullopt;
+    MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
+    if (link.username.isEmpty() && user && user->id && user->token) {
+        link.username = QString::number(*user->id);
+        link.password = *user->token;
+    }
     m_parts = new QObject(this);
-    const MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
     m_client = new MqttClient(link, m_parts);
     TickSource *ticks = m_injectedTicks ? m_injectedTicks.data() : new TimerTickSource(m_parts);
     m_session = new RemoteControlSession(m_client, ticks, {}, m_parts);
     m_session->setVehicleId(m_vehicleId);
-    if (userService()) {
-        if (const auto user = userService()->currentUser())
-            m_session->setUserId(user->id.value_or(0));
-    }
+    if (user)
+        m_session->setUserId(user->id.value_or(0));
     connect(m_session, &RemoteControlSession::toast, this, [this](const QString &text) { toast(text); });
     connect(m_session, &RemoteControlSession::closed, this, [this] { close(); });
     Q_EMIT sessionChanged();
@@ -53,11 +70,6 @@ void VehicleControlController::onInit(const QVariantMap &arguments)
         connect(appLifecycle(), &AppLifecycle::paused, this, &VehicleControlController::onPaused);
         connect(appLifecycle(), &AppLifecycle::resumed, this, &VehicleControlController::onResumed);
     }
-    setLandscapeOrientation();
-}
-
-void VehicleControlController::onReady()
-{
     setLandscapeOrientation();
 }
 

@@ -22,6 +22,10 @@
 // A page that leaves while the session still runs (closed from outside) hands
 // the session over to finish on its own: the vehicle still gets its exit
 // command and the safety-on pair.
+//
+// The broker knows the signed-in user: the login is the user's id with the
+// session token as its password (held in memory only), unless the link
+// already brings a login of its own (a desktop build's environment).
 class VehicleControlController : public PageController
 {
     Q_OBJECT
@@ -30,26 +34,24 @@ class VehicleControlController : public PageController
     Q_PROPERTY(Env *env READ env WRITE setEnv NOTIFY servicesChanged)
     Q_PROPERTY(Orientation *orientation READ orientation WRITE setOrientation NOTIFY servicesChanged)
     Q_PROPERTY(AppLifecycle *appLifecycle READ appLifecycle WRITE setAppLifecycle NOTIFY servicesChanged)
-    Q_PROPERTY(int vehicleId READ vehicleId NOTIFY vehicleIdChanged)
+    Q_PROPERTY(qint64 vehicleId READ vehicleId NOTIFY vehicleIdChanged)
     Q_PROPERTY(RemoteControlSession *session READ session NOTIFY sessionChanged)
 
 public:
     explicit VehicleControlController(QObject *parent = nullptr);
     ~VehicleControlController() override;
 
-    // Before start(): the broker (else the environment's) and the tick source
+    // Before start(): the broker (else the build's) and the tick source
     // (else a 100 ms timer, owned from then on).
     void setLink(const MqttLink &link) { m_link = link; }
     void setTickSource(TickSource *ticks) { m_injectedTicks = ticks; }
 
-    [[nodiscard]] int vehicleId() const { return m_vehicleId; }
+    [[nodiscard]] qint64 vehicleId() const { return m_vehicleId; }
     [[nodiscard]] RemoteControlSession *session() const { return m_session; }
     [[nodiscard]] MqttClient *client() const { return m_client; }
 
     // The panel is on screen: the session starts (once).
     Q_INVOKABLE void startSession();
-    // The page is on screen: landscape again.
-    Q_INVOKABLE void onReady();
 
 Q_SIGNALS:
     void vehicleIdChanged();
@@ -57,6 +59,8 @@ Q_SIGNALS:
 
 protected:
     void onInit(const QVariantMap &arguments) override;
+    // After the page's first frame: landscape again.
+    void onReady() override { setLandscapeOrientation(); }
 
 private:
     void setLandscapeOrientation();
@@ -64,7 +68,7 @@ private:
     void onPaused();
     void onResumed();
 
-    int m_vehicleId = 0;
+    qint64 m_vehicleId = 0;
     std::optional<MqttLink> m_link;
     QPointer<TickSource> m_injectedTicks;
     // The session's parts, kept together so that they can outlive the page.

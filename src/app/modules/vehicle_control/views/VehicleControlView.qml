@@ -17,17 +17,21 @@ StationPage {
     readonly property VehicleControlController controller: Container.put(own) as VehicleControlController
     readonly property RemoteControlSession session: controller.session
     readonly property bool landscape: Orientation.landscape && width > height
+    // The session alone closes the page: no back key, no edge swipe.
+    goBack: null
 
-    Component.onCompleted: {
-        controller.start(root.arguments)
-        controller.onReady()
-    }
+    Component.onCompleted: controller.start(root.arguments)
 
     Rectangle { anchors.fill: parent; color: "white" }
 
+    // The panel inside the safe area; the page's white fills the insets.
     Loader {
         id: panelLoader
         anchors.fill: parent
+        anchors.leftMargin: SafeArea.left
+        anchors.topMargin: SafeArea.top
+        anchors.rightMargin: SafeArea.right
+        anchors.bottomMargin: SafeArea.bottom
         active: root.landscape && root.session !== null
         visible: root.landscape
         onLoaded: root.controller.startSession()

@@ -24,11 +24,6 @@ Q_LOGGING_CATEGORY(lcVehicleDetail, "station.vehicle_detail")
 
 namespace {
 
-QJsonObject objectOf(const QVariantMap &map)
-{
-    return QJsonObject::fromVariantMap(map);
-}
-
 std::optional<LatLng> pointOf(const std::optional<Location> &location)
 {
     if (!location || !location->lat || !location->lng)
@@ -119,9 +114,9 @@ void VehicleDetailController::fetchExceptedTime()
 
 void VehicleDetailController::fetchDetail()
 {
-    const int load = ++m_detailLoad;
+    const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     // A plan still on its way belongs to the load this one replaces.
-    ++m_planLoad;
+    m_tickets.drop(Plan);
     if (!m_markers.isEmpty()) {
         m_markers.clear();
         Q_EMIT markersChanged();
@@ -129,21 +124,20 @@ void VehicleDetailController::fetchDetail()
     HttpUtil(api()).post(
         u"/shop/vehicle/butlers"_s, {{u"vehicleId"_s, vehicleId()}}, this,
         [this, load](const HttpUtil::Answer &butlers) {
-            if (load != m_detailLoad)
+            if (!m_tickets.isLatest(Detail, load))
                 return;
             if (HttpUtil::succeeded(butlers))
                 m_butlers =
                     Records::listFrom<RiderModel>(QJsonValue::fromVariant(butlers->value(u"butlers"_s)));
             HttpUtil(api()).post(u"/vehicle/detail"_s, {{u"vehicleId"_s, vehicleId()}}, this,
                                  [this, load](const HttpUtil::Answer &answer) {
-                                     if (answer)
+                                     if (answer && HttpUtil::printsContent(api()))
                                          qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
-                                     if (load != m_detailLoad || !HttpUtil::succeeded(answer))
+                                     if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                                          return;
-                                     m_vehicle = VehicleModel::fromJson(objectOf(*answer));
-                                     m_detail = VehicleDetailModel::fromJson(objectOf(*answer));
-                                     m_cabinets = Records::listFrom<Cabinet>(
-                                         QJsonValue::fromVariant(answer->value(u"cabinets"_s)));
+                                     m_vehicle = VehicleModel::fromJson(answer->object());
+                                     m_detail = VehicleDetailModel::fromJson(answer->object());
+                                     m_cabinets = Records::listFrom<Cabinet>(answer->json(u"cabinets"_s));
                                      Q_EMIT vehicleChanged();
                                      fetchTravelPlan();
                                  },
@@ -154,12 +148,12 @@ void VehicleDetailController::fetchDetail()
 
 void VehicleDetailController::fetchTravelPlan()
 {
-    const int load = ++m_planLoad;
+    const AnswerTickets::Ticket load = m_tickets.issue(Plan);
     HttpUtil(api()).post(u"/shop/vehicle/travel_plan"_s, {{u"vehicleId"_s, vehicleId()}}, this,
                          [this, load](const HttpUtil::Answer &answer) {
-                             if (load != m_planLoad || !HttpUtil::succeeded(answer))
+                             if (!m_tickets.isLatest(Plan, load) || !HttpUtil::succeeded(answer))
                                  return;
-                             applyPlan(TravelPlanResult::fromJson(objectOf(*answer)));
+                             applyPlan(TravelPlanResult::fromJson(answer->object()));
                          },
                          {.useLoading = true});
 }
@@ -312,10 +306,8 @@ void VehicleDetailController::postWithReload(const QString &path, const QVariant
             self->dismissLoading();
             return;
         }
-        QTimer::singleShot(followUpMs, self, [self] {
-            self->fetchDetail();
-            self->dismissLoading();
-        });
+        // The reload's own requests keep the overlay up until its last answer.
+        QTimer::singleShot(followUpMs, self, [self] { self->fetchDetail(); });
     });
 }
 
@@ -387,18 +379,19 @@ void VehicleDetailController::reduceMaxTakeCount(int row)
 
 void VehicleDetailController::changeCapacity(int row, int delta)
 {
-    if (m_capacityBusy || row < 0 || row >= m_cabinets.size())
+    if (row < 0 || row >= m_cabinets.size())
         return;
     const Cabinet &cabinet = m_cabinets[row];
     const qint64 value = cabinet.maxOrderCount.value_or(minCapacity) + delta;
     if (!cabinet.cabinetId || value < minCapacity || value > maxCapacity)
         return;
     const qint64 cabinetId = *cabinet.cabinetId;
-    m_capacityBusy = true;
+    if (!m_capacityBusy.take())
+        return;
     HttpUtil(api()).post(u"/shop/vehicle/cabinet/update_config"_s,
                          {{u"cabinetId"_s, cabinetId}, {u"maxOrderCount"_s, value}}, this,
                          [this, cabinetId, value](const HttpUtil::Answer &answer) {
-                             m_capacityBusy = false;
+                             m_capacityBusy.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              // The value sent, not one re-read from a cabinet a reload may have replaced.

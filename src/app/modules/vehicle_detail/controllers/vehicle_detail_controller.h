@@ -112,7 +112,8 @@ private:
     void addPolylines();
     void addMarkers();
     void changeCapacity(int row, int delta);
-    // The overlay, the request, and after success a reload 2 ms later.
+    // The overlay, the request, and after success a reload 2 ms later; the
+    // overlay stays up until the reload has ended.
     void postWithReload(const QString &path, const QVariantMap &fields);
     void dismissLoading() const;
 
@@ -129,8 +130,8 @@ private:
     qint64 m_returningTime = 0;
     QList<MapMarker> m_markers;
     QMap<QString, MapPolyline> m_polylines;
-    // Numbers the detail and plan loads: an answer to an older one is dropped.
-    int m_detailLoad = 0;
-    int m_planLoad = 0;
-    bool m_capacityBusy = false;
+    // The detail and plan loads: an answer to an older one is dropped.
+    enum Load { Detail, Plan };
+    AnswerTickets m_tickets;
+    BusyGuard m_capacityBusy;
 };

@@ -120,8 +120,8 @@ Flickable {
                 Text {
                     x: 12; y: 50
                     textFormat: Text.StyledText
-                    text: "已装<font color='#0855F2'>" + (block.modelData.loadedOrderCount ?? 0)
-                          + "</font> 单  /  最大容量<font color='#0855F2'>" + block.capacity + "</font>"
+                    text: "已装<font color='#0855F2'>" + Number(block.modelData.loadedOrderCount ?? 0)
+                          + "</font> 单  /  最大容量<font color='#0855F2'>" + Number(block.capacity) + "</font>"
                     color: Theme.text
                     font.pixelSize: 14 * TextScale.factor
                 }

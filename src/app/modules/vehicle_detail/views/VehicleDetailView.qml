@@ -27,7 +27,7 @@ StationPage {
         width: parent.width
         title: "车辆详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
 
         Text {
             textFormat: Text.PlainText
@@ -90,15 +90,22 @@ StationPage {
             height: 44
             visible: root.waiting
             color: "white"
-            Text {
+            Row {
                 objectName: "waitingText"
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.StyledText
-                text: "车辆剩余派单时间   <font color='#F44336'>"
-                      + root.controller.waitingText(root.controller.waitingEndTime - root.nowSecond) + "</font>"
-                color: Theme.text
-                font.pixelSize: 14 * TextScale.factor
+                Text {
+                    textFormat: Text.PlainText
+                    text: "车辆剩余派单时间   "
+                    color: Theme.text
+                    font.pixelSize: 14 * TextScale.factor
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: root.controller.waitingText(root.controller.waitingEndTime - root.nowSecond)
+                    color: "#FFF44336"
+                    font.pixelSize: 14 * TextScale.factor
+                }
             }
             Rectangle {
                 objectName: "finishDispatch"
@@ -158,7 +165,7 @@ StationPage {
                         width: 40; height: 40
                         fillMode: Image.Pad
                         sourceSize: Qt.size(24, 24)
-                        source: UIUtil.assetUrl("assets/svg/refresh_icon.svg")
+                        source: UIUtil.assetUrl("assets/svg/refresh_map.svg")
                         TapHandler { onTapped: root.controller.refresh() }
                     }
                 }

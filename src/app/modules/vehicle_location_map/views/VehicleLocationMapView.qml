@@ -22,7 +22,7 @@ StationPage {
         width: parent.width
         title: "车辆位置详情"
         leadingIcon: "assets/svg/arrow_back_ios.svg"
-        onLeadingTapped: root.controller.close()
+        onLeadingTapped: root.goBack()
     }
 
     Item {

@@ -48,13 +48,12 @@ void VehiclePasswordEditController::savePwd()
         toast(u"密码为4-6位数字"_s);
         return;
     }
-    if (m_saving)
+    if (!m_saving.take())
         return;
-    m_saving = true;
     HttpUtil(api()).post(u"/veh_manager/save_vehicle_pwd"_s,
                          {{u"vehicleId"_s, idVariant(m_vehicle.id)}, {u"pwd"_s, m_newPwd.trimmed()}}, this,
                          [this](const HttpUtil::Answer &answer) {
-                             m_saving = false;
+                             m_saving.release();
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              toast(u"修改成功, 请稍等一分钟生效"_s);

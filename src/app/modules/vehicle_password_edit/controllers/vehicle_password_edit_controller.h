@@ -13,6 +13,8 @@ class VehiclePasswordEditController : public PageController
     Q_PROPERTY(QString confirmPwd READ confirmPwd WRITE setConfirmPwd NOTIFY fieldsChanged)
     // The current password; empty when there is none.
     Q_PROPERTY(QString currentPwd READ currentPwd NOTIFY vehicleChanged)
+    // Shown in place of the current password when there is none.
+    Q_PROPERTY(QString noPwdHint READ noPwdHint CONSTANT)
 
 public:
     using PageController::PageController;
@@ -25,6 +27,7 @@ public:
     void setNewPwd(const QString &text);
     void setConfirmPwd(const QString &text);
     [[nodiscard]] QString currentPwd() const { return m_vehicle.pwd.value_or(QString()); }
+    [[nodiscard]] static QString noPwdHint() { return QString::fromUtf16(noCabinetValueHint); }
 
     // What a field keeps of typed text: at most six characters, each a digit or ".".
     [[nodiscard]] Q_INVOKABLE static bool acceptable(const QString &text);
@@ -42,5 +45,5 @@ private:
     QString m_newPwd;
     QString m_confirmPwd;
     VehicleModel m_vehicle;
-    bool m_saving = false;
+    BusyGuard m_saving;
 };

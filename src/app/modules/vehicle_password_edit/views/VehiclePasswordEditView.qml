@@ -19,21 +19,13 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: "white" }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
-        Image {
-            objectName: "backArrow"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: 22; height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            TapHandler { onTapped: root.controller.close() }
-        }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "设置车辆密码"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
+        title: "设置车辆密码"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {
@@ -59,13 +51,15 @@ StationPage {
                         textFormat: Text.PlainText
                         objectName: "currentPwd"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "当前密码: " + (root.revealed ? root.controller.currentPwd
-                                                          : "•".repeat(root.controller.currentPwd.length))
+                        text: root.controller.currentPwd === "" ? root.controller.noPwdHint
+                              : "当前密码: " + (root.revealed ? root.controller.currentPwd
+                                                            : "•".repeat(root.controller.currentPwd.length))
                         font.pixelSize: 18 * TextScale.factor
                         color: Theme.text
                     }
                     Image {
                         objectName: "revealPwd"
+                        visible: root.controller.currentPwd !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: 24; height: 24
                         sourceSize: Qt.size(72, 72)

@@ -56,8 +56,7 @@ void VehicleTaskEditController::loadRecentLines()
             return;
         QList<RecentLine> lines;
         // A line without stops can be neither shown nor chosen.
-        for (RecentLine &line :
-             Records::listFrom<RecentLine>(QJsonValue::fromVariant(answer->value(u"recentLines"_s)))) {
+        for (RecentLine &line : Records::listFrom<RecentLine>(answer->json(u"recentLines"_s))) {
             if (line.stations && !line.stations->isEmpty())
                 lines.append(std::move(line));
         }
@@ -191,18 +190,17 @@ void VehicleTaskEditController::startTravelPlan()
             return;
         }
     }
-    if (!navigator() || m_saving)
+    if (!navigator() || m_saving.isBusy())
         return;
     DialogUtil::Options options;
     options.onConfirm = [self = QPointer(this)] {
-        if (!self || self->m_saving)
+        if (!self || !self->m_saving.take())
             return;
-        self->m_saving = true;
         HttpUtil(self->api())
             .postJson(
                 u"/veh_manager/save_travel_plan"_s, self->planBody(), self,
                 [self](const HttpUtil::Answer &answer) {
-                    self->m_saving = false;
+                    self->m_saving.release();
                     if (HttpUtil::succeeded(answer))
                         self->close();
                 },

@@ -67,5 +67,5 @@ private:
     VehicleModel m_vehicle;
     bool m_returnToShop = true;
     QList<RecentLine> m_recentLines;
-    bool m_saving = false;
+    BusyGuard m_saving;
 };

@@ -19,21 +19,13 @@ StationPage {
 
     Rectangle { anchors.fill: parent; color: Theme.background }
 
-    Rectangle {
+    StationTopBar {
         id: appBar
         width: parent.width
-        height: 56
-        color: "white"
-        Image {
-            objectName: "backArrow"
-            x: 12
-            anchors.verticalCenter: parent.verticalCenter
-            width: 22; height: 22
-            sourceSize: Qt.size(66, 66)
-            source: UIUtil.assetUrl("assets/svg/arrow_back_ios.svg")
-            TapHandler { onTapped: root.controller.close() }
-        }
-        Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "添加途经点"; font.pixelSize: 18 * TextScale.factor; color: Theme.text }
+        title: "添加途经点"
+        leadingIcon: "assets/svg/arrow_back_ios.svg"
+        leadingName: "backArrow"
+        onLeadingTapped: root.goBack()
     }
 
     Flickable {

@@ -90,9 +90,13 @@ Column {
                     x: parent.width - 90
                     width: 90
                     height: parent.height
+                    // The hint "填写数量" needs the room left of the handle, with narrow padding.
                     TextField {
                         objectName: "countField"
-                        width: 60
+                        x: 2
+                        width: parent.width - 32
+                        leftPadding: 2
+                        rightPadding: 2
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: TextInput.AlignHCenter
                         placeholderText: "填写数量"

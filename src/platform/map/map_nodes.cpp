@@ -1,0 +1,129 @@
+#include "map_nodes.h"
+
+#include <QPainter>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+
+namespace MapNodes {
+
+TexturedNode::TexturedNode() : m_triangles(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+{
+    m_triangles.setDrawingMode(QSGGeometry::DrawTriangles);
+    setGeometry(&m_triangles);
+    setMaterial(&m_textureMaterial);
+    m_textureMaterial.setFiltering(QSGTexture::Linear);
+}
+
+TexturedNode::~TexturedNode() = default;
+
+void TexturedNode::setTexture(QSGTexture *texture)
+{
+    if (!texture)
+        return;
+    m_texture.reset(texture);
+    m_textureMaterial.setTexture(texture);
+    markDirty(DirtyMaterial);
+}
+
+void TexturedNode::setRepeatsAlong()
+{
+    m_textureMaterial.setVerticalWrapMode(QSGTexture::Repeat);
+    markDirty(DirtyMaterial);
+}
+
+void TexturedNode::setTriangles(const std::vector<MapLineLayer::Vertex> &vertices)
+{
+    m_triangles.allocate(int(vertices.size()));
+    QSGGeometry::TexturedPoint2D *points = m_triangles.vertexDataAsTexturedPoint2D();
+    for (size_t i = 0; i < vertices.size(); ++i)
+        points[i].set(vertices[i].x, vertices[i].y, vertices[i].u, vertices[i].v);
+    markDirty(DirtyGeometry);
+}
+
+void TexturedNode::setMarkers(const std::vector<MapMarkerLayer::Placement> &placements,
+                              const QSize &atlasSize)
+{
+    const QRectF sub = m_texture ? m_texture->normalizedTextureSubRect() : QRectF(0, 0, 1, 1);
+    const auto texel = [&](double x, double y) {
+        return QPointF(sub.x() + x / atlasSize.width() * sub.width(),
+                       sub.y() + y / atlasSize.height() * sub.height());
+    };
+    m_triangles.allocate(int(placements.size() * 6));
+    QSGGeometry::TexturedPoint2D *points = m_triangles.vertexDataAsTexturedPoint2D();
+    for (const MapMarkerLayer::Placement &placement : placements) {
+        const QRectF source(placement.source);
+        const QPointF uv[4] = {texel(source.left(), source.top()), texel(source.right(), source.top()),
+                               texel(source.left(), source.bottom()), texel(source.right(), source.bottom())};
+        for (const int corner : {0, 1, 2, 1, 3, 2}) {
+            const QPointF &p = placement.corners[corner];
+            (points++)->set(float(p.x()), float(p.y()), float(uv[corner].x()), float(uv[corner].y()));
+        }
+    }
+    markDirty(DirtyGeometry);
+}
+
+ColouredNode::ColouredNode() : m_triangles(QSGGeometry::defaultAttributes_Point2D(), 0)
+{
+    m_triangles.setDrawingMode(QSGGeometry::DrawTriangles);
+    setGeometry(&m_triangles);
+    setMaterial(&m_colourMaterial);
+}
+
+void ColouredNode::setColour(const QColor &colour)
+{
+    if (m_colourMaterial.color() == colour)
+        return;
+    m_colourMaterial.setColor(colour);
+    markDirty(DirtyMaterial);
+}
+
+void ColouredNode::setTriangles(const std::vector<MapLineLayer::Vertex> &vertices)
+{
+    m_triangles.allocate(int(vertices.size()));
+    QSGGeometry::Point2D *points = m_triangles.vertexDataAsPoint2D();
+    for (size_t i = 0; i < vertices.size(); ++i)
+        points[i].set(vertices[i].x, vertices[i].y);
+    markDirty(DirtyGeometry);
+}
+
+void PictureNode::setPicture(QImage picture, const QPointF &origin)
+{
+    m_picture = std::move(picture);
+    m_origin = origin;
+    markDirty(DirtyMaterial);
+}
+
+// The software renderer reads rect() when told of a change: a new clip is one.
+void PictureNode::setClip(const QRectF &clip)
+{
+    if (clip == m_clip)
+        return;
+    m_clip = clip;
+    markDirty(DirtyMaterial);
+}
+
+QRectF PictureNode::rect() const
+{
+    if (m_picture.isNull())
+        return {};
+    return box().intersected(m_clip);
+}
+
+void PictureNode::render(const RenderState *state)
+{
+    if (m_picture.isNull() || !m_window)
+        return;
+    auto *painter = static_cast<QPainter *>(
+        m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+    if (!painter)
+        return;
+    // The clip region is in window pixels, the transform to them already applied.
+    if (const QRegion *region = state->clipRegion(); region && !region->isEmpty())
+        painter->setClipRegion(*region, Qt::IntersectClip);
+    painter->setTransform(matrix()->toTransform());
+    painter->setOpacity(inheritedOpacity());
+    painter->setClipRect(m_clip, Qt::IntersectClip);
+    painter->drawImage(m_origin, m_picture);
+}
+
+} // namespace MapNodes

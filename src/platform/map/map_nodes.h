@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/map/map_line_layer.h"
+#include "platform/map/map_marker_layer.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+#include <QSGRenderNode>
+#include <QSGTextureMaterial>
+
+#include <memory>
+#include <vector>
+
+class QSGTexture;
+
+// The scene-graph nodes of a map. Its lines and markers are laid out in
+// "layer points": the screen points of the projection they were last built
+// for. A transform node above them carries the layer to the screen, so that a
+// pan moves that transform and nothing under it.
+//
+// On a GPU scene graph each line is one geometry node and all markers are
+// one geometry node over the markers' atlas. The software scene graph draws
+// no geometry of its own: there a node keeps the layer's picture, drawn once
+// per build, and each frame copies it where the transform puts it.
+namespace MapNodes {
+
+// A geometry node of textured triangles that owns its texture.
+class TexturedNode : public QSGGeometryNode
+{
+public:
+    TexturedNode();
+    ~TexturedNode() override;
+    // Takes `texture`; nullptr keeps the one it has.
+    void setTexture(QSGTexture *texture);
+    [[nodiscard]] QSGTexture *texture() const { return m_texture.get(); }
+    // The texture repeats along v (a textured line).
+    void setRepeatsAlong();
+    void setTriangles(const std::vector<MapLineLayer::Vertex> &vertices);
+    // Two triangles per marker, the atlas's coordinates taken from the texture.
+    void setMarkers(const std::vector<MapMarkerLayer::Placement> &placements, const QSize &atlasSize);
+
+private:
+    QSGGeometry m_triangles;
+    QSGTextureMaterial m_textureMaterial;
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+// A geometry node of flat-coloured triangles.
+class ColouredNode : public QSGGeometryNode
+{
+public:
+    ColouredNode();
+    void setColour(const QColor &colour);
+    void setTriangles(const std::vector<MapLineLayer::Vertex> &vertices);
+
+private:
+    QSGGeometry m_triangles;
+    QSGFlatColorMaterial m_colourMaterial;
+};
+
+// The software scene graph's node: a picture in layer points, drawn where the
+// transform above puts it, cut to `clip` (layer points).
+class PictureNode : public QSGRenderNode
+{
+public:
+    explicit PictureNode(QQuickWindow *window) : m_window(window) {}
+
+    void setPicture(QImage picture, const QPointF &origin);
+    // An opaque picture hides what lies under it, which then is not drawn.
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    void setClip(const QRectF &clip);
+    [[nodiscard]] bool isEmpty() const { return m_picture.isNull(); }
+    [[nodiscard]] const QImage &picture() const { return m_picture; }
+    // Where the picture lies, in layer points.
+    [[nodiscard]] QRectF box() const { return QRectF(m_origin, m_picture.deviceIndependentSize()); }
+
+    void render(const RenderState *state) override;
+    [[nodiscard]] StateFlags changedStates() const override { return {}; }
+    [[nodiscard]] RenderingFlags flags() const override
+    {
+        return m_opaque ? RenderingFlags(BoundedRectRendering | OpaqueRendering) : BoundedRectRendering;
+    }
+    [[nodiscard]] QRectF rect() const override;
+
+private:
+    QPointer<QQuickWindow> m_window;
+    QImage m_picture;
+    QPointF m_origin;
+    QRectF m_clip;
+    bool m_opaque = false;
+};
+
+} // namespace MapNodes

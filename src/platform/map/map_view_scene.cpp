@@ -1,0 +1,450 @@
+// How MapView draws: in the scene graph's sync (updatePaintNode, with the GUI
+// thread blocked) it brings its pictures and nodes up to date.
+#include "map_view_scene.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr QRgb scaleBarColour = 0xFF555555u;
+constexpr QRgb locationBlue = 0xFF3A7AFEu;
+// Laid out beyond the view by this share of its size on each side, so that a
+// pan of up to that much only moves the layer.
+constexpr double layoutMargin = 0.5;
+
+QPointF snapped(const QPointF &point, qreal ratio)
+{
+    return {std::round(point.x() * ratio) / ratio, std::round(point.y() * ratio) / ratio};
+}
+
+// The smallest box of whole device pixels around `box`.
+QRectF pixelAligned(const QRectF &box, qreal ratio)
+{
+    const QPointF topLeft(std::floor(box.left() * ratio) / ratio, std::floor(box.top() * ratio) / ratio);
+    const QPointF bottomRight(std::ceil(box.right() * ratio) / ratio,
+                              std::ceil(box.bottom() * ratio) / ratio);
+    return QRectF(topLeft, bottomRight);
+}
+
+// A transparent picture of `box` (points) at `ratio`, with a painter whose
+// points are the box's coordinates.
+QImage blankPicture(const QRectF &box, qreal ratio)
+{
+    QImage picture((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+void deleteChildren(QSGNode *node)
+{
+    while (QSGNode *child = node->firstChild()) {
+        node->removeChildNode(child);
+        delete child;
+    }
+}
+
+// Qt's raster engine hands every large fill to the global thread pool and
+// waits for it, unless it already runs there: pictures of many antialiased
+// lines drawn in one task of that pool take half the CPU time.
+void inOnePoolTask(const std::function<void()> &work)
+{
+    QSemaphore done;
+    if (QThreadPool::globalInstance()->tryStart([&] {
+            work();
+            done.release();
+        }))
+        done.acquire();
+    else
+        work();
+}
+
+// Gives `node` a picture of `area` (whole layer points). Drawn anew, or, with
+// `reuse`, moved: what the old picture holds of the area is copied and only
+// the rest is drawn, by `paint`, which draws what reaches into the box it is
+// given (the painter's clip cuts it to the box).
+void cover(MapNodes::PictureNode &node, const QRectF &area, qreal ratio, const QColor &ground, bool reuse,
+           const std::function<void(QPainter *, const QRectF &)> &paint)
+{
+    const bool opaque = ground.isValid();
+    QImage picture((area.size() * ratio).toSize(),
+                   opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(opaque ? ground : QColor(Qt::transparent));
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
+    QRegion fresh(area.toAlignedRect());
+    if (reuse && !node.isEmpty()) {
+        const QRectF kept = area.intersected(node.box());
+        if (!kept.isEmpty()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(kept, node.picture(),
+                              QRectF((kept.topLeft() - node.box().topLeft()) * ratio, kept.size() * ratio));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            fresh -= QRegion(kept.toAlignedRect());
+        }
+    }
+    // Strip by strip, so that each draws only what reaches into it.
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    for (const QRect &strip : fresh) {
+        painter.setClipRect(strip);
+        paint(&painter, strip);
+    }
+    painter.end();
+    node.setPicture(std::move(picture), area.topLeft());
+    node.setOpaque(opaque);
+}
+
+QSGImageNode *imageNode(QQuickWindow *window, const QImage &picture, const QRectF &rect)
+{
+    QSGImageNode *node = window->createImageNode();
+    node->setTexture(window->createTextureFromImage(picture));
+    node->setOwnsTexture(true);
+    node->setFiltering(QSGTexture::Linear);
+    node->setRect(rect);
+    return node;
+}
+
+} // namespace
+
+MapView::Nodes::Nodes() : clipGeometry(QSGGeometry::defaultAttributes_Point2D(), 4)
+{
+    setIsRectangular(true);
+    setGeometry(&clipGeometry);
+    // The groups are transform nodes that never move: the software renderer
+    // finds the place of a node added later from its parent only when the
+    // parent is a transform, clip or opacity node.
+    pan = new QSGTransformNode;
+    lines = new QSGTransformNode;
+    location = new QSGTransformNode;
+    markers = new QSGTransformNode;
+    info = new QSGTransformNode;
+    scaleBar = new QSGTransformNode;
+    pan->appendChildNode(lines);
+    pan->appendChildNode(location);
+    pan->appendChildNode(markers);
+    pan->appendChildNode(info);
+}
+
+void MapView::refreshPictures()
+{
+    const MapProjection projection = m_controller->projection();
+    const qreal ratio = pixelRatio();
+    Pictures &pictures = *m_pictures;
+
+    const CameraPosition &camera = projection.camera();
+    const auto [exactLength, text] =
+        scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
+    // To whole device pixels: a pan changes the latitude, and so the length, by a hair every frame.
+    const double length = std::round(exactLength * ratio) / ratio;
+    // Above the home indicator and right of a landscape notch when the map reaches under them.
+    const QPointF corner = ornamentCorner(projection);
+    const QPoint origin(int(std::floor(corner.x())) + 10, int(std::floor(corner.y())) - 38);
+    if (length != pictures.scaleLength || text != pictures.scaleText ||
+        projection.viewport() != pictures.scaleViewport || ratio != pictures.scaleRatio ||
+        origin != pictures.scaleBarOrigin) {
+        pictures.scaleLength = length;
+        pictures.scaleText = text;
+        pictures.scaleViewport = projection.viewport();
+        pictures.scaleRatio = ratio;
+        pictures.scaleBar = scaleBarPicture(length, text);
+        pictures.scaleBarOrigin = origin;
+        ++pictures.scaleVersion;
+    }
+
+    const QString id = m_controller->infoWindowMarkerId();
+    QString title;
+    if (!id.isNull()) {
+        for (const MapMarker &marker : m_controller->markers()) {
+            if (marker.id == id) {
+                title = marker.title;
+                break;
+            }
+        }
+    }
+    if (id != pictures.infoId || title != pictures.infoTitle ||
+        m_markersVersion != pictures.infoMarkersVersion) {
+        pictures.infoId = id;
+        pictures.infoTitle = title;
+        pictures.infoMarkersVersion = m_markersVersion;
+        pictures.info =
+            id.isNull() ? MapMarkerLayer::InfoWindow() : m_markerLayer.infoWindow(id, title, ratio);
+        ++pictures.infoVersion;
+    }
+}
+
+// The bar and its text, drawn with the bar's start 12 points in from the left
+// and 14 up from the bottom; the picture's top left is scaleBarOrigin.
+QImage MapView::scaleBarPicture(double length, const QString &text) const
+{
+    if (length <= 0)
+        return {};
+    const QRectF box(0, 0, std::max(length + 4, 122.0) + 2, 28);
+    QImage picture = blankPicture(box, pixelRatio());
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // The origin lies 2 points left of the bar's start and 24 above it.
+    const QPointF start(2, 24);
+    const QPointF end = start + QPointF(length, 0);
+    painter.setPen(QPen(QColor(scaleBarColour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPolyline(QPolygonF{start - QPointF(0, 5), start, end, end - QPointF(0, 5)});
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.drawText(QRectF(start.x(), start.y() - 22, 120, 16), Qt::AlignLeft | Qt::AlignBottom, text);
+    return picture;
+}
+
+QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    m_sincePaint.start();
+    const MapProjection projection = m_controller->projection();
+    QQuickWindow *shown = window();
+    if (projection.viewport().isEmpty() || !shown) {
+        delete old;
+        return nullptr;
+    }
+    refreshPictures();
+    auto *nodes = static_cast<Nodes *>(old);
+    if (!nodes) {
+        nodes = new Nodes;
+        nodes->background = shown->createRectangleNode();
+        nodes->appendChildNode(nodes->background);
+        nodes->appendChildNode(nodes->pan);
+        nodes->appendChildNode(nodes->scaleBar);
+    }
+    const QRectF bounds(QPointF(0, 0), projection.viewport());
+    if (nodes->clipRect() != bounds) {
+        nodes->setClipRect(bounds);
+        QSGGeometry::updateRectGeometry(&nodes->clipGeometry, bounds);
+        nodes->markDirty(QSGNode::DirtyGeometry);
+    }
+    const bool software = shown->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    updateLayout(*nodes, projection, software);
+    // Under the software scene graph's opaque picture the background would be filled for nothing.
+    const bool covered = software && nodes->lines->firstChild();
+    nodes->background->setRect(covered ? QRectF() : bounds);
+    nodes->background->setColor(m_background);
+    updateScaleBar(*nodes);
+
+    if (!m_ready && !m_readyQueued) {
+        m_readyQueued = true;
+        QMetaObject::invokeMethod(this, &MapView::becomeReady, Qt::QueuedConnection);
+    }
+    return nodes;
+}
+
+// The layer is laid out for one projection; while the camera only pans, the
+// pan node carries it to the view in whole device pixels, and a pan beyond
+// what was laid out lays out more about the view. Anything else (a zoom, a
+// turn, a camera come to rest off the pixel grid) lays it out again.
+void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool software)
+{
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QRectF view(QPointF(0, 0), projection.viewport());
+    bool relayout = !nodes.layout || nodes.ratio != ratio ||
+                    nodes.layout->viewport() != projection.viewport() ||
+                    nodes.layout->camera().zoom != projection.camera().zoom ||
+                    nodes.layout->camera().bearing != projection.camera().bearing;
+    QPointF shift;
+    if (!relayout) {
+        const QPointF exact = projection.worldToScreen(WebMercator::toWorld(nodes.layout->camera().target)) -
+                              nodes.layout->centre();
+        shift = snapped(exact, ratio);
+        relayout = m_settle && !exact.isNull();
+    }
+    m_settle = false;
+    if (relayout) {
+        nodes.layout = projection;
+        nodes.ratio = ratio;
+        shift = QPointF();
+    }
+    const QRectF visible = view.translated(-shift);
+    const bool moved = !relayout && !nodes.area.contains(visible);
+    if (relayout || moved) {
+        const double dx = std::ceil(view.width() * layoutMargin);
+        const double dy = std::ceil(view.height() * layoutMargin);
+        nodes.area = pixelAligned(visible, 1).adjusted(-dx, -dy, dx, dy);
+    }
+    QTransform move = QTransform::fromTranslate(shift.x(), shift.y());
+    if (nodes.pan->matrix() != QMatrix4x4(move))
+        nodes.pan->setMatrix(QMatrix4x4(move));
+
+    const MapProjection &layout = *nodes.layout;
+    const bool linesChanged =
+        relayout || nodes.linesVersion != m_linesVersion || nodes.ground != m_background;
+    const bool markersChanged = relayout || nodes.markersVersion != m_markersVersion;
+    if (software) {
+        if (linesChanged || markersChanged || moved)
+            updatePicture(nodes, layout, moved);
+        // The picture is cut to what shows, so that a frame copies no more.
+        if (QSGNode *child = nodes.lines->firstChild())
+            static_cast<MapNodes::PictureNode *>(child)->setClip(visible);
+    } else {
+        if (linesChanged || moved)
+            updateLines(nodes, layout);
+        if (markersChanged || moved)
+            updateMarkers(nodes, layout);
+    }
+    nodes.linesVersion = m_linesVersion;
+    nodes.markersVersion = m_markersVersion;
+    nodes.ground = m_background;
+    if (relayout || nodes.locationVersion != m_locationVersion)
+        updateMyLocation(nodes, layout);
+    if (markersChanged || nodes.infoVersion != m_pictures->infoVersion)
+        updateInfoWindow(nodes, layout);
+}
+
+// One opaque picture of the ground, the lines and the markers: a frame of a
+// pan copies it and draws nothing else under the location and the window.
+void MapView::updatePicture(Nodes &nodes, const MapProjection &layout, bool moved)
+{
+    if (m_lineLayer.count() == 0 && m_markerLayer.count() == 0) {
+        // Nothing but the ground: the background node shows it.
+        deleteChildren(nodes.lines);
+        return;
+    }
+    if (!nodes.lines->firstChild())
+        nodes.lines->appendChildNode(new MapNodes::PictureNode(window()));
+    auto *node = static_cast<MapNodes::PictureNode *>(nodes.lines->firstChild());
+    // A move keeps what the picture holds only when nothing on it changed.
+    const bool keep = moved && nodes.linesVersion == m_linesVersion &&
+                      nodes.markersVersion == m_markersVersion && nodes.ground == m_background;
+    inOnePoolTask([&] {
+        cover(*node, nodes.area, nodes.ratio, m_background, keep,
+              [this, &layout](QPainter *painter, const QRectF &box) {
+                  for (qsizetype i = 0; i < m_lineLayer.count(); ++i)
+                      m_lineLayer.paint(painter, i, layout, box);
+                  m_markerLayer.paint(painter, layout, box);
+              });
+    });
+}
+
+void MapView::updateLines(Nodes &nodes, const MapProjection &layout)
+{
+    QQuickWindow *shown = window();
+    if (nodes.linesVersion != m_linesVersion) {
+        // New lines: new nodes and textures; a layout of the same lines keeps them.
+        deleteChildren(nodes.lines);
+        for (qsizetype i = 0; i < m_lineLayer.count(); ++i) {
+            if (m_lineLayer.kind(i) == MapLineLayer::Kind::Solid) {
+                auto *node = new MapNodes::ColouredNode;
+                node->setColour(m_lineLayer.color(i));
+                nodes.lines->appendChildNode(node);
+            } else {
+                auto *node = new MapNodes::TexturedNode;
+                node->setTexture(shown->createTextureFromImage(m_lineLayer.picture(i)));
+                if (m_lineLayer.kind(i) == MapLineLayer::Kind::Textured)
+                    node->setRepeatsAlong();
+                nodes.lines->appendChildNode(node);
+            }
+        }
+    }
+    std::vector<MapLineLayer::Vertex> vertices;
+    qsizetype i = 0;
+    for (QSGNode *child = nodes.lines->firstChild(); child; child = child->nextSibling(), ++i) {
+        m_lineLayer.triangles(i, layout, nodes.area, vertices);
+        if (m_lineLayer.kind(i) == MapLineLayer::Kind::Solid)
+            static_cast<MapNodes::ColouredNode *>(child)->setTriangles(vertices);
+        else
+            static_cast<MapNodes::TexturedNode *>(child)->setTriangles(vertices);
+    }
+}
+
+void MapView::updateMarkers(Nodes &nodes, const MapProjection &layout)
+{
+    std::vector<MapMarkerLayer::Placement> placements;
+    m_markerLayer.place(layout, nodes.area, nodes.ratio, placements);
+    if (placements.empty()) {
+        deleteChildren(nodes.markers);
+        nodes.atlasKey = 0;
+        return;
+    }
+    if (!nodes.markers->firstChild())
+        nodes.markers->appendChildNode(new MapNodes::TexturedNode);
+    auto *node = static_cast<MapNodes::TexturedNode *>(nodes.markers->firstChild());
+    const QImage &atlas = m_markerLayer.atlas();
+    if (nodes.atlasKey != atlas.cacheKey()) {
+        node->setTexture(window()->createTextureFromImage(atlas));
+        nodes.atlasKey = atlas.cacheKey();
+    }
+    node->setMarkers(placements, atlas.size());
+}
+
+void MapView::updateMyLocation(Nodes &nodes, const MapProjection &layout)
+{
+    nodes.locationVersion = m_locationVersion;
+    deleteChildren(nodes.location);
+    const auto location = m_controller->myLocation();
+    if (!m_controller->isMyLocationEnabled() || !location)
+        return;
+    QQuickWindow *shown = window();
+    const QPointF at = layout.toScreen(location->position);
+    if (location->accuracy && *location->accuracy > 0) {
+        const double radius = *location->accuracy /
+                              WebMercator::metresPerPoint(location->position.latitude, layout.camera().zoom);
+        if (radius > 8 && radius < 4 * std::max(width(), height())) {
+            const QRectF circle = pixelAligned(
+                QRectF(at, QSizeF()).adjusted(-radius - 1, -radius - 1, radius + 1, radius + 1), nodes.ratio);
+            QImage picture = blankPicture(circle, nodes.ratio);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-circle.topLeft());
+            painter.setPen(QPen(QColor::fromRgba(0x663A7AFEu), 1));
+            painter.setBrush(QColor::fromRgba(0x223A7AFEu));
+            painter.drawEllipse(at, radius, radius);
+            painter.end();
+            nodes.location->appendChildNode(imageNode(shown, picture, circle));
+        }
+    }
+    if (!m_myLocationImage.isNull()) {
+        const QSizeF size = QSizeF(m_myLocationImage.size()) / nodes.ratio;
+        const QRectF box(at - QPointF(size.width() / 2, size.height() / 2), size);
+        nodes.location->appendChildNode(imageNode(shown, m_myLocationImage, box));
+        return;
+    }
+    const QRectF dot = pixelAligned(QRectF(at, QSizeF()).adjusted(-10, -10, 10, 10), nodes.ratio);
+    QImage picture = blankPicture(dot, nodes.ratio);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-dot.topLeft());
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(QColor(locationBlue));
+    painter.drawEllipse(at, 8, 8);
+    painter.end();
+    nodes.location->appendChildNode(imageNode(shown, picture, dot));
+}
+
+void MapView::updateInfoWindow(Nodes &nodes, const MapProjection &layout)
+{
+    nodes.infoVersion = m_pictures->infoVersion;
+    deleteChildren(nodes.info);
+    const MapMarkerLayer::InfoWindow &info = m_pictures->info;
+    const int index = m_markerLayer.indexOf(m_pictures->infoId);
+    if (info.picture.isNull() || index < 0)
+        return;
+    const QPointF at = snapped(layout.worldToScreen(m_markerLayer.worldAt(index)), nodes.ratio);
+    nodes.info->appendChildNode(
+        imageNode(window(), info.picture, QRectF(at + info.offset, info.picture.deviceIndependentSize())));
+}
+
+void MapView::updateScaleBar(Nodes &nodes)
+{
+    if (nodes.scaleVersion == m_pictures->scaleVersion)
+        return;
+    nodes.scaleVersion = m_pictures->scaleVersion;
+    deleteChildren(nodes.scaleBar);
+    const QImage &picture = m_pictures->scaleBar;
+    if (!picture.isNull()) {
+        nodes.scaleBar->appendChildNode(imageNode(
+            window(), picture, QRectF(m_pictures->scaleBarOrigin, picture.deviceIndependentSize())));
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The parts of MapView that only its own sources see: the pictures it draws
+// and the tree of scene-graph nodes it keeps.
+#include "platform/map/map_nodes.h"
+#include "platform/map/map_view.h"
+
+#include <QSGClipNode>
+#include <QSGGeometry>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
+#include <QSGTransformNode>
+
+#include <optional>
+
+// Drawn again when what they show changes; each counts up its version then.
+struct MapView::Pictures
+{
+    QImage scaleBar;
+    QPoint scaleBarOrigin;
+    double scaleLength = -1;
+    QString scaleText;
+    QSizeF scaleViewport;
+    qreal scaleRatio = 0;
+    quint64 scaleVersion = 0;
+
+    MapMarkerLayer::InfoWindow info;
+    QString infoId;
+    QString infoTitle;
+    quint64 infoMarkersVersion = 0;
+    quint64 infoVersion = 0;
+};
+
+// The map's tree, cut to the view:
+//     background
+//     pan (transform from layer points to the view)
+//         lines (a node each), own location, markers (one node), title window
+//     scale bar
+// On the software scene graph, which draws no geometry, the lines' group
+// holds one opaque picture of the ground, every line and every marker, and
+// the markers' group is empty (the own location shows above the markers there).
+struct MapView::Nodes : public QSGClipNode
+{
+    Nodes();
+
+    QSGGeometry clipGeometry;
+    QSGRectangleNode *background = nullptr;
+    QSGTransformNode *pan = nullptr;
+    QSGNode *lines = nullptr;
+    QSGNode *location = nullptr;
+    QSGNode *markers = nullptr;
+    QSGNode *info = nullptr;
+    QSGNode *scaleBar = nullptr;
+
+    // The projection the layer was laid out for, and the layer points laid out.
+    std::optional<MapProjection> layout;
+    QRectF area;
+    qreal ratio = 0;
+    quint64 markersVersion = 0;
+    quint64 linesVersion = 0;
+    quint64 locationVersion = 0;
+    quint64 infoVersion = 0;
+    quint64 scaleVersion = 0;
+    qint64 atlasKey = 0;
+    QColor ground;
+};

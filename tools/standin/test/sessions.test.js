@@ -1,0 +1,55 @@
+// Sign-in and what the server says about a session and the app's version:
+// the token that lapses, and the update server's answers per account.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { startStandin } = require('./helper');
+
+test('sessions', async (t) => {
+  const s = await startStandin();
+  t.after(() => s.stop());
+  const signIn = async (mobile) => {
+    const { bizId } = (await s.post('/login/get_verify_code_with_phone', { mobile })).data;
+    return (await s.post('/login/login_with_verify_code', { mobile, bizId, code: '1234' })).data.userInfo;
+  };
+  const as = (user) => ({ uid: String(user.id), token: user.token });
+
+  await t.test('a lapsed token ends the session with 1001; signing in again starts one', async () => {
+    const user = await signIn('13800000005');
+    assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 0);
+    await s.post('/standin/expire_sessions');
+    assert.deepEqual(await s.post('/shop/order/count', {}, as(user)), { code: 1001, msg: '登录已过期', data: null });
+    assert.equal((await s.get('/veh_manager/get_vehicle_info', { vehicleId: 501 })).code, 0);
+    // Sign-in paths still answer, and a new sign-in restarts the minute.
+    assert.equal((await signIn('13800000005')).id, 1005);
+    assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 0);
+    // A token not issued since start-up or the last reset has lapsed.
+    await s.post('/standin/reset');
+    assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 1001);
+  });
+
+  await t.test('other tokens do not lapse', async () => {
+    const user = await signIn('13800000001');
+    await s.post('/standin/expire_sessions');
+    assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 0);
+  });
+
+  await t.test('the update server: a newer build by default, the same version or a forced update on request', async () => {
+    const check = async (user, form) => {
+      const shell = `/update/v/com.station.master.dev/1.0.0.1/official/ios/${user}`;
+      const settings = '/update/v/com.station.master-1.0.0.1-official-ios';
+      const headers = user === 'null' ? {} : { uid: user };
+      const path = form === 'shell' ? shell : settings;
+      const { data } = await (await fetch(`${s.base}${path}`, { headers })).json();
+      return [data.version, data.forceUpdate];
+    };
+    for (const form of ['shell', 'settings']) {
+      assert.deepEqual(await check('1001', form), ['1.1.0.1', 1]);
+      assert.deepEqual(await check('1006', form), ['1.0.0.1', 1]);
+      // forceUpdate 0: the update cannot be skipped.
+      assert.deepEqual(await check('1008', form), ['1.1.0.1', 0]);
+    }
+    assert.deepEqual(await check('null', 'shell'), ['1.1.0.1', 1]);
+  });
+});
