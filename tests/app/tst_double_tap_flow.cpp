@@ -1,4 +1,5 @@
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QJsonObject>
@@ -63,8 +64,8 @@ void TstDoubleTapFlow::boardConfirms()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    const QStringList board{u"MainTabView"_s, u"RealTimeOrdersView"_s};
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    const QStringList board = stackOf({Page::MainTab, Page::RealTimeOrders});
     const QString detail = u"POST /order/detail"_s;
 
     // 派单 on the counter tab: the dispatch page closes onto the board's cards.
@@ -72,7 +73,7 @@ void TstDoubleTapFlow::boardConfirms()
     QTRY_VERIFY(stackIs(flow, board));
     QTRY_VERIFY(flow.restingTop() && flow.find(u"orderCard0"_s));
     flow.tapItem(flow.find(u"actionButton"_s, flow.find(u"orderCard0"_s)));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"DispatchOrderView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::DispatchOrder));
     QVERIFY(tapWhenShown(flow, u"riderRow0"_s));
     QVERIFY(flow.tap(u"dispatchButton"_s));
     if (QTest::qWaitFor([&] { return flow.app->navigator.topPage() == u"ReassignReasonPick"_s; }, 1000)) {
@@ -90,7 +91,7 @@ void TstDoubleTapFlow::boardConfirms()
 
     // 自提完成 on an order's detail: the detail closes onto the board's cards.
     QVERIFY(tapWhenShown(flow, u"orderCard0"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
     QVERIFY(tapWhenShown(flow, u"action-selfPickFinish"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_VERIFY(flow.restingTop());
@@ -106,7 +107,7 @@ void TstDoubleTapFlow::boardConfirms()
     QVERIFY(flow.tap(u"cell-无人车订单-在途中"_s));
     QTRY_VERIFY(stackIs(flow, board));
     QVERIFY(tapWhenShown(flow, u"modifyButton"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"TransferTaskModifyView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::TransferTaskModify));
     QVERIFY(tapWhenShown(flow, u"tab1"_s));
     QTRY_VERIFY(flow.find(u"vehicleRow1"_s));
     QTRY_VERIFY(qFuzzyIsNull(flow.find(u"vehicleRow1"_s)->mapToScene({0, 0}).x()));
@@ -135,7 +136,7 @@ void TstDoubleTapFlow::logoutConfirm()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"settingsIcon"_s));
     QVERIFY(tapWhenShown(flow, u"logoutButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
@@ -146,7 +147,7 @@ void TstDoubleTapFlow::logoutConfirm()
     // The login page replaces the stack under the finger; its "登录" takes nothing.
     QVERIFY(doubleTap(
         flow, flow.find(u"confirmDialogConfirm"_s, flow.restingTop()),
-        [&] { return stackIs(flow, {u"LoginView"_s}) && flow.find(u"loginButton"_s); },
+        [&] { return stackIs(flow, stackOf({Page::Login})) && flow.find(u"loginButton"_s); },
         [&] { return flow.centreOf(flow.find(u"loginButton"_s)); }));
     QVERIFY(flow.sessionEnded());
     QCOMPARE(requests(flow, u"POST /user/logout"_s), 1);
@@ -160,15 +161,16 @@ void TstDoubleTapFlow::powerConfirm()
     Flow flow({u"--power-seconds"_s, u"3"_s});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QVERIFY(flow.tap(u"vehicleRow1"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     QVERIFY(tapWhenShown(flow, u"powerButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_VERIFY(flow.restingTop());
 
     // The waiting sheet opens as the dialog leaves; the second tap does not dismiss it.
-    const QStringList waiting{u"ThirdVehicleListView"_s, u"ThirdVehicleInfoView"_s, u"PowerWaitingSheet"_s};
+    const QStringList waiting =
+        stackOf({Page::ThirdVehicleList, Page::ThirdVehicleInfo, u"PowerWaitingSheet"_s});
     QVERIFY(doubleTap(flow, flow.find(u"confirmDialogConfirm"_s, flow.restingTop()),
                       [&] { return stackIs(flow, waiting); }));
     QCOMPARE(flow.app->navigator.pages(), waiting);

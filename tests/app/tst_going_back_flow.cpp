@@ -1,6 +1,7 @@
 #include "support/flow.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
-#include "app/widgets/widget_test_host.h"
 
 #include <QtTest>
 
@@ -46,15 +47,15 @@ void TstGoingBackFlow::pageDialogAndSheet()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    const QStringList settings{u"MainTabView"_s, u"SettingPageView"_s};
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    const QStringList settings = stackOf({Page::MainTab, Page::SettingPage});
 
     // A page: Escape and Alt+Left close it; Backspace is left to the fields.
     QVERIFY(flow.tap(u"settingsIcon"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), settings);
     QTRY_VERIFY(flow.restingTop());
     QTest::keyClick(flow.window(), Qt::Key_Escape);
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"settingsIcon"_s));
     QTRY_VERIFY(flow.restingTop() && flow.app->navigator.pages() == settings);
     QTest::keyClick(flow.window(), Qt::Key_Backspace);
@@ -62,7 +63,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
     QVERIFY(flow.nextFrame());
     QCOMPARE(flow.app->navigator.pages(), settings);
     QTest::keyClick(flow.window(), Qt::Key_Left, Qt::AltModifier);
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // The edge swipe: the page follows the finger with the page beneath in
     // view, springs back when let go short of a third of the width ...
@@ -81,7 +82,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
     QCOMPARE(flow.app->navigator.pages(), settings);
     // ... and goes back past it, sliding out the rest of the way.
     swipeFromLeftEdge(flow, 200);
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(page->x() >= 200);
     QTRY_VERIFY(flow.restingTop());
 
@@ -99,17 +100,17 @@ void TstGoingBackFlow::pageDialogAndSheet()
     // Keys, like touches, wait for the dialog's exit.
     QTRY_VERIFY(flow.restingTop());
     QTest::keyClick(flow.window(), Qt::Key_Escape);
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // A sheet: Escape closes it as its "取消" does, choosing nothing; a swipe
     // from the edge over it dismisses it as a tap above it does, and the page
     // beneath stays.
     QVERIFY(flow.tap(u"tab-1"_s));
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
-    QTRY_VERIFY(WidgetTestHost::findItem(riders, u"row0"_s));
-    flow.tapItem(WidgetTestHost::findItem(riders, u"row0"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
-    const QStringList rider{u"MainTabView"_s, u"RiderDetailWithMapView"_s};
+    QTRY_VERIFY(Find::item(riders, u"row0"_s));
+    flow.tapItem(Find::item(riders, u"row0"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
+    const QStringList rider = stackOf({Page::MainTab, Page::RiderDetailWithMap});
     for (const bool byKey : {true, false}) {
         QVERIFY(flow.tap(u"roleSwitch"_s));
         QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
@@ -126,7 +127,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
 
     // Back on the page with a map: the swipe takes the drag from the map.
     swipeFromLeftEdge(flow, 200);
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
 }

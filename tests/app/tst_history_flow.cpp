@@ -1,6 +1,8 @@
 #include "app/data/models/task_model.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QClipboard>
@@ -35,21 +37,20 @@ void TstHistoryFlow::deliveredOrdersThenSearchOne()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // Today's completed orders: the stand-in counts 180, twenty a page.
     QVERIFY(flow.tap(u"deliveredItem"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderListPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderListPage));
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = flow.restingTop()));
-    QCOMPARE(WidgetTestHost::findItem(page, u"topBarTitle"_s)->property("text").toString(),
-             u"今日完成订单"_s);
-    QQuickItem *list = WidgetTestHost::findItem(page, u"orderList"_s);
+    QCOMPARE(Find::item(page, u"topBarTitle"_s)->property("text").toString(), u"今日完成订单"_s);
+    QQuickItem *list = Find::item(page, u"orderList"_s);
     QVERIFY(list);
     QTRY_COMPARE(list->property("count").toInt(), 20);
 
     // The first card's serial, as if copied from its detail page.
-    QQuickItem *card = WidgetTestHost::findItem(page, u"orderCard0"_s);
+    QQuickItem *card = Find::item(page, u"orderCard0"_s);
     QVERIFY(card);
     const QString serial = cardSerial(card);
     QVERIFY(!serial.isEmpty());
@@ -64,7 +65,7 @@ void TstHistoryFlow::deliveredOrdersThenSearchOne()
     QGuiApplication::clipboard()->setText(serial);
 
     QVERIFY(flow.tap(u"searchIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SearchPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SearchPage));
     QTRY_VERIFY(flow.restingTop());
     QTRY_COMPARE(flow.find(u"searchField"_s)->property("text").toString(), serial);
     QTRY_VERIFY(flow.find(u"searchField"_s)->hasActiveFocus());
@@ -74,7 +75,7 @@ void TstHistoryFlow::deliveredOrdersThenSearchOne()
 
     // The result opens its detail, finished orders without the repair actions.
     QVERIFY(flow.tap(u"resultCard0"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
     const QVariantMap arguments = flow.app->navigator.top()->arguments;
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().serial, serial);
     QCOMPARE(arguments.value(u"showRepair"_s), QVariant(false));

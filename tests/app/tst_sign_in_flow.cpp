@@ -1,5 +1,7 @@
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -27,7 +29,7 @@ void TstSignInFlow::signInBrowseAndSignOut()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(flow.app->userService.currentUser()->token, u"standin-token-1001"_s);
     QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
@@ -36,9 +38,8 @@ void TstSignInFlow::signInBrowseAndSignOut()
     for (const QString &view : {u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s, u"VehicleView"_s}) {
         if (QQuickItem *page = flow.find(u"tabPage-"_s + view)) {
             ++listTabs;
-            QTRY_VERIFY(WidgetTestHost::findItem(page, u"shopName"_s));
-            QTRY_COMPARE(WidgetTestHost::findItem(page, u"shopName"_s)->property("text").toString(),
-                         u"望京站"_s);
+            QTRY_VERIFY(Find::item(page, u"shopName"_s));
+            QTRY_COMPARE(Find::item(page, u"shopName"_s)->property("text").toString(), u"望京站"_s);
         }
     }
     QVERIFY(listTabs >= 2);
@@ -47,25 +48,25 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QVERIFY(flow.tap(u"tab-1"_s));
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
     QTRY_VERIFY(riders->isVisible());
-    QTRY_VERIFY(WidgetTestHost::findItem(riders, u"row0"_s));
+    QTRY_VERIFY(Find::item(riders, u"row0"_s));
     // The resting tab lists only the two resting riders.
     const auto riderNames = [riders] {
         QStringList names;
-        for (int i = 0; QQuickItem *row = WidgetTestHost::findItem(riders, u"row%1"_s.arg(i)); ++i) {
+        for (int i = 0; QQuickItem *row = Find::item(riders, u"row%1"_s.arg(i)); ++i) {
             if (row->isVisible())
-                names << WidgetTestHost::findItem(row, u"riderName"_s)->property("text").toString();
+                names << Find::item(row, u"riderName"_s)->property("text").toString();
         }
         names.sort();
         return names;
     };
-    flow.tapItem(WidgetTestHost::findItem(riders, u"tabTitle1"_s));
+    flow.tapItem(Find::item(riders, u"tabTitle1"_s));
     QTRY_COMPARE(riderNames(), (QStringList{u"孙丽"_s, u"赵磊"_s}));
 
     // Its settings icon, then the logout with its confirmation.
-    QQuickItem *settings = WidgetTestHost::findItem(riders, u"settingsIcon"_s);
+    QQuickItem *settings = Find::item(riders, u"settingsIcon"_s);
     QVERIFY(settings);
     flow.tapItem(settings);
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QVERIFY(flow.tap(u"logoutButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
@@ -73,15 +74,6 @@ void TstSignInFlow::signInBrowseAndSignOut()
 }
 
 namespace {
-// Every text item in the window, pages beneath and dialogs above alike.
-void collectTexts(QQuickItem *item, QList<QQuickItem *> &texts)
-{
-    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-        texts.append(item);
-    for (QQuickItem *child : item->childItems())
-        collectTexts(child, texts);
-}
-
 int pixelSizeOf(const QQuickItem *text)
 {
     return text->property("font").value<QFont>().pixelSize();
@@ -93,15 +85,18 @@ void TstSignInFlow::textSizeSettingReachesEveryText()
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_COMPARE(flow.textOf(u"shopTitle"_s), u"望京站"_s);
     QVERIFY(flow.tap(u"settingsIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QVERIFY(flow.tap(u"logoutButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
 
-    QList<QQuickItem *> texts;
-    collectTexts(flow.window()->contentItem(), texts);
+    // Every text item in the window, pages beneath and dialogs above alike.
+    const QList<QQuickItem *> texts = Find::items(flow.window()->contentItem(), [](QQuickItem *item) {
+        return item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+               item->inherits("QQuickTextEdit");
+    });
     QVERIFY(texts.size() > 50);
     QList<int> design;
     for (const QQuickItem *text : std::as_const(texts))
@@ -135,17 +130,17 @@ void TstSignInFlow::switchShopThenPickARange()
     QVERIFY(flow.start());
 
     // The splash page decides after its first frame.
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_COMPARE(flow.textOf(u"shopTitle"_s), u"望京站"_s);
     QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
     QVERIFY(flow.tap(u"settingsIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QVERIFY(flow.tap(u"shopRow"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ShopSwitchView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ShopSwitch));
     QVERIFY(flow.tap(u"shopRow1"_s));
     QVERIFY(flow.tap(u"switchAction"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_COMPARE(flow.textOf(u"shopTitle"_s), u"酒仙桥站"_s);
     QCOMPARE(flow.app->userService.currentUser()->shopId, 12);
     // The switch reconnects the channel and the splash page then starts it
@@ -157,14 +152,14 @@ void TstSignInFlow::switchShopThenPickARange()
     // The rankings page's own range: the calendar opens on the page's range
     // and its confirmation applies it.
     QVERIFY(flow.tap(u"moreLink"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RankingDataView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RankingData));
     QVERIFY(flow.tap(u"period-3"_s));
     QTRY_VERIFY(flow.find(u"customNotice"_s)->isVisible());
     QVERIFY(flow.tap(u"rangeChip"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"DatePickerView"_s);
     QTRY_VERIFY(!flow.find(u"datePickerStart"_s)->property("value").toString().isEmpty());
     QVERIFY(flow.tap(u"datePickerConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RankingDataView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RankingData));
     const QString today = QDate::currentDate().toString(u"MM-dd"_s);
     QCOMPARE(flow.find(u"rangeChip"_s)->findChild<QQuickItem *>()->property("text").toString(),
              today + u" - "_s + today);
@@ -179,13 +174,13 @@ void TstSignInFlow::accountUnderReview()
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000003"_s));
     // 1003: the review page, nothing stored.
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
     QVERIFY(!flow.app->userService.currentUser());
     QVERIFY(flow.toasts.contains(u"账号审核中"_s));
 
     // The stand-in says the review has ended: with nobody signed in, back to the login.
     QVERIFY(flow.tap(u"refreshButton"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"LoginView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
     QCOMPARE(flow.live("connections"), 0);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
@@ -197,7 +192,7 @@ void TstSignInFlow::callALoaderThenDeleteTheAccount()
     flow.app->launcher.setAvailableSchemes({u"tel"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // The loaders' tab: the second working loader's number is written with
     // blanks and dashes; the call is confirmed and dials only its digits.
@@ -205,21 +200,21 @@ void TstSignInFlow::callALoaderThenDeleteTheAccount()
     QQuickItem *loaders = flow.find(u"tabPage-LoaderView"_s);
     QTRY_VERIFY(loaders->isVisible());
     QQuickItem *row = nullptr;
-    QTRY_VERIFY((row = WidgetTestHost::findItem(loaders, u"row1"_s)));
-    QCOMPARE(WidgetTestHost::findItem(row, u"loaderName"_s)->property("text").toString(), u"吴敏"_s);
-    flow.tapItem(WidgetTestHost::findItem(row, u"phoneButton"_s));
+    QTRY_VERIFY((row = Find::item(loaders, u"row1"_s)));
+    QCOMPARE(Find::item(row, u"loaderName"_s)->property("text").toString(), u"吴敏"_s);
+    flow.tapItem(Find::item(row, u"phoneButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"拨打电话给吴敏"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
     QTRY_COMPARE(flow.app->launcher.launched(), QList<QUrl>{QUrl(u"tel:+8613800000202"_s)});
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"MainTabView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::MainTab));
 
     // The statistics tab's settings icon, the deletion page and its confirmation.
     QVERIFY(flow.tap(u"tab-0"_s));
     QVERIFY(flow.tap(u"settingsIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QVERIFY(flow.tap(u"deletionRow"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"AccountDeletionView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::AccountDeletion));
     QVERIFY(flow.tap(u"deleteButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
@@ -248,8 +243,13 @@ void TstSignInFlow::savePhotoFromTheViewer()
     };
     QTRY_COMPARE(added().size(), 1);
     QVERIFY(added().constFirst().startsWith(u"IMG_"_s));
+    // ... and it is the second photo, byte for byte.
+    QFile saved(album.filePath(added().constFirst()));
+    QFile second(QStringLiteral(STANDIN_DIR "/data/photos/2.svg"));
+    QVERIFY(saved.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), second.readAll());
     QVERIFY(flow.tap(u"closeButton"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 
@@ -262,12 +262,12 @@ void TstSignInFlow::updateOfferedOverTheShell()
     flow.app->userService.setPackageInfo({u"com.station.master"_s, u"1.0.0"_s, u"7"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), (QStringList{u"MainTabView"_s, u"UpdateDialogView"_s}));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, u"UpdateDialogView"_s}));
     QTRY_COMPARE(flow.textOf(u"updateDescription"_s), u"修复已知问题，提升稳定性"_s);
     QVERIFY(flow.tap(u"updateButton"_s));
     QTRY_COMPARE(flow.app->launcher.launched(), QList<QUrl>{QUrl(u"https://apps.example.invalid/station"_s)});
     QVERIFY(flow.tap(u"updateCloseButton"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     flow.app->socketIoService.disconnect();
 }

@@ -6,6 +6,7 @@
 #include "app/services/user_service.h"
 #include "app/startup.h"
 #include "env.h"
+#include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/device/orientation.h"
 #include "platform/native_bridge/native_bridge.h"
@@ -70,8 +71,10 @@ void TstStartUp::runsStepsInOrder()
     Env env;
     env.setApiHost(u"http://elsewhere"_s);
     Orientation orientation;
+    AudioSession audio;
     context.setEnv(&env);
     context.setOrientation(&orientation);
+    context.setAudioSession(&audio);
 
     StartUp startUp(context);
     QString hostWhenShellStarts;
@@ -92,10 +95,23 @@ void TstStartUp::runsStepsInOrder()
     QVERIFY(before(u"orientations"_s, u"refreshTexts"_s));
     QVERIFY(before(u"refreshTexts"_s, u"crashReporting"_s));
     QVERIFY(before(u"crashReporting"_s, u"shell"_s));
-    QVERIFY(orientation.allowed().testFlag(Orientation::PortraitUp));
-    QVERIFY(orientation.allowed().testFlag(Orientation::LandscapeRight));
+    QCOMPARE(orientation.allowed(), Orientation::PortraitUp | Orientation::LandscapeRight);
     QVERIFY(!orientation.isLandscape());
-    QVERIFY(!hostWhenShellStarts.isEmpty());
+    // The build kind's host replaced the one set before, ahead of the shell.
+    QCOMPARE(hostWhenShellStarts, apiHostFor(BuildKind::Production));
+    // The sound player's session: play and record, on the speaker, mixed with other apps, and a
+    // 16-bit mono 16 kHz stream.
+    QVERIFY(audio.isOpen());
+    QCOMPARE(audio.category(), AudioSession::Category::PlayAndRecord);
+    QCOMPARE(audio.options(), AudioSession::DefaultToSpeaker | AudioSession::MixWithOthers);
+    const AudioSession::StreamFormat pcm16Mono16k{16000, 1, 16};
+    QCOMPARE(audio.stream(), pcm16Mono16k);
+    // It stays as it is for the life of the process: a second start-up leaves it.
+    audio.open(AudioSession::Category::Playback, {});
+    shellStarted = false;
+    startUp.run([&] { shellStarted = true; });
+    QTRY_VERIFY(shellStarted);
+    QCOMPARE(audio.category(), AudioSession::Category::Playback);
 }
 
 void TstStartUp::servicesAreAwaitedAndRegisteredInOrder()

@@ -1,6 +1,5 @@
 #include "support/api_fixture.h"
 
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -211,13 +210,7 @@ RecordedRequest ApiFixture::last(const QString &path) const
 
 bool ApiFixture::waitFor(const QString &path, int times, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (count(path) < times) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor([&] { return count(path) >= times; }, timeoutMs);
 }
 
 void ApiFixture::reset()

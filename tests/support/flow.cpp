@@ -1,33 +1,22 @@
 #include "support/flow.h"
 
+#include "support/next_frame.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
+
 #include "app/utils/update_check.h"
 #include "build_config.h"
 
 #include <QDir>
+#include <QRectF>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QQuickItem *findIn(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    QList<QQuickItem *> queue{root};
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        queue.append(item->childItems());
-    }
-    return nullptr;
-}
-
-} // namespace
 
 Flow::Flow(QStringList standinArgs)
     : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
@@ -118,18 +107,41 @@ QQuickItem *Flow::restingTop()
     const QQuickItem *stack = find(u"pageStack"_s);
     if (!stack || stack->property("shielding").toBool())
         return nullptr;
-    return entry->property("rise").toReal() == 1.0 ? loader : nullptr;
+    if (entry->property("rise").toReal() != 1.0 || Find::runningAnimation(entry))
+        return nullptr;
+    // No list or page in it still scrolls or swipes.
+    const auto moving = [](QObject *object) {
+        return object->inherits("QQuickFlickable") && object->property("moving").toBool();
+    };
+    return Find::breadthFirst(entry, moving, true) ? nullptr : loader;
 }
 
 bool Flow::tap(const QString &name)
 {
     QQuickItem *item = nullptr;
-    const bool found =
-        QTest::qWaitFor([&] { return (item = findIn(restingTop(), name)) && item->isVisible(); });
-    if (!found || !nextFrame())
+    const bool found = QTest::qWaitFor([&] { return (item = Find::visibleItem(restingTop(), name)); });
+    if (!found || !reveal(item))
         return false;
     tapItem(item);
     return true;
+}
+
+bool Flow::reveal(QQuickItem *item)
+{
+    for (QQuickItem *holder = item ? item->parentItem() : nullptr; holder; holder = holder->parentItem()) {
+        if (!holder->inherits("QQuickFlickable"))
+            continue;
+        auto *content = holder->property("contentItem").value<QQuickItem *>();
+        const qreal height = holder->height();
+        const qreal top = holder->property("originY").toReal();
+        const qreal most = top + std::max(0.0, holder->property("contentHeight").toReal() - height);
+        const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal shown = holder->property("contentY").toReal();
+        if (box.top() >= shown && box.bottom() <= shown + height)
+            continue;
+        holder->setProperty("contentY", std::clamp(box.center().y() - height / 2, top, most));
+    }
+    return nextFrame();
 }
 
 void Flow::tapItem(QQuickItem *item)
@@ -150,16 +162,7 @@ void Flow::tapAt(QPoint point)
 
 bool Flow::nextFrame()
 {
-    QQuickWindow *shown = window();
-    if (!shown)
-        return false;
-    bool swapped = false;
-    const auto connection =
-        QObject::connect(shown, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
-    shown->update();
-    const bool done = QTest::qWaitFor([&swapped] { return swapped; });
-    QObject::disconnect(connection);
-    return done;
+    return waitForNextFrame(window());
 }
 
 void Flow::type(const QString &text)
@@ -170,7 +173,7 @@ void Flow::type(const QString &text)
 
 QQuickItem *Flow::find(const QString &name, QQuickItem *root) const
 {
-    return findIn(root ? root : (window() ? window()->contentItem() : nullptr), name);
+    return Find::item(root ? root : (window() ? window()->contentItem() : nullptr), name);
 }
 
 QString Flow::textOf(const QString &name) const
@@ -186,9 +189,9 @@ QPoint Flow::centreOf(const QQuickItem *item) const
 
 bool Flow::sessionEnded()
 {
-    const bool ended =
-        QTest::qWaitFor([this] { return app->navigator.pages() == QStringList{u"LoginView"_s}; }) &&
-        !app->userService.currentUser() && QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
+    const bool ended = QTest::qWaitFor([this] { return app->navigator.pages() == stackOf({Page::Login}); }) &&
+                       !app->userService.currentUser() &&
+                       QTest::qWaitFor([this] { return live("live") == 0; }, 10000);
     if (!warnings().isEmpty())
         qWarning().noquote() << warnings().join(u'\n');
     return ended && warnings().isEmpty() && settle();
@@ -215,6 +218,20 @@ bool Flow::signIn(const QString &mobile)
     find(u"codeField"_s)->forceActiveFocus();
     type(u"1234"_s);
     return tap(u"loginButton"_s);
+}
+
+bool Flow::startSignedIn(const QString &mobile)
+{
+    return start() && signIn(mobile) &&
+           QTest::qWaitFor([this] { return app->navigator.pages() == stackOf({Page::MainTab}); });
+}
+
+bool Flow::finish()
+{
+    if (!warnings().isEmpty())
+        qWarning().noquote() << warnings().join(u'\n');
+    app->socketIoService.disconnect();
+    return warnings().isEmpty() && settle();
 }
 
 bool Flow::settle(int timeoutMs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_root.h"
+#include "support/scene_find.h"
 #include "support/standin_server.h"
 
 #include <QPoint>
@@ -18,7 +19,7 @@
 //     Flow flow;
 //     QVERIFY(flow.start());           // no stored session: the login page
 //     QVERIFY(flow.signIn(u"13800000001"_s));
-//     QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+//     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 //     QVERIFY(flow.tap(u"settingsIcon"_s));
 class Flow
 {
@@ -40,12 +41,16 @@ public:
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();
 
-    // The top entry of the stack, once it has slid in and come to rest and the stack takes touches.
+    // The top entry of the stack, once it has slid in and come to rest and the stack takes touches:
+    // nothing in it moves (but endless loops), no list in it scrolls.
     QQuickItem *restingTop();
-    // Taps the item named `name` on the top entry once that entry rests.
+    // Taps the item named `name` that shows on the top entry once that entry rests, scrolled on
+    // screen first.
     bool tap(const QString &name);
     // Taps `item` where it is now, once the stack takes touches (no closed entry is leaving).
     void tapItem(QQuickItem *item);
+    // Scrolls the lists and pages that hold `item` until all of it is on screen, as a user would.
+    bool reveal(QQuickItem *item);
     // Taps the window at `point` at once.
     void tapAt(QPoint point);
     // Waits for a frame, so that items built since the last one are laid out.
@@ -58,7 +63,7 @@ public:
     // The first object named `name` (an item or a plain QML object) in the window.
     template<typename T> [[nodiscard]] T *findObject(const QString &name) const
     {
-        return findObjectIn<T>(window() ? window()->contentItem() : nullptr, name);
+        return Find::object<T>(window() ? window()->contentItem() : nullptr, name);
     }
     [[nodiscard]] QString textOf(const QString &name) const;
     [[nodiscard]] QPoint centreOf(const QQuickItem *item) const;
@@ -73,6 +78,11 @@ public:
     int live(const char *key);
     // Signs in on the login page with the stand-in's sample code.
     bool signIn(const QString &mobile);
+    // Starts the app with nobody stored, signs in as `mobile` and waits for the main tab.
+    bool startSignedIn(const QString &mobile);
+    // Ends a flow: not one QML warning on the way (they are printed), the live channel closed and
+    // protected storage idle.
+    bool finish();
     // Waits until protected storage has done what it was asked.
     bool settle(int timeoutMs = 5000);
 
@@ -82,20 +92,6 @@ public:
     QStringList toasts;
 
 private:
-    // Rows and pages are items of their parent but not its QObject children: both trees are walked.
-    template<typename T> static T *findObjectIn(QQuickItem *item, const QString &name)
-    {
-        if (!item)
-            return nullptr;
-        if (T *found = item->findChild<T *>(name))
-            return found;
-        for (QQuickItem *child : item->childItems()) {
-            if (T *found = findObjectIn<T>(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
     QString m_secureStoreService;
     // The app's files, apart from every other test's.
     QTemporaryDir m_storeDirectory;

@@ -3,7 +3,6 @@
 #include "support/tcp_relay.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +60,12 @@ bool SessionRig::settle()
     return waitUntil([&] { return over() || messages.size() >= answered; }, 5000);
 }
 
+bool SessionRig::delivered()
+{
+    const int sent = int(session.command().header().sequence_num());
+    return waitUntil([&] { return int(peer.events(u"command"_s).size()) >= sent - skipped; }, 5000);
+}
+
 bool SessionRig::say(const QByteArray &state)
 {
     const int before = int(messages.size());
@@ -90,11 +95,5 @@ int SessionRig::sequenceOf(const QJsonObject &command)
 
 bool SessionRig::waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
+    return QTest::qWaitFor(done, timeoutMs);
 }

@@ -34,6 +34,8 @@ struct SessionRig
     // command sent so far and we have every state message it answered with.
     bool tick(int count = 1);
     bool settle();
+    // Waits until the vehicle has every command the session sent, a closed session's too.
+    bool delivered();
     // Publishes a state message from the vehicle and waits until we have it.
     bool say(const QByteArray &state);
     // The safety messages the vehicle received with this "cmd".

@@ -1,6 +1,8 @@
 #include "support/stack_window.h"
 
 #include "app/routes/app_pages.h"
+#include "support/next_frame.h"
+#include "support/scene_find.h"
 #include "support/test_app.h"
 
 #include <QCoreApplication>
@@ -75,17 +77,7 @@ QQuickItem *StackWindow::find(const QString &name, QQuickItem *root) const
 {
     if (!root)
         root = m_window ? m_window->contentItem() : nullptr;
-    if (!root)
-        return nullptr;
-    // Breadth-first through the visual tree, which also reaches items made by loaders and repeaters.
-    QList<QQuickItem *> queue{root};
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        queue.append(item->childItems());
-    }
-    return nullptr;
+    return Find::item(root, name);
 }
 
 QQuickItem *StackWindow::findIn(int entryId, const QString &name) const
@@ -109,9 +101,19 @@ bool StackWindow::waitResting(int entryId) const
                QQuickItem *view = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
                return view && entry && qFuzzyIsNull(view->mapToScene(QPointF(0, 0)).x()) &&
                       qFuzzyIsNull(entry->y()) && entry->property("rise").toReal() == 1.0 &&
-                      !pageStack()->property("shielding").toBool();
+                      !Find::runningAnimation(entry) && !pageStack()->property("shielding").toBool();
            }) &&
-           (QTest::qWait(50), true);
+           nextFrame();
+}
+
+bool StackWindow::waitGone(int entryId) const
+{
+    return QTest::qWaitFor([&] { return !find(u"entry-"_s + QString::number(entryId)); }) && nextFrame();
+}
+
+bool StackWindow::nextFrame() const
+{
+    return waitForNextFrame(m_window);
 }
 
 void StackWindow::tap(QQuickItem *item, std::optional<QPointF> offset) const

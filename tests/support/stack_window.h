@@ -39,10 +39,16 @@ public:
     [[nodiscard]] QQuickItem *findIn(int entryId, const QString &name) const;
     // The root item drawn for a navigator entry, or null.
     [[nodiscard]] QQuickItem *entryItem(int entryId) const;
-    // Waits until entry `entryId` has slid in and rests (a sheet has risen whole) and the stack
-    // takes touches (no exit runs), and a moment more for what starts then, so that taps land
-    // where its items are; false when it does not.
+    // Waits until entry `entryId` has slid in and rests (a sheet has risen whole, a dialog has
+    // faded in: nothing in it moves but endless loops) and the stack takes touches (no exit runs),
+    // and for the frame after, so that what starts then is laid out and taps land where its items
+    // are; false when it does not.
     [[nodiscard]] bool waitResting(int entryId) const;
+    // Waits until the closed entry `entryId` has left the window (a sheet slides down first), so
+    // that what it uncovers takes taps again.
+    [[nodiscard]] bool waitGone(int entryId) const;
+    // Waits for a frame, so that items built since the last one are laid out.
+    [[nodiscard]] bool nextFrame() const;
     // Clicks the centre of `item` (or `offset` from its top-left) through the window, once the
     // stack takes touches (no closed entry is still leaving). tapAt clicks at once.
     void tap(QQuickItem *item, std::optional<QPointF> offset = {}) const;

@@ -3,6 +3,7 @@
 #include "app/routes/app_pages.h"
 
 #include <QEventLoop>
+#include <QNetworkReply>
 #include <QTimer>
 #include <QUuid>
 #include <QtTest/QTest>
@@ -106,4 +107,28 @@ void TestApp::signIn(qint64 id, const QString &token)
 bool TestApp::settle(int timeoutMs)
 {
     return QTest::qWaitFor([this] { return secureStore.isIdle(); }, timeoutMs);
+}
+
+bool TestApp::waitAnswered(const QString &path, int times, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return answered(path) >= times; }, timeoutMs);
+}
+
+bool TestApp::waitIdle(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return network.isIdle(); }, timeoutMs);
+}
+
+TestNetwork::TestNetwork(QObject *parent) : QNetworkAccessManager(parent)
+{
+    // Connected before any asker's own connection to a reply (made once the reply is returned).
+    connect(this, &QNetworkAccessManager::finished, this,
+            [this](QNetworkReply *reply) { m_finished.append(reply->url().path()); });
+}
+
+QNetworkReply *TestNetwork::createRequest(Operation operation, const QNetworkRequest &request,
+                                          QIODevice *outgoingData)
+{
+    ++m_started;
+    return QNetworkAccessManager::createRequest(operation, request, outgoingData);
 }

@@ -33,6 +33,30 @@
 
 #include <memory>
 
+// The app's network manager, keeping count of the requests it was asked for and of the replies that
+// have finished (each heard in the same emission as whoever asked for it, so that once it is counted
+// the asker has handled it).
+class TestNetwork : public QNetworkAccessManager
+{
+    Q_OBJECT
+
+public:
+    explicit TestNetwork(QObject *parent = nullptr);
+
+    [[nodiscard]] int started() const { return m_started; }
+    // The path of every reply that finished, in order.
+    [[nodiscard]] const QStringList &finishedPaths() const { return m_finished; }
+    [[nodiscard]] bool isIdle() const { return m_started == m_finished.size(); }
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override;
+
+private:
+    int m_started = 0;
+    QStringList m_finished;
+};
+
 // The objects main() builds, pointed at an in-process API fixture, for tests
 // of controllers and helpers that send requests, show toasts or navigate.
 // Its context is the one QML hosts made while it lives attach to their engines
@@ -45,7 +69,7 @@
 //     app.wire(controller);
 //     ...
 //     QCOMPARE(app.toasts, QStringList{u"服务器错误"_s});
-//     QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+//     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));  (support/stack_pages.h)
 class TestApp
 {
 public:
@@ -66,13 +90,20 @@ public:
     void signIn(qint64 id, const QString &token);
     // Waits until protected storage has done what it was asked.
     bool settle(int timeoutMs = 5000);
+    // Waits until the app has had `times` answers from `path` in all: the replies have finished and
+    // whoever asked has handled them (api.waitFor() only says that the request reached the fixture).
+    bool waitAnswered(const QString &path, int times = 1, int timeoutMs = 5000);
+    // How many answers from `path` the app has had.
+    [[nodiscard]] int answered(const QString &path) const { return int(network.finishedPaths().count(path)); }
+    // Waits until every request the app sent so far has been answered and handled.
+    bool waitIdle(int timeoutMs = 5000);
 
     ApiFixture api;
     AppContext context;
     Env env;
     Navigator navigator;
     Container container;
-    QNetworkAccessManager network;
+    TestNetwork network;
     Reachability reachability;
     CommonUtil commonUtil;
     Launcher launcher;

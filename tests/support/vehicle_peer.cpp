@@ -1,6 +1,5 @@
 #include "support/vehicle_peer.h"
 
-#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -96,13 +95,10 @@ QList<QJsonObject> VehiclePeer::safetyMessages() const
 
 bool VehiclePeer::waitFor(const QString &event, int count, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (events(event).size() < count) {
-        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
-            return events(event).size() >= count;
-        QTest::qWait(2);
-    }
-    return true;
+    (void)QTest::qWaitFor(
+        [&] { return events(event).size() >= count || m_process.state() == QProcess::NotRunning; },
+        timeoutMs);
+    return events(event).size() >= count;
 }
 
 void VehiclePeer::readLines()

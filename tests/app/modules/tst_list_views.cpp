@@ -96,16 +96,20 @@ void TstListViews::settingsPages_data()
 {
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("probe");
-    QTest::newRow("settings") << u"SettingPageView"_s << u"logoutButton"_s;
-    QTest::newRow("account deletion") << u"AccountDeletionView"_s << u"deleteButton"_s;
-    QTest::newRow("shop switch") << u"ShopSwitchView"_s << u"shopRow0"_s;
-    QTest::newRow("photo viewer") << u"SlidePhotoView"_s << u"saveButton"_s;
+    // What the page is drawn from once it is built: the answer to this request, or a photo.
+    QTest::addColumn<QString>("drawnFrom");
+    QTest::newRow("settings") << u"SettingPageView"_s << u"logoutButton"_s
+                              << u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
+    QTest::newRow("account deletion") << u"AccountDeletionView"_s << u"deleteButton"_s << QString();
+    QTest::newRow("shop switch") << u"ShopSwitchView"_s << u"shopRow0"_s << u"/user/shops"_s;
+    QTest::newRow("photo viewer") << u"SlidePhotoView"_s << u"saveButton"_s << u"photo"_s;
 }
 
 void TstListViews::settingsPages()
 {
     QFETCH(QString, view);
     QFETCH(QString, probe);
+    QFETCH(QString, drawnFrom);
     TestApp app;
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
@@ -125,7 +129,10 @@ void TstListViews::settingsPages()
     QVERIFY(host.load(view.toUtf8() + " { objectName: \"page\"; width: 390; height: 700" + arguments + " }",
                       {390, 700}));
     QTRY_VERIFY(host.find(probe));
-    QTest::qWait(100);
+    if (drawnFrom == u"photo"_s)
+        QTRY_COMPARE(host.find(u"photo"_s)->property("status").toInt(), 1); // Image.Ready
+    else if (!drawnFrom.isEmpty())
+        QVERIFY(app.waitAnswered(drawnFrom));
     if (view == u"SettingPageView"_s)
         QCOMPARE(host.find(u"logoutButton"_s)->width(), 390.0); // full width
     const QStringList warnings = host.warnings();
@@ -152,7 +159,7 @@ void TstListViews::photoViewerOpensAtItsIndex()
     // Shown at the third photo from its first frame, without sliding past the others.
     QCOMPARE(gallery->property("currentIndex").toInt(), 2);
     QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
-    QTest::qWait(300);
+    QTest::qWait(300); // a time under test: nothing slides within it
     QCOMPARE(gallery->property("contentX").toReal(), 2 * 390.0);
     // A photo still loading shows the ring in its middle.
     QQuickItem *progress = host.find(u"photoProgress"_s);

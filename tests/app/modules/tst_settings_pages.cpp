@@ -5,6 +5,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -56,9 +57,8 @@ private Q_SLOTS:
     void updateMark_data();
     void updateMark();
     void storeLinkOnlyHttps();
-    void logout();
-    void logoutRefusedOrCancelled();
-    void accountDeletion();
+    void endsTheSession_data();
+    void endsTheSession();
     void shopSwitch();
     void shopSwitchNeedsAChoice();
     void shopSwitchKeepsOneLiveSocket();
@@ -142,8 +142,8 @@ void TstSettingsPages::updateMark()
     QCOMPARE(settings->version(), u"1.2.3"_s);
     QCOMPARE(settings->buildNumber(), u"45"_s);
     QVERIFY(app.api.waitFor(path));
-    QTest::qWait(30);
-    QTRY_COMPARE(settings->updateInfo().has_value(), kept);
+    QVERIFY(app.waitAnswered(path));
+    QCOMPARE(settings->updateInfo().has_value(), kept);
     QCOMPARE(settings->newVersion(), mark);
 }
 
@@ -170,83 +170,72 @@ void TstSettingsPages::storeLinkOnlyHttps()
     QCOMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"https://store.example/app"_s)});
 }
 
-void TstSettingsPages::logout()
+void TstSettingsPages::endsTheSession_data()
 {
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("logout") << Page::SettingPage << u"/user/logout"_s << 500 << u"稍后再试"_s
+                            << u"退出登录"_s;
+    QTest::newRow("account deletion")
+        << Page::AccountDeletion << u"/user/delete"_s << 4001 << u"存在待处理订单"_s << u"操作成功"_s;
+}
+
+// The settings page's logout and the deletion page's deletion: confirmed, sent once, and only a
+// success ends the session.
+void TstSettingsPages::endsTheSession()
+{
+    QFETCH(Page, page);
+    QFETCH(QString, path);
+    QFETCH(int, refusal);
+    QFETCH(QString, refused);
+    QFETCH(QString, done);
     TestApp app;
     signInAs(app, 1);
     app.navigator.offAll(Page::MainTab);
-    app.navigator.to(Page::SettingPage);
-    app.api.ok(u"/user/logout"_s);
-    keepAPhoto(app);
-    auto settings = started<SettingPageController>(app);
-    settings->logout();
-    answerTopDialog(app.navigator, true);
-    settings->logout(); // a second tap while the request runs
-    QCOMPARE(app.navigator.topPage(), u"SettingPageView"_s);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
-    QCOMPARE(app.api.count(u"/user/logout"_s), 1);
-    QVERIFY(!app.navigator.top()->animated);
-    QVERIFY(!app.userService->isSignedIn());
-    QCOMPARE(app.toasts.last(), u"退出登录"_s);
-    QCOMPARE(app.imageCache.totalBytes(), 0);
-    QVERIFY(app.settle());
-}
+    app.navigator.to(page);
+    std::unique_ptr<SettingPageController> settings;
+    std::unique_ptr<AccountDeletionController> deletion;
+    if (page == Page::SettingPage)
+        settings = started<SettingPageController>(app);
+    else
+        deletion = started<AccountDeletionController>(app);
+    const auto tap = [&] { settings ? settings->logout() : deletion->deleteAccount(); };
 
-void TstSettingsPages::logoutRefusedOrCancelled()
-{
-    TestApp app;
-    signInAs(app, 1);
-    app.navigator.offAll(Page::SettingPage);
-    auto settings = started<SettingPageController>(app);
-    settings->logout();
+    // Cancelled: nothing is sent.
+    tap();
     answerTopDialog(app.navigator, false);
-    QTest::qWait(50);
-    QCOMPARE(app.api.count(u"/user/logout"_s), 0);
+    QTest::qWait(50); // a time under test: nothing is sent within it
+    QCOMPARE(app.api.count(path), 0);
 
-    app.api.fail(u"/user/logout"_s, 500, u"稍后再试"_s);
-    settings->logout();
+    // Refused: the page stays, signed in, with the server's message.
+    app.api.fail(path, refusal, refused);
+    tap();
     answerTopDialog(app.navigator, true);
-    QTRY_COMPARE(app.toasts.value(0), u"稍后再试"_s);
-    QCOMPARE(app.navigator.pages(), QStringList{u"SettingPageView"_s});
+    QTRY_COMPARE(app.toasts.value(0), refused);
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, page}));
     QVERIFY(app.userService->isSignedIn());
-    QVERIFY(!app.toasts.contains(u"退出登录"_s));
+    QVERIFY(!app.toasts.contains(done));
+    if (deletion)
+        QTRY_VERIFY(!deletion->isBusy());
 
-    // The refusal did not leave the page stuck: a second try goes out.
-    settings->logout();
-    answerTopDialog(app.navigator, true);
-    QVERIFY(app.api.waitFor(u"/user/logout"_s, 2));
-}
-
-void TstSettingsPages::accountDeletion()
-{
-    TestApp app;
-    signInAs(app, 1);
-    app.navigator.offAll(Page::AccountDeletion);
-    auto deletion = started<AccountDeletionController>(app);
-
-    deletion->deleteAccount();
-    answerTopDialog(app.navigator, false);
-    QTest::qWait(50);
-    QCOMPARE(app.api.count(u"/user/delete"_s), 0);
-
-    app.api.fail(u"/user/delete"_s, 4001, u"存在待处理订单"_s);
-    deletion->deleteAccount();
-    answerTopDialog(app.navigator, true);
-    QTRY_COMPARE(app.toasts.value(0), u"存在待处理订单"_s);
-    QVERIFY(app.userService->isSignedIn());
-    QTRY_VERIFY(!deletion->isBusy());
-
-    app.api.ok(u"/user/delete"_s);
+    // The refusal did not leave the page stuck: the next try goes out, and a second tap while it
+    // runs is ignored.
+    app.api.ok(path);
     keepAPhoto(app);
     QVERIFY(app.imageCache.totalBytes() > 0);
-    deletion->deleteAccount();
+    tap();
     answerTopDialog(app.navigator, true);
-    deletion->deleteAccount(); // ignored while the request runs
-    QCOMPARE(app.navigator.topPage(), u"AccountDeletionView"_s);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
-    QCOMPARE(app.api.count(u"/user/delete"_s), 2);
+    tap();
+    QCOMPARE(app.navigator.topPage(), viewOf(page));
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
+    QCOMPARE(app.api.count(path), 2);
+    QVERIFY(!app.navigator.top()->animated);
     QVERIFY(!app.userService->isSignedIn());
-    QCOMPARE(app.toasts.last(), u"操作成功"_s);
+    QCOMPARE(app.toasts.last(), done);
+    // The signed-in user's photos leave with the session.
     QCOMPARE(app.imageCache.totalBytes(), 0);
     QCOMPARE(QDir(app.imageCache.directory() + u"/files"_s).entryList(QDir::Files).size(), 0);
     QVERIFY(app.settle());
@@ -271,11 +260,11 @@ void TstSettingsPages::shopSwitch()
     shops->selectedShop(12);
     shops->switchShops(shops->selectedShopId());
     shops->switchShops(shops->selectedShopId()); // ignored while the first runs
-    QTRY_VERIFY(app.navigator.topPage() != u"ShopSwitchView"_s);
+    QTRY_VERIFY(app.navigator.topPage() != viewOf(Page::ShopSwitch));
     QCOMPARE(app.api.count(u"/user/switch_shop"_s), 1);
     QCOMPARE(app.api.last(u"/user/switch_shop"_s).param(u"shopId"_s), u"12"_s);
     QCOMPARE(app.navigator.depth(), 1);
-    QCOMPARE(app.navigator.topPage(), u"SplashViewView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SplashView));
     const auto user = app.userService->currentUser();
     QVERIFY(user);
     QCOMPARE(user->shopId, 12);
@@ -294,7 +283,7 @@ void TstSettingsPages::shopSwitchNeedsAChoice()
     QTRY_COMPARE(shops->innerShops().size(), 1);
     QCOMPARE(shops->selectedShopId(), 0);
     shops->switchShops(shops->selectedShopId());
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/user/switch_shop"_s), 0);
 
     app.api.fail(u"/user/switch_shop"_s, 500, u"失败"_s);
@@ -326,9 +315,9 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     auto shops = started<ShopSwitchController>(app);
     QTRY_COMPARE(shops->innerShops().size(), 3);
     shops->switchShops(13);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
     splash();
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     // The switch reconnects the channel and the splash page then starts it
     // afresh (the reconnection may not get through before it is replaced):
     // a new session, and only one alive.

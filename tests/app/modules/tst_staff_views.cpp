@@ -1,4 +1,5 @@
 #include "app/services/time_center_service.h"
+#include "support/scene_find.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "../widgets/widget_test_host.h"
@@ -13,7 +14,7 @@ namespace staff_views_test {
 // The page drawn whole, into the test's folder.
 void grab(WidgetTestHost &host, const QString &view)
 {
-    QTest::qWait(700); // lists fade in
+    QTRY_VERIFY(!Find::runningAnimation(host.root())); // lists fade in
     const QImage shot = host.window().grabWindow();
     QVERIFY(!shot.isNull());
     QVERIFY(shot.save(QDir::current().filePath(view + u".png"_s)));
@@ -84,7 +85,7 @@ void TstStaffViews::selectButler()
     QCOMPARE(WidgetTestHost::textOf(h.host.find(u"butlerRow1"_s), u"butlerName"_s),
              QString()); // no name: a blank
     const auto checkOf = [&h](int row) {
-        return WidgetTestHost::findItem(h.host.find(u"butlerRow%1"_s.arg(row)), u"check"_s)
+        return Find::item(h.host.find(u"butlerRow%1"_s.arg(row)), u"check"_s)
             ->property("source")
             .toUrl()
             .fileName();
@@ -136,7 +137,7 @@ void TstStaffViews::communityManage()
     QVERIFY(h.load("CommunityManageView"));
     QTRY_VERIFY(h.host.find(u"group1"_s));
     const auto line = [&h](int group) {
-        return WidgetTestHost::findItem(h.host.find(u"group%1"_s.arg(group)), u"butlerLine"_s)
+        return Find::item(h.host.find(u"group%1"_s.arg(group)), u"butlerLine"_s)
             ->property("plainText")
             .toString();
     };
@@ -145,7 +146,7 @@ void TstStaffViews::communityManage()
     QVERIFY(!h.host.find(u"groupCommunity0"_s));
     h.tap(u"groupHeader"_s); // the first group's
     QTRY_VERIFY(h.host.find(u"groupCommunity1"_s));
-    QCOMPARE(WidgetTestHost::findItem(h.host.find(u"group0"_s), u"groupArrow"_s)->rotation(), 90.0);
+    QCOMPARE(Find::item(h.host.find(u"group0"_s), u"groupArrow"_s)->rotation(), 90.0);
     grab(h.host, u"CommunityManageView"_s);
     VERIFY_NO_WARNINGS(h);
 }
@@ -174,10 +175,10 @@ void TstStaffViews::arrangementList()
     QTRY_VERIFY(h.host.find(u"shift1"_s));
     QCOMPARE(WidgetTestHost::textOf(h.host.find(u"shift0"_s), u"shiftHeader"_s), u"今日 08:00-14:00"_s);
     QCOMPARE(WidgetTestHost::textOf(h.host.find(u"shift1"_s), u"shiftHeader"_s), u"今日 未开启排班"_s);
-    QQuickItem *resting = WidgetTestHost::findItem(h.host.find(u"shift1"_s), u"person0"_s);
+    QQuickItem *resting = Find::item(h.host.find(u"shift1"_s), u"person0"_s);
     QCOMPARE(WidgetTestHost::textOf(resting, u"onlineText"_s), u"休息"_s);
     QCOMPARE(WidgetTestHost::textOf(resting, u"workTypeText"_s), u"全职"_s);
-    QQuickItem *partTime = WidgetTestHost::findItem(h.host.find(u"shift0"_s), u"person1"_s);
+    QQuickItem *partTime = Find::item(h.host.find(u"shift0"_s), u"person1"_s);
     QCOMPARE(WidgetTestHost::textOf(partTime, u"workTypeText"_s), u"兼职"_s);
     grab(h.host, u"ArrangementListView"_s);
     VERIFY_NO_WARNINGS(h);
@@ -204,14 +205,12 @@ void TstStaffViews::attendanceRecord()
     QCOMPARE(WidgetTestHost::textOf(first, u"timelineTitle"_s), u"上线"_s);
     QCOMPARE(WidgetTestHost::textOf(first, u"timelineTime"_s), u"2025-12-16 08:00:00"_s);
     QCOMPARE(WidgetTestHost::textOf(last, u"timelineTitle"_s), u"下线"_s);
-    QCOMPARE(WidgetTestHost::findItem(first, u"marker"_s)->property("color").value<QColor>(),
-             QColor(0xFF0855F2));
-    QCOMPARE(WidgetTestHost::findItem(last, u"marker"_s)->property("color").value<QColor>(),
-             QColor(0xFFF44336));
+    QCOMPARE(Find::item(first, u"marker"_s)->property("color").value<QColor>(), QColor(0xFF0855F2));
+    QCOMPARE(Find::item(last, u"marker"_s)->property("color").value<QColor>(), QColor(0xFFF44336));
     // The line stops at the first and the last marker.
-    QVERIFY(!WidgetTestHost::findItem(first, u"lineAbove"_s)->isVisible());
-    QVERIFY(WidgetTestHost::findItem(first, u"lineBelow"_s)->isVisible());
-    QVERIFY(!WidgetTestHost::findItem(last, u"lineBelow"_s)->isVisible());
+    QVERIFY(!Find::item(first, u"lineAbove"_s)->isVisible());
+    QVERIFY(Find::item(first, u"lineBelow"_s)->isVisible());
+    QVERIFY(!Find::item(last, u"lineBelow"_s)->isVisible());
     grab(h.host, u"AttendanceRecordView"_s);
     VERIFY_NO_WARNINGS(h);
 }

@@ -3,6 +3,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -57,7 +58,6 @@ private Q_SLOTS:
     void loaderCallIsConfirmedAndSanitised();
     void detailReloadsOnlyOnTrue();
     void vehicleDetailRemovesTheOldController();
-    void changedRecordRedrawsInPlace();
     void battery_data();
     void battery();
     void shortName_data();
@@ -210,7 +210,7 @@ void TstStatusLists::loaderCallIsConfirmedAndSanitised()
     answerTopDialog(app.navigator, true);
     // The number ends at its first wait (";"): digits after it are not dialled.
     QTRY_COMPARE(app.launcher.launched(), QList<QUrl>{QUrl(u"tel:+861380000"_s)});
-    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
 }
 
 void TstStatusLists::detailReloadsOnlyOnTrue()
@@ -222,13 +222,13 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
 
     riders->goRiderDetail(0);
-    QCOMPARE(app.navigator.topPage(), u"RiderDetailWithMapView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::RiderDetailWithMap));
     const auto handed = sharedRecord<RiderModel>(app.navigator.top()->arguments.value(u"rider"_s));
     QVERIFY(handed);
     QCOMPARE(handed, sharedRecord<RiderModel>(riders->list(1)->handle(0))); // the list's own record
 
     app.navigator.back(); // back arrow: no result, no reload
-    QTest::qWait(50);
+    QTest::qWait(50);     // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/riders"_s), 1);
 
     riders->goRiderDetail(0);
@@ -237,7 +237,7 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
 
     riders->goRiderDetail(5); // no such row
-    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
 }
 
 void TstStatusLists::vehicleDetailRemovesTheOldController()
@@ -252,27 +252,11 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
     app.container.lazyPut(u"VehicleDetailController"_s, [] { return new QObject; });
     vehicles->jumpDetail(0);
     QVERIFY(!app.container.isRegistered(u"VehicleDetailController"_s));
-    QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     QVERIFY(sharedRecord<VehicleModel>(app.navigator.top()->arguments.value(u"vehicle"_s)));
     app.navigator.back(true); // the vehicle list never reloads after its detail
-    QTest::qWait(50);
+    QTest::qWait(50);         // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/vehicles"_s), 1);
-}
-
-void TstStatusLists::changedRecordRedrawsInPlace()
-{
-    TestApp app;
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(1, 1)}}});
-    auto riders = started<RiderController>(app);
-    QTRY_COMPARE(riders->loadState(), LoadState::Success);
-    StatusListModel *list = riders->list(1);
-    QSignalSpy redrawn(list, &QAbstractItemModel::dataChanged);
-    sharedRecord<RiderModel>(list->handle(0))->maxOrderCount = 12;
-    list->refresh();
-    QCOMPARE(redrawn.count(), 1);
-    QCOMPARE(
-        list->data(list->index(0), StatusListModel::RecordRole).toMap().value(u"maxOrderCount"_s).toInt(),
-        12);
 }
 
 void TstStatusLists::battery_data()

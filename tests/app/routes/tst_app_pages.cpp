@@ -1,5 +1,6 @@
 #include "app/routes/app_pages.h"
 #include "app/widgets/widget_test_host.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"
 
@@ -164,12 +165,12 @@ void TstAppPages::unknownPageIsRefused()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"no page undefined in the page table"_s));
     QMetaObject::invokeMethod(object.get(), "misspelt", Q_RETURN_ARG(QVariant, id));
     QCOMPARE(id.toInt(), 0);
-    QCOMPARE(navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(reported.size(), 1);
 
     QMetaObject::invokeMethod(object.get(), "known", Q_RETURN_ARG(QVariant, id));
     QVERIFY(id.toInt() > 0);
-    QCOMPARE(navigator.pages(), (QStringList{u"MainTabView"_s, u"SettingPageView"_s}));
+    QCOMPARE(navigator.pages(), stackOf({Page::MainTab, Page::SettingPage}));
     QCOMPARE(reported.size(), 1);
 
     // A page the resolver cannot place is refused too.
@@ -187,13 +188,13 @@ void TstAppPages::pendingPageGoesBack()
     stack.navigator.offAll(Page::Home, {}, false);
     QVariant result = u"untouched"_s;
     const int id = stack.navigator.to(Page::VehicleLocationMap, {}, [&](const QVariant &r) { result = r; });
-    QCOMPARE(stack.navigator.topPage(), u"VehicleLocationMapView"_s);
+    QCOMPARE(stack.navigator.topPage(), viewOf(Page::VehicleLocationMap));
     QQuickItem *back = nullptr;
     QTRY_VERIFY((back = stack.findIn(id, u"topBarLeading"_s)));
     QVERIFY(stack.findIn(id, u"pendingEmpty"_s));
-    QTest::qWait(300); // the page slides in
+    QVERIFY(stack.waitResting(id));
     stack.tap(back);
-    QTRY_COMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::Home}));
     QVERIFY(!result.isValid());
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
@@ -208,7 +209,7 @@ void TstAppPages::pendingPageAtTheRootOffersTheSettings()
     QQuickItem *settings = nullptr;
     QTRY_VERIFY((settings = stack.findIn(id, u"topBarLeading"_s)));
     stack.tap(settings);
-    QTRY_COMPARE(stack.navigator.pages(), (QStringList{u"ThirdVehicleListView"_s, u"SettingPageView"_s}));
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::ThirdVehicleList, Page::SettingPage}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

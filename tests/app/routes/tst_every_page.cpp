@@ -65,8 +65,12 @@ void TstEveryPage::loadsCleanly()
 
     WidgetTestHost host;
     QVERIFY(host.load(view.toUtf8() + " { width: 390; height: 760 }", {390, 760}));
-    // Let the page's first requests come back and their answers be drawn.
-    QTest::qWait(300);
+    // The page's first requests (its ready step's too, after the first frame) come back and their
+    // answers are drawn.
+    QVERIFY(host.nextFrame());
+    QVERIFY(host.nextFrame());
+    QVERIFY(app.waitIdle());
+    QVERIFY(host.nextFrame());
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
     app.socketIoService.disconnect();
 }

@@ -3,6 +3,7 @@
 #include "app/routes/container.h"
 #include "app/routes/navigator.h"
 #include "app/routes/shown_entries.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QAbstractItemModelTester>
@@ -39,12 +40,12 @@ void TstNavigator::pushDeliversResultToOpener()
     nav.offAll(Page::Home);
     QVariant received = u"untouched"_s;
     nav.to(Page::OrderDetail, {{u"id"_s, 7}}, [&](const QVariant &result) { received = result; });
-    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"OrderDetailView"_s}));
+    QCOMPARE(nav.pages(), stackOf({Page::Home, Page::OrderDetail}));
     QCOMPARE(nav.top()->arguments.value(u"id"_s).toInt(), 7);
 
     QVERIFY(nav.back(true));
     QCOMPARE(received, QVariant(true));
-    QCOMPARE(nav.pages(), QStringList{u"HomeView"_s});
+    QCOMPARE(nav.pages(), stackOf({Page::Home}));
 
     // Closed without a result: the opener hears a null result.
     nav.to(Page::OrderDetail, {}, [&](const QVariant &result) { received = result; });
@@ -86,7 +87,7 @@ void TstNavigator::removeByIdentityLeavesTheTop()
     nav.to(Page::OrderDetail);
     QVERIFY(nav.remove(dialog, false));
     QCOMPARE(dialogResult, QVariant(false));
-    QCOMPARE(nav.pages(), (QStringList{u"HomeView"_s, u"OrderDetailView"_s}));
+    QCOMPARE(nav.pages(), stackOf({Page::Home, Page::OrderDetail}));
     QVERIFY(!nav.remove(dialog));
     QVERIFY(!nav.contains(dialog));
 }
@@ -101,7 +102,7 @@ void TstNavigator::offAllReplacesWithoutResults()
     nav.to(Page::OrderDetail, {}, [&](const QVariant &) { ++calls; });
     QSignalSpy changed(&nav, &Navigator::stackChanged);
     const int login = nav.offAll(Page::Login, {}, false);
-    QCOMPARE(nav.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(nav.pages(), stackOf({Page::Login}));
     QCOMPARE(nav.topId(), login);
     QVERIFY(!nav.top()->animated);
     QCOMPARE(calls, 0);
@@ -229,7 +230,7 @@ void TstNavigator::closedSheetStaysShownWhileLeaving()
     const int page = nav.to(Page::OrderDetail);
     QCOMPARE(entries.rowCount(), 3);
     QCOMPARE(shown(entries, 2, Navigator::EntryIdRole).toInt(), page);
-    QCOMPARE(shown(entries, 2, Navigator::PageRole).toString(), u"OrderDetailView"_s);
+    QCOMPARE(shown(entries, 2, Navigator::PageRole).toString(), viewOf(Page::OrderDetail));
     QCOMPARE(shown(entries, 1, Navigator::CoveredRole), QVariant(true));
     QCOMPARE(shown(entries, 0, Navigator::CoveredRole), QVariant(true));
 
@@ -285,7 +286,7 @@ void TstNavigator::closedEntriesShieldTheStackForTheirExit()
     nav.offAll(Page::Login);
     QCOMPARE(entries.rowCount(), 1);
     QCOMPARE(entries.leavingCount(), 0);
-    QCOMPARE(shown(entries, 0, Navigator::PageRole).toString(), u"LoginView"_s);
+    QCOMPARE(shown(entries, 0, Navigator::PageRole).toString(), viewOf(Page::Login));
     QVERIFY(entries.isShielding());
 }
 

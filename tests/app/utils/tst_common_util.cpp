@@ -282,7 +282,7 @@ void TstCommonUtil::markupInAToastFetchesNothing()
     QVERIFY(text);
     QTRY_VERIFY(text->isVisible());
     QCOMPARE(text->property("text").toString(), markup);
-    QTest::qWait(300);
+    QTest::qWait(300); // a time under test: nothing is fetched within it
     QCOMPARE(listener.count(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "app/widgets/dialogs/map_sheet_state.h"
 #include "app/widgets/dialogs/power_waiting_state.h"
 #include "app/widgets/square_select_item.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
 
@@ -60,13 +61,13 @@ void TstDialogUtil::confirmClosesItsOwnEntry_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("pages");
 
-    const QStringList beneath{u"HomeView"_s, u"DispatchOrderView"_s, u"ReassignReasonPick"_s};
+    const QStringList beneath = stackOf({Page::Home, Page::DispatchOrder, u"ReassignReasonPick"_s});
     QTest::newRow("no action") << u""_s << beneath;
     QTest::newRow("action does nothing (request failed)") << u"nothing"_s << beneath;
-    QTest::newRow("action opens a page at once") << u"push"_s << beneath + QStringList{u"OrderDetailView"_s};
+    QTest::newRow("action opens a page at once") << u"push"_s << beneath + stackOf({Page::OrderDetail});
     QTest::newRow("action closes with true at once")
-        << u"back"_s << QStringList{u"HomeView"_s, u"DispatchOrderView"_s};
-    QTest::newRow("action replaces the stack") << u"offAll"_s << QStringList{u"MainTabView"_s};
+        << u"back"_s << stackOf({Page::Home, Page::DispatchOrder});
+    QTest::newRow("action replaces the stack") << u"offAll"_s << stackOf({Page::MainTab});
     QTest::newRow("action opens another dialog") << u"dialog"_s << beneath + QStringList{u"ConfirmDialog"_s};
 }
 
@@ -125,7 +126,7 @@ void TstDialogUtil::confirmStartsTheActionWithoutWaiting()
     QCOMPARE(nav.topPage(), u"ReassignReasonPick"_s);
 
     QTRY_VERIFY(answered);
-    QCOMPARE(nav.pages(), QStringList{u"HomeView"_s});
+    QCOMPARE(nav.pages(), stackOf({Page::Home}));
     QCOMPARE(stack.sheetResult, QVariant(true));
     QCOMPARE(stack.pageResult, QVariant(true));
 }

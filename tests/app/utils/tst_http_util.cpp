@@ -1,6 +1,7 @@
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
 #include "support/message_log.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -461,7 +462,7 @@ void TstHttpUtil::fullUrlGoesToItsOwnHost()
     // Another host cannot end the session.
     QCOMPARE(outcome.answer.value_or(QVariantMap{}).value(u"status"_s).toInt(), 1001);
     QVERIFY(app.userService->isSignedIn());
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"expired?"_s});
 }
 
@@ -486,7 +487,7 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     QVERIFY(outcome.answer);
     QCOMPARE(outcome.answer->value(u"status"_s).toInt(), 1001);
     QVERIFY(!app.userService->currentUser());
-    QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
     QVERIFY(!app.socketIoService.socket());   // dropped with the session's headers
@@ -558,7 +559,7 @@ void TstHttpUtil::lateSessionEndOfAnEarlierTokenIsIgnored()
     QTRY_VERIFY(answered);
     QVERIFY(app.userService->isSignedIn());
     QCOMPARE(app.userService->currentUser()->token, u"tok-new"_s);
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 
     // The same answer to a request of the current token still ends the session.
     answered = false;

@@ -3,6 +3,7 @@
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
 #include "support/message_log.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -155,14 +156,14 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
 
     if (opens) {
-        QTRY_COMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"OrderDetailView"_s}));
+        QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::OrderDetail}));
         const QVariantMap arguments = app.navigator.top()->arguments;
         QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 12);
         QVERIFY(arguments.value(u"orderDetail"_s).isValid());
         QCOMPARE(arguments.size(), 2);
     } else {
         QTRY_COMPARE(app.toasts, toasts);
-        QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+        QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     }
 }
 
@@ -178,9 +179,9 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
     QVERIFY(app.api.waitFor(u"/order/detail"_s));
     app.userService->clearLoginStorage();
     app.navigator.offAll(Page::Login);
+    QVERIFY(app.waitAnswered(u"/order/detail"_s)); // the late answer came, and was dropped
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(100);
-    QCOMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
 }
 
 void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
@@ -193,7 +194,7 @@ void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
     // The login page, the review page, a vehicle manager's pages: nothing happens.
     app.pushClient.deliverNotification(notification);
     app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(), 0);
 
     // While the dashboard lives, a notification reloads today's counts; a message does not.
@@ -206,14 +207,14 @@ void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
     QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
     QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
     app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/order/history"_s), 1);
 
     // Once it is gone, nothing.
     dashboard.reset();
     app.api.clearRequests();
     app.pushClient.deliverNotification(notification);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(), 0);
     QCOMPARE(app.navigator.depth(), 0);
 }

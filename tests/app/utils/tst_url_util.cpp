@@ -1,6 +1,7 @@
 #include "app/utils/url_util.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/dialogs/map_sheet_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -90,7 +91,7 @@ void TstUrlUtil::callAsksFirst()
     QVERIFY(opened.isEmpty());
     dialog->confirm();
     QCOMPARE(opened, QList<QUrl>{QUrl(u"tel:13800138000"_s)});
-    QCOMPARE(app.navigator.pages(), QStringList{u"RiderDetailView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::RiderDetail}));
 
     app.urlUtil->callWithNum(u"李四"_s, u"13900139000"_s);
     topDialog(app)->cancel();
@@ -164,7 +165,7 @@ void TstUrlUtil::navigateWith()
     app.urlUtil->navigateWith(type, 39.909187, 116.397451);
     if (button.isEmpty()) {
         QCOMPARE(opened, QList<QUrl>{QUrl(UrlUtil::navUrl(type, 39.909187, 116.397451))});
-        QCOMPARE(app.navigator.pages(), QStringList{u"OrderDetailView"_s});
+        QCOMPARE(app.navigator.pages(), stackOf({Page::OrderDetail}));
         return;
     }
     QVERIFY(opened.isEmpty());
@@ -178,7 +179,7 @@ void TstUrlUtil::navigateWith()
         dialog->confirm();
     else
         dialog->cancel();
-    QCOMPARE(app.navigator.pages(), QStringList{u"OrderDetailView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::OrderDetail}));
     QVERIFY(opened.isEmpty());
 }
 

@@ -41,16 +41,15 @@ Item {
     const int entries = app.navigator.depth();
     QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(nav));
     QTRY_COMPARE(app.navigator.depth(), entries + 1);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing else opens within it
     QCOMPARE(host.root()->property("opened").toInt(), 0);
     app.navigator.remove(app.navigator.entries().last().id);
 
     // A long press on the address copies it and opens nothing on release.
     QTest::mousePress(&host.window(), Qt::LeftButton, {}, host.centreOf(address));
-    QTest::qWait(1200);
-    QTest::mouseRelease(&host.window(), Qt::LeftButton, {}, host.centreOf(address));
     QTRY_COMPARE(app.toasts, QStringList{u"拷贝成功"_s});
-    QTest::qWait(50);
+    QTest::mouseRelease(&host.window(), Qt::LeftButton, {}, host.centreOf(address));
+    QTest::qWait(50); // a time under test: nothing opens within it
     QCOMPARE(host.root()->property("opened").toInt(), 0);
 
     // A plain tap on the address reaches the row through the card.

@@ -3,6 +3,7 @@
 #include "app/routes/navigator.h"
 #include "app/utils/dialog_util.h"
 #include "app/widgets/date_picker_view.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -260,7 +261,7 @@ void TstDatePickerView::confirmReportsOnceAndCloses()
     opened.state->confirm();
     opened.state->confirm();
     QCOMPARE(calls, 1);
-    QCOMPARE(opened.navigator.pages(), QStringList{u"RankingDataView"_s});
+    QCOMPARE(opened.navigator.pages(), stackOf({Page::RankingData}));
 }
 
 void TstDatePickerView::closeCallsNothing()

@@ -1,4 +1,5 @@
 #include "app/utils/dialog_util.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"
 
@@ -104,7 +105,7 @@ void TstDialogViews::confirmDialogTapsAndDims()
     stack.tapAt(point);
     stack.tapAt(point);
     QCOMPARE(confirms, 1);
-    QCOMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QCOMPARE(stack.navigator.pages(), stackOf({Page::Home}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

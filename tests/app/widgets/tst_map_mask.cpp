@@ -47,7 +47,7 @@ void TstMapMask::liftsHalfASecondAfterTheMapIsReady()
     auto *map = host.find<MapView>(u"map"_s);
     QQuickItem *mask = host.find(u"mask"_s);
     QVERIFY(map && mask);
-    QTest::qWait(100);
+    QTest::qWait(100);        // a time under test: not ready within it
     QVERIFY(!map->isReady()); // not before it has a size
     connect(map, &MapView::ready, map, [&] { sinceReady.start(); });
     QSignalSpy ready(map, &MapView::ready);
@@ -76,7 +76,7 @@ Item {
     auto *map = host.find<MapView>(u"map"_s);
     QTRY_VERIFY(map->isReady());
     QQuickItem *mask = host.find(u"mask"_s);
-    QTest::qWait(600);
+    QTest::qWait(600);          // a time under test: the mask stays this long
     QVERIFY(mask->isVisible()); // no map yet: it stays
 
     QElapsedTimer since;

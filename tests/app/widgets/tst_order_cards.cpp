@@ -2,6 +2,7 @@
 #include "app/services/time_center_service.h"
 #include "app/widgets/order_card.h"
 #include "app/widgets/task_list_model.h"
+#include "support/scene_find.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -34,22 +35,6 @@ QJsonObject fixtures()
 QVariantMap taskFixture(const QString &name)
 {
     return Records::toVariant(TaskModel::fromJson(fixtures().value(name).toObject()));
-}
-
-// The first visible item named `name` under `root` in the visual tree (items
-// made by a Repeater are not QObject children of the card).
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (!item->isVisible())
-            continue;
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -314,7 +299,7 @@ void TstOrderCards::cardVariants()
             expectation.remove(0, 1);
         if (expectation.startsWith(u"chips="_s)) {
             QStringList shown;
-            QQuickItem *chips = findVisible(card, u"chips"_s);
+            QQuickItem *chips = Find::visibleItem(card, u"chips"_s);
             QVERIFY(chips);
             for (QQuickItem *chip : chips->childItems()) {
                 if (chip->isVisible() && !chip->objectName().isEmpty())
@@ -339,7 +324,7 @@ void TstOrderCards::cardVariants()
         }
         QQuickItem *item = card;
         for (const QString &step : path.split(u'>')) {
-            item = item ? findVisible(item, step) : nullptr;
+            item = item ? Find::visibleItem(item, step) : nullptr;
         }
         if (absent) {
             QVERIFY2(!item, qPrintable(expectation));
@@ -363,7 +348,7 @@ void TstOrderCards::longPressCopiesTheAddress()
     QQuickItem *card = createCard(task);
     QVERIFY(card);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QQuickItem *address = findVisible(card, u"address"_s);
+    QQuickItem *address = Find::visibleItem(card, u"address"_s);
     QVERIFY(address);
     QVERIFY(address->property("text").toString().contains(QChar(0x200B)));
 
@@ -382,12 +367,12 @@ void TstOrderCards::countdownFollowsTheClock()
     QQuickItem *card = createCard(taskFixture(u"finishTimeZero"_s)); // due 45 s after the clock's start
     QVERIFY(card);
     QQuickItem *countdown = nullptr;
-    QTRY_VERIFY((countdown = findVisible(card, u"countdown"_s)));
+    QTRY_VERIFY((countdown = Find::visibleItem(card, u"countdown"_s)));
     QTRY_COMPARE(countdown->property("text").toString(), u"剩余45秒"_s);
 
     // Within the same second nothing changes; the next seconds count down and past the end.
     m_nowMs = clockMs + 999;
-    QTest::qWait(5);
+    QTRY_COMPARE(m_clock->currentTimeMs(), clockMs + 999);
     QCOMPARE(countdown->property("text").toString(), u"剩余45秒"_s);
     m_nowMs = clockMs + 45'000;
     QTRY_COMPARE(countdown->property("text").toString(), u"剩余0秒"_s);
@@ -439,7 +424,7 @@ PullToRefreshList {
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     const int built = m_card->property("built").toInt();
     QVERIFY2(built > 0 && built < 40, qPrintable(QString::number(built)));
-    QQuickItem *goods = findVisible(m_card.get(), u"goodsChip"_s);
+    QQuickItem *goods = Find::visibleItem(m_card.get(), u"goodsChip"_s);
     QVERIFY(goods);
 }
 

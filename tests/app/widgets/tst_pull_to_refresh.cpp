@@ -4,8 +4,8 @@
 #include "app/utils/refresh_control_util.h"
 #include "app/widgets/refresh_controller.h"
 #include "env.h"
+#include "support/scene_find.h"
 #include "support/test_base.h"
-#include "widget_test_host.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -273,10 +273,10 @@ void TstPullToRefresh::listAsksOncePerGesture()
     int headerInk = 0;
     drag(window, {200, 100}, {200, 400}, [&] {
         whileHeld = textOf(list, u"refreshHeaderText"_s);
-        QQuickItem *text = WidgetTestHost::findItem(list, u"refreshHeaderText"_s);
+        QQuickItem *text = Find::item(list, u"refreshHeaderText"_s);
         const QRectF area = sceneRect(text);
         if (text && area.top() >= 0 &&
-            area.bottom() < sceneRect(WidgetTestHost::findItem(list, u"refreshHeader"_s)).bottom() + 1)
+            area.bottom() < sceneRect(Find::item(list, u"refreshHeader"_s)).bottom() + 1)
             headerInk = darkPixels(window, area);
     });
     QCOMPARE(whileHeld, u"松开后开始刷新"_s);
@@ -334,7 +334,7 @@ void TstPullToRefresh::emptyViewStandsForAnEmptyModel()
     QQuickItem *list = createList(window, engine, model);
     QVERIFY(list);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QQuickItem *empty = WidgetTestHost::findItem(list, u"nothingHere"_s);
+    QQuickItem *empty = Find::item(list, u"nothingHere"_s);
     QCOMPARE(empty && empty->isVisible(), shown);
     // Between two rows lies the window's own black, nothing of an empty view.
     if (model.toInt() > 0)

@@ -1,4 +1,5 @@
 #include "app/routes/app_pages.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/data/models/task_model.h"
@@ -142,7 +143,7 @@ void TstReassignReasonPick::confirmLeavesTheSheetOpen()
     QVERIFY(sheet.state->close());
     sheet.state->confirm();
     QCOMPARE(sheet.confirmed.size(), 2);
-    QCOMPARE(sheet.navigator.pages(), QStringList{u"DispatchOrderView"_s});
+    QCOMPARE(sheet.navigator.pages(), stackOf({Page::DispatchOrder}));
 }
 
 void TstReassignReasonPick::questionEscapesTheNames()

@@ -138,7 +138,7 @@ void TstSafeArea::sheetsStandAboveTheBottomInset()
     QVERIFY(row);
     // Once it rests, the row ends on or above the inset, and not far above it.
     QTRY_VERIFY2(bottomOf(row) <= 667.0 - 34 + 0.01, qPrintable(QString::number(bottomOf(row))));
-    QTest::qWait(100);
+    QVERIFY(stack.waitResting(sheet));
     QVERIFY2(bottomOf(row) <= 667.0 - 34 + 0.01, qPrintable(QString::number(bottomOf(row))));
     QVERIFY2(bottomOf(row) >= 667.0 - 34 - 40, qPrintable(QString::number(bottomOf(row))));
     QVERIFY(stack.entryItem(sheet)->mapToScene({0, 0}).y() >= 47.0 - 0.01);

@@ -1,4 +1,5 @@
 #include "app/routes/app_pages.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "app/app_context.h"
 #include "app/routes/navigator.h"
@@ -177,7 +178,7 @@ void TstSelectPeoplePopupView::confirmClosesFirstAndActsOnce()
     sheet.state->confirm();
     QCOMPARE(sheet.confirmed.size(), 1);
     QVERIFY(!sheet.sheetOpenWhenCalled);
-    QCOMPARE(sheet.navigator.pages(), QStringList{u"CommunityManageView"_s});
+    QCOMPARE(sheet.navigator.pages(), stackOf({Page::CommunityManage}));
 }
 
 void TstSelectPeoplePopupView::noCandidates()
@@ -194,7 +195,13 @@ void TstSelectPeoplePopupView::noCandidates()
 void TstSelectPeoplePopupView::dismissalReportsNothing()
 {
     PeopleSheet sheet({1});
+    sheet.state->toggle(1);
     QVERIFY(sheet.navigator.remove(sheet.id));
+    QVERIFY(sheet.confirmed.isEmpty());
+    // The dismissed sheet slides down for a moment: a tap on its button then reports nothing.
+    QPointer<SelectPeoplePopupViewState> leaving = sheet.state;
+    QVERIFY(leaving);
+    leaving->confirm();
     QVERIFY(sheet.confirmed.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "support/test_app.h"
 #include "app/widgets/load_state.h"
+#include "support/scene_find.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -84,19 +85,9 @@ QQuickItem *TstStateContainer::create(LoadState::State state)
     return m_root;
 }
 
-// Searches the visual tree: views built by a Repeater are not QObject children.
 QQuickItem *TstStateContainer::visibleChild(const QString &name) const
 {
-    QList<QQuickItem *> pending{m_root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (!item->isVisible())
-            continue;
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
+    return Find::visibleItem(m_root, name);
 }
 
 void TstStateContainer::showsTheViewOfEachState_data()

@@ -218,7 +218,7 @@ void TstTouchWrappers::pressAndHoldRepeatsThenReleasesOnce()
     QCOMPARE(host.root()->property("releases").toInt(), 1);
     QVERIFY(!state->repeating());
     const int pressings = host.root()->property("pressings").toInt();
-    QTest::qWait(30);
+    QTest::qWait(30); // a time under test: no more repeats within it
     QCOMPARE(host.root()->property("pressings").toInt(), pressings);
     QVERIFY(host.find(u"restImage"_s)->isVisible());
 }
@@ -248,7 +248,7 @@ void TstTouchWrappers::removedWhileHeldReleases()
     host.find(u"loader"_s)->setProperty("active", false);
     QCOMPARE(host.root()->property("releases").toInt(), 1);
     const int pressings = host.root()->property("pressings").toInt();
-    QTest::qWait(30);
+    QTest::qWait(30); // a time under test: no more repeats within it
     QCOMPARE(host.root()->property("pressings").toInt(), pressings);
     QVERIFY(host.warnings().isEmpty());
 

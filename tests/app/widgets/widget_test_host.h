@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/next_frame.h"
+#include "support/scene_find.h"
 #include "support/test_app.h"
 
 #include <QQmlComponent>
@@ -43,34 +45,10 @@ public:
         return QTest::qWaitForWindowExposed(&m_window);
     }
 
-    // Looks through the QObject tree and the item tree: list rows and pages
-    // of the stack are items of their parent's content but not its QObject
-    // children.
+    // The nearest `T` named `name`, through the item and the QObject trees (support/scene_find.h).
     template<typename T = QQuickItem> T *find(const QString &name) const
     {
-        return m_root ? findIn<T>(m_root.get(), name) : nullptr;
-    }
-
-    template<typename T = QQuickItem> static T *findIn(QQuickItem *item, const QString &name)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name) {
-            if (T *found = qobject_cast<T *>(item))
-                return found;
-        }
-        if (T *found = item->findChild<T *>(name))
-            return found;
-        for (QQuickItem *child : item->childItems()) {
-            if (T *found = findIn<T>(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static QQuickItem *findItem(QQuickItem *item, const QString &name)
-    {
-        return findIn<QQuickItem>(item, name);
+        return m_root ? Find::object<T>(m_root.get(), name) : nullptr;
     }
 
     // The text of `item`; a marker no text shows when there is no item, so that a comparison fails.
@@ -82,7 +60,7 @@ public:
     // The text of the item named `name` under `root`, or a marker naming it.
     static QString textOf(QQuickItem *root, const QString &name)
     {
-        const QQuickItem *item = findItem(root, name);
+        const QQuickItem *item = Find::item(root, name);
         return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
     }
 
@@ -90,12 +68,15 @@ public:
     static QStringList rowTexts(QQuickItem *root, const QString &name)
     {
         QStringList texts;
-        for (int i = 0; QQuickItem *row = findItem(root, QStringLiteral("row%1").arg(i)); ++i) {
+        for (int i = 0; QQuickItem *row = Find::item(root, QStringLiteral("row%1").arg(i)); ++i) {
             if (row->isVisible())
                 texts << textOf(row, name);
         }
         return texts;
     }
+
+    // Waits for a frame, so that items built since the last one are laid out.
+    bool nextFrame() { return waitForNextFrame(&m_window); }
 
     QPoint centreOf(const QQuickItem *item) const
     {

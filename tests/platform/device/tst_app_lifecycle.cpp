@@ -62,7 +62,7 @@ void TstAppLifecycle::desktopPausesOnlyWhenMinimised()
     QWindow other;
     other.show();
     other.requestActivate(); // focus elsewhere: no pause
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
     window.setWindowState(Qt::WindowMaximized);
     QCOMPARE(paused.size(), 0);
 

@@ -183,7 +183,7 @@ void TstMapController::animatedMoveReportsStepsAndOneEnd()
         QVERIFY(step.target.latitude <= 39.909187 && step.target.latitude >= 31.2304);
         zoom = step.zoom;
     }
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: no further report within it
     QCOMPARE(reports.ended.size(), 1);
 }
 
@@ -208,7 +208,7 @@ void TstMapController::shortAndInstantMovesReportOnce()
     QCOMPARE(reports.moved.size(), 1);
     QCOMPARE(reports.ended.size(), 1);
     QCOMPARE(reports.lastEnd(), goal);
-    QTest::qWait(60);
+    QTest::qWait(60); // a time under test: no further report within it
     QCOMPARE(reports.moved.size(), 1);
     QCOMPARE(reports.ended.size(), 1);
 }
@@ -226,7 +226,7 @@ void TstMapController::aNewMoveEndsTheRunningOne()
     QCOMPARE(reports.ended.at(0).at(0).value<CameraPosition>(), cut);
     QCOMPARE(reports.lastEnd().zoom, 8.0);
     QVERIFY(!map.isAnimating());
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: no further report within it
     QCOMPARE(reports.ended.size(), 2);
 }
 
@@ -245,7 +245,7 @@ void TstMapController::moveStartedFromAnEndReport()
     QVERIFY(reports.ended.wait(2000));
     QTRY_COMPARE(reports.ended.size(), 2);
     QCOMPARE(map.camera(), (CameraPosition{chosen, 16, 0, 0}));
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: no further report within it
     QCOMPARE(reports.ended.size(), 2);
     QVERIFY(!map.isAnimating());
 }

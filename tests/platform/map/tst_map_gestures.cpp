@@ -270,7 +270,8 @@ void TstMapGestures::heldMarkerIsDragged()
 
     // A marker that is not draggable, held and moved, pans the map instead.
     QTest::mousePress(&w.window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 135));
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100;
+    QTest::qWait(hold); // a time under test: held past the press-and-hold interval
     QTest::mouseMove(&w.window, QPoint(150, 135));
     QTest::mouseRelease(&w.window, Qt::LeftButton, Qt::NoModifier, QPoint(150, 135));
     QCOMPARE(started.size(), 1);

@@ -56,7 +56,7 @@ void TstMapView::readyOnceSizedAndDrawn()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     (void)window.grabWindow();
-    QTest::qWait(50);
+    QTest::qWait(50);          // a time under test: no ready within it
     QCOMPARE(ready.size(), 0); // no size yet
 
     map->setSize(QSizeF(390, 600));
@@ -68,7 +68,7 @@ void TstMapView::readyOnceSizedAndDrawn()
 
     map->controller()->moveCamera(CameraPosition{{40, 116}, 12, 0, 0}, false);
     (void)window.grabWindow();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: no ready within it
     QCOMPARE(ready.size(), 1);
 }
 

@@ -102,7 +102,7 @@ void TstPositionSource::replaysATrackFromEachStart()
     source.start();
     source.stop();
     fixes.clear();
-    QTest::qWait(150);
+    QTest::qWait(150); // a time under test: no fix within it
     QVERIFY(fixes.isEmpty());
 }
 
@@ -195,14 +195,14 @@ void TstPositionSource::noPosition()
     if (lost)
         QVERIFY(losses.wait(2000));
     else
-        QTest::qWait(300);
+        QTest::qWait(300); // a time under test: no loss within it
     QCOMPARE(losses.size(), lost ? 1 : 0);
     QCOMPARE(fixes.size() >= 1, fixesFirst > 0);
 
     // A user that joins after the loss gets no stale fix.
     const qsizetype before = fixes.size();
     source.start();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: no fix within it
     QCOMPARE(fixes.size(), before);
 }
 
@@ -214,7 +214,7 @@ void TstPositionSource::platformServiceStartsAndStops()
     QSignalSpy fixes(&source, &PositionSource::positionUpdated);
     source.start();
     QVERIFY(source.isActive());
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: nothing is reported within it
     source.stop();
     QVERIFY(!source.isActive());
     QVERIFY(fixes.isEmpty());

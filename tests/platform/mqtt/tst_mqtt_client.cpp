@@ -133,7 +133,7 @@ void TstMqttClient::publishWithoutConnectionSendsNothing()
     QVERIFY(waitConnected(client));
     QVERIFY(client.publish(u"stale/after"_s, "y", 1));
     QTRY_COMPARE(received.size(), 1);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing more arrives within it
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(0).toString(), u"stale/after"_s);
 }
@@ -149,7 +149,7 @@ void TstMqttClient::retriesWithBackoffAndSubscribesOnConnect()
     client.connectToBroker();
 
     // 0.5 s, 1 s, 2 s between attempts: no more than four in 2.2 s.
-    QTest::qWait(2200);
+    QTest::qWait(2200); // a time under test: the attempts within it
     QVERIFY2(failed.size() >= 2 && failed.size() <= 4, qPrintable(QString::number(failed.size())));
     QVERIFY(!client.isConnected());
 
@@ -182,7 +182,7 @@ void TstMqttClient::brokerRestartResubscribesWithoutReplay()
     QElapsedTimer down;
     down.start();
     QSignalSpy attempts(&client, &MqttClient::disconnected);
-    QTest::qWait(1600);
+    QTest::qWait(1600); // a time under test: the attempts within it
     QVERIFY2(attempts.size() <= 3, qPrintable(QString::number(attempts.size())));
     QVERIFY(m_broker.start());
     QVERIFY(waitConnected(client));
@@ -190,7 +190,7 @@ void TstMqttClient::brokerRestartResubscribesWithoutReplay()
 
     QVERIFY(client.publish(u"loop/back"_s, "fresh", 1));
     QTRY_COMPARE(received.size(), 1);
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: the stale message does not arrive within it
     QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("fresh"));
     if (stale) {
@@ -209,7 +209,7 @@ void TstMqttClient::appDisconnectStopsReconnecting()
     client.setAutoReconnect(false);
     client.disconnectFromBroker();
     QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
-    QTest::qWait(800);
+    QTest::qWait(800); // a time under test: no reconnection within it
     QCOMPARE(connected.size(), 0);
     // A clean leave: the broker keeps the will to itself.
     QVERIFY(!m_broker.log().contains(u"leaving closed its connection"_s));
@@ -222,7 +222,7 @@ void TstMqttClient::appDisconnectStopsReconnecting()
     refused.connectToBroker();
     refused.disconnectFromBroker();
     QCOMPARE(refused.state(), MqttClient::State::Disconnected);
-    QTest::qWait(700);
+    QTest::qWait(700); // a time under test: no second attempt within it
     QCOMPARE(refused.attempts(), 1);
 }
 
@@ -252,8 +252,7 @@ void TstMqttClient::refusedLoginIsNotRetried()
     QTRY_COMPARE(disconnected.size(), 1);
     QCOMPARE(disconnected.at(0).at(0).toBool(), false);
     QVERIFY(!client.autoReconnect());
-    // The back-off would have tried again after 0.5 s.
-    QTest::qWait(1200);
+    QTest::qWait(1200); // a time under test: the back-off would have tried again after 0.5 s
     QCOMPARE(client.attempts(), 1);
     QCOMPARE(client.state(), MqttClient::State::Disconnected);
 }
@@ -292,7 +291,7 @@ void TstMqttClient::droppedConnectionLeavesItsWill()
     client.setAutoReconnect(false);
     client.disconnectFromBroker();
     QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: no will comes within it
     QCOMPARE(received.size(), 1);
 }
 
@@ -319,7 +318,7 @@ void TstMqttClient::disconnectDeliversWhatIsInFlight()
     QTRY_COMPARE(client.state(), MqttClient::State::Disconnected);
     QTRY_COMPARE(received.size(), 2);
     QTRY_VERIFY(m_broker.log().contains(u"Client in-flight disconnected."_s));
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: no will comes within it
     QCOMPARE(received.size(), 2);
     QSet<QByteArray> payloads;
     for (const auto &message : std::as_const(received))
@@ -396,7 +395,7 @@ void TstMqttClient::tlsVerifiesTheBroker()
     suspicious.connectToBroker();
     clear.connectToBroker();
     QTRY_COMPARE(refused.size(), 1);
-    QTest::qWait(300);
+    QTest::qWait(300); // a time under test: neither connects within it
     QVERIFY(!suspicious.isConnected());
     QVERIFY(!clear.isConnected());
 }

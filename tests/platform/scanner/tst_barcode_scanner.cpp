@@ -214,7 +214,7 @@ void TstBarcodeScanner::framesGivenToTheSinkAreRead()
 
     // A stopped scanner reads nothing.
     scanner.videoSink()->setVideoFrame(frame());
-    QTest::qWait(20);
+    QTest::qWait(20); // a time under test: nothing is read within it
     QCOMPARE(detected.size(), 0);
 
     // Frames that come faster than they are read: only the newest is read.
@@ -228,7 +228,7 @@ void TstBarcodeScanner::framesGivenToTheSinkAreRead()
 
     scanner.stop();
     scanner.videoSink()->setVideoFrame(frame());
-    QTest::qWait(20);
+    QTest::qWait(20); // a time under test: nothing is read within it
     QCOMPARE(detected.size(), 2);
 }
 

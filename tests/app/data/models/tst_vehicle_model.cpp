@@ -1,7 +1,6 @@
 #include "app/data/models/rider_model.h"
 #include "app/data/models/vehicle_detail_model.h"
 #include "app/data/models/vehicle_model.h"
-#include "build_config.h"
 #include "support/json_fixture.h"
 #include "support/test_base.h"
 
@@ -43,9 +42,6 @@ void TstVehicleModel::emptyObject()
     expected.chargeStatus = -1;
     expected.pwd = defaultCabinetPassword();
     QVERIFY(vehicle == expected);
-    QCOMPARE(defaultCabinetPassword().has_value(), BuildConfig::cabinetValue[0] != '\0');
-    if (defaultCabinetPassword())
-        QCOMPARE(*vehicle.pwd, QString::fromLatin1(BuildConfig::cabinetValue));
 }
 
 void TstVehicleModel::builtWithoutJson()

@@ -1,6 +1,7 @@
 #include "app/modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "app/modules/attendance_record/controllers/attendance_record_controller.h"
 #include "app/widgets/date_picker_view.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -144,7 +145,7 @@ void TstArrangement::loadsTodayThenTheChosenDay()
     // Closing the sheet without a choice changes nothing.
     page.onSelectedDay();
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(shiftsPath), 3);
 }
 
@@ -181,7 +182,7 @@ void TstArrangement::personOpensTheirDay()
     page.selectDay(other);
 
     page.openAttendance(2, 0);
-    QCOMPARE(app.navigator.topPage(), u"AttendanceRecordView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::AttendanceRecord));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"userId"_s).toLongLong(), 105);
     QCOMPARE(arguments.value(u"selectedDate"_s).toDateTime(), other);
@@ -237,8 +238,7 @@ void TstArrangement::attendanceMissingFieldsAndOtherDay()
     AttendanceRecordController page;
     app.wire(page);
     page.start({{u"userId"_s, 102}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
-    QVERIFY(app.api.waitFor(attendancePath));
-    QTest::qWait(50);
+    QVERIFY(app.waitAnswered(attendancePath));
     QCOMPARE(page.onlineSecondsOfDay(), 0);
     QCOMPARE(page.arrangesText(), u"暂无班次"_s);
     QCOMPARE(page.timelineView(), QVariantList{});

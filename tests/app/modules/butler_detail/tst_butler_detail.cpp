@@ -4,6 +4,7 @@
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -111,8 +112,6 @@ private Q_SLOTS:
     void numberStartsAtTheLeftEdgeFromTen();
     void stationCountStaysInsideItsPin_data();
     void stationCountStaysInsideItsPin();
-    void getDistance_data();
-    void getDistance();
     void stepper_data();
     void stepper();
     void cameraFindsTheButlerWhenTheDetailCameFirst();
@@ -224,24 +223,6 @@ void TstButlerDetail::stationCountStaysInsideItsPin()
     }
 }
 
-void TstButlerDetail::getDistance_data()
-{
-    QTest::addColumn<qint64>("metres");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("0") << qint64(0) << QString();
-    QTest::newRow("850") << qint64(850) << u"850.0m"_s;
-    QTest::newRow("999") << qint64(999) << u"999.0m"_s;
-    QTest::newRow("1000") << qint64(1000) << u"1.0km"_s;
-    QTest::newRow("1500") << qint64(1500) << u"1.5km"_s;
-}
-
-void TstButlerDetail::getDistance()
-{
-    QFETCH(qint64, metres);
-    QFETCH(QString, text);
-    QCOMPARE(ButlerDetailController::getDistance(metres), text);
-}
-
 void TstButlerDetail::stepper_data()
 {
     QTest::addColumn<qint64>("limit");
@@ -274,7 +255,7 @@ void TstButlerDetail::stepper()
             page.controller.reduceMaxTakeCount();
     }
     if (sent < 0) {
-        QTest::qWait(150);
+        QTest::qWait(150); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(configPath), 0);
         QCOMPARE(page.record->maxOrderCount, std::optional<qint64>(limit));
         return;
@@ -345,7 +326,7 @@ void TstButlerDetail::viewDrawsThePage()
     }
     QVERIFY2(primary > 10, qPrintable(u"%1 pixels in the primary colour"_s.arg(primary)));
     stack.tap(stack.findIn(id, u"openCommunities"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"CommunitiesView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::Communities));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -101,7 +102,7 @@ void TstCodeScanController::detections()
             auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
             QVERIFY2(dialog, qPrintable(step));
             dialog->cancel();
-            QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+            QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::CodeScan}));
             QVERIFY(controller.isReady());
             continue;
         }
@@ -141,7 +142,7 @@ void TstCodeScanController::pickupDialogChoices()
 
     // "返回": the main tab page alone, not the board or this page.
     dialog->confirm();
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(page.controller.isReady());
 }
 
@@ -165,7 +166,7 @@ void TstCodeScanController::packagingSendsToItsOwnPath()
     QVERIFY(!dialog->showCancel());
     dialog->confirm();
     QVERIFY(page.controller.isReady());
-    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::CodeScan}));
 
     // The sheet's one row opens the code page in the mode chosen here, not awaited.
     page.controller.moreAction();
@@ -173,7 +174,7 @@ void TstCodeScanController::packagingSendsToItsOwnPath()
     QVERIFY(sheet);
     QCOMPARE(sheet->property("texts").toStringList(), QStringList{u"识别不到,手动输入"_s});
     sheet->choose(0);
-    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s, u"CodeTakeView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::CodeScan, Page::CodeTake}));
     QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"modeIndex"_s, 1}}));
 }
 
@@ -198,9 +199,9 @@ void TstCodeScanController::shopConfigDecidesPackaging()
     TestApp app;
     app.api.ok(kScanTake);
     ScanPage page(app, answer);
-    QTRY_COMPARE(app.api.count(kScanShopInfo), 1);
+    QVERIFY(app.waitAnswered(kScanShopInfo));
+    QCOMPARE(app.api.count(kScanShopInfo), 1);
     QCOMPARE(app.api.last(kScanShopInfo).param(u"innerShopId"_s), u"11"_s);
-    QTest::qWait(50);
     QCOMPARE(page.controller.isPackagedEnable(), enabled);
 
     // Without packaging every code is a pickup.

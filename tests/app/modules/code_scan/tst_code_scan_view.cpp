@@ -1,6 +1,7 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "platform/scanner/barcode_scanner.h"
 #include "support/barcode_images.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -56,7 +57,7 @@ void TstCodeScanView::modeTabs()
     QCOMPARE(stack.findIn(page, u"modeTab1"_s) != nullptr, packaging);
     QCOMPARE(line(0), packaging);
     QVERIFY(!line(1));
-    QTest::qWait(300); // the page slides in
+    QVERIFY(stack.waitResting(page));
     if (packaging) {
         stack.tap(stack.findIn(page, u"modeTab1"_s));
         QCOMPARE(controller->mode(), 1);
@@ -86,10 +87,11 @@ void TstCodeScanView::modeTabs()
     // "more" opens its sheet; the back arrow closes the page without a result.
     stack.tap(stack.findIn(page, u"moreAction"_s));
     QTRY_COMPARE(stack.navigator.topPage(), u"CommonSheet"_s);
+    const int sheet = stack.navigator.topId();
     stack.navigator.back();
-    QTest::qWait(300); // the sheet slides out
+    QVERIFY(stack.waitGone(sheet));
     stack.tap(stack.findIn(page, u"backArrow"_s));
-    QTRY_COMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::Home}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
@@ -110,9 +112,9 @@ void TstCodeScanView::readsOnlyTheCentreSquare()
 
     const QImage symbol = BarcodeImages::code128(u"DD20230501001021"_s);
     QVERIFY(symbol.width() < 300);
-    scanner->processImage(BarcodeImages::scene({375, 667}, symbol, {187.5, 333.5 - 200}));
-    scanner->processImage(BarcodeImages::scene({375, 667}, symbol, {187.5, 333.5 + 250}));
-    QTest::qWait(50);
+    // Read at once: a code outside the square is not read, so nothing is sent.
+    QVERIFY(scanner->processImage(BarcodeImages::scene({375, 667}, symbol, {187.5, 333.5 - 200})).isEmpty());
+    QVERIFY(scanner->processImage(BarcodeImages::scene({375, 667}, symbol, {187.5, 333.5 + 250})).isEmpty());
     QCOMPARE(app.api.count(kScanViewTake), 0);
     scanner->processImage(BarcodeImages::scene({375, 667}, symbol, {187.5, 333.5}));
     QVERIFY(app.api.waitFor(kScanViewTake));

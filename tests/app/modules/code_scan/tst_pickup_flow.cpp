@@ -2,9 +2,13 @@
 #include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 #include "platform/scanner/barcode_decoder.h"
 #include "platform/scanner/barcode_scanner.h"
+#include "app/data/models/task_model.h"
+#include "app/widgets/task_list_model.h"
 #include "support/barcode_images.h"
+#include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/message_log.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QFile>
@@ -80,15 +84,25 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     const QStringList serials = pickupWaitingSerials(flow.standin);
     QVERIFY(serials.size() >= 2);
 
-    // The board's scan icon opens the scan page this way.
-    bool closed = false;
-    flow.app->navigator.to(Page::CodeScan, {}, [&](const QVariant &) { closed = true; });
+    // The board of the orders waiting for their rider, then its scan icon.
+    RealTimeOrdersController *board = BoardFlow::open(flow, u"cell-骑手订单-待取货"_s);
+    QVERIFY(board);
+    QTRY_VERIFY(board->currentList()->count() > 0);
+    const auto listed = [board] {
+        QStringList serials;
+        for (const TaskModel &task : board->currentList()->tasks())
+            serials << task.serial.value_or(QString());
+        return serials;
+    };
+    QVERIFY(listed().contains(serials[0]) && listed().contains(serials[1]));
+    const PageResults scanned(flow.app->navigator, Page::CodeScan);
+    QVERIFY(flow.tap(u"scanIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
     QTRY_VERIFY(flow.restingTop());
-    QCOMPARE(flow.app->navigator.topPage(), u"CodeScanView"_s);
     auto *controller = flow.app->container.find<CodeScanController>();
     QVERIFY(controller);
     // Shop 11 packs: both tabs, pickup chosen.
@@ -105,14 +119,14 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"取货成功"_s);
     QCOMPARE(pickupStatusOf(flow.standin, serials[0]), 2);
     QVERIFY(flow.tap(u"confirmDialogCancel"_s)); // 继续扫码
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeScanView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
     QVERIFY(controller->isReady());
 
     // The camera cannot read the next one: its last six digits on the code page.
     QVERIFY(flow.tap(u"moreAction"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
     QVERIFY(flow.tap(u"commonSheetRow-0"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeTakeView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeTake));
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"modeIndex"_s), QVariant(0));
     QTRY_COMPARE(flow.textOf(u"codeTakeTitle"_s), u"手动输入/取货"_s);
     for (const QChar digit : serials[1].right(6))
@@ -120,13 +134,15 @@ void TstPickupFlow::pickupByBarcodeThenByCode()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QCOMPARE(pickupStatusOf(flow.standin, serials[1]), 2);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s)); // 返回
-    QTRY_COMPARE(flow.app->navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders, Page::CodeScan}));
 
-    // Back: the scan page closes to whatever opened it, which hears of it.
-    QVERIFY(!closed);
+    // Back: the scan page closes to the board, which hears of it and loads its tab again: both
+    // orders have left it.
+    QVERIFY(scanned.results.isEmpty());
     QVERIFY(flow.tap(u"backArrow"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    QVERIFY(closed);
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders}));
+    QCOMPARE(scanned.results.size(), 1);
+    QTRY_VERIFY(!listed().contains(serials[0]) && !listed().contains(serials[1]));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
 }
@@ -136,10 +152,10 @@ void TstPickupFlow::offlineCabinetCode()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVERIFY(flow.tap(u"qrIcon"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OfflineQrcodeView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OfflineQrcode));
     QTRY_VERIFY(flow.restingTop());
     auto *controller = flow.app->container.find<OfflineQrcodeController>();
     QVERIFY(controller);
@@ -176,14 +192,19 @@ void TstPickupFlow::productionConsoleHoldsNoContent()
     flow.app->userService.setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(!flow.app->userService.isDev());
     const QStringList serials = pickupWaitingSerials(flow.standin);
     QVERIFY(!serials.isEmpty());
 
     // The code page, as the scan page's menu opens it, and the serial's last six digits.
-    flow.app->navigator.to(Page::CodeTake, {{u"modeIndex"_s, 0}});
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"CodeTakeView"_s);
+    QVERIFY(BoardFlow::open(flow, u"cell-骑手订单-待取货"_s));
+    QVERIFY(flow.tap(u"scanIcon"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeScan));
+    QVERIFY(flow.tap(u"moreAction"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
+    QVERIFY(flow.tap(u"commonSheetRow-0"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CodeTake));
     for (const QChar digit : serials.first().right(6))
         QVERIFY(flow.tap(u"key"_s + digit));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);

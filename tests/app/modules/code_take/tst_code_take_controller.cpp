@@ -1,5 +1,6 @@
 #include "app/modules/code_take/controllers/code_take_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -101,7 +102,7 @@ void TstCodeTakeController::pad()
     QCOMPARE(serials, sent);
     QCOMPARE(joinedDigits(controller.digits()), digits);
     // A rejected code opens no dialog.
-    QCOMPARE(app.navigator.topPage(), u"CodeTakeView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::CodeTake));
 }
 
 void TstCodeTakeController::modeDecidesTitleAndPath_data()
@@ -140,7 +141,7 @@ void TstCodeTakeController::dialogs()
 {
     TestApp app;
     app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"星橙外卖#1021"_s}});
-    const QStringList stack{u"MainTabView"_s, u"CodeScanView"_s, u"CodeTakeView"_s};
+    const QStringList stack = stackOf({Page::MainTab, Page::CodeScan, Page::CodeTake});
     {
         TakePage page(app, {{u"modeIndex"_s, 1}});
         for (int key : {0, 0, 1, 0, 2, 1})
@@ -172,7 +173,7 @@ void TstCodeTakeController::dialogs()
     page.controller.keyboardClick(3);
     QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"CodeScanView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::CodeScan}));
 }
 
 STATION_TEST_MAIN(TstCodeTakeController)

@@ -25,7 +25,7 @@ void TstCodeTakeView::padFillsTheBoxes()
     stack.navigator.offAll(Page::Home, {}, false);
     const int page = stack.navigator.to(Page::CodeTake, {{u"modeIndex"_s, 1}});
     QTRY_VERIFY(stack.findIn(page, u"key1"_s));
-    QTest::qWait(300); // the page slides in
+    QVERIFY(stack.waitResting(page));
     QCOMPARE(stack.findIn(page, u"codeTakeTitle"_s)->property("text").toString(), u"手动输入/派单"_s);
 
     const auto box = [&](int i) { return stack.findIn(page, u"digitBox%1"_s.arg(i)); };
@@ -58,7 +58,7 @@ void TstCodeTakeView::padFillsTheBoxes()
     QCOMPARE(shown(5), u"1"_s);
     QTRY_COMPARE(stack.navigator.topPage(), u"ConfirmDialog"_s);
     QCOMPARE(app.api.last().param(u"serial"_s), u"001021"_s);
-    QTest::qWait(300); // the dialog fades in
+    QVERIFY(stack.waitResting(stack.navigator.topId()));
     QVERIFY(stack.window()->grabWindow().save(QDir::current().filePath(u"code_take_view.png"_s)));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }

@@ -80,7 +80,7 @@ void TstCommunities::refusedStationListSendsNoSecond()
     app.wire(page);
     page.start({{u"butler"_s, theButler()}});
     QTRY_COMPARE(app.toasts, QStringList{u"无权限"_s});
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(butlerPath), 0);
     QCOMPARE(page.summary(), u"共0社区 当前负责0个社区"_s);
 }

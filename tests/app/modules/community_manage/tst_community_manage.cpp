@@ -1,5 +1,6 @@
 #include "app/modules/community_manage/controllers/community_manage_controller.h"
 #include "app/widgets/select_people_popup_view.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -170,7 +171,7 @@ void TstCommunityManage::failedUpdateDoesNotReload()
     app.api.fail(updatePath, 1, u"管家不存在"_s);
     page.controller.bindButlerConfirm(1, {});
     QTRY_COMPARE(app.toasts, QStringList{u"管家不存在"_s});
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(groupsPath), 1);
 }
 
@@ -182,7 +183,7 @@ void TstCommunityManage::refusedCandidatesOpenNoPicker()
     app.api.fail(candidatesPath, 1, u"失败"_s);
     page.controller.bindButler(0);
     QTRY_COMPARE(app.toasts, QStringList{u"失败"_s});
-    QCOMPARE(app.navigator.topPage(), u"MainTabView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
 }
 
 STATION_TEST_MAIN(TstCommunityManage)

@@ -4,6 +4,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -176,7 +177,7 @@ void TstCorrectLocation::confirmWithoutMovingSendsTheGivenPoint()
     answerCorrectionDialog(app, true);
     QVERIFY(rig.page.isUpdating());
     rig.page.submitLocation(); // nothing while the update is in flight
-    QCOMPARE(app.navigator.topPage(), u"CorrectLocationView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::CorrectLocation));
 
     QTRY_VERIFY(!app.navigator.contains(rig.entry));
     QCOMPARE(rig.result, QVariant(true));
@@ -214,7 +215,7 @@ void TstCorrectLocation::failedUpdateKeepsPageAndPoint()
     // Cancelling sends nothing; the third confirmation goes through with the same point.
     rig.page.submitLocation();
     answerCorrectionDialog(app, false);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(path), 2);
     rig.page.submitLocation();
     answerCorrectionDialog(app, true);

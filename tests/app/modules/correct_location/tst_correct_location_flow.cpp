@@ -1,18 +1,19 @@
 #include "app/data/models/task_model.h"
 #include "app/routes/page.h"
 #include "platform/map/map_view.h"
+#include "support/board_flow.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QJsonObject>
 #include <QtTest>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
-// The correction page in the whole app against the stand-in: opened over the
-// main tab on a sample order, the map dragged, the new point confirmed.
+// The correction page in the whole app against the stand-in: opened from the
+// detail of an order with a wrong point (the board's 定位异常 tab, its card,
+// the detail's "位置修正"), the map dragged, the new point confirmed.
 class TstCorrectLocationFlow : public QObject
 {
     Q_OBJECT
@@ -26,19 +27,21 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
-    // The order detail hands over the order and its delivery point.
+    // The detail hands over the order and its delivery point.
     const QJsonObject detail = flow.standin.post(u"/order/detail"_s, R"({"orderId":1016})").toObject();
     const QJsonObject delivery = detail.value(u"deliveryLocation"_s).toObject();
     QVERIFY(!delivery.isEmpty());
     const LatLng before{delivery.value(u"lat"_s).toDouble(), delivery.value(u"lng"_s).toDouble()};
-    const auto order = std::make_shared<TaskModel>(TaskModel::fromJson(detail));
-    QVariant result;
-    flow.app->navigator.to(
-        Page::CorrectLocation,
-        {{u"location"_s, delivery.toVariantMap()}, {u"taskModel"_s, QVariant::fromValue(order)}},
-        [&result](const QVariant &value) { result = value; });
+    QVERIFY(BoardFlow::open(flow, u"cell-待处理订单-定位异常"_s));
+    QVERIFY(BoardFlow::tapOrder(flow, 1016));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
+    const PageResults corrected(flow.app->navigator, Page::CorrectLocation);
+    QVERIFY(flow.tap(u"action-goCorrectLocationMap"_s));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CorrectLocation));
+    QCOMPARE(flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id,
+             std::optional<qint64>(1016));
     QTRY_VERIFY(flow.restingTop());
     auto *map = qobject_cast<MapView *>(flow.find(u"map"_s, flow.restingTop()));
     QVERIFY(map);
@@ -58,12 +61,19 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     QVERIFY(chosen.latitude > before.latitude && chosen.longitude > before.longitude);
     QCOMPARE(map->controller()->markers().constFirst().position, chosen);
 
+    const auto detailLoads = [&flow] {
+        return flow.standin.get(u"/standin/requests"_s)[u"POST /order/detail"_s].toInt();
+    };
+    const int loads = detailLoads();
     QVERIFY(flow.tap(u"confirmLocation"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    QCOMPARE(result, QVariant(true));
+    // Closed with true: the detail loads the order again.
+    QTRY_COMPARE(flow.app->navigator.pages(),
+                 stackOf({Page::MainTab, Page::RealTimeOrders, Page::OrderDetail}));
+    QCOMPARE(corrected.results, QVariantList{true});
     QVERIFY(flow.toasts.contains(u"操作完成"_s));
+    QTRY_COMPARE(detailLoads(), loads + 1);
 
     // The stand-in keeps the point as sent: shortest texts read back exactly.
     const QJsonObject kept = flow.standin.post(u"/order/detail"_s, R"({"orderId":1016})")

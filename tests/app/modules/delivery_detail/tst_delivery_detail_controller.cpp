@@ -84,8 +84,8 @@ void TstDeliveryDetailController::failureLeavesThePageBlank()
     app.wire(controller);
     controller.start(logOrder(9));
     QVERIFY(app.api.waitFor(orderLogsPath));
-    QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(20);
+    QVERIFY(app.waitAnswered(orderLogsPath));
+    QVERIFY(!app.commonUtil.loadingVisible());
     QVERIFY(controller.logRows().isEmpty());
     QCOMPARE(app.api.count(), 1);
 }

@@ -2,6 +2,8 @@
 #include "app/routes/app_pages.h"
 #include "app/utils/http_util.h"
 #include "build_config.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -15,18 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Repeater rows are the column's visual children only, so search the item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // Types into the focused item of the window, one key at a time.
 void typeText(QWindow &window, const QString &text)
 {
@@ -103,7 +93,7 @@ void TstDevEnvConfig::backArrowPushesALoginPage()
     DevEnvConfigController controller;
     app.context.wire(&controller);
     controller.openLogin();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig, Page::Login}));
 }
 
 void TstDevEnvConfig::viewFollowsTheChoice()
@@ -129,13 +119,13 @@ void TstDevEnvConfig::viewFollowsTheChoice()
 
     auto *controller = page->property("controller").value<DevEnvConfigController *>();
     const QString third = controller->hostList().at(2);
-    auto *row = findItem(root, u"hostRow2"_s);
+    auto *row = Find::item(root, u"hostRow2"_s);
     QVERIFY(row);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(&window, Qt::LeftButton, {}, row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
     QTRY_COMPARE(app.env.apiHost(), third);
     QCOMPARE(current->property("text").toString(), u"当前环境:  "_s + third);
-    auto *check = findItem(root, u"hostCheck2"_s);
+    auto *check = Find::item(root, u"hostCheck2"_s);
     QVERIFY(check->property("source").toUrl().toString().endsWith(u"checked.png"_s));
 
     // Only digits and dots stay in the proxy field, at most fifteen.

@@ -2,6 +2,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/reassign_reason_pick.h"
 #include "app/widgets/square_select_item.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -197,7 +198,7 @@ void TstDispatchOrderController::assignmentFields()
                                                                  {u"reassignmentType"_s, u"4"_s},
                                                                  {u"type"_s, QString::number(tab)}}));
     // The sheet and the page close, each by its own entry; the board stays.
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(!app.navigator.contains(sheet));
     QCOMPARE(page.results, QVariantList{true});
 }
@@ -267,7 +268,7 @@ void TstDispatchOrderController::nothingChosenOpensNothing()
     page.controller.selectRider(0);
     page.controller.onPageChanged(1); // the rider is not the vehicle tab's choice
     page.controller.onDispatchClick();
-    QCOMPARE(app.navigator.topPage(), u"DispatchOrderView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::DispatchOrder));
 }
 
 void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
@@ -284,8 +285,7 @@ void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
     reason->confirm();
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"骑手已满"_s});
-    QCOMPARE(app.navigator.pages(),
-             (QStringList{u"MainTabView"_s, u"DispatchOrderView"_s, u"ReassignReasonPick"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::DispatchOrder, u"ReassignReasonPick"_s}));
     QCOMPARE(handleOf<ReassignReasonPickState>(app.navigator), reason);
     QCOMPARE(reason->selectedValue(), 2);
     QCOMPARE(reason->remarkText(), u"太远"_s);
@@ -295,7 +295,7 @@ void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
     app.api.ok(u"/order/assignment"_s, {});
     reason->confirm();
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.api.count(u"/order/assignment"_s), 2);
     QCOMPARE(page.results, QVariantList{true});
 }
@@ -314,10 +314,10 @@ void TstDispatchOrderController::sheetCancelledBeforeTheAnswer()
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QVERIFY(app.api.waitFor(u"/order/assignment"_s));
     reason->close();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"DispatchOrderView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::DispatchOrder}));
     // Only the page closes: the board beneath stays.
     QTRY_COMPARE(page.results, QVariantList{true});
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstDispatchOrderController::secondConfirmWhileSendingSendsNothing()
@@ -340,7 +340,7 @@ void TstDispatchOrderController::secondConfirmWhileSendingSendsNothing()
     page.controller.dispatchOthers();
     page.controller.backAutoDispatch();
     QCOMPARE(app.navigator.topPage(), u"ReassignReasonPick"_s);
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.api.count(u"/order/reassignment"_s), 1);
     QCOMPARE(page.results, QVariantList{true});
 }
@@ -362,7 +362,7 @@ void TstDispatchOrderController::handOverToTheOutsideNetwork()
              (QList<std::pair<QString, QString>>{
                  {u"extraValue"_s, u"0"_s}, {u"orderId"_s, u"1001"_s}, {u"type"_s, u"2"_s}}));
     QTRY_COMPARE(page.results, QVariantList{true});
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstDispatchOrderController::backToTheCounter_data()

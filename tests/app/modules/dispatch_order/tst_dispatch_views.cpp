@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/data/models/vehicle_state_model.h"
 #include "app/services/time_center_service.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -220,7 +221,7 @@ void TstDispatchViews::dispatcherSelectPage()
     QCOMPARE(textIn(stack, confirm, u"confirmBarText"_s), u"确认更改"_s);
     QVERIFY(confirm->property("color").value<QColor>() != QColor::fromRgba(0xFF0855F2));
     stack.tap(confirm);
-    QCOMPARE(stack.navigator.topPage(), u"DispatcherSelectView"_s);
+    QCOMPARE(stack.navigator.topPage(), viewOf(Page::DispatcherSelect));
     stack.tap(row);
     QVERIFY(rowChecked(stack, row));
     QCOMPARE(confirm->property("color").value<QColor>(), QColor::fromRgba(0xFF0855F2));

@@ -1,6 +1,7 @@
 #include "app/modules/dispatcher_select/controllers/dispatcher_select_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/reassign_reason_pick.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/message_log.h"
@@ -38,7 +39,7 @@ void TstDispatcherSelectController::onlineRidersInTheServersOrder()
     DispatcherSelectController page;
     app.wire(page);
     page.start();
-    QCOMPARE(app.api.count(), 0); // after the first frame
+    QCOMPARE(app.network.started(), 0); // the list loads after the first frame
     page.fetchData();
     QTRY_COMPARE(page.riders()->rowCount(), 3);
     QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);
@@ -83,7 +84,7 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
     QTRY_COMPARE(page.riders()->rowCount(), 1);
 
     page.rebindButler(); // nobody chosen
-    QCOMPARE(app.navigator.topPage(), u"DispatcherSelectView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::DispatcherSelect));
     page.selectRider(0);
     page.rebindButler();
     auto *reason = handleOf<ReassignReasonPickState>(app.navigator);
@@ -102,7 +103,7 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
                                                  {u"reassignmentType"_s, u"7"_s},
                                                  {u"type"_s, u"0"_s}}));
     QTRY_COMPARE(results, QVariantList{true});
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstDispatcherSelectController::logsOnlyTheOrder()

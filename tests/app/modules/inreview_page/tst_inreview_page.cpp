@@ -1,4 +1,5 @@
 #include "app/modules/inreview_page/controllers/inreview_page_controller.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -23,30 +24,29 @@ void TstInreviewPage::refresh_data()
 {
     QTest::addColumn<QVariant>("signedInType"); // absent: nobody signed in
     QTest::addColumn<ApiAnswer>("answer");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<Page>("page");
     QTest::addColumn<bool>("storedInReview");
 
     const QVariant nobody;
     QTest::newRow("still under review")
-        << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}}) << u"InreviewPageView"_s << true;
-    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}})
-                                  << u"MainTabView"_s << false;
-    QTest::newRow("flag absent counts as ended")
-        << QVariant(4) << ApiAnswer::ok() << u"MainTabView"_s << false;
+        << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, true}}) << Page::InreviewPage << true;
+    QTest::newRow("review ended") << QVariant(4) << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::MainTab
+                                  << false;
+    QTest::newRow("flag absent counts as ended") << QVariant(4) << ApiAnswer::ok() << Page::MainTab << false;
     QTest::newRow("vehicle manager's review ended")
-        << QVariant(7) << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"ThirdVehicleListView"_s << false;
+        << QVariant(7) << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::ThirdVehicleList << false;
     QTest::newRow("ended, nobody signed in (after 1003)")
-        << nobody << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"LoginView"_s << false;
-    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s)
-                                    << u"InreviewPageView"_s << true;
-    QTest::newRow("no answer") << QVariant(4) << ApiAnswer::http(502) << u"InreviewPageView"_s << true;
+        << nobody << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::Login << false;
+    QTest::newRow("another status") << QVariant(4) << ApiAnswer::code(1, u"稍后再试"_s) << Page::InreviewPage
+                                    << true;
+    QTest::newRow("no answer") << QVariant(4) << ApiAnswer::http(502) << Page::InreviewPage << true;
 }
 
 void TstInreviewPage::refresh()
 {
     QFETCH(QVariant, signedInType);
     QFETCH(ApiAnswer, answer);
-    QFETCH(QString, page);
+    QFETCH(Page, page);
     QFETCH(bool, storedInReview);
 
     TestApp app;
@@ -66,9 +66,10 @@ void TstInreviewPage::refresh()
     controller.start();
     controller.refreshStatus();
     QVERIFY(app.api.waitFor(u"/login/get_review_status"_s));
-    QTRY_VERIFY(!app.commonUtil.loadingVisible());
+    QVERIFY(app.waitAnswered(u"/login/get_review_status"_s));
+    QVERIFY(!app.commonUtil.loadingVisible());
 
-    QCOMPARE(app.navigator.pages(), QStringList{page});
+    QCOMPARE(app.navigator.pages(), stackOf({page}));
     QCOMPARE(app.userService->isInReview(), storedInReview);
     // The request says who asks only when someone is signed in.
     const RecordedRequest sent = app.api.last(u"/login/get_review_status"_s);
@@ -76,7 +77,7 @@ void TstInreviewPage::refresh()
     QCOMPARE(sent.hasHeader("token"), signedInType.isValid());
 
     // Still under review: the button works again at once.
-    if (page == u"InreviewPageView"_s) {
+    if (page == Page::InreviewPage) {
         controller.refreshStatus();
         QVERIFY(app.api.waitFor(u"/login/get_review_status"_s, 2));
     }
@@ -89,24 +90,23 @@ void TstInreviewPage::settingsIcon()
     InreviewPageController controller;
     app.context.wire(&controller);
     controller.openSettings();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"InreviewPageView"_s, u"SettingPageView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::InreviewPage, Page::SettingPage}));
 }
 
 void TstInreviewPage::repeatedTapAsksOnce_data()
 {
     QTest::addColumn<ApiAnswer>("answer");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<Page>("page");
     // The second tap of a double tap comes while the server is asked, or,
     // against a quick server, once the page is on its way out.
-    QTest::newRow("while asked") << ApiAnswer::ok({{u"isInReview"_s, true}}).after(150)
-                                 << u"InreviewPageView"_s;
-    QTest::newRow("review ended") << ApiAnswer::ok({{u"isInReview"_s, false}}) << u"LoginView"_s;
+    QTest::newRow("while asked") << ApiAnswer::ok({{u"isInReview"_s, true}}).after(150) << Page::InreviewPage;
+    QTest::newRow("review ended") << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::Login;
 }
 
 void TstInreviewPage::repeatedTapAsksOnce()
 {
     QFETCH(ApiAnswer, answer);
-    QFETCH(QString, page);
+    QFETCH(Page, page);
     TestApp app;
     app.navigator.offAll(Page::InreviewPage);
     app.api.on(u"/login/get_review_status"_s, answer);
@@ -114,12 +114,12 @@ void TstInreviewPage::repeatedTapAsksOnce()
     app.context.wire(&controller);
     controller.start();
     controller.refreshStatus();
-    if (page != u"InreviewPageView"_s)
-        QTRY_COMPARE(app.navigator.pages(), QStringList{page});
+    if (page != Page::InreviewPage)
+        QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
     controller.refreshStatus();
-    QTRY_COMPARE(app.navigator.pages(), QStringList{page});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/login/get_review_status"_s), 1);
 }
 

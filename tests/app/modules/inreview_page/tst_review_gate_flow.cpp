@@ -1,4 +1,5 @@
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -32,7 +33,7 @@ void TstReviewGateFlow::coldStartAndShopSwitchWaitForTheReview()
     Flow flow({u"--uid"_s, u"1002"_s, u"--token"_s, u"standin-token-1002"_s});
     QVERIFY(flow.storeManager(Flow::Review::Pending));
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
     // The session runs: the live channel admits the user.
     QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
@@ -41,18 +42,18 @@ void TstReviewGateFlow::coldStartAndShopSwitchWaitForTheReview()
     QTRY_COMPARE(
         flow.standin.get(u"/standin/requests"_s).toObject().value(u"POST /login/get_review_status"_s).toInt(),
         1);
-    QCOMPARE(flow.app->navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
 
     // Its settings: logout, account deletion and the version, nothing of the station.
     QVERIFY(flow.tap(u"topBarLeading"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"SettingPageView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::SettingPage));
     QTRY_VERIFY(flow.restingTop());
     for (const QString &row : {u"versionRow"_s, u"deletionRow"_s, u"logoutButton"_s})
         QVERIFY2(shown(flow, row), qPrintable(row));
     for (const QString &row : {u"shopRow"_s, u"communityRow"_s, u"arrangementRow"_s})
         QVERIFY2(!shown(flow, row), qPrintable(row));
     QVERIFY(flow.tap(u"topBarLeading"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
 
     // A shop switch (as a signed-in account reaches it) starts over at the splash decision.
     flow.app->navigator.to(Page::ShopSwitch);
@@ -60,7 +61,7 @@ void TstReviewGateFlow::coldStartAndShopSwitchWaitForTheReview()
     QVERIFY(flow.tap(u"shopRow0"_s));
     QVERIFY(flow.tap(u"switchAction"_s));
     QTRY_COMPARE(flow.app->userService.currentUser()->shopId, 11);
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
     QVERIFY(flow.app->userService.isInReview());
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     flow.app->socketIoService.disconnect();
@@ -72,7 +73,7 @@ void TstReviewGateFlow::signInUnderReviewIsRemembered()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000002"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
     // Stored with the session, for the next cold start's decision.
     QVERIFY(flow.app->userService.isInReview());
     QCOMPARE(flow.app->keyValueStore.value(u"user_data"_s, u"IS_INREVIEW"_s).toBool(), true);

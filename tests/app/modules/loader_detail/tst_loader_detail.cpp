@@ -2,6 +2,7 @@
 #include "app/modules/loader_detail/controllers/loader_detail_controller.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -28,7 +29,7 @@ struct Opened
         list.start();
         QTRY_COMPARE(list.currentList()->rowCount(), 1);
         list.goLoaderDetail(0);
-        QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+        QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
         app.wire(detail);
         detail.setEntryId(app.navigator.topId());
         detail.start(app.navigator.top()->arguments);
@@ -93,7 +94,7 @@ void TstLoaderDetail::roleSwitch()
     QCOMPARE(sent.param(u"userType"_s), userType);
     // Closed with true: the tab underneath loads again.
     QVERIFY(app.api.waitFor(u"/shop/loaders"_s, 2));
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
 }
 
@@ -103,14 +104,14 @@ void TstLoaderDetail::cancelSendsNothing()
     Opened page(app);
     page.detail.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 0);
-    QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
 
     // Dismissing the sheet is no choice either.
     page.detail.showRoleDrop();
     app.navigator.back();
-    QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
 }
 
 void TstLoaderDetail::refusalKeepsThePage()
@@ -121,8 +122,8 @@ void TstLoaderDetail::refusalKeepsThePage()
     page.detail.switchRole(1);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"角色不存在"_s});
-    QTest::qWait(50);
-    QCOMPARE(app.navigator.topPage(), u"LoaderDetailView"_s);
+    QTest::qWait(50); // a time under test: the page neither closes nor reloads within it
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
     QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
     QVERIFY(!page.detail.roleSwitch().isSending()); // another try may go
 }
@@ -136,11 +137,11 @@ void TstLoaderDetail::doubleConfirmPostsOnce()
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     page.detail.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
-    QTest::qWait(200);
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
+    QTest::qWait(200); // a time under test: no second request within it
     // The second success would have closed the tab too.
     QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 1);
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 STATION_TEST_MAIN(TstLoaderDetail)

@@ -4,6 +4,7 @@
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
 #include "support/channel_probe.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "app/utils/http_util.h"
 #include "support/test_app.h"
@@ -212,7 +213,7 @@ void TstLogin::failedCodeRequestLeavesTheButtonReady()
 void TstLogin::login_data()
 {
     QTest::addColumn<ApiAnswer>("answer");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<Page>("page");
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QStringList>("toasts");
 
@@ -220,31 +221,30 @@ void TstLogin::login_data()
     // HttpUtil shows the envelope's message; the page's own toast reads "msg"
     // from the answer's data, which these answers do not carry.
     QTest::newRow("status 0, station manager")
-        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, {}, false)}}) << u"MainTabView"_s << true << none;
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, {}, false)}}) << Page::MainTab << true << none;
     QTest::newRow("status 0, vehicle manager")
-        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 7)}}) << u"ThirdVehicleListView"_s << true << none;
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 7)}}) << Page::ThirdVehicleList << true << none;
     QTest::newRow("status 0, under review")
-        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, true)}}) << u"InreviewPageView"_s << true << none;
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, true)}}) << Page::InreviewPage << true << none;
     QTest::newRow("status 0, review ended")
-        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, false)}}) << u"MainTabView"_s << true << none;
-    QTest::newRow("1003, under review") << ApiAnswer::code(1003, u"账号审核中"_s) << u"InreviewPageView"_s
+        << ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4, false)}}) << Page::MainTab << true << none;
+    QTest::newRow("1003, under review") << ApiAnswer::code(1003, u"账号审核中"_s) << Page::InreviewPage
                                         << false << QStringList{u"账号审核中"_s};
-    QTest::newRow("another code") << ApiAnswer::code(1005, u"验证码错误"_s) << u"LoginView"_s << false
+    QTest::newRow("another code") << ApiAnswer::code(1005, u"验证码错误"_s) << Page::Login << false
                                   << QStringList{u"验证码错误"_s};
-    QTest::newRow("no answer") << ApiAnswer::dropped() << u"LoginView"_s << false
-                               << QStringList{u"未知错误"_s};
+    QTest::newRow("no answer") << ApiAnswer::dropped() << Page::Login << false << QStringList{u"未知错误"_s};
     QTest::newRow("status 0 without userInfo")
-        << ApiAnswer::ok() << u"LoginView"_s << false << QStringList{u"服务器错误"_s};
+        << ApiAnswer::ok() << Page::Login << false << QStringList{u"服务器错误"_s};
     QVariantMap noToken = userInfo(7, 4);
     noToken.remove(u"token"_s);
-    QTest::newRow("status 0 without token") << ApiAnswer::ok({{u"userInfo"_s, noToken}}) << u"LoginView"_s
-                                            << false << QStringList{u"服务器错误"_s};
+    QTest::newRow("status 0 without token")
+        << ApiAnswer::ok({{u"userInfo"_s, noToken}}) << Page::Login << false << QStringList{u"服务器错误"_s};
 }
 
 void TstLogin::login()
 {
     QFETCH(ApiAnswer, answer);
-    QFETCH(QString, page);
+    QFETCH(Page, page);
     QFETCH(bool, stored);
     QFETCH(QStringList, toasts);
 
@@ -263,7 +263,7 @@ void TstLogin::login()
     QCOMPARE(sent.param(u"bizId"_s), u"biz-9"_s);
     QCOMPARE(sent.param(u"code"_s), u"1234"_s);
 
-    QCOMPARE(login.app.navigator.pages(), QStringList{page});
+    QCOMPARE(login.app.navigator.pages(), stackOf({page}));
     QCOMPARE(login.app.toasts, toasts);
 
     const std::optional<UserModel> user = login.app.userService->currentUser();
@@ -277,9 +277,9 @@ void TstLogin::login()
         QCOMPARE(channel.token, u"tok-login"_s);
         QVERIFY(login.app.env.isVehicleEnabled());
         // The review state is stored, for the next cold start.
-        QCOMPARE(login.app.userService->isInReview(), page == u"InreviewPageView"_s);
+        QCOMPARE(login.app.userService->isInReview(), page == Page::InreviewPage);
     }
-    if (page == u"InreviewPageView"_s && !stored) {
+    if (page == Page::InreviewPage && !stored) {
         QCOMPARE(login.controller->phoneNum(), QString());
         QCOMPARE(login.controller->verifyCode(), QString());
     }
@@ -304,7 +304,7 @@ void TstLogin::loginIgnoresTapsWhileInFlight()
     QVERIFY(page.controller->isLoggingIn());
     page.controller->doLoginWithVerifyCode();
     page.controller->doLoginWithVerifyCode();
-    QTRY_COMPARE(page.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
 
     // Once answered with a refusal, a tap sends again (a pale button reacts too).
@@ -335,11 +335,11 @@ void TstLogin::noLoginAfterTheReviewPage()
     page.fill();
     page.app.api.on(u"/login/login_with_verify_code"_s, answer);
     page.controller->doLoginWithVerifyCode();
-    QTRY_COMPARE(page.app.navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
     page.controller->doLoginWithVerifyCode();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
-    QCOMPARE(page.app.navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
 }
 
 void TstLogin::links()
@@ -377,7 +377,7 @@ void TstLogin::shakeOpensTheEnvironmentPage()
     page.controller->configEnv(); // after a second login page's first frame
     QVERIFY(page.shake.isListening());
     page.shakeOnce();
-    QCOMPARE(page.app.navigator.pages(), (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s}));
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
 
     // Over the environment page shakes do nothing.
     QVERIFY(!page.shake.isListening());
@@ -388,14 +388,14 @@ void TstLogin::shakeOpensTheEnvironmentPage()
     page.app.navigator.to(Page::Login);
     page.shakeOnce();
     QCOMPARE(page.app.navigator.pages(),
-             (QStringList{u"LoginView"_s, u"DevEnvConfigView"_s, u"LoginView"_s, u"DevEnvConfigView"_s}));
+             stackOf({Page::Login, Page::DevEnvConfig, Page::Login, Page::DevEnvConfig}));
 
     // The stack replacement after a login ends listening for good.
     page.app.navigator.offAll(Page::MainTab);
     page.controller.reset();
     QVERIFY(!page.shake.isListening());
     page.shakeOnce();
-    QCOMPARE(page.app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstLogin::productionBuildIgnoresShakes()
@@ -405,7 +405,7 @@ void TstLogin::productionBuildIgnoresShakes()
     page.controller->configEnv();
     QVERIFY(!page.shake.isListening());
     page.shakeOnce();
-    QCOMPARE(page.app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::Login}));
     // The login page's status bar is white.
     QCOMPARE(page.statusBar.style(), StatusBar::Style::Light);
 }
@@ -431,13 +431,13 @@ void TstLogin::signsInAgainstTheStandin()
     };
 
     signIn(u"138 0000 0001"_s, u"0000"_s);
-    QCOMPARE(page.app.navigator.pages(), QStringList{u"LoginView"_s});
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::Login}));
     signIn(u"138 0000 0003"_s, sampleCode);
-    QCOMPARE(page.app.navigator.pages(), QStringList{u"InreviewPageView"_s});
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
 
     page.reopen();
     signIn(u"138 0000 0007"_s, sampleCode);
-    QCOMPARE(page.app.navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QCOMPARE(page.app.navigator.pages(), stackOf({Page::ThirdVehicleList}));
     // The stand-in admits the signed-in user to the live channel.
     QVERIFY(page.app.socketIoService.socket());
     QTRY_VERIFY_WITH_TIMEOUT(page.app.socketIoService.socket()->isConnected(), 10000);

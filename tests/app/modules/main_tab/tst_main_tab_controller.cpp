@@ -1,5 +1,6 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 #include "app/utils/update_check.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -120,7 +121,7 @@ void TstMainTabController::shellCheckDecision()
     const Navigator::Entry *top = m_app->navigator.top();
     QVERIFY(top);
     if (!dialog) {
-        QCOMPARE(m_app->navigator.pages(), QStringList{u"MainTabView"_s});
+        QCOMPARE(m_app->navigator.pages(), stackOf({Page::MainTab}));
         return;
     }
     QCOMPARE(top->page, u"UpdateDialogView"_s);

@@ -1,5 +1,6 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -23,7 +24,7 @@ void TstMainTabFlow::dashboardReplacedByAnother()
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_VERIFY(flow.restingTop());
     auto *first = flow.app->container.find<MainTabController>();
     QVERIFY(first);

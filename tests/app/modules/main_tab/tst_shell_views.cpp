@@ -1,6 +1,7 @@
 #include "app/services/time_center_service.h"
 #include "app/utils/update_check.h"
 #include "app/widgets/widget_test_host.h"
+#include "support/scene_find.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -51,21 +52,35 @@ void TstShellViews::barSwitchesTabPages_data()
 {
     QTest::addColumn<bool>("vehicles");
     QTest::addColumn<QStringList>("pages");
+    // What each tab page asks the stand-in for.
+    QTest::addColumn<QStringList>("loads");
     QTest::newRow("with vehicles") << true
                                    << QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s,
-                                                  u"ButlerView"_s, u"VehicleView"_s};
-    QTest::newRow("without vehicles") << false << QStringList{u"StatisticsView"_s, u"RiderView"_s};
+                                                  u"ButlerView"_s, u"VehicleView"_s}
+                                   << QStringList{u"/shop/order/count"_s, u"/shop/riders"_s,
+                                                  u"/shop/loaders"_s, u"/shop/butlers"_s,
+                                                  u"/shop/vehicles"_s};
+    QTest::newRow("without vehicles") << false << QStringList{u"StatisticsView"_s, u"RiderView"_s}
+                                      << QStringList{u"/shop/order/count"_s, u"/shop/riders"_s};
 }
 
 void TstShellViews::barSwitchesTabPages()
 {
     QFETCH(bool, vehicles);
     QFETCH(QStringList, pages);
+    QFETCH(QStringList, loads);
     TestApp app;
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
     prepare(app, vehicles);
     app.navigator.offAll(Page::MainTab, {}, false);
+
+    const auto asked = [this](const QString &path) {
+        return m_standin->get(u"/standin/requests"_s)[u"POST "_s + path].toInt();
+    };
+    QList<int> before;
+    for (const QString &path : loads)
+        before.append(asked(path));
 
     WidgetTestHost host;
     QVERIFY(host.load("MainTabView { width: 390; height: 760 }", {390, 760}));
@@ -83,6 +98,7 @@ void TstShellViews::barSwitchesTabPages()
         }
         // Each tab page has asked the stand-in for its contents.
         QTRY_VERIFY(host.find(u"tabPage-"_s + pages[i])->property("item").value<QQuickItem *>());
+        QTRY_VERIFY2(asked(loads[i]) > before[i], qPrintable(loads[i]));
     }
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
     const QImage shot = host.window().grabWindow();
@@ -122,7 +138,8 @@ void TstShellViews::rankingsPage()
     QQuickItem *vehicles = host.find(u"rank-3"_s);
     QVERIFY(vehicles);
     QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(vehicles));
-    QTRY_VERIFY(textOf(u"rankName"_s).contains(u"001"_s));
+    // A vehicle's name is shown from its seventh character on.
+    QTRY_COMPARE(textOf(u"rankName"_s), u"-001"_s); // 无人车-编号-001
 
     // The ranking tabs fill the row with a gap before each and none after the last.
     const int rankTabs = 4;
@@ -135,13 +152,9 @@ void TstShellViews::rankingsPage()
     QVERIFY(strip->property("roundTopLeft").toBool() && strip->property("roundTopRight").toBool());
     QVERIFY(!strip->property("roundBottomLeft").toBool() && !strip->property("roundBottomRight").toBool());
     // The small counters (three with vehicles) are parted by two dividers.
-    int dividers = 0;
-    QList<QQuickItem *> items{host.window().contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem *item = items.takeFirst();
-        dividers += item->objectName() == u"smallDivider"_s && item->isVisible() ? 1 : 0;
-        items.append(item->childItems());
-    }
+    const qsizetype dividers = Find::items(host.window().contentItem(), [](QQuickItem *item) {
+                                   return item->objectName() == u"smallDivider"_s && item->isVisible();
+                               }).size();
     QCOMPARE(dividers, 2);
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
     host.window().grabWindow().save(QDir::temp().filePath(u"RankingDataView.png"_s));

@@ -72,7 +72,7 @@ void TstOfflineQrcodeView::drawsTheContentAndLogsNoSecret()
     const QString dayCode = OfflineQrcodeController::dayCodeFor(now, u"123456"_s);
     QTRY_VERIFY(code->isVisible());
     QCOMPARE(code->width(), 375 / 2.0);
-    QTest::qWait(300); // the page slides in
+    QVERIFY(stack.waitResting(page));
     QString level;
     QCOMPARE(readOfflineCode(code, &level), dayCode + u"0"_s);
     QCOMPARE(level, u"L"_s);

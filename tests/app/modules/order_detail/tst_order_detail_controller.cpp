@@ -1,5 +1,6 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -147,7 +148,7 @@ void TstOrderDetailController::actionRow()
                              {u"showRepair"_s, showRepair},
                              {u"abnormal"_s, abnormal}});
     QCOMPARE(labels(opened->controller->actions()), expected);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 0);
 }
 
@@ -236,7 +237,7 @@ void TstOrderDetailController::actionsConfirmThenClose()
     QCOMPARE(dialog->content(), question);
     // "取消" sends nothing.
     dialog->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(path), 0);
 
     opened->controller->runAction(action);
@@ -249,11 +250,11 @@ void TstOrderDetailController::actionsConfirmThenClose()
         QTRY_VERIFY(opened->result.has_value());
         QCOMPARE(*opened->result, QVariant(true));
         QCOMPARE(app.toasts, QStringList{u"操作完成"_s});
-        QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+        QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     } else {
         QTRY_COMPARE(app.toasts, QStringList{u"操作失败"_s});
         QVERIFY(!opened->result);
-        QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+        QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
         // The page stays usable: a second try goes out.
         opened->controller->runAction(action);
         topDialog(app)->confirm();
@@ -282,7 +283,7 @@ void TstOrderDetailController::dispatchResult()
     auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
                              {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))}});
     opened->controller->runAction(u"dispatchOrder"_s);
-    QCOMPARE(app.navigator.topPage(), u"DispatchOrderView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::DispatchOrder));
     QVERIFY(!app.container.isRegistered(u"DispatchOrderController"_s));
     QCOMPARE(app.navigator.top()->arguments.value(u"model"_s).value<TaskModel>().id, 1001);
 
@@ -290,10 +291,10 @@ void TstOrderDetailController::dispatchResult()
     if (closes) {
         QVERIFY(opened->result);
         QCOMPARE(*opened->result, QVariant(true));
-        QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+        QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     } else {
         QVERIFY(!opened->result);
-        QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+        QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     }
 }
 
@@ -306,12 +307,12 @@ void TstOrderDetailController::correctionReloadsOnTrue()
     QTRY_VERIFY(labels(opened->controller->actions()).contains(u"位置修正"_s));
 
     opened->controller->runAction(u"goCorrectLocationMap"_s);
-    QCOMPARE(app.navigator.topPage(), u"CorrectLocationView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::CorrectLocation));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"location"_s).value<Location>().lat, 39.99);
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 1);
 
     opened->controller->runAction(u"goCorrectLocationMap"_s);
@@ -325,7 +326,7 @@ void TstOrderDetailController::correctionReloadsOnTrue()
                             {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
     QVERIFY(labels(other->controller->actions()).contains(u"位置修正"_s));
     other->controller->runAction(u"goCorrectLocationMap"_s);
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
 }
 
 void TstOrderDetailController::pagesOpened()
@@ -338,7 +339,7 @@ void TstOrderDetailController::pagesOpened()
     OrderDetailController &c = *opened->controller;
 
     c.goLocationMap();
-    QCOMPARE(app.navigator.topPage(), u"OrderLocationMapView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderLocationMap));
     QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"location"_s).value<Location>().lat, 39.98);
     QCOMPARE(arguments.value(u"finishedLocation"_s).value<Location>().lng, 2.5);
@@ -346,13 +347,13 @@ void TstOrderDetailController::pagesOpened()
     app.navigator.back();
 
     c.goDeliveryLog();
-    QCOMPARE(app.navigator.topPage(), u"DeliveryDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::DeliveryDetail));
     QCOMPARE(app.navigator.top()->arguments.value(u"model"_s).value<TaskModel>().id, 1001);
     app.navigator.back();
 
     // A photo listed twice opens the viewer at its first place.
     c.openPhoto({u"http://h/a.png"_s, u"http://h/b.png"_s, u"http://h/b.png"_s}, u"http://h/b.png"_s);
-    QCOMPARE(app.navigator.topPage(), u"SlidePhotoView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SlidePhoto));
     arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"index"_s).toInt(), 1);
     QCOMPARE(arguments.value(u"images"_s).toStringList().size(), 3);
@@ -360,7 +361,7 @@ void TstOrderDetailController::pagesOpened()
 
     // A call asks first; without a number nothing happens.
     c.call(u"张三"_s, QString());
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     c.call(u"张三"_s, u"13900000000"_s);
     QVERIFY(topDialog(app));
     QCOMPARE(topDialog(app)->content(), u"拨打电话给张三"_s);
@@ -372,14 +373,14 @@ void TstOrderDetailController::pagesOpened()
     QCOMPARE(topDialog(app)->title(), u"妥投异常"_s);
     QVERIFY(!topDialog(app)->showCancel());
     topDialog(app)->confirm();
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
 
     // Location map without an order location: nothing.
     const QVariantMap unplaced = detailAnswer({{u"orderLocation"_s, QVariant()}});
     auto other = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(unplaced))},
                             {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
     other->controller->goLocationMap();
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
 }
 
 STATION_TEST_MAIN(TstOrderDetailController)

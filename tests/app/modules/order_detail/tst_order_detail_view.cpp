@@ -1,9 +1,11 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+#include "support/scene_find.h"
 #include "support/stack_handles.h"
 
 #include <QClipboard>
@@ -145,7 +147,7 @@ void TstOrderDetailView::fullDetail()
     QCOMPARE(dialog->title(), u"妥投异常"_s);
     QCOMPARE(dialog->content(), u"收件人电话多次无人接听，已放门口"_s);
     dialog->confirm();
-    QTRY_COMPARE(stack.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
 
     // "复制" puts the order number on the clipboard.
     stack.tap(stack.find(u"copyChip"_s, stack.findIn(id, u"row-单号"_s)));
@@ -154,7 +156,16 @@ void TstOrderDetailView::fullDetail()
 
     // The photos load, then the grab shows them; the third (listed twice) opens the viewer at the second.
     QTRY_VERIFY(app.api.count(u"/a.png"_s) >= 1 && app.api.count(u"/c.png"_s) >= 1);
-    QTest::qWait(100);
+    const auto photosShown = [&] {
+        const QList<QQuickItem *> photos = Find::items(stack.entryItem(id), [](QQuickItem *item) {
+            return item->inherits("QQuickImage") && item->parentItem() &&
+                   item->parentItem()->objectName().startsWith(u"photo"_s);
+        });
+        return !photos.isEmpty() && std::all_of(photos.cbegin(), photos.cend(), [](QQuickItem *photo) {
+            return photo->property("status").toInt() == 1; // Image.Ready
+        });
+    };
+    QTRY_VERIFY(photosShown());
     stack.tap(stack.findIn(id, u"goodsToggle"_s));
     savePng(stack.window(), u"order_detail_full.png"_s);
     QQuickItem *third = nullptr;
@@ -164,7 +175,7 @@ void TstOrderDetailView::fullDetail()
     }
     QVERIFY(third);
     stack.tap(third);
-    QTRY_COMPARE(stack.navigator.topPage(), u"SlidePhotoView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SlidePhoto));
     QCOMPARE(stack.navigator.top()->arguments.value(u"index"_s).toInt(), 1);
     QCOMPARE(stack.navigator.top()->arguments.value(u"images"_s).toStringList().size(), 3);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
@@ -192,7 +203,7 @@ void TstOrderDetailView::boxOrder()
         qvariant_cast<OrderDetailController *>(stack.entryItem(id)->property("controller"))->actions().size(),
         0);
     QVERIFY(!stack.findIn(id, u"action-cancelThirdAssign"_s));
-    QTest::qWait(100);
+    QVERIFY(stack.waitResting(id));
     savePng(stack.window(), u"order_detail_box.png"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }

@@ -1,4 +1,5 @@
 #include "app/data/models/task_model.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -75,7 +76,6 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
     QTRY_VERIFY(stack.findIn(id, u"orderCard2"_s));
     QTRY_VERIFY(!stack.findIn(id, u"loadingView"_s));
     QVERIFY(stack.waitResting(id));
-    QTest::qWait(700);
     grabHistoryPage(stack, u"order_list_page"_s);
 
     // The gap above a card shows the page's light background, not a black bar.
@@ -84,7 +84,7 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
             200);
 
     stack.tap(card);
-    QTRY_COMPARE(stack.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
     QCOMPARE(stack.navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id.value_or(-1),
              qint64(2));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
@@ -109,7 +109,7 @@ void TstHistoryViews::orderListErrorRetries()
     QCOMPARE(app.api.count(u"/shop/order/history/list"_s), 2);
 
     stack.tap(stack.findIn(id, u"searchIcon"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"SearchPageView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SearchPage));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
@@ -140,7 +140,7 @@ void TstHistoryViews::searchFieldTakesTheClipboard()
     QTest::keyClick(stack.window(), Qt::Key_Backspace);
     QTRY_VERIFY(clear->isVisible());
     QTRY_COMPARE(clear->opacity(), 1.0);
-    QTest::qWait(700);
+    QVERIFY(stack.waitResting(id));
     grabHistoryPage(stack, u"search_page"_s);
     stack.tap(clear);
     QCOMPARE(field->property("text").toString(), QString());
@@ -148,11 +148,11 @@ void TstHistoryViews::searchFieldTakesTheClipboard()
     QVERIFY(stack.findIn(id, u"resultCard1"_s));
 
     stack.tap(stack.findIn(id, u"resultCard0"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
     QVERIFY(stack.navigator.back());
-    QTRY_COMPARE(stack.navigator.topPage(), u"SearchPageView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SearchPage));
     stack.tap(stack.findIn(id, u"cancelButton"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"MainTabView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::MainTab));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

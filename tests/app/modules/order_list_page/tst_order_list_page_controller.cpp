@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/order_list_page/controllers/order_list_page_controller.h"
 #include "app/widgets/task_list_model.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -275,7 +276,7 @@ void TstOrderListPageController::detailClosingWithTrueReloadsWithOverlay()
 
     controller.goToDetail(1);
     QVERIFY(!app.container.isRegistered(u"OrderDetailController"_s));
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.keys(), QStringList{u"taskModel"_s});
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id.value_or(-1), qint64(8));
@@ -289,7 +290,7 @@ void TstOrderListPageController::detailClosingWithTrueReloadsWithOverlay()
         QCOMPARE(app.api.last().param(u"pageNo"_s), u"0"_s);
         QTRY_VERIFY(!app.commonUtil.loadingVisible());
     } else {
-        QTest::qWait(200);
+        QTest::qWait(200); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(), 0);
     }
     QCOMPARE(states.count(), 0);
@@ -302,7 +303,7 @@ void TstOrderListPageController::searchIconOpensSearch()
     OrderListPageController controller;
     app.wire(controller);
     controller.openSearch();
-    QCOMPARE(app.navigator.pages(), (QStringList{u"OrderListPageView"_s, u"SearchPageView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::OrderListPage, Page::SearchPage}));
     QVERIFY(app.navigator.top()->arguments.isEmpty());
     // Out of range: nothing opens.
     controller.goToDetail(0);

@@ -3,6 +3,7 @@
 #include "app/routes/page.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"
 
@@ -150,7 +151,7 @@ void TstOrderLocationMap::maskLiftsHalfASecondAfterReady()
     OrderLocationMapController page;
     page.start(mapArguments(true, false, true));
     MapController map;
-    QTest::qWait(600);
+    QTest::qWait(600);        // a time under test: without the map's readiness the mask stays
     QVERIFY(page.showMask()); // only the map's readiness starts the wait
 
     QElapsedTimer sinceReady;
@@ -159,7 +160,7 @@ void TstOrderLocationMap::maskLiftsHalfASecondAfterReady()
             [&] { liftedAt = sinceReady.elapsed(); });
     sinceReady.start();
     page.onMapCreated(&map);
-    QTest::qWait(400);
+    QTest::qWait(400); // a time under test: the mask stays this long after the map is ready
     QVERIFY(page.showMask());
     QTRY_VERIFY(!page.showMask());
     QVERIFY2(liftedAt >= 500 && liftedAt < 1500, qPrintable(QString::number(liftedAt)));
@@ -170,7 +171,7 @@ void TstOrderLocationMap::pageDrawsMarkersAndLineToPng()
     StackWindow stack;
     stack.navigator.offAll(Page::Home);
     const int id = stack.navigator.to(Page::OrderLocationMap, mapArguments(true, false, true));
-    QCOMPARE(stack.navigator.topPage(), u"OrderLocationMapView"_s);
+    QCOMPARE(stack.navigator.topPage(), viewOf(Page::OrderLocationMap));
     QTRY_VERIFY(stack.findIn(id, u"topBarTitle"_s));
     QCOMPARE(stack.findIn(id, u"topBarTitle"_s)->property("text").toString(), u"位置详情"_s);
 
@@ -208,7 +209,7 @@ void TstOrderLocationMap::pageDrawsMarkersAndLineToPng()
 
     // The back arrow closes it without a result.
     stack.tap(stack.findIn(id, u"topBarLeading"_s));
-    QTRY_COMPARE(stack.navigator.pages(), QStringList{u"HomeView"_s});
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::Home}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

@@ -1,5 +1,6 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 #include "app/widgets/date_picker_view.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -67,7 +68,7 @@ void TstRankingDataController::staleRankingAnswerIsDropped()
     QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"period"_s), u"2"_s);
     QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"1"_s);
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QTest::qWait(0);
+    QVERIFY(app.waitAnswered(u"/shop/ranking"_s, 2));
     QCOMPARE(controller.rankings().at(0).name.toString(), u"本月"_s);
 }
 
@@ -157,7 +158,7 @@ void TstRankingDataController::customRangeFromThePicker()
     picker->tap(late);
     picker->tap(early);
     picker->confirm();
-    QCOMPARE(app.navigator.pages(), QStringList{u"RankingDataView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::RankingData}));
     QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
     QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s),
              early.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
@@ -178,7 +179,7 @@ void TstRankingDataController::customRangeFromThePicker()
     QVERIFY(picker);
     picker->tap(early);
     picker->close();
-    QCOMPARE(app.navigator.pages(), QStringList{u"RankingDataView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::RankingData}));
     QCOMPARE(controller.startDate().date(), late);
 }
 
@@ -190,7 +191,7 @@ void TstRankingDataController::detailListCarriesTheRange()
     app.context.wire(&controller);
     controller.gotoDetailList(1, 1);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);
+    QCOMPARE(app.navigator.top()->page, viewOf(Page::OrderListPage));
     QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 2},
                                                           {u"status"_s, 1},
                                                           {u"startTime"_s, today + u" 00:00:00"_s},

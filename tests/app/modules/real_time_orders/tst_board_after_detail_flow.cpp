@@ -1,5 +1,6 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -24,10 +25,10 @@ void TstBoardAfterDetailFlow::selfPickUpLeavesTheCounter()
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVERIFY(flow.tap(u"cell-待处理订单-台面订单"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
     auto *board = flow.app->container.find<RealTimeOrdersController>();
     QVERIFY(board);
     QCOMPARE(board->status(), 0);
@@ -39,7 +40,7 @@ void TstBoardAfterDetailFlow::selfPickUpLeavesTheCounter()
     QTRY_VERIFY((card = flow.find(u"orderCard0"_s, flow.find(u"orderList1"_s))) && card->isVisible());
     QTRY_VERIFY(flow.restingTop());
     flow.tapItem(flow.find(u"title"_s, card));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
     QQuickItem *action = nullptr;
     QTRY_VERIFY(flow.restingTop() && (action = flow.find(u"action-selfPickFinish"_s)));
     QQuickItem *list = flow.find(u"detailList"_s);
@@ -50,7 +51,7 @@ void TstBoardAfterDetailFlow::selfPickUpLeavesTheCounter()
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
 
     // The detail closes with true: the board asks again and the order is gone.
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
     QTRY_COMPARE(board->currentList()->count(), 6);
     for (const TaskModel &task : board->currentList()->tasks())
         QVERIFY(task.id != first);

@@ -1,5 +1,6 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -199,7 +200,7 @@ void TstRealTimeOrdersController::vehicleTabsNeverPage()
     Board board(app, opening(12));
     QTRY_COMPARE(board.controller.loadState(), LoadState::Success);
     board.controller.fetchData(false);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(listPath), 1);
     QCOMPARE(board.controller.pageNo(), 0);
 }
@@ -228,7 +229,7 @@ void TstRealTimeOrdersController::lateAnswerOfAnotherTabIsDropped()
     QCOMPARE(board.controller.status(), 5);
     QTRY_COMPARE(ids(board.controller.currentList()), QList<qint64>{7});
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QTest::qWait(20);
+    QVERIFY(app.waitAnswered(listPath, 2));
     QCOMPARE(ids(board.controller.currentList()), QList<qint64>{7});
     QVERIFY(ids(board.controller.list(OrderStatus::pending)).isEmpty());
     QCOMPARE(board.controller.loadState(), LoadState::Success);
@@ -301,23 +302,23 @@ void TstRealTimeOrdersController::cardsPerTab_data()
     QTest::addColumn<QString>("opens");
     QTest::addColumn<QStringList>("parts");
     QTest::newRow("仓内准备") << -1 << QString() << QString() << QStringList{};
-    QTest::newRow("台面订单") << 0 << u"派单"_s << u"DispatchOrderView"_s
+    QTest::newRow("台面订单") << 0 << u"派单"_s << viewOf(Page::DispatchOrder)
                               << QStringList{u"divider"_s, u"community"_s};
-    QTest::newRow("配送异常") << 5 << u"改派"_s << u"DispatchOrderView"_s << QStringList{u"divider"_s};
-    QTest::newRow("位置异常") << 6 << u"派单"_s << u"DispatchOrderView"_s << QStringList{u"divider"_s};
-    QTest::newRow("骑手待取货") << 1 << u"改派"_s << u"DispatchOrderView"_s << QStringList{u"divider"_s};
+    QTest::newRow("配送异常") << 5 << u"改派"_s << viewOf(Page::DispatchOrder) << QStringList{u"divider"_s};
+    QTest::newRow("位置异常") << 6 << u"派单"_s << viewOf(Page::DispatchOrder) << QStringList{u"divider"_s};
+    QTest::newRow("骑手待取货") << 1 << u"改派"_s << viewOf(Page::DispatchOrder) << QStringList{u"divider"_s};
     QTest::newRow("骑手配送中") << 2 << u"重回台面"_s << u"ConfirmDialog"_s << QStringList{u"divider"_s};
-    QTest::newRow("接力中") << 15 << u"改派"_s << u"SelectButlerView"_s
+    QTest::newRow("接力中") << 15 << u"改派"_s << viewOf(Page::SelectButler)
                             << QStringList{u"divider"_s, u"butler"_s};
     QTest::newRow("第三方已到店") << 22 << QString() << QString() << QStringList{u"divider"_s};
-    QTest::newRow("车待取货") << 10 << u"改派"_s << u"DispatchOrderView"_s << QStringList{};
-    QTest::newRow("待装车") << 11 << u"改派"_s << u"DispatchOrderView"_s
+    QTest::newRow("车待取货") << 10 << u"改派"_s << viewOf(Page::DispatchOrder) << QStringList{};
+    QTest::newRow("待装车") << 11 << u"改派"_s << viewOf(Page::DispatchOrder)
                             << QStringList{u"divider"_s, u"loader"_s};
-    QTest::newRow("已装车") << 12 << u"改派"_s << u"SelectButlerView"_s
+    QTest::newRow("已装车") << 12 << u"改派"_s << viewOf(Page::SelectButler)
                             << QStringList{u"divider"_s, u"butler"_s};
-    QTest::newRow("在途中") << 13 << u"改派"_s << u"SelectButlerView"_s
+    QTest::newRow("在途中") << 13 << u"改派"_s << viewOf(Page::SelectButler)
                             << QStringList{u"divider"_s, u"butler"_s, u"strip"_s};
-    QTest::newRow("待接力") << 14 << u"改派"_s << u"SelectButlerView"_s
+    QTest::newRow("待接力") << 14 << u"改派"_s << viewOf(Page::SelectButler)
                             << QStringList{u"divider"_s, u"butler"_s, u"strip"_s};
 }
 
@@ -385,7 +386,7 @@ void TstRealTimeOrdersController::detailArguments()
     Board board(app, opening(status));
     QTRY_COMPARE(board.controller.currentList()->count(), 2);
     board.controller.goToDetail(1);
-    QCOMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 9);
     QCOMPARE(arguments.value(u"showRepair"_s), showRepair);
@@ -409,37 +410,37 @@ void TstRealTimeOrdersController::transferStripOpensItsPage()
     QTRY_COMPARE(board.controller.vehicleCards()->count(), 2);
 
     board.controller.modifyTransfer(0);
-    QCOMPARE(app.navigator.topPage(), u"TransferTaskModifyView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::TransferTaskModify));
     QCOMPARE(app.navigator.top()->arguments.value(u"transferTask"_s).value<TransferTask>().id, 77);
     app.navigator.back();
 
     board.controller.modifyTransfer(1);
-    QCOMPARE(app.navigator.topPage(), u"RecordTransferView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::RecordTransfer));
     QCOMPARE(app.navigator.top()->arguments.value(u"currentVehicleId"_s).toLongLong(), 502);
 }
 
 void TstRealTimeOrdersController::reloadRules_data()
 {
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<Page>("page");
     QTest::addColumn<QVariant>("result");
     QTest::addColumn<bool>("reloads");
     const QVariant none;
-    for (const QString &page : {u"OrderDetailView"_s, u"DispatchOrderView"_s, u"SelectButlerView"_s,
-                                u"TransferTaskModifyView"_s, u"RecordTransferView"_s, u"CodeScanView"_s}) {
-        const bool always = page == u"TransferTaskModifyView"_s || page == u"RecordTransferView"_s ||
-                            page == u"CodeScanView"_s;
+    for (const Page page : {Page::OrderDetail, Page::DispatchOrder, Page::SelectButler,
+                            Page::TransferTaskModify, Page::RecordTransfer, Page::CodeScan}) {
+        const bool always =
+            page == Page::TransferTaskModify || page == Page::RecordTransfer || page == Page::CodeScan;
         // The detail closes with true once it changed the order (dispatched, picked up, cancelled).
         const bool onTrue =
-            page == u"DispatchOrderView"_s || page == u"SelectButlerView"_s || page == u"OrderDetailView"_s;
-        QTest::addRow("%s true", qPrintable(page)) << page << QVariant(true) << (always || onTrue);
-        QTest::addRow("%s false", qPrintable(page)) << page << QVariant(false) << always;
-        QTest::addRow("%s nothing", qPrintable(page)) << page << none << always;
+            page == Page::DispatchOrder || page == Page::SelectButler || page == Page::OrderDetail;
+        QTest::addRow("%s true", qPrintable(viewOf(page))) << page << QVariant(true) << (always || onTrue);
+        QTest::addRow("%s false", qPrintable(viewOf(page))) << page << QVariant(false) << always;
+        QTest::addRow("%s nothing", qPrintable(viewOf(page))) << page << none << always;
     }
 }
 
 void TstRealTimeOrdersController::reloadRules()
 {
-    QFETCH(QString, page);
+    QFETCH(Page, page);
     QFETCH(QVariant, result);
     QFETCH(bool, reloads);
     TestApp app;
@@ -453,32 +454,32 @@ void TstRealTimeOrdersController::reloadRules()
     QTRY_COMPARE(board.controller.loadState(), LoadState::Success);
     QTRY_COMPARE(app.api.count(listPath), 1);
 
-    if (page == u"OrderDetailView"_s)
+    if (page == Page::OrderDetail)
         board.controller.goToDetail(0);
-    else if (page == u"DispatchOrderView"_s)
+    else if (page == Page::DispatchOrder)
         board.controller.dispatchOrder(0);
-    else if (page == u"SelectButlerView"_s)
+    else if (page == Page::SelectButler)
         board.controller.rebindButler(0);
-    else if (page == u"TransferTaskModifyView"_s)
+    else if (page == Page::TransferTaskModify)
         board.controller.jumpTransferModify(TransferTask{});
-    else if (page == u"RecordTransferView"_s)
+    else if (page == Page::RecordTransfer)
         board.controller.transferRecord(502);
     else
         board.controller.openScan();
-    QCOMPARE(app.navigator.topPage(), page);
+    QCOMPARE(app.navigator.topPage(), viewOf(page));
     QVERIFY(app.navigator.back(result));
     if (reloads) {
         QVERIFY(app.api.waitFor(listPath, 2));
         QCOMPARE(app.api.last(listPath).param(u"pageNo"_s), u"0"_s);
         QCOMPARE(app.api.last(listPath).param(u"status"_s), u"14"_s);
     } else {
-        QTest::qWait(50);
+        QTest::qWait(50); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(listPath), 1);
     }
 
     // The search is not awaited.
     board.controller.openSearch();
-    QCOMPARE(app.navigator.topPage(), u"SearchPageView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SearchPage));
     QVERIFY(!app.navigator.top()->onResult);
 }
 
@@ -503,7 +504,7 @@ void TstRealTimeOrdersController::returnToTheCounter()
     answerTopDialog(app.navigator, true);
     QVERIFY(app.api.waitFor(u"/order/re_schedule"_s));
     QTRY_VERIFY(app.toasts.contains(u"订单不存在"_s));
-    QTest::qWait(30);
+    QTest::qWait(30); // a time under test: the board does not reload within it
     QCOMPARE(app.api.count(listPath), 1);
 
     board.controller.rebindRider(0);

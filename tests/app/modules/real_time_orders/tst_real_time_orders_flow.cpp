@@ -1,5 +1,6 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QPainter>
@@ -25,7 +26,7 @@ QQuickItem *openDeliveringTab(Flow &flow, RealTimeOrdersController *&board)
 {
     if (!flow.tap(u"cell-骑手订单-配送中"_s))
         return nullptr;
-    if (!QTest::qWaitFor([&] { return flow.app->navigator.topPage() == u"RealTimeOrdersView"_s; }))
+    if (!QTest::qWaitFor([&] { return flow.app->navigator.topPage() == viewOf(Page::RealTimeOrders); }))
         return nullptr;
     board = flow.app->container.find<RealTimeOrdersController>();
     QQuickItem *list = flow.find(u"orderList1"_s);
@@ -72,10 +73,10 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     QVERIFY(flow.tap(u"cell-骑手订单-配送中"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
     auto *board = flow.app->container.find<RealTimeOrdersController>();
     QVERIFY(board);
     QCOMPARE(board->title(), u"骑手订单"_s);
@@ -91,7 +92,7 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
     QTRY_VERIFY(list->property("count").toInt() == 10);
     for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
-        QTest::qWait(400);
+        QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
     }
     QTRY_COMPARE(board->currentList()->count(), 12);
     QCOMPARE(board->pageNo(), 1);
@@ -106,7 +107,7 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
     flow.tapItem(flow.find(u"actionButton"_s, card));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
     QTRY_COMPARE(board->currentList()->count(), 10);
     QCOMPARE(board->pageNo(), 0);
     for (const TaskModel &task : board->currentList()->tasks())
@@ -123,7 +124,7 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     RealTimeOrdersController *board = nullptr;
     QQuickItem *list = openDeliveringTab(flow, board);
     QVERIFY(list);
@@ -133,7 +134,7 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     // on screen now has held another order before.
     for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
-        QTest::qWait(400);
+        QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
     }
     QTRY_COMPARE(board->currentList()->count(), 12);
     QTRY_VERIFY(!list->property("moving").toBool());
@@ -158,11 +159,11 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     // A tap on each card opens the order the card holds.
     for (int k = 0; k < cards.size(); ++k) {
         flow.tapItem(cards.at(k));
-        QTRY_COMPARE(flow.app->navigator.topPage(), u"OrderDetailView"_s);
+        QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
         const auto opened = flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>();
         QCOMPARE(*opened.id, held.at(k));
         QVERIFY(flow.app->navigator.back());
-        QTRY_VERIFY(flow.restingTop() && flow.app->navigator.topPage() == u"RealTimeOrdersView"_s);
+        QTRY_VERIFY(flow.restingTop() && flow.app->navigator.topPage() == viewOf(Page::RealTimeOrders));
     }
 
     // What each card drew is what the same row draws in a card built afresh.

@@ -1,5 +1,6 @@
 #include "app/data/models/task_model.h"
 #include "app/services/time_center_service.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -124,11 +125,11 @@ void TstRealTimeOrdersView::counterTabCards()
 
     // The button opens the dispatch page, the card the detail.
     m_stack->tap(m_stack->find(u"actionButton"_s, first));
-    QTRY_COMPARE(m_stack->navigator.topPage(), u"DispatchOrderView"_s);
+    QTRY_COMPARE(m_stack->navigator.topPage(), viewOf(Page::DispatchOrder));
     QVERIFY(m_stack->navigator.back());
-    QTRY_COMPARE(m_stack->navigator.topPage(), u"RealTimeOrdersView"_s);
+    QTRY_COMPARE(m_stack->navigator.topPage(), viewOf(Page::RealTimeOrders));
     m_stack->tap(second, QPointF(30, 60));
-    QTRY_COMPARE(m_stack->navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(m_stack->navigator.topPage(), viewOf(Page::OrderDetail));
     QCOMPARE(m_stack->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id, 2);
     QVERIFY(m_stack->navigator.back());
 
@@ -229,7 +230,7 @@ void TstRealTimeOrdersView::vehicleCards()
     grab(u"board_vehicles.png"_s, a);
 
     m_stack->tap(m_stack->find(u"modifyButton"_s, b));
-    QTRY_COMPARE(m_stack->navigator.topPage(), u"RecordTransferView"_s);
+    QTRY_COMPARE(m_stack->navigator.topPage(), viewOf(Page::RecordTransfer));
     QCOMPARE(m_stack->navigator.top()->arguments.value(u"currentVehicleId"_s).toLongLong(), 502);
     QVERIFY(m_stack->navigator.back());
     // Closing the move page reloads the tab.

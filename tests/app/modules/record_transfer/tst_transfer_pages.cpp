@@ -1,6 +1,7 @@
 #include "app/modules/record_transfer/controllers/record_transfer_controller.h"
 #include "app/modules/transfer_task_modify/controllers/transfer_task_modify_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -104,7 +105,7 @@ void TstTransferPages::currentVehicleNeverOffered()
     QCOMPARE(app.api.last(u"/task/transfer_vehicle"_s).formItems,
              (QList<std::pair<QString, QString>>{{u"from"_s, from}, {u"to"_s, u"403"_s}}));
     QTRY_COMPARE(results, QVariantList{true});
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstTransferPages::transferNeedsAChoice()
@@ -116,7 +117,7 @@ void TstTransferPages::transferNeedsAChoice()
     openOverTheBoard(app, page, Page::RecordTransfer, {{u"currentVehicleId"_s, 401}}, results);
     QVERIFY(app.api.waitFor(u"/shop/transfer_task/assign_available_vehicles"_s));
     page.confirmTransfer();
-    QCOMPARE(app.navigator.topPage(), u"RecordTransferView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::RecordTransfer));
     QCOMPARE(page.vehicles()->rowCount(), 0);
 }
 
@@ -134,7 +135,7 @@ void TstTransferPages::failedTransferKeepsThePage()
     page.confirmTransfer();
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.toasts, QStringList{u"请选择转移的目标车辆"_s});
-    QCOMPARE(app.navigator.pages(), (QStringList{u"MainTabView"_s, u"RecordTransferView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::RecordTransfer}));
     QCOMPARE(page.selectedVehicleId(), QVariant(qint64(402)));
     QVERIFY(results.isEmpty());
 }
@@ -191,7 +192,7 @@ void TstTransferPages::changeSendsTheShownTabsChoice()
              (QList<std::pair<QString, QString>>{
                  {u"from"_s, u"401"_s}, {u"operator"_s, operatorId}, {u"to"_s, to}}));
     QTRY_COMPARE(results, QVariantList{true});
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstTransferPages::eachTabLoadsItsList()
@@ -239,7 +240,7 @@ void TstTransferPages::changeNeedsATaskAndAChoice()
         page.selectOperator(0);
         page.onPageChanged(1);
         page.confirm();
-        QCOMPARE(app.navigator.topPage(), u"TransferTaskModifyView"_s);
+        QCOMPARE(app.navigator.topPage(), viewOf(Page::TransferTaskModify));
     }
     {
         TransferTaskModifyController page;
@@ -248,7 +249,7 @@ void TstTransferPages::changeNeedsATaskAndAChoice()
         QTRY_COMPARE(page.butlerList()->rowCount(), 1);
         page.selectOperator(0);
         page.confirm();
-        QCOMPARE(app.navigator.topPage(), u"TransferTaskModifyView"_s);
+        QCOMPARE(app.navigator.topPage(), viewOf(Page::TransferTaskModify));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/utils/role_switch.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -330,7 +331,7 @@ void TstRiderDetail::refreshDuringALoadLeavesOneSet()
     QVERIFY(app.api.waitFor(u"/user/detail"_s));
     page.detail.fetchDetail();
     QTRY_COMPARE(page.detail.markers().size(), 5);
-    QTest::qWait(400);
+    QVERIFY(app.waitAnswered(u"/user/detail"_s, 2)); // the late one too
     QCOMPARE(ids(page.detail.markers()),
              (QStringList{u"leg-0"_s, u"leg-1"_s, u"rider"_s, u"stop-1"_s, u"stop-2"_s}));
     QCOMPARE(page.detail.riderLocation()->lat, 30.0);
@@ -379,17 +380,17 @@ void TstRiderDetail::stopTaps()
     map.tapMarker(u"stop-1"_s);
     QCOMPARE(map.infoWindowMarkerId(), u"stop-1"_s);
     map.tapMarker(u"leg-1"_s);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 0);
 
     map.tapMarker(u"stop-2"_s);
-    QTRY_COMPARE(app.navigator.topPage(), u"OrderDetailView"_s);
+    QTRY_COMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     QCOMPARE(app.api.last(u"/order/detail"_s).param(u"orderId"_s), u"1001"_s);
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
     QCOMPARE(arguments.value(u"orderDetail"_s).value<OrderDetail>().taskStatus, 3);
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/user/detail"_s), 1);
     QCOMPARE(page.detail.markers(), before);
 }
@@ -577,7 +578,7 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
     // Cancelled: nothing is sent.
     page.detail.offlineRider();
     handleOf<ConfirmDialogState>(app.navigator)->cancel();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/user/offline"_s), 1);
 
     // Back by the arrow (no result of its own): the list reloads, and the
@@ -628,13 +629,13 @@ void TstRiderDetail::roleSwitchClosesOnce()
     dialog->confirm();
     page.detail.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.api.last(u"/shop/user/switch_type"_s).param(u"userType"_s), u"1"_s);
     // Closed with true: the tab loads again, and nothing under it closed.
     QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: no second switch within it
     QCOMPARE(app.api.count(u"/shop/user/switch_type"_s), 1);
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
 }
 

@@ -2,6 +2,8 @@
 #include "app/services/time_center_service.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "../../widgets/widget_test_host.h"
@@ -117,7 +119,7 @@ void TstRiderDetailViews::mapPage()
     QVERIFY(host.find(u"plusInactive"_s)->isVisible());
     QVERIFY(host.find(u"offlineRider"_s)->isVisible());
     QVERIFY(host.find(u"refreshMap"_s));
-    QTest::qWait(300); // the sheet's first snap
+    QTRY_VERIFY(!Find::runningAnimation(host.root())); // the sheet's first snap
     host.window().grabWindow().save(QDir::temp().filePath(u"RiderDetailWithMapView.png"_s));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
@@ -142,10 +144,10 @@ void TstRiderDetailViews::pageWithoutMap()
     QCOMPARE(host.find(u"transferRemain"_s)->property("text").toString(), u"1单"_s);
     // At 10 no plus at all; at 1 the grey minus and the plus.
     QQuickItem *take = host.find(u"takeStepper"_s);
-    QVERIFY(!WidgetTestHost::findItem(take, u"plusInactive"_s)->isVisible());
+    QVERIFY(!Find::item(take, u"plusInactive"_s)->isVisible());
     QQuickItem *transfer = host.find(u"transferStepper"_s);
-    QVERIFY(WidgetTestHost::findItem(transfer, u"minusInactive"_s));
-    QVERIFY(WidgetTestHost::findItem(transfer, u"plus"_s)->isVisible());
+    QVERIFY(Find::item(transfer, u"minusInactive"_s));
+    QVERIFY(Find::item(transfer, u"plus"_s)->isVisible());
     QCOMPARE(app.api.count(), 0);
     host.window().grabWindow().save(QDir::temp().filePath(u"RiderDetailView.png"_s));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
@@ -156,57 +158,59 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     Flow flow;
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(flow.tap(u"tab-1"_s));
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
     // 王小明 has a pick-up and a dozen deliveries on his plan.
     const QString name = u"王小明"_s;
     QTRY_VERIFY(WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(name));
     const QString rowName = u"row%1"_s.arg(WidgetTestHost::rowTexts(riders, u"riderName"_s).indexOf(name));
-    QQuickItem *row = WidgetTestHost::findItem(riders, rowName);
-    const int before =
-        WidgetTestHost::textOf(WidgetTestHost::findItem(row, u"maxCount"_s), u"countValue"_s).toInt();
+    QQuickItem *row = Find::item(riders, rowName);
+    const int before = WidgetTestHost::textOf(Find::item(row, u"maxCount"_s), u"countValue"_s).toInt();
     QVERIFY(before < 10);
     flow.tapItem(row);
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
 
     // The map with its markers, the sheet over it.
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = flow.restingTop()));
-    auto *map = qobject_cast<MapView *>(WidgetTestHost::findItem(page, u"riderMap"_s));
+    auto *map = qobject_cast<MapView *>(Find::item(page, u"riderMap"_s));
     QVERIFY(map);
     QTRY_VERIFY(map->controller()->markers().size() > 1);
-    QTRY_VERIFY(!WidgetTestHost::findItem(page, u"mapMask"_s)->isVisible());
-    QVERIFY(WidgetTestHost::findItem(page, u"riderSheet"_s)->isVisible());
+    QTRY_VERIFY(!Find::item(page, u"mapMask"_s)->isVisible());
+    QVERIFY(Find::item(page, u"riderSheet"_s)->isVisible());
     const qsizetype markers = map->controller()->markers().size();
+    auto *detail = flow.app->container.find<RiderDetailWithMapController>();
+    QVERIFY(detail);
+    // The refresh draws twice: the rider's position, then the plan.
+    QSignalSpy redrawn(detail, &RiderDetailWithMapController::markersChanged);
     QVERIFY(flow.tap(u"refreshMap"_s));
-    QTest::qWait(300);
+    QTRY_VERIFY(redrawn.count() >= 2);
     QTRY_COMPARE(map->controller()->markers().size(), markers);
 
     // Raise 带单量 with the sheet pulled up, then back: the row shows it without a reload.
-    QMetaObject::invokeMethod(WidgetTestHost::findItem(page, u"riderSheet"_s), "snapTo", Q_ARG(QVariant, 1),
-                              Q_ARG(QVariant, QVariant()));
-    QTest::qWait(1900);
-    QQuickItem *take = WidgetTestHost::findItem(page, u"takeStepper"_s);
-    flow.tapItem(WidgetTestHost::findItem(take, u"plus"_s));
+    QObject *sheet = Find::item(page, u"riderSheet"_s);
+    QSignalSpy snapped(sheet, SIGNAL(snapped(int)));
+    QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 1), Q_ARG(QVariant, QVariant()));
+    QTRY_COMPARE(snapped.count(), 1);
+    QQuickItem *take = Find::item(page, u"takeStepper"_s);
+    flow.tapItem(Find::item(take, u"plus"_s));
     QTRY_COMPARE(WidgetTestHost::textOf(page, u"takeLimit"_s), u"%1单"_s.arg(before + 1));
     QVERIFY(flow.tap(u"topBarLeading"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
-    QCOMPARE(WidgetTestHost::textOf(
-                 WidgetTestHost::findItem(WidgetTestHost::findItem(riders, rowName), u"maxCount"_s),
-                 u"countValue"_s)
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QCOMPARE(WidgetTestHost::textOf(Find::item(Find::item(riders, rowName), u"maxCount"_s), u"countValue"_s)
                  .toInt(),
              before + 1);
 
     // A role switch: the tab reloads without that rider.
-    flow.tapItem(WidgetTestHost::findItem(riders, rowName));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"RiderDetailWithMapView"_s);
+    flow.tapItem(Find::item(riders, rowName));
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RiderDetailWithMap));
     QVERIFY(flow.tap(u"roleSwitch"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"CommonSheet"_s);
     QVERIFY(flow.tap(u"commonSheetRow-1"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_VERIFY(!WidgetTestHost::rowTexts(riders, u"riderName"_s).isEmpty() &&
                 !WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(name));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));

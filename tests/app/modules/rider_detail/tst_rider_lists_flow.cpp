@@ -1,6 +1,8 @@
 #include "app/modules/loader/controllers/loader_controller.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QtTest>
@@ -30,15 +32,15 @@ QQuickItem *openRider(Flow &flow)
 {
     if (!flow.start() || !flow.signIn(u"13800000001"_s))
         return nullptr;
-    if (!QTest::qWaitFor([&] { return flow.app->navigator.pages() == QStringList{u"MainTabView"_s}; }) ||
+    if (!QTest::qWaitFor([&] { return flow.app->navigator.pages() == stackOf({Page::MainTab}); }) ||
         !flow.tap(u"tab-1"_s))
         return nullptr;
     QQuickItem *riders = flow.find(u"tabPage-RiderView"_s);
     if (!QTest::qWaitFor([&] { return WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(rider); }))
         return nullptr;
     const int row = int(WidgetTestHost::rowTexts(riders, u"riderName"_s).indexOf(rider));
-    flow.tapItem(WidgetTestHost::findItem(riders, u"row%1"_s.arg(row)));
-    if (!QTest::qWaitFor([&] { return flow.app->navigator.topPage() == u"RiderDetailWithMapView"_s; }))
+    flow.tapItem(Find::item(riders, u"row%1"_s.arg(row)));
+    if (!QTest::qWaitFor([&] { return flow.app->navigator.topPage() == viewOf(Page::RiderDetailWithMap); }))
         return nullptr;
     return riders;
 }
@@ -75,7 +77,7 @@ void TstRiderListsFlow::offlineLeavesTheWorkingList()
 
     // Back by the arrow: the working list no longer holds the rider.
     QVERIFY(flow.tap(u"topBarLeading"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QTRY_VERIFY(!WidgetTestHost::rowTexts(riders, u"riderName"_s).isEmpty() &&
                 !WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(rider));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
@@ -99,7 +101,7 @@ void TstRiderListsFlow::roleSwitchReachesTheLoaderTab()
     QVERIFY(flow.tap(u"commonSheetRow-1"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"MainTabView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // Without a pull: the rider tab lost the rider, the loader tab has them.
     QTRY_VERIFY(!WidgetTestHost::rowTexts(riders, u"riderName"_s).contains(rider));

@@ -1,4 +1,5 @@
 #include "app/modules/select_butler/controllers/select_butler_controller.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -80,7 +81,7 @@ void TstSelectButler::listKeepsTheAnswersOrder()
     QVERIFY(page.loaded);
     QTRY_COMPARE(ids(page.controller.butlers()), expected);
     page.controller.ready(); // once only
-    QTest::qWait(50);
+    QTest::qWait(50);        // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(listPath), 1);
 }
 
@@ -93,9 +94,9 @@ void TstSelectButler::nothingSentWithoutAChoice()
     page.controller.rebindButler();
     page.controller.selectButler(5); // no such row
     page.controller.rebindButler();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(assignPath), 0);
-    QCOMPARE(app.navigator.topPage(), u"SelectButlerView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SelectButler));
 }
 
 void TstSelectButler::assignsTheChosenButler()
@@ -114,7 +115,7 @@ void TstSelectButler::assignsTheChosenButler()
     QCOMPARE(app.api.last(assignPath).param(u"orderId"_s), u"1007"_s);
     QCOMPARE(app.api.last(assignPath).param(u"butlerId"_s), u"302"_s);
     QTRY_COMPARE(page.results, QVariantList{true});
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstSelectButler::failedAssignmentKeepsTheChoice()
@@ -126,7 +127,7 @@ void TstSelectButler::failedAssignmentKeepsTheChoice()
     page.controller.selectButler(0);
     page.controller.rebindButler();
     QTRY_COMPARE(app.toasts, QStringList{u"管家不存在"_s});
-    QCOMPARE(app.navigator.topPage(), u"SelectButlerView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::SelectButler));
     QCOMPARE(page.controller.selectedId(), QVariant(301LL));
     QVERIFY(!page.controller.isAssigning());
 
@@ -146,9 +147,9 @@ void TstSelectButler::doubleTapPostsOnce()
     page.controller.rebindButler();
     QTRY_COMPARE(page.results, QVariantList{true});
     page.controller.rebindButler();
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: no second request within it
     QCOMPARE(app.api.count(assignPath), 1);
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 STATION_TEST_MAIN(TstSelectButler)

@@ -1,6 +1,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/routes/app_pages.h"
 #include "support/channel_probe.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -31,35 +32,35 @@ void TstSplashView::decision_data()
     QTest::addColumn<QVariant>("isLimited");
     QTest::addColumn<QVariant>("userType");
     QTest::addColumn<bool>("enabledBefore");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<Page>("page");
     QTest::addColumn<bool>("enabledAfter");
     QTest::addColumn<bool>("inReview"); // the stored review state
 
     const QVariant absent;
     // Without a token the flag is left as it was, whatever that is.
-    QTest::newRow("no stored user") << false << absent << absent << true << u"LoginView"_s << true << false;
+    QTest::newRow("no stored user") << false << absent << absent << true << Page::Login << true << false;
     QTest::newRow("stored user without token")
-        << false << QVariant(true) << QVariant(1) << false << u"LoginView"_s << false << false;
+        << false << QVariant(true) << QVariant(1) << false << Page::Login << false << false;
     QTest::newRow("token, isLimited absent")
-        << true << absent << QVariant(1) << false << u"MainTabView"_s << true << false;
+        << true << absent << QVariant(1) << false << Page::MainTab << true << false;
     QTest::newRow("token, isLimited false")
-        << true << QVariant(false) << QVariant(3) << false << u"MainTabView"_s << true << false;
+        << true << QVariant(false) << QVariant(3) << false << Page::MainTab << true << false;
     QTest::newRow("token, isLimited true")
-        << true << QVariant(true) << QVariant(1) << true << u"MainTabView"_s << false << false;
+        << true << QVariant(true) << QVariant(1) << true << Page::MainTab << false << false;
     QTest::newRow("token, user type absent")
-        << true << QVariant(false) << absent << false << u"MainTabView"_s << true << false;
-    QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << u"ThirdVehicleListView"_s
+        << true << QVariant(false) << absent << false << Page::MainTab << true << false;
+    QTest::newRow("vehicle manager") << true << absent << QVariant(7) << false << Page::ThirdVehicleList
                                      << true << false;
     QTest::newRow("limited vehicle manager")
-        << true << QVariant(true) << QVariant(7) << true << u"ThirdVehicleListView"_s << false << false;
+        << true << QVariant(true) << QVariant(7) << true << Page::ThirdVehicleList << false << false;
     // Under review the session runs, and waits on the review page; the
     // server is asked only from there.
-    QTest::newRow("under review") << true << QVariant(true) << QVariant(4) << true << u"InreviewPageView"_s
+    QTest::newRow("under review") << true << QVariant(true) << QVariant(4) << true << Page::InreviewPage
                                   << false << true;
     QTest::newRow("vehicle manager under review")
-        << true << absent << QVariant(7) << false << u"InreviewPageView"_s << true << true;
+        << true << absent << QVariant(7) << false << Page::InreviewPage << true << true;
     QTest::newRow("review state without token")
-        << false << absent << QVariant(4) << true << u"LoginView"_s << true << true;
+        << false << absent << QVariant(4) << true << Page::Login << true << true;
 }
 
 void TstSplashView::decision()
@@ -68,7 +69,7 @@ void TstSplashView::decision()
     QFETCH(QVariant, isLimited);
     QFETCH(QVariant, userType);
     QFETCH(bool, enabledBefore);
-    QFETCH(QString, page);
+    QFETCH(Page, page);
     QFETCH(bool, enabledAfter);
     QFETCH(bool, inReview);
 
@@ -92,7 +93,7 @@ void TstSplashView::decision()
     controller.start();
     controller.decide();
 
-    QCOMPARE(app.navigator.pages(), QStringList{page});
+    QCOMPARE(app.navigator.pages(), stackOf({page}));
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.env.isVehicleEnabled(), enabledAfter);
     // The channel starts with the user's own identity, and only with a token.
@@ -110,7 +111,7 @@ void TstSplashView::decision()
     // A second call changes nothing.
     app.navigator.offAll(Page::SplashView, {}, false);
     controller.decide();
-    QCOMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
 }
 
 void TstSplashView::decidesOnceAfterTheFirstFrame()
@@ -126,7 +127,7 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
 
     // As at start-up: the route's binding first, then the page as the whole stack.
     AppPages::openInitialRoute(app.navigator, app.container, app.context);
-    QCOMPARE(app.navigator.pages(), QStringList{u"SplashViewView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
 
     QQmlComponent component(&engine, AppPages::urlFor(u"SplashViewView"_s));
     QScopedPointer<QObject> page(component.createWithInitialProperties(
@@ -138,7 +139,7 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
     auto *controller = app.container.find<SplashViewController>();
     QVERIFY(controller);
     QCOMPARE(controller, page->property("controller").value<SplashViewController *>());
-    QTRY_COMPARE(app.navigator.pages(), QStringList{u"LoginView"_s});
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(controller->hasDecided());
 }
 
@@ -157,7 +158,7 @@ void TstSplashView::channelReallyConnects()
     SplashViewController controller;
     app.context.wire(&controller);
     controller.decide();
-    QCOMPARE(app.navigator.pages(), QStringList{u"MainTabView"_s});
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(app.socketIoService.socket());
     QTRY_VERIFY_WITH_TIMEOUT(app.socketIoService.socket()->isConnected(), 10000);
     app.socketIoService.disconnect();

@@ -1,4 +1,5 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -97,8 +98,8 @@ void TstStatisticsController::snapshotNeverOverwritesANewerLiveCount()
     RealTimeCountModel live = RealTimeCountModel::zero();
     live.pending = 42;
     app.socketIoService.setRealTimeCount(live);
-    QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(50);
+    QVERIFY(app.waitAnswered(u"/shop/order/count"_s));
+    QVERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(42));
 
     // With nothing newer, the snapshot stands.
@@ -149,11 +150,11 @@ void TstStatisticsController::countersOpenTheirLists()
     StatisticsController controller;
     app.context.wire(&controller);
     controller.gotoDetailList(0, 4);
-    QCOMPARE(app.navigator.top()->page, u"OrderListPageView"_s);
+    QCOMPARE(app.navigator.top()->page, viewOf(Page::OrderListPage));
     QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 1}, {u"status"_s, 4}}));
 
     controller.goRealTimeOrdersView(statusCode(OrderStatus::arrived));
-    QCOMPARE(app.navigator.top()->page, u"RealTimeOrdersView"_s);
+    QCOMPARE(app.navigator.top()->page, viewOf(Page::RealTimeOrders));
     QCOMPARE(app.navigator.top()->arguments,
              (QVariantMap{{u"status"_s, statusCode(OrderStatus::arrived)}, {u"title"_s, u"无人车订单"_s}}));
 }

@@ -1,4 +1,6 @@
 #include "app/widgets/widget_test_host.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -11,15 +13,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// List rows are not QObject children of the list, so walk the item tree.
-constexpr auto findItem = &WidgetTestHost::findItem;
-
-void collect(QQuickItem *item, QList<QQuickItem *> &into)
-{
-    into << item;
-    for (QQuickItem *child : item->childItems())
-        collect(child, into);
-}
+constexpr auto findItem = &Find::item;
 } // namespace
 
 // The dashboard drawn offscreen, fed by the stand-in server: its history and
@@ -132,7 +126,7 @@ void TstStatisticsView::liveCellsFollowTheSocket()
     for (const Expect &e : cells) {
         QQuickItem *cell = findItem(host.root(), QString::fromUtf8(e.cell));
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(cell->childItems().first()));
-        QTRY_COMPARE(app.navigator.top()->page, u"RealTimeOrdersView"_s);
+        QTRY_COMPARE(app.navigator.top()->page, viewOf(Page::RealTimeOrders));
         QCOMPARE(app.navigator.top()->arguments.value(u"status"_s).toInt(), statusCode(e.status));
         QCOMPARE(app.navigator.top()->arguments.value(u"title"_s).toString(),
                  QString::fromUtf8(e.cell).section(u'-', 1, 1));
@@ -158,13 +152,9 @@ void TstStatisticsView::limitedUserSeesSixCells()
     WidgetTestHost host;
     QVERIFY(loadView(host, app, false));
     QTRY_COMPARE(numberOf(host, u"cell-待处理订单-台面订单"_s), u"7"_s);
-    int cells = 0;
-    QList<QQuickItem *> items;
-    collect(host.root(), items);
-    for (QQuickItem *item : items) {
-        if (item->objectName().startsWith(u"cell-"_s))
-            ++cells;
-    }
+    const qsizetype cells = Find::items(host.root(), [](QQuickItem *item) {
+                                return item->objectName().startsWith(u"cell-"_s);
+                            }).size();
     QCOMPARE(cells, 6);
     QVERIFY(!findItem(host.root(), u"cell-无人车订单-待取货"_s));
     QVERIFY(findItem(host.root(), u"cell-骑手订单-待取货"_s));

@@ -1,6 +1,7 @@
 #include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -162,7 +163,7 @@ void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
 
     // While it switches: one load per 100 ms, whatever the 40 ms tick does.
     app.api.clearRequests();
-    QTest::qWait(1000);
+    QTest::qWait(1000); // a time under test: the loads in one second
     const int loads = app.api.count(infoPath);
     QVERIFY2(loads >= 7 && loads <= 11, qPrintable(QString::number(loads)));
     QCOMPARE(app.api.count(u"/veh_manager/vehicle_open"_s), 0);
@@ -170,7 +171,7 @@ void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
     app.api.ok(infoPath, info(1));
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
     QCOMPARE(page.controller.waitingSheetId(), 0);
-    QCOMPARE(app.navigator.pages(), (QStringList{u"ThirdVehicleListView"_s, u"ThirdVehicleInfoView"_s}));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::ThirdVehicleList, Page::ThirdVehicleInfo}));
     QVERIFY(!page.controller.isReloadPending());
 }
 
@@ -194,7 +195,7 @@ void TstThirdVehicleInfo::settledPowerClosesOnlyItsOwnSheet()
     QVERIFY(!app.navigator.contains(sheet));
     QVERIFY(app.navigator.contains(other));
     QCOMPARE(app.navigator.pages().mid(0, 3),
-             (QStringList{u"ThirdVehicleListView"_s, u"ThirdVehicleInfoView"_s, u"VehicleTaskEditView"_s}));
+             stackOf({Page::ThirdVehicleList, Page::ThirdVehicleInfo, Page::VehicleTaskEdit}));
 }
 
 void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
@@ -214,7 +215,7 @@ void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
     QVERIFY(!page.controller.isRefreshing());
     QVERIFY(!page.controller.isReloadPending());
     const int sent = app.api.count(infoPath);
-    QTest::qWait(400);
+    QTest::qWait(400); // a time under test: nothing is sent, and the late answer changes nothing
     QCOMPARE(app.api.count(infoPath), sent);
     QCOMPARE(page.controller.openStatus(), int(VehicleStatus::StartupInProgress));
 }
@@ -228,7 +229,7 @@ void TstThirdVehicleInfo::startedPlanCancelsWithoutDialog()
     QTRY_VERIFY(page.controller.planStart());
     app.api.ok(infoPath, info(1));
     page.controller.startPlan();
-    QCOMPARE(app.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     QVERIFY(app.api.waitFor(u"/veh_manager/cancel_travel_plan"_s));
     const RecordedRequest cancel = app.api.last(u"/veh_manager/cancel_travel_plan"_s);
     QCOMPARE(cancel.param(u"vehicleId"_s), u"501"_s);
@@ -240,7 +241,7 @@ void TstThirdVehicleInfo::startedPlanCancelsWithoutDialog()
     QVERIFY(page.controller.polylineList().isEmpty());
     // Not started: the same button opens the editor.
     page.controller.startPlan();
-    QCOMPARE(app.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
 }
 
 void TstThirdVehicleInfo::remoteControlNeedsPositionAndPermission()
@@ -251,7 +252,7 @@ void TstThirdVehicleInfo::remoteControlNeedsPositionAndPermission()
     InfoPage page(app);
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
     page.controller.goControl(); // no position yet: nothing is asked
-    QTest::qWait(50);
+    QTest::qWait(50);            // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/veh_manager/check_operate_able"_s), 0);
 
     page.controller.onLocationChanged(MapLocation{{39.909187, 116.397451}, {}, {}});
@@ -261,11 +262,11 @@ void TstThirdVehicleInfo::remoteControlNeedsPositionAndPermission()
     QCOMPARE(check.param(u"locationData"_s), u"39.909187,116.397451"_s);
     QCOMPARE(check.param(u"vehicleId"_s), u"501"_s);
     QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
-    QCOMPARE(app.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
 
     app.api.ok(u"/veh_manager/check_operate_able"_s);
     page.controller.goControl();
-    QTRY_COMPARE(app.navigator.topPage(), u"VehicleControlView"_s);
+    QTRY_COMPARE(app.navigator.topPage(), viewOf(Page::VehicleControl));
     QCOMPARE(app.navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 501);
 }
 
@@ -287,9 +288,9 @@ void TstThirdVehicleInfo::editorGetsThePlanAndReloadsOnReturn()
     QTRY_COMPARE(app.api.count(infoPath), loads + 1);
     // The password page gets the vehicle and its return reloads nothing.
     page.controller.goPassword();
-    QCOMPARE(app.navigator.topPage(), u"VehiclePasswordEditView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehiclePasswordEdit));
     app.navigator.back();
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(infoPath), loads + 1);
 }
 

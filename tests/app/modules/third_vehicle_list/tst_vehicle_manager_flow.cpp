@@ -2,6 +2,8 @@
 #include "platform/map/map_view.h"
 #include "support/nmea_tracks.h"
 #include "support/flow.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QJsonObject>
@@ -30,7 +32,7 @@ int requestsTo(Flow &flow, const QString &key)
 // A text on the top entry (the pages beneath hold items of the same names).
 QString topText(Flow &flow, const QString &name)
 {
-    QQuickItem *item = WidgetTestHost::findItem(flow.restingTop(), name);
+    QQuickItem *item = Find::item(flow.restingTop(), name);
     return item ? item->property("text").toString() : QString();
 }
 } // namespace
@@ -43,12 +45,12 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     Flow flow({u"--power-seconds"_s, u"3"_s});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QTRY_COMPARE(flow.textOf(u"listTitle"_s), u"望京站\n共3辆"_s);
 
     // ZB-V-12: off, one stop planned.
     QVERIFY(flow.tap(u"vehicleRow1"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     QTRY_COMPARE(topText(flow, u"infoTitle"_s), u"望京站-ZB-V-12车"_s);
     QTRY_COMPARE(topText(flow, u"powerTagText"_s), u"已关机"_s);
     QVERIFY(flow.find(u"vehicleMap"_s)->isVisible());
@@ -62,25 +64,24 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"PowerWaitingSheet"_s);
     QTRY_COMPARE(flow.textOf(u"powerWaitingText"_s), u"车辆开机中，请等待"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.topPage(), u"ThirdVehicleInfoView"_s, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo), 10000);
     QTRY_COMPARE(topText(flow, u"powerTagText"_s), u"已开机"_s);
 
     // The plan: the proposed stop, one more, back to the shop; 发车 starts it.
     QVERIFY(flow.tap(u"routeAction"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"VehicleTaskEditView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     QTRY_VERIFY(flow.find(u"recentLine0"_s));
     QVERIFY(flow.tap(u"addStation"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"TravelStationSelectView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::TravelStationSelect));
     QVERIFY(flow.tap(u"station1"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"VehicleTaskEditView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     QVERIFY(flow.tap(u"startButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     QTRY_COMPARE(topText(flow, u"planButtonText"_s), u"取消"_s);
     QCOMPARE(topText(flow, u"routeActionText"_s), u"修改途经点"_s);
-    QTRY_VERIFY(
-        WidgetTestHost::findItem(flow.restingTop(), u"stationRow2"_s)); // 花家地站, 方舟苑站, then the shop
+    QTRY_VERIFY(Find::item(flow.restingTop(), u"stationRow2"_s)); // 花家地站, 方舟苑站, then the shop
     QCOMPARE(topText(flow, u"stationsToggleText"_s), u"收起"_s);
 
     // 遥控 with the position the track has reached.
@@ -89,15 +90,15 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     QTRY_VERIFY(map->controller()->myLocation());
     QCOMPARE(map->controller()->myLocation()->position, (LatLng{39.99641, 116.47093}));
     QVERIFY(flow.tap(u"controlButton"_s));
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"VehicleControlView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 502);
     flow.app->navigator.back();
-    QTRY_COMPARE(flow.app->navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
 
     // Back on the list, which loads again.
     const int listLoads = requestsTo(flow, u"GET /veh_manager/get_vehicles"_s);
     QVERIFY(flow.tap(u"backArrow"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QTRY_COMPARE(requestsTo(flow, u"GET /veh_manager/get_vehicles"_s), listLoads + 1);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }

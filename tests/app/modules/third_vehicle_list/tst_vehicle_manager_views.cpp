@@ -2,6 +2,8 @@
 #include "app/services/user_service.h"
 #include "platform/map/position_source.h"
 #include "support/nmea_tracks.h"
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -55,20 +57,17 @@ void signInWithShop(TestApp &app)
 // Whether a visible text under `item` reads `text`.
 bool shows(QQuickItem *item, const QString &text)
 {
-    if (!item || !item->isVisible())
-        return false;
-    if (item->property("text").toString() == text)
-        return true;
-    for (QQuickItem *child : item->childItems()) {
-        if (shows(child, text))
-            return true;
-    }
-    return false;
+    const auto reads = [&text](QObject *object) {
+        return qobject_cast<QQuickItem *>(object) && object->property("text").toString() == text;
+    };
+    return item && Find::breadthFirst(item, reads, true);
 }
 
 void grab(StackWindow &stack, const QString &name)
 {
-    QTest::qWait(700); // slides and fades come to rest
+    // Slides and fades come to rest.
+    QTRY_VERIFY(!Find::runningAnimation(stack.window()->contentItem()));
+    QVERIFY(stack.nextFrame());
     const QImage image = stack.window()->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(QCoreApplication::applicationDirPath()).filePath(name + u".png"_s)));
@@ -118,7 +117,7 @@ void TstVehicleManagerViews::vehicleList()
     // A vehicle opens its page; coming back reloads the list.
     app.api.ok(u"/veh_manager/get_vehicle_info"_s, {{u"vehicle"_s, vehicle(502, u"A-12"_s, 29.9, 1, 1)}});
     stack.tap(second);
-    QTRY_COMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     const int loads = app.api.count(u"/veh_manager/get_vehicles"_s);
     stack.navigator.back();
     QTRY_COMPARE(app.api.count(u"/veh_manager/get_vehicles"_s), loads + 1);
@@ -126,7 +125,7 @@ void TstVehicleManagerViews::vehicleList()
     // The settings icon keeps the way to the settings and the sign-out.
     QTRY_COMPARE(stack.navigator.depth(), 1);
     stack.tap(stack.findIn(id, u"settingsIcon"_s));
-    QTRY_COMPARE(stack.navigator.pages(), (QStringList{u"ThirdVehicleListView"_s, u"SettingPageView"_s}));
+    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::ThirdVehicleList, Page::SettingPage}));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
@@ -265,7 +264,7 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     // A row opens the picker; its station comes back into the row.
     QVERIFY(stack.waitResting(editor));
     stack.tap(stack.find(u"stationPick"_s, stack.findIn(editor, u"taskRow1"_s)));
-    QTRY_COMPARE(stack.navigator.topPage(), u"TravelStationSelectView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::TravelStationSelect));
     const int picker = stack.navigator.topId();
     // The picker rises from the bottom over the editor, and goes down again.
     QQuickItem *rising = stack.entryItem(picker)->parentItem()->parentItem()->parentItem();
@@ -276,7 +275,7 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     QVERIFY(stack.waitResting(picker));
     QCOMPARE(rising->y(), 0.0);
     stack.tap(stack.findIn(picker, u"station0"_s));
-    QTRY_COMPARE(stack.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     QTRY_VERIFY(rising->y() > 0);
     QCOMPARE(rising->x(), 0.0);
     QTRY_COMPARE(WidgetTestHost::textOf(stack.find(u"stationName"_s, stack.findIn(editor, u"taskRow1"_s))),
@@ -343,12 +342,12 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
     else if (track == u"walk"_s)
         QTRY_COMPARE(fixes.size(), 3);
     else
-        QTest::qWait(200);
+        QTest::qWait(200);                         // a time under test: no fix and no loss within it
     QCOMPARE(fixes.isEmpty(), track != u"walk"_s); // the stalling track had a fix first
 
     stack.tap(stack.findIn(id, u"controlButton"_s));
     if (sent.isEmpty()) {
-        QTest::qWait(100);
+        QTest::qWait(100); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(check), 0);
     } else {
         QVERIFY(app.api.waitFor(check));
@@ -356,7 +355,7 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
         QCOMPARE(app.api.last(check).param(u"vehicleId"_s), u"501"_s);
         QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
     }
-    QCOMPARE(stack.navigator.topPage(), u"ThirdVehicleInfoView"_s);
+    QCOMPARE(stack.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

@@ -68,7 +68,7 @@ void TstRemoteControlLink::refusedLoginEndsTheSession()
     QCOMPARE(SessionRig::textOf(rig.toasts), u"遥控连接被拒绝"_s);
     QCOMPARE(rig.toasts.size(), 1);
     // No attempt after the refusal (the back-off would have made one at 0.5 s).
-    QTest::qWait(1200);
+    QTest::qWait(1200); // a time under test: no second attempt within it
     QCOMPARE(rig.client.attempts(), 1);
     QVERIFY(!rig.client.autoReconnect());
     QCOMPARE(rig.session.tickCount(), 0);
@@ -173,7 +173,7 @@ void TstRemoteControlLink::stalledLinkDeliversNoLateCommand()
     rig.session.setDriveInput(1); // a held throttle
 
     relay.setStalled(true);
-    QTest::qWait(3000);
+    QTest::qWait(3000); // a time under test: how long the link stalls
     const qint64 stallEnd = QDateTime::currentMSecsSinceEpoch();
     relay.setStalled(false);
     const int lastBefore = SessionRig::sequenceOf(rig.peer.commands().constLast());
@@ -238,7 +238,7 @@ void TstRemoteControlLink::exitWhileTheBrokerIsAway()
     QElapsedTimer leaving;
     leaving.start();
     if (backAfterMs >= 0) {
-        QTest::qWait(backAfterMs);
+        QTest::qWait(backAfterMs); // a time under test: how long the broker is away
         relay.setRefusing(false);
     }
     QTRY_COMPARE_WITH_TIMEOUT(rig.closed.size(), 1, 7000);

@@ -143,7 +143,7 @@ void TstRemoteControlPanel::driveKeysHoldAndZero()
     const QList<double> drives = numbers(host.root()->property("drives"));
     QCOMPARE(drives.last(), 0.0);
     QCOMPARE(drives.count(0.0), 1);
-    QTest::qWait(30);
+    QTest::qWait(30); // a time under test: nothing more is reported within it
     QCOMPARE(numbers(host.root()->property("drives")).size(), drives.size());
 }
 
@@ -177,7 +177,7 @@ void TstRemoteControlPanel::wheelTurnsReportsAndCentres()
     QVERIFY(!state->reporting());
     const QList<double> steers = numbers(host.root()->property("steers"));
     QCOMPARE(steers.last(), 0.0);
-    QTest::qWait(30);
+    QTest::qWait(30); // a time under test: nothing more is reported within it
     QCOMPARE(numbers(host.root()->property("steers")).size(), steers.size());
 }
 

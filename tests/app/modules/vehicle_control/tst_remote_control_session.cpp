@@ -98,7 +98,7 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
              u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(SessionRig::startMs + 100));
 
     QVERIFY(rig.tick(4));
-    QTest::qWait(30);
+    QTest::qWait(30);                        // a time under test: nothing is sent within it
     QCOMPARE(rig.peer.commands().size(), 0); // ticks 1 to 5 send no command
 
     rig.now = 1700000000023; // the clock at tick 6 is 1700000000123
@@ -259,7 +259,7 @@ void TstRemoteControlSession::takeover()
         return;
 
     QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
-    QTest::qWait(50);
+    QVERIFY(rig.delivered());
     const QJsonObject last = rig.peer.commands().last();
     if (exitSequence) {
         // The tick's own command, then one exit command and the safety-on pair.
@@ -267,7 +267,7 @@ void TstRemoteControlSession::takeover()
         QCOMPARE(last.value(u"parkingBrake"_s).toBool(), true);
         QCOMPARE(last.value(u"enableRemoteEngage"_s).toBool(), false);
         QCOMPARE(last.value(u"header"_s).toObject().value(u"sequenceNum"_s).toInt(), closesAt - 4);
-        QCOMPARE(rig.safety(u"1"_s).size(), 2);
+        QTRY_COMPARE(rig.safety(u"1"_s).size(), 2);
     } else {
         QCOMPARE(last.value(u"drivingMode"_s).toString(), u"COMPLETE_AUTO_DRIVE"_s);
         QCOMPARE(rig.safety(u"1"_s).size(), 0);
@@ -275,7 +275,7 @@ void TstRemoteControlSession::takeover()
     // Nothing more from a closed session.
     rig.ticks.fire(3);
     rig.peer.send(R"({"driving_mode":5,"remote_client_id":1})");
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing happens within it
     QCOMPARE(rig.closed.size(), 1);
     QCOMPARE(rig.peer.commands().last(), last);
 }
@@ -339,7 +339,7 @@ void TstRemoteControlSession::exitWithoutConnectionClosesAtOnce()
     QCOMPARE(rig.closed.size(), 1);
     QCOMPARE(SessionRig::textOf(rig.toasts), u"退出中..."_s);
     QVERIFY(!rig.client.autoReconnect());
-    QTest::qWait(700);
+    QTest::qWait(700); // a time under test: no second attempt within it
     QCOMPARE(rig.client.attempts(), 1);
 }
 
@@ -349,8 +349,7 @@ void TstRemoteControlSession::firstAttemptFailsThenSubscribes()
     SessionRig rig(driverLink(5), 5);
     QSignalSpy subscribed(&rig.client, &MqttClient::subscribed);
     rig.session.start();
-    QTest::qWait(700);
-    QVERIFY(rig.client.attempts() >= 2);
+    QTRY_VERIFY(rig.client.attempts() >= 2);
     QCOMPARE(rig.session.tickCount(), 0);
     QVERIFY(rig.ticks.isActive() == false);
 
@@ -377,7 +376,7 @@ void TstRemoteControlSession::brokerRestart()
         rig.ticks.fire();
     }
     rig.skipped = 5;
-    QTest::qWait(1300);
+    QTest::qWait(1300); // a time under test: how often it retries
     QVERIFY2(rig.client.attempts() <= 3, qPrintable(QString::number(rig.client.attempts())));
 
     QVERIFY(m_broker.start());
@@ -432,7 +431,7 @@ void TstRemoteControlSession::pauseAndResume()
     QTRY_COMPARE(rig.closed.size(), 1);
     QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
 
-    QTest::qWait(50);
+    QVERIFY(rig.delivered());
     int ready = 0;
     for (const QJsonObject &command : rig.peer.commands()) {
         if (command.value(u"drivingMode"_s).toString() == u"READY"_s) {
@@ -444,7 +443,7 @@ void TstRemoteControlSession::pauseAndResume()
         }
     }
     QCOMPARE(ready, exitCommands);
-    QCOMPARE(rig.safety(u"1"_s).size(), 2);
+    QTRY_COMPARE(rig.safety(u"1"_s).size(), 2);
 }
 
 void TstRemoteControlSession::busyLoopSkipsNoTick()

@@ -4,6 +4,7 @@
 #include "platform/mqtt/mqtt_client.h"
 #include "support/manual_tick_source.h"
 #include "support/mosquitto_broker.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
@@ -152,7 +153,7 @@ void TstVehicleControlController::pauseTurnsUprightAndExitsResumeCloses()
     rig.ticks.fire(2);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
     QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
-    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
+    QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
     QTRY_COMPARE(rig.safetyOn(), 2);
     QTRY_COMPARE(rig.page->client()->state(), MqttClient::State::Disconnected);
 }
@@ -176,7 +177,7 @@ void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
     // Then the session's parts go too.
     QTRY_VERIFY(!client && !session);
     rig.ticks.fire(3);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(rig.peer.commands().size(), commands.size());
 }
 
@@ -197,9 +198,9 @@ void TstVehicleControlController::exitCountClosesThePageOnce()
     QTRY_COMPARE(rig.safetyOn(), 2);
     rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
-    QTest::qWait(50);
+    QTest::qWait(50); // a time under test: the page closes only once
     QCOMPARE(results, 1);
-    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
+    QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
 }
 
 void TstVehicleControlController::refusedLoginClosesThePage()
@@ -210,8 +211,8 @@ void TstVehicleControlController::refusedLoginClosesThePage()
     rig.page->startSession();
     QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
     QCOMPARE(rig.app.toasts, QStringList{u"遥控连接被拒绝"_s});
-    QCOMPARE(rig.app.navigator.pages(), QStringList{u"ThirdVehicleInfoView"_s});
-    QTest::qWait(1200);
+    QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
+    QTest::qWait(1200); // a time under test: no second attempt within it (the back-off's is at 0.5 s)
     QCOMPARE(rig.page->client()->attempts(), 1);
     QVERIFY(rig.peer.events(u"command"_s).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "app/routes/page.h"
 #include "platform/mqtt/mqtt_client.h"
 #include "support/flow.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
@@ -46,7 +47,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     Flow flow({u"--mqtt-port"_s, QString::number(mqttPort), u"--vehicle-peer"_s, VehiclePeer::program()});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
 
     flow.app->navigator.to(Page::VehicleControl, {{u"vehicleId"_s, 501}});
     // The window turns landscape and shows the panel.
@@ -62,7 +63,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QTRY_COMPARE_WITH_TIMEOUT(flow.textOf(u"stateModeText"_s), u"远程接管"_s, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(session->tickCount() > RemoteControlSession::takeoverCheckTick, 10000);
     QVERIFY(flow.app->navigator.contains(flow.app->navigator.topId()));
-    QCOMPARE(flow.app->navigator.topPage(), u"VehicleControlView"_s);
+    QCOMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
 
     // Forward, held for a while.
     QVERIFY(flow.nextFrame());
@@ -86,12 +87,12 @@ void TstVehicleControlFlow::takeoverForwardExit()
     const QQuickItem *edge = flow.find(u"edgeSwipe-%1"_s.arg(flow.app->navigator.topId()));
     QVERIFY(edge && !edge->isEnabled());
     QVERIFY(flow.nextFrame());
-    QCOMPARE(flow.app->navigator.topPage(), u"VehicleControlView"_s);
+    QCOMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
 
     // Exit: READY with the parking brake, the safety-on pair, the page closes upright.
     QVERIFY(flow.tap(u"exitButton"_s));
     QTRY_VERIFY(flow.toasts.contains(u"退出中..."_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), QStringList{u"ThirdVehicleListView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QTRY_VERIFY(!flow.app->orientation.isLandscape());
     // A clean leave: the pair, and no will after it.
     QTRY_COMPARE(vehicleLog(flow.standin, u"safety"_s).size(), 4);
@@ -101,7 +102,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     const QString last = vehicleLog(flow.standin, u"command"_s).constLast();
     QVERIFY2(last.contains(u" READY "_s) && last.contains(u" parking-brake"_s), qPrintable(last));
     QVERIFY(flow.standin.output().contains(u"mqtt: login for user 1007 (vehicles 501, 502, 503)"_s));
-    QTest::qWait(100);
+    QTest::qWait(100); // a time under test: no will comes within it
     QCOMPARE(vehicleLog(flow.standin, u"safety"_s).size(), 4);
     QVERIFY(!flow.toasts.contains(u"车辆已被他人接管"_s));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));

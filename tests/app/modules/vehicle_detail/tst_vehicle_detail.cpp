@@ -5,6 +5,7 @@
 #include "app/widgets/square_select_item.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -227,7 +228,7 @@ void TstVehicleDetail::zeroCrossingLoadsThePlanOnce()
     page.controller.onCountdownFinished();
     QTRY_COMPARE(app.api.count(planPath), 1);
     QTRY_COMPARE(page.controller.markerList().size(), 2 * 3 + 3);
-    QTest::qWait(200);
+    QTest::qWait(200); // a time under test: nothing more is loaded within it
     QCOMPARE(app.api.count(planPath), 1);
     QCOMPARE(app.api.count(detailPath), 1);
     QCOMPARE(app.api.count(timesPath), 1);
@@ -274,16 +275,16 @@ void TstVehicleDetail::capacity()
         QVERIFY(app.api.waitFor(capacityPath));
         QCOMPARE(app.api.last(capacityPath).param(u"cabinetId"_s), QString::number(4011 + row));
         QCOMPARE(app.api.last(capacityPath).param(u"maxOrderCount"_s), QString::number(sent));
-        QTest::qWait(100);
+        QVERIFY(app.waitAnswered(capacityPath));
     } else {
-        QTest::qWait(100);
+        QTest::qWait(100); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(capacityPath), 0);
     }
     QCOMPARE(page.controller.cabinetList()[row].maxOrderCount, std::optional<qint64>(shown));
     // At 20 the plus does nothing.
     if (shown == 20) {
         page.controller.addMaxTakeCount(row);
-        QTest::qWait(100);
+        QTest::qWait(100); // a time under test: nothing is sent within it
         QCOMPARE(app.api.count(capacityPath), 1);
     }
 }
@@ -402,9 +403,9 @@ void TstVehicleDetail::butlerMarkerOpensTheButler()
     DetailPage page(app);
     QTRY_VERIFY(markerIds(page.controller.markerList()).contains(u"butler:1"_s));
     page.controller.onMarkerTapped(u"vehicle"_s);
-    QCOMPARE(app.navigator.topPage(), u"VehicleDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     page.controller.onMarkerTapped(u"butler:1"_s);
-    QCOMPARE(app.navigator.topPage(), u"ButlerDetailView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::ButlerDetail));
     QVERIFY(app.navigator.top()->arguments.contains(u"butler"_s));
 }
 

@@ -1,6 +1,7 @@
 #include "app/modules/travel_station_select/controllers/travel_station_select_controller.h"
 #include "app/modules/vehicle_task_edit/controllers/vehicle_task_edit_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/stack_handles.h"
@@ -78,7 +79,7 @@ struct Editor
     // Answers the picker the editor opened; no station closes it without one.
     void pick(std::optional<TravelStation> station)
     {
-        QCOMPARE(app.navigator.topPage(), u"TravelStationSelectView"_s);
+        QCOMPARE(app.navigator.topPage(), viewOf(Page::TravelStationSelect));
         app.navigator.remove(app.navigator.topId(), station ? QVariant::fromValue(*station) : QVariant());
     }
     // "发车", confirmed; the body it sent.
@@ -220,7 +221,7 @@ void TstVehicleTaskEdit::finishedRowsOnlyMove()
     app.api.ok(u"/veh_manager/get_recent_lines"_s);
     Editor editor(app, {stop(1, true, 4), stop(2)}, shop());
     editor.controller.selectStation(0);
-    QCOMPARE(app.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     editor.controller.deleteStation(0);
     QCOMPARE(app.toasts, QStringList{u"已经完成的站点不允许变更"_s});
     editor.controller.onNumTextChange(u"9"_s, 0);
@@ -288,7 +289,7 @@ void TstVehicleTaskEdit::blankRowBlocksSaving()
     QCOMPARE(editor.controller.rows().size(), 3);
     editor.controller.startTravelPlan();
     QCOMPARE(app.toasts, QStringList{u"请补充完整"_s});
-    QCOMPARE(app.navigator.topPage(), u"VehicleTaskEditView"_s);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     editor.controller.selectStation(2);
     editor.pick(stop(3));
     QCOMPARE(sentIds(editor.save()), (QList<qint64>{1, 2, 3}));

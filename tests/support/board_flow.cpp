@@ -1,0 +1,57 @@
+#include "support/board_flow.h"
+
+#include "support/scene_find.h"
+#include "support/stack_pages.h"
+
+#include <QJSValue>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace BoardFlow {
+
+RealTimeOrdersController *open(Flow &flow, const QString &cell)
+{
+    Navigator &navigator = flow.app->navigator;
+    if (!flow.tap(cell) || !QTest::qWaitFor([&] {
+            return navigator.topPage() == viewOf(Page::RealTimeOrders) && flow.restingTop();
+        }))
+        return nullptr;
+    auto *board = flow.app->container.find<RealTimeOrdersController>();
+    const bool loaded =
+        board && QTest::qWaitFor([board] { return board->loadState() == LoadState::Success; });
+    return loaded ? board : nullptr;
+}
+
+QQuickItem *order(Flow &flow, qint64 orderId)
+{
+    const auto shows = [orderId](QObject *object) {
+        const QString name = object->objectName();
+        if (!name.startsWith(u"orderCard"_s) && name != u"vehicleOrderRow"_s)
+            return false;
+        QVariant task = object->property("task");
+        if (task.metaType() == QMetaType::fromType<QJSValue>())
+            task = task.value<QJSValue>().toVariant();
+        return task.toMap().value(u"id"_s).toLongLong() == orderId;
+    };
+    QQuickItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        found = qobject_cast<QQuickItem *>(Find::breadthFirst(flow.restingTop(), shows, true));
+        return found != nullptr;
+    });
+    return found;
+}
+
+bool tapOrder(Flow &flow, qint64 orderId, const QString &control)
+{
+    if (!QTest::qWaitFor([&flow] { return flow.restingTop(); }))
+        return false;
+    QQuickItem *row = order(flow, orderId);
+    QQuickItem *target = row && !control.isEmpty() ? flow.find(control, row) : row;
+    if (!target || !flow.reveal(target))
+        return false;
+    flow.tapItem(target);
+    return true;
+}
+
+} // namespace BoardFlow
