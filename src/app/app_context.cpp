@@ -1,7 +1,8 @@
 #include "app_context.h"
 
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/time_center_service.h"
@@ -9,7 +10,6 @@
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 #include "app/utils/jpush_util.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"

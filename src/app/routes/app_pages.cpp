@@ -1,6 +1,6 @@
 #include "app_pages.h"
 
-#include "container.h"
+#include "app/navigation/container.h"
 
 #include "app/modules/account_deletion/bindings/account_deletion_binding.h"
 #include "app/modules/arrangement_list/bindings/arrangement_list_binding.h"

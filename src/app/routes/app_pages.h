@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/routes/navigator.h"
-#include "app/routes/page.h"
+#include "app/navigation/navigator.h"
+#include "app/navigation/page.h"
 
 #include <QList>
 #include <QString>

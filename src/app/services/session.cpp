@@ -1,6 +1,6 @@
 #include "app/services/session.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/user_service.h"
 #include "app/utils/common_util.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/models/user_model.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 
 #include <QObject>
 #include <QPointer>

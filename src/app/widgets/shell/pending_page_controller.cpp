@@ -1,6 +1,6 @@
 #include "app/widgets/shell/pending_page_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 
 void PendingPageController::onInit(const QVariantMap &)
 {

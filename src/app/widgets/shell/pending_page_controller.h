@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 // The page drawn for an entry of the page table whose view is not built yet:
 // a way back (or, at the root of the stack, to the settings and the logout)

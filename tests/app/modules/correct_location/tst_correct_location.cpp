@@ -1,6 +1,6 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/correct_location/controllers/correct_location_controller.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"

@@ -1,5 +1,5 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
-#include "app/utils/update_check.h"
+#include "app/modules/shared/update_check.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"

@@ -1,7 +1,7 @@
 #include "loader_binding.h"
 
 #include "app/modules/loader/controllers/loader_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
 void LoaderBinding::dependencies(Container &container, AppContext &app)
 {

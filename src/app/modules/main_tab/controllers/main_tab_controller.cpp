@@ -1,9 +1,9 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/navigator.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/navigator.h"
 #include "app/services/user_service.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/device/status_bar.h"
 #include "platform/launcher/launcher.h"

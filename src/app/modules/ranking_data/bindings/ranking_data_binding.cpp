@@ -1,7 +1,7 @@
 #include "ranking_data_binding.h"
 
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
 void RankingDataBinding::dependencies(Container &container, AppContext &app)
 {

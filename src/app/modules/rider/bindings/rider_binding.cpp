@@ -1,7 +1,7 @@
 #include "rider_binding.h"
 
 #include "app/modules/rider/controllers/rider_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
 void RiderBinding::dependencies(Container &container, AppContext &app)
 {

@@ -1,7 +1,7 @@
 #include "rider_detail_binding.h"
 
-#include "app/modules/page_binding.h"
 #include "app/modules/rider_detail/controllers/rider_detail_controller.h"
+#include "app/modules/shared/page_binding.h"
 
 void RiderDetailBinding::dependencies(Container &container, AppContext &app)
 {

@@ -1,7 +1,7 @@
 #include "shop_switch_binding.h"
 
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
 void ShopSwitchBinding::dependencies(Container &container, AppContext &app)
 {

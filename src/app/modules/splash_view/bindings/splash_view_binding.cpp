@@ -1,7 +1,7 @@
 #include "splash_view_binding.h"
 
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
 void SplashViewBinding::dependencies(Container &container, AppContext &app)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "app/routes/container.h"
+#include "app/navigation/container.h"
 
 // What every page's binding does: registers the page's controller, made on
 // first use with the app's services wired into its properties.

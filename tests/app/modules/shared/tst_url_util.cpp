@@ -1,4 +1,4 @@
-#include "app/utils/url_util.h"
+#include "app/modules/shared/url_util.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/dialogs/map_sheet_state.h"
 #include "support/stack_pages.h"

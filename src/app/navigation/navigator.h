@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 
 #include <QAbstractListModel>
 #include <QUrl>
