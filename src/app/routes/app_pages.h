@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 class AppContext;
 class Container;
@@ -38,8 +37,6 @@ inline constexpr auto pendingView = "PendingPageView";
 // The first entry with that route name.
 [[nodiscard]] const Route *find(const QString &name);
 
-// The URL of a QML component of the module, found by its type name; empty when there is none.
-[[nodiscard]] QUrl urlFor(const QString &view);
 // Whether the page's own view exists in the module.
 [[nodiscard]] bool isBuilt(Page page);
 // A page's view name, the URL drawn for it (the pending page while its view is not built) and its transition.

@@ -190,14 +190,16 @@ void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
 
 void TstMainTabController::tabsOfLimitedUser()
 {
+    MainTabController controller;
+    m_app->wire(controller);
     QStringList pages;
-    for (const MainTab &tab : MainTabController::allTabs())
+    for (const MainTab &tab : controller.allTabs())
         pages << tab.page;
     QCOMPARE(pages, (QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s,
                                  u"VehicleView"_s}));
-    QCOMPARE(MainTabController::shownTabs(false).size(), 2);
-    QCOMPARE(MainTabController::shownTabs(false).at(1).label, u"骑手"_s);
-    QCOMPARE(MainTabController::shownTabs(true).size(), 5);
+    QCOMPARE(controller.shownTabs(false).size(), 2);
+    QCOMPARE(controller.shownTabs(false).at(1).label, u"骑手"_s);
+    QCOMPARE(controller.shownTabs(true).size(), 5);
 }
 
 STATION_TEST_MAIN(TstMainTabController)

@@ -1,4 +1,5 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
+#include "app/navigation/component_finder.h"
 #include "app/routes/app_pages.h"
 #include "support/channel_probe.h"
 #include "support/stack_pages.h"
@@ -129,7 +130,7 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
     AppPages::openInitialRoute(app.navigator, app.container, app.context);
     QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
 
-    QQmlComponent component(&engine, AppPages::urlFor(u"SplashViewView"_s));
+    QQmlComponent component(&engine, ComponentFinder::urlFor(u"SplashViewView"_s));
     QScopedPointer<QObject> page(component.createWithInitialProperties(
         {{u"entryId"_s, app.navigator.topId()}, {u"arguments"_s, QVariantMap()}}));
     QVERIFY2(page, qPrintable(component.errorString()));
