@@ -158,17 +158,10 @@ const Route *find(const QString &name)
     return nullptr;
 }
 
-bool isBuilt(Page page)
-{
-    return !ComponentFinder::urlFor(route(page).view).isEmpty();
-}
-
 Navigator::Resolved resolve(Page page)
 {
     const Route &entry = route(page);
-    const QUrl own = ComponentFinder::urlFor(entry.view);
-    return {entry.view, own.isEmpty() ? ComponentFinder::urlFor(QString::fromLatin1(pendingView)) : own,
-            entry.transition};
+    return {entry.view, ComponentFinder::urlFor(entry.view), entry.transition};
 }
 
 void install(Navigator &navigator)

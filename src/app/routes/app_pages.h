@@ -28,8 +28,6 @@ struct Route
 };
 
 inline constexpr auto initialRoute = "/splash-view";
-// The page drawn for an entry whose view is not built yet.
-inline constexpr auto pendingView = "PendingPageView";
 
 // All entries, in Page order.
 [[nodiscard]] const QList<Route> &routes();
@@ -37,9 +35,7 @@ inline constexpr auto pendingView = "PendingPageView";
 // The first entry with that route name.
 [[nodiscard]] const Route *find(const QString &name);
 
-// Whether the page's own view exists in the module.
-[[nodiscard]] bool isBuilt(Page page);
-// A page's view name, the URL drawn for it (the pending page while its view is not built) and its transition.
+// A page's view name, its view's URL (empty when the module lacks it) and its transition.
 [[nodiscard]] Navigator::Resolved resolve(Page page);
 // Points a navigator at the table and the module's views.
 void install(Navigator &navigator);

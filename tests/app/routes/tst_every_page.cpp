@@ -51,8 +51,7 @@ void TstEveryPage::loadsCleanly_data()
 void TstEveryPage::loadsCleanly()
 {
     QFETCH(Page, page);
-    const QString view =
-        AppPages::isBuilt(page) ? AppPages::route(page).view : QString::fromLatin1(AppPages::pendingView);
+    const QString view = AppPages::route(page).view;
     TestApp app;
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);

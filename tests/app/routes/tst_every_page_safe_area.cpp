@@ -167,8 +167,7 @@ void TstEveryPageSafeArea::insideTheSafeArea()
     QFETCH(QString, picture);
     const qsizetype tab = tabs.indexOf(page);
     const Page opened = tab >= 0 ? Page::MainTab : page;
-    const QString view =
-        AppPages::isBuilt(opened) ? AppPages::route(opened).view : QString::fromLatin1(AppPages::pendingView);
+    const QString view = AppPages::route(opened).view;
 
     TestApp app;
     TimeCenterService clock(&app.pushClient);
