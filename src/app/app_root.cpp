@@ -72,6 +72,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     commonUtil.setPhotoAlbum(&photoAlbum);
     socketIoService.setEnv(&env);
     AppPages::install(navigator);
+    container.setWiring([this](QObject *object) { context.wire(object); });
     PositionSource::setDefault(&position);
     navigator.setRefusalReporter([this](const QString &message) { crashReporter.captureMessage(message); });
 
@@ -143,7 +144,7 @@ void AppRoot::loadShell()
     SafeArea::instance()->followWindow(window());
 #endif
     UIUtil::setAppWindow(window());
-    AppPages::openInitialRoute(navigator, container, context);
+    AppPages::openInitialRoute(navigator, container);
     Q_EMIT shellLoaded(true);
 }
 

@@ -38,6 +38,7 @@ StackWindow::StackWindow(int width, int height)
     }
     context.setNavigator(&navigator);
     context.setContainer(&container);
+    container.setWiring([this](QObject *object) { context.wire(object); });
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);

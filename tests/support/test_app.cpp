@@ -29,6 +29,7 @@ TestApp::TestApp()
       secureStore(u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     AppPages::install(navigator);
+    container.setWiring([this](QObject *object) { context.wire(object); });
     commonUtil.setNetwork(&network);
     commonUtil.setPhotoAlbum(&photoAlbum);
     photoAlbum.setFolder(dir.filePath(u"album"_s));

@@ -170,13 +170,13 @@ void install(Navigator &navigator)
     navigator.setViewResolver(&ComponentFinder::urlFor);
 }
 
-void openInitialRoute(Navigator &navigator, Container &container, AppContext &app)
+void openInitialRoute(Navigator &navigator, Container &container)
 {
     const Route *entry = find(QString::fromLatin1(initialRoute));
     if (!entry)
         return;
     if (entry->binding)
-        entry->binding(container, app);
+        entry->binding(container);
     navigator.offAll(entry->page, {}, false);
 }
 

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-class AppContext;
 class Container;
 
 // The page table: every page once, with its route name, its view and its
@@ -15,7 +14,7 @@ class Container;
 namespace AppPages {
 
 // Registers a page's controller lazily; most views register their own.
-using Binding = void (*)(Container &container, AppContext &app);
+using Binding = void (*)(Container &container);
 
 struct Route
 {
@@ -41,6 +40,6 @@ inline constexpr auto initialRoute = "/splash-view";
 void install(Navigator &navigator);
 
 // Runs the initial route's binding and makes its page the whole stack.
-void openInitialRoute(Navigator &navigator, Container &container, AppContext &app);
+void openInitialRoute(Navigator &navigator, Container &container);
 
 } // namespace AppPages

@@ -127,7 +127,7 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
     window.show();
 
     // As at start-up: the route's binding first, then the page as the whole stack.
-    AppPages::openInitialRoute(app.navigator, app.container, app.context);
+    AppPages::openInitialRoute(app.navigator, app.container);
     QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
 
     QQmlComponent component(&engine, ComponentFinder::urlFor(u"SplashViewView"_s));

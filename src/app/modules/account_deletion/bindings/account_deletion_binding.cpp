@@ -3,7 +3,7 @@
 #include "app/modules/account_deletion/controllers/account_deletion_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void AccountDeletionBinding::dependencies(Container &container, AppContext &app)
+void AccountDeletionBinding::dependencies(Container &container)
 {
-    lazyPutPage<AccountDeletionController>(container, app);
+    lazyPutPage<AccountDeletionController>(container);
 }

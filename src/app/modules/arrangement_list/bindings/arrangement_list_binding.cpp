@@ -3,7 +3,7 @@
 #include "app/modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void ArrangementListBinding::dependencies(Container &container, AppContext &app)
+void ArrangementListBinding::dependencies(Container &container)
 {
-    lazyPutPage<ArrangementListController>(container, app);
+    lazyPutPage<ArrangementListController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/attendance_record/controllers/attendance_record_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void AttendanceRecordBinding::dependencies(Container &container, AppContext &app)
+void AttendanceRecordBinding::dependencies(Container &container)
 {
-    lazyPutPage<AttendanceRecordController>(container, app);
+    lazyPutPage<AttendanceRecordController>(container);
 }

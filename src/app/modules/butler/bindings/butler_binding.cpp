@@ -3,7 +3,7 @@
 #include "app/modules/butler/controllers/butler_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void ButlerBinding::dependencies(Container &container, AppContext &app)
+void ButlerBinding::dependencies(Container &container)
 {
-    lazyPutPage<ButlerController>(container, app);
+    lazyPutPage<ButlerController>(container);
 }

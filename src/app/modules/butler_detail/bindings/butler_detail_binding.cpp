@@ -3,7 +3,7 @@
 #include "app/modules/butler_detail/controllers/butler_detail_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void ButlerDetailBinding::dependencies(Container &container, AppContext &app)
+void ButlerDetailBinding::dependencies(Container &container)
 {
-    lazyPutPage<ButlerDetailController>(container, app);
+    lazyPutPage<ButlerDetailController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void CodeScanBinding::dependencies(Container &container, AppContext &app)
+void CodeScanBinding::dependencies(Container &container)
 {
-    lazyPutPage<CodeScanController>(container, app);
+    lazyPutPage<CodeScanController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/code_take/controllers/code_take_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void CodeTakeBinding::dependencies(Container &container, AppContext &app)
+void CodeTakeBinding::dependencies(Container &container)
 {
-    lazyPutPage<CodeTakeController>(container, app);
+    lazyPutPage<CodeTakeController>(container);
 }

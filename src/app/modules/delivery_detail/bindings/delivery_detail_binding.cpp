@@ -3,7 +3,7 @@
 #include "app/modules/delivery_detail/controllers/delivery_detail_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void DeliveryDetailBinding::dependencies(Container &container, AppContext &app)
+void DeliveryDetailBinding::dependencies(Container &container)
 {
-    lazyPutPage<DeliveryDetailController>(container, app);
+    lazyPutPage<DeliveryDetailController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/dev_env_config/controllers/dev_env_config_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void DevEnvConfigBinding::dependencies(Container &container, AppContext &app)
+void DevEnvConfigBinding::dependencies(Container &container)
 {
-    lazyPutPage<DevEnvConfigController>(container, app);
+    lazyPutPage<DevEnvConfigController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/dispatcher_select/controllers/dispatcher_select_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void DispatcherSelectBinding::dependencies(Container &container, AppContext &app)
+void DispatcherSelectBinding::dependencies(Container &container)
 {
-    lazyPutPage<DispatcherSelectController>(container, app);
+    lazyPutPage<DispatcherSelectController>(container);
 }

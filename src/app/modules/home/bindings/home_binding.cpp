@@ -3,7 +3,7 @@
 #include "app/modules/home/controllers/home_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void HomeBinding::dependencies(Container &container, AppContext &app)
+void HomeBinding::dependencies(Container &container)
 {
-    lazyPutPage<HomeController>(container, app);
+    lazyPutPage<HomeController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/inreview_page/controllers/inreview_page_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void InreviewPageBinding::dependencies(Container &container, AppContext &app)
+void InreviewPageBinding::dependencies(Container &container)
 {
-    lazyPutPage<InreviewPageController>(container, app);
+    lazyPutPage<InreviewPageController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void LoaderBinding::dependencies(Container &container, AppContext &app)
+void LoaderBinding::dependencies(Container &container)
 {
-    lazyPutPage<LoaderController>(container, app);
+    lazyPutPage<LoaderController>(container);
 }

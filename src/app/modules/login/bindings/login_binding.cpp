@@ -3,7 +3,7 @@
 #include "app/modules/login/controllers/login_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void LoginBinding::dependencies(Container &container, AppContext &app)
+void LoginBinding::dependencies(Container &container)
 {
-    lazyPutPage<LoginController>(container, app);
+    lazyPutPage<LoginController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void OfflineQrcodeBinding::dependencies(Container &container, AppContext &app)
+void OfflineQrcodeBinding::dependencies(Container &container)
 {
-    lazyPutPage<OfflineQrcodeController>(container, app);
+    lazyPutPage<OfflineQrcodeController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void RankingDataBinding::dependencies(Container &container, AppContext &app)
+void RankingDataBinding::dependencies(Container &container)
 {
-    lazyPutPage<RankingDataController>(container, app);
+    lazyPutPage<RankingDataController>(container);
 }

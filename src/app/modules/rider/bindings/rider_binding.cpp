@@ -3,7 +3,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void RiderBinding::dependencies(Container &container, AppContext &app)
+void RiderBinding::dependencies(Container &container)
 {
-    lazyPutPage<RiderController>(container, app);
+    lazyPutPage<RiderController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void RiderDetailWithMapBinding::dependencies(Container &container, AppContext &app)
+void RiderDetailWithMapBinding::dependencies(Container &container)
 {
-    lazyPutPage<RiderDetailWithMapController>(container, app);
+    lazyPutPage<RiderDetailWithMapController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/search_page/controllers/search_page_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void SearchPageBinding::dependencies(Container &container, AppContext &app)
+void SearchPageBinding::dependencies(Container &container)
 {
-    lazyPutPage<SearchPageController>(container, app);
+    lazyPutPage<SearchPageController>(container);
 }

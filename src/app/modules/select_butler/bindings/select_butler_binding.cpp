@@ -3,7 +3,7 @@
 #include "app/modules/select_butler/controllers/select_butler_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void SelectButlerBinding::dependencies(Container &container, AppContext &app)
+void SelectButlerBinding::dependencies(Container &container)
 {
-    lazyPutPage<SelectButlerController>(container, app);
+    lazyPutPage<SelectButlerController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/setting_page/controllers/setting_page_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void SettingPageBinding::dependencies(Container &container, AppContext &app)
+void SettingPageBinding::dependencies(Container &container)
 {
-    lazyPutPage<SettingPageController>(container, app);
+    lazyPutPage<SettingPageController>(container);
 }

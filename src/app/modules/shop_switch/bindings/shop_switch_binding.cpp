@@ -3,7 +3,7 @@
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void ShopSwitchBinding::dependencies(Container &container, AppContext &app)
+void ShopSwitchBinding::dependencies(Container &container)
 {
-    lazyPutPage<ShopSwitchController>(container, app);
+    lazyPutPage<ShopSwitchController>(container);
 }

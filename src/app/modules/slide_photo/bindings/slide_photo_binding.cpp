@@ -3,7 +3,7 @@
 #include "app/modules/slide_photo/controllers/slide_photo_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void SlidePhotoBinding::dependencies(Container &container, AppContext &app)
+void SlidePhotoBinding::dependencies(Container &container)
 {
-    lazyPutPage<SlidePhotoController>(container, app);
+    lazyPutPage<SlidePhotoController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void SplashViewBinding::dependencies(Container &container, AppContext &app)
+void SplashViewBinding::dependencies(Container &container)
 {
-    lazyPutPage<SplashViewController>(container, app);
+    lazyPutPage<SplashViewController>(container);
 }

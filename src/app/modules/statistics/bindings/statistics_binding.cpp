@@ -3,7 +3,7 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void StatisticsBinding::dependencies(Container &container, AppContext &app)
+void StatisticsBinding::dependencies(Container &container)
 {
-    lazyPutPage<StatisticsController>(container, app);
+    lazyPutPage<StatisticsController>(container);
 }

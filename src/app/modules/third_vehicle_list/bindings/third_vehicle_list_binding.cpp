@@ -3,7 +3,7 @@
 #include "app/modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void ThirdVehicleListBinding::dependencies(Container &container, AppContext &app)
+void ThirdVehicleListBinding::dependencies(Container &container)
 {
-    lazyPutPage<ThirdVehicleListController>(container, app);
+    lazyPutPage<ThirdVehicleListController>(container);
 }

@@ -3,7 +3,7 @@
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/modules/shared/page_binding.h"
 
-void VehicleBinding::dependencies(Container &container, AppContext &app)
+void VehicleBinding::dependencies(Container &container)
 {
-    lazyPutPage<VehicleController>(container, app);
+    lazyPutPage<VehicleController>(container);
 }

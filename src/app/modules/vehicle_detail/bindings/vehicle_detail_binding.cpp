@@ -3,7 +3,7 @@
 #include "app/modules/shared/page_binding.h"
 #include "app/modules/vehicle_detail/controllers/vehicle_detail_controller.h"
 
-void VehicleDetailBinding::dependencies(Container &container, AppContext &app)
+void VehicleDetailBinding::dependencies(Container &container)
 {
-    lazyPutPage<VehicleDetailController>(container, app);
+    lazyPutPage<VehicleDetailController>(container);
 }
