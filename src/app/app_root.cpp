@@ -33,7 +33,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     : QObject(parent), crashReporter(&network), keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
-      timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator, &commonUtil),
+      timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator),
       apiClient({&network, &env, &userService, &reachability, &commonUtil, &pushClient, &session}),
       jpushUtil(&pushClient, &apiClient, &navigator, &userService), urlUtil(&navigator, &launcher),
       imageCache(options.imageCacheDirectory), startUp(context), m_options(options)
@@ -68,6 +68,8 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     imageCache.setKeepsPlainHttp(kind == BuildKind::Development);
     if (options.package)
         userService.setPackageInfo(*options.package);
+    connect(&session, &Session::toastRequested, &commonUtil,
+            [this](const QString &text) { commonUtil.showToast(text); });
     commonUtil.setNetwork(&network);
     commonUtil.setPhotoAlbum(&photoAlbum);
     socketIoService.setEnv(&env);

@@ -38,7 +38,9 @@ TestApp::TestApp()
     userService = std::make_unique<UserService>(
         UserService::Storage{&store, &secureStore, &nativeBridge, &env, &crashReporter});
     userService->setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
-    session = std::make_unique<Session>(userService.get(), &socketIoService, &env, &navigator, &commonUtil);
+    session = std::make_unique<Session>(userService.get(), &socketIoService, &env, &navigator);
+    QObject::connect(session.get(), &Session::toastRequested, &commonUtil,
+                     [this](const QString &text) { commonUtil.showToast(text); });
     session->setImageCache(&imageCache);
     apiClient = std::make_unique<ApiClient>(ApiClient::Services{
         &network, &env, userService.get(), &reachability, &commonUtil, &pushClient, session.get()});
