@@ -78,32 +78,10 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     PositionSource::setDefault(&position);
     navigator.setRefusalReporter([this](const QString &message) { crashReporter.captureMessage(message); });
 
-    context.setEnv(&env);
-    context.setNavigator(&navigator);
-    context.setContainer(&container);
-    context.setNetwork(&network);
-    context.setApiClient(&apiClient);
-    context.setSession(&session);
-    context.setCrashReporter(&crashReporter);
-    context.setOrientation(&orientation);
-    context.setKeyValueStore(&keyValueStore);
-    context.setSecureStore(&secureStore);
-    context.setUserService(&userService);
-    context.setSocketIoService(&socketIoService);
-    context.setTimeCenterService(&timeCenterService);
-    context.setNativeBridge(&nativeBridge);
-    context.setPushClient(&pushClient);
-    context.setJpushUtil(&jpushUtil);
-    context.setAudioSession(&audioSession);
-    context.setLauncher(&launcher);
-    context.setUrlUtil(&urlUtil);
-    context.setStatusBar(&statusBar);
-    context.setPhotoAlbum(&photoAlbum);
-    context.setShakeDetector(&shakeDetector);
-    context.setCommonUtil(&commonUtil);
-    context.setReachability(&reachability);
-    context.setTextSettings(&textSettings);
-    context.setAppLifecycle(&appLifecycle);
+    // Every service of the context's list is the member of that name here.
+#define STATION_FILL_CONTEXT(Type, name, setter) context.setter(&name);
+    STATION_APP_SERVICES(STATION_FILL_CONTEXT)
+#undef STATION_FILL_CONTEXT
 
     engine.setNetworkAccessManagerFactory(imageCache.networkAccessManagerFactory());
     engine.addImportPath(u"qrc:/qt/qml"_s);
