@@ -30,7 +30,9 @@ bool isOnThisMachine(const QUrl &url)
 AppRoot::AppRoot(QObject *parent) : AppRoot(Options(), parent) {}
 
 AppRoot::AppRoot(const Options &options, QObject *parent)
-    : QObject(parent), crashReporter(&network), keyValueStore(options.storeDirectory),
+    : QObject(parent), m_ownNetwork(options.network ? nullptr : std::make_unique<QNetworkAccessManager>()),
+      network(options.network ? *options.network : *m_ownNetwork), crashReporter(&network),
+      keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
       timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator),

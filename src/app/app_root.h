@@ -34,6 +34,7 @@
 #include <QQmlApplicationEngine>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QQuickWindow;
@@ -67,6 +68,10 @@ public:
         // Reports critical and fatal console messages and crashes of the
         // process, and sends what an earlier run left in the outbox.
         bool reportMessages = true;
+        // The network every request of the services goes through; the root's
+        // own when null (a test's counts the requests and their answers). It
+        // outlives the root.
+        QNetworkAccessManager *network = nullptr;
     };
 
     explicit AppRoot(QObject *parent = nullptr);
@@ -84,8 +89,12 @@ public:
 Q_SIGNALS:
     void shellLoaded(bool loaded);
 
+private:
+    // Made only when the options bring no network.
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+
 public:
-    QNetworkAccessManager network;
+    QNetworkAccessManager &network;
     Reachability reachability;
     Launcher launcher;
     PhotoAlbum photoAlbum;
