@@ -227,7 +227,7 @@ void TstCorrectLocation::pinchEndsCentredOnTheChosenPoint()
 {
     TestApp app; // the view's services: requests would go to its fixture
     StackWindow stack(390, 700);
-    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setApiClient(&app.apiClient);
     stack.context.setCommonUtil(&app.commonUtil);
     stack.navigator.offAll(Page::Home);
     const int id = stack.navigator.to(Page::CorrectLocation, correctionArguments());

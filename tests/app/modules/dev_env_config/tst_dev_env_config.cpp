@@ -63,7 +63,7 @@ void TstDevEnvConfig::chosenHostTakesTheNextRequest()
     controller.start();
 
     const auto send = [&] {
-        HttpUtil(app.apiClient.get()).post(u"/login/get_review_status"_s, {}, &controller, {});
+        HttpUtil(&app.apiClient).post(u"/login/get_review_status"_s, {}, &controller, {});
     };
     controller.selectHost(other.origin());
     QCOMPARE(controller.selectedHost(), other.origin());

@@ -155,14 +155,14 @@ void TstMainTabController::pathsOfBothForms()
 
 void TstMainTabController::settingsFormMarksOnlyNewer()
 {
-    const PackageInfo package = m_app->userService->packageInfo();
+    const PackageInfo package = m_app->userService.packageInfo();
     const QString path = UpdateCheck::settingsPath(package, UpdateCheck::bundleId());
     for (const auto &[version, newer] :
          {std::pair{u"1.2.3.46"_s, true}, std::pair{u"1.2.3.45"_s, false}, std::pair{u"1.1.9.99"_s, false}}) {
         m_update->on(u"/update"_s + path, ApiAnswer::code(200, u"ok"_s, answer(version, u"d"_s, 1)));
         std::optional<UpdateInfo> got;
         bool done = false;
-        UpdateCheck::fetch(m_app->apiClient.get(), path, &m_app->context,
+        UpdateCheck::fetch(&m_app->apiClient, path, &m_app->context,
                            [&](const std::optional<UpdateInfo> &info) {
                                got = info;
                                done = true;

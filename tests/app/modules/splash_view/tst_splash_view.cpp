@@ -84,8 +84,8 @@ void TstSplashView::decision()
         user.isLimited = isLimited.toBool();
     if (userType.isValid())
         user.userType = userType.toInt();
-    app.userService->setCurrentUser(user);
-    app.userService->setInReview(inReview);
+    app.userService.setCurrentUser(user);
+    app.userService.setInReview(inReview);
     app.env.setVehicleEnabled(enabledBefore);
     app.navigator.offAll(Page::SplashView, {}, false);
 
@@ -154,7 +154,7 @@ void TstSplashView::channelReallyConnects()
     user.id = 42;
     user.token = u"tok-42"_s;
     user.userType = 4;
-    app.userService->setCurrentUser(user);
+    app.userService.setCurrentUser(user);
 
     SplashViewController controller;
     app.context.wire(&controller);
