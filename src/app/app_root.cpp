@@ -85,16 +85,6 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     STATION_APP_SERVICES(STATION_FILL_CONTEXT)
 #undef STATION_FILL_CONTEXT
 
-    engine.setNetworkAccessManagerFactory(imageCache.networkAccessManagerFactory());
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    AppContext::attach(engine, &context);
-    connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
-        for (const QQmlError &warning : warnings) {
-            m_qmlProblems.append(warning.toString());
-            crashReporter.captureMessage(warning.toString());
-        }
-    });
-
     // A stand-in's host replaces the build kind's once the session service has chosen it.
     if (!options.apiHost.isEmpty() && kind == BuildKind::Development) {
         connect(&userService, &UserService::ready, this, [this] { env.setApiHost(m_options.apiHost); });
@@ -115,8 +105,19 @@ void AppRoot::loadShell()
     // A desktop can stand in for a notched phone (STATION_SAFE_AREA="top,right,bottom,left").
     SafeArea::instance()->simulateFromEnvironment(&orientation);
 #endif
-    engine.load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
-    if (engine.rootObjects().isEmpty()) {
+    // Built only now: an AppRoot that never shows its shell (a test's) costs no engine.
+    engine = std::make_unique<QQmlApplicationEngine>();
+    engine->setNetworkAccessManagerFactory(imageCache.networkAccessManagerFactory());
+    engine->addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(*engine, &context);
+    connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings) {
+            m_qmlProblems.append(warning.toString());
+            crashReporter.captureMessage(warning.toString());
+        }
+    });
+    engine->load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
+    if (engine->rootObjects().isEmpty()) {
         m_qmlProblems.append(u"the shell did not load"_s);
         Q_EMIT shellLoaded(false);
         return;
@@ -132,6 +133,6 @@ void AppRoot::loadShell()
 
 QQuickWindow *AppRoot::window() const
 {
-    const QList<QObject *> roots = engine.rootObjects();
+    const QList<QObject *> roots = engine ? engine->rootObjects() : QList<QObject *>();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
 }

@@ -126,7 +126,8 @@ public:
     AppContext context;
     // Before the engine, which fetches its network images through it.
     ImageCache imageCache;
-    QQmlApplicationEngine engine;
+    // Built as the shell loads.
+    std::unique_ptr<QQmlApplicationEngine> engine;
     StartUp startUp;
 
 private:
