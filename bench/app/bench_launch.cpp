@@ -13,9 +13,9 @@
 // - dashboard_rss_ratio: resident memory 3 s into the dashboard / a bare
 //   window's 3 s after its first frame (goal at most 1.5).
 #include "app/app_root.h"
+#include "app/modules/shared/update_check.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/qml_module.h"
-#include "app/utils/update_check.h"
 #include "build_config.h"
 #include "common/figures.h"
 #include "support/standin_server.h"

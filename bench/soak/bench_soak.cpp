@@ -142,7 +142,7 @@ public:
         QQuickPixmap::purgeCache();
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            m_flow.app->engine.collectGarbage();
+            m_flow.app->engine->collectGarbage();
             QTest::qWait(200);
         }
         malloc_trim(0);

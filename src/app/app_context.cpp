@@ -1,7 +1,8 @@
 #include "app_context.h"
 
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/time_center_service.h"
@@ -9,7 +10,6 @@
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 #include "app/utils/jpush_util.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"
@@ -51,19 +51,21 @@ AppContext *AppContext::of(const QQmlEngine *engine)
 
 QObject *AppContext::memberOfType(const QMetaObject *type) const
 {
-    const QObject *members[] = {
-        m_env,          m_navigator,       m_container,         m_network,       m_apiClient,
-        m_session,      m_crashReporter,   m_orientation,       m_keyValueStore, m_secureStore,
-        m_userService,  m_socketIoService, m_timeCenterService, m_nativeBridge,  m_pushClient,
-        m_jpushUtil,    m_audioSession,    m_launcher,          m_urlUtil,       m_statusBar,
-        m_photoAlbum,   m_shakeDetector,   m_commonUtil,        m_reachability,  m_textSettings,
-        m_appLifecycle,
-    };
+#define STATION_SERVICE_OBJECT(Type, name, setter) static_cast<const QObject *>(m_##name),
+    const QObject *members[] = {STATION_APP_SERVICES(STATION_SERVICE_OBJECT)};
+#undef STATION_SERVICE_OBJECT
     for (const QObject *member : members) {
         if (member && member->metaObject()->inherits(type))
             return const_cast<QObject *>(member);
     }
     return nullptr;
+}
+
+void AppContext::copyServicesFrom(const AppContext &other)
+{
+#define STATION_COPY_SERVICE(Type, name, setter) m_##name = other.m_##name;
+    STATION_APP_SERVICES(STATION_COPY_SERVICE)
+#undef STATION_COPY_SERVICE
 }
 
 void AppContext::wire(QObject *object) const

@@ -3,32 +3,42 @@
 #include <QObject>
 
 class QQmlEngine;
-class ApiClient;
-class AudioSession;
-class CommonUtil;
-class Container;
-class CrashReporter;
-class Env;
-class JpushUtil;
-class KeyValueStore;
-class Launcher;
-class NativeBridge;
-class Navigator;
-class Orientation;
-class PhotoAlbum;
-class PushClient;
-class QNetworkAccessManager;
-class Reachability;
-class SecureStore;
-class Session;
-class ShakeDetector;
-class SocketIoService;
-class StatusBar;
-class TextSettings;
-class AppLifecycle;
-class TimeCenterService;
-class UrlUtil;
-class UserService;
+
+// Every service the composition root builds once and the pages share, once:
+// X(Type, name, setter). The context's accessors and setters, the members
+// wire() hands out and copyServicesFrom() are made from it, and AppRoot
+// fills a context from it, so that no copy of the list can fall behind.
+#define STATION_APP_SERVICES(X)                                                                              \
+    X(Env, env, setEnv)                                                                                      \
+    X(Navigator, navigator, setNavigator)                                                                    \
+    X(Container, container, setContainer)                                                                    \
+    X(QNetworkAccessManager, network, setNetwork)                                                            \
+    X(ApiClient, apiClient, setApiClient)                                                                    \
+    X(Session, session, setSession)                                                                          \
+    X(CrashReporter, crashReporter, setCrashReporter)                                                        \
+    X(Orientation, orientation, setOrientation)                                                              \
+    X(KeyValueStore, keyValueStore, setKeyValueStore)                                                        \
+    X(SecureStore, secureStore, setSecureStore)                                                              \
+    X(UserService, userService, setUserService)                                                              \
+    X(SocketIoService, socketIoService, setSocketIoService)                                                  \
+    X(TimeCenterService, timeCenterService, setTimeCenterService)                                            \
+    X(NativeBridge, nativeBridge, setNativeBridge)                                                           \
+    X(PushClient, pushClient, setPushClient)                                                                 \
+    X(JpushUtil, jpushUtil, setJpushUtil)                                                                    \
+    X(AudioSession, audioSession, setAudioSession)                                                           \
+    X(Launcher, launcher, setLauncher)                                                                       \
+    X(UrlUtil, urlUtil, setUrlUtil)                                                                          \
+    X(StatusBar, statusBar, setStatusBar)                                                                    \
+    X(PhotoAlbum, photoAlbum, setPhotoAlbum)                                                                 \
+    X(ShakeDetector, shakeDetector, setShakeDetector)                                                        \
+    X(CommonUtil, commonUtil, setCommonUtil)                                                                 \
+    X(Reachability, reachability, setReachability)                                                           \
+    X(TextSettings, textSettings, setTextSettings)                                                           \
+    X(AppLifecycle, appLifecycle, setAppLifecycle)
+
+#define STATION_DECLARE_SERVICE(Type, name, setter) class Type;
+STATION_APP_SERVICES(STATION_DECLARE_SERVICE)
+#undef STATION_DECLARE_SERVICE
 
 // The objects the composition root builds once and every page shares. It
 // creates nothing itself: the root (or a test) fills it, attaches it to the QML
@@ -51,6 +61,10 @@ public:
     // writable QObject pointer property whose type is a member here).
     void wire(QObject *object) const;
 
+    // Takes every service of `other` (a view test's window then puts its own
+    // navigator and container in their place).
+    void copyServicesFrom(const AppContext &other);
+
 #define STATION_CONTEXT_MEMBER(Type, name, setter)                                                           \
 public:                                                                                                      \
     [[nodiscard]] Type *name() const                                                                         \
@@ -65,33 +79,7 @@ public:                                                                         
 private:                                                                                                     \
     Type *m_##name = nullptr;
 
-    STATION_CONTEXT_MEMBER(Env, env, setEnv)
-    STATION_CONTEXT_MEMBER(Navigator, navigator, setNavigator)
-    STATION_CONTEXT_MEMBER(Container, container, setContainer)
-    STATION_CONTEXT_MEMBER(QNetworkAccessManager, network, setNetwork)
-    STATION_CONTEXT_MEMBER(ApiClient, apiClient, setApiClient)
-    STATION_CONTEXT_MEMBER(Session, session, setSession)
-    STATION_CONTEXT_MEMBER(CrashReporter, crashReporter, setCrashReporter)
-    STATION_CONTEXT_MEMBER(Orientation, orientation, setOrientation)
-    STATION_CONTEXT_MEMBER(KeyValueStore, keyValueStore, setKeyValueStore)
-    STATION_CONTEXT_MEMBER(SecureStore, secureStore, setSecureStore)
-    STATION_CONTEXT_MEMBER(UserService, userService, setUserService)
-    STATION_CONTEXT_MEMBER(SocketIoService, socketIoService, setSocketIoService)
-    STATION_CONTEXT_MEMBER(TimeCenterService, timeCenterService, setTimeCenterService)
-    STATION_CONTEXT_MEMBER(NativeBridge, nativeBridge, setNativeBridge)
-    STATION_CONTEXT_MEMBER(PushClient, pushClient, setPushClient)
-    STATION_CONTEXT_MEMBER(JpushUtil, jpushUtil, setJpushUtil)
-    STATION_CONTEXT_MEMBER(AudioSession, audioSession, setAudioSession)
-    STATION_CONTEXT_MEMBER(Launcher, launcher, setLauncher)
-    STATION_CONTEXT_MEMBER(UrlUtil, urlUtil, setUrlUtil)
-    STATION_CONTEXT_MEMBER(StatusBar, statusBar, setStatusBar)
-    STATION_CONTEXT_MEMBER(PhotoAlbum, photoAlbum, setPhotoAlbum)
-    STATION_CONTEXT_MEMBER(ShakeDetector, shakeDetector, setShakeDetector)
-    STATION_CONTEXT_MEMBER(CommonUtil, commonUtil, setCommonUtil)
-    STATION_CONTEXT_MEMBER(Reachability, reachability, setReachability)
-    STATION_CONTEXT_MEMBER(TextSettings, textSettings, setTextSettings)
-    STATION_CONTEXT_MEMBER(AppLifecycle, appLifecycle, setAppLifecycle)
-
+    STATION_APP_SERVICES(STATION_CONTEXT_MEMBER)
 #undef STATION_CONTEXT_MEMBER
 
 private:

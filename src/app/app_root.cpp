@@ -30,10 +30,12 @@ bool isOnThisMachine(const QUrl &url)
 AppRoot::AppRoot(QObject *parent) : AppRoot(Options(), parent) {}
 
 AppRoot::AppRoot(const Options &options, QObject *parent)
-    : QObject(parent), crashReporter(&network), keyValueStore(options.storeDirectory),
+    : QObject(parent), m_ownNetwork(options.network ? nullptr : std::make_unique<QNetworkAccessManager>()),
+      network(options.network ? *options.network : *m_ownNetwork), crashReporter(&network),
+      keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
-      timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator, &commonUtil),
+      timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator),
       apiClient({&network, &env, &userService, &reachability, &commonUtil, &pushClient, &session}),
       jpushUtil(&pushClient, &apiClient, &navigator, &userService), urlUtil(&navigator, &launcher),
       imageCache(options.imageCacheDirectory), startUp(context), m_options(options)
@@ -68,49 +70,20 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     imageCache.setKeepsPlainHttp(kind == BuildKind::Development);
     if (options.package)
         userService.setPackageInfo(*options.package);
+    connect(&session, &Session::toastRequested, &commonUtil,
+            [this](const QString &text) { commonUtil.showToast(text); });
     commonUtil.setNetwork(&network);
     commonUtil.setPhotoAlbum(&photoAlbum);
     socketIoService.setEnv(&env);
     AppPages::install(navigator);
+    container.setWiring([this](QObject *object) { context.wire(object); });
     PositionSource::setDefault(&position);
     navigator.setRefusalReporter([this](const QString &message) { crashReporter.captureMessage(message); });
 
-    context.setEnv(&env);
-    context.setNavigator(&navigator);
-    context.setContainer(&container);
-    context.setNetwork(&network);
-    context.setApiClient(&apiClient);
-    context.setSession(&session);
-    context.setCrashReporter(&crashReporter);
-    context.setOrientation(&orientation);
-    context.setKeyValueStore(&keyValueStore);
-    context.setSecureStore(&secureStore);
-    context.setUserService(&userService);
-    context.setSocketIoService(&socketIoService);
-    context.setTimeCenterService(&timeCenterService);
-    context.setNativeBridge(&nativeBridge);
-    context.setPushClient(&pushClient);
-    context.setJpushUtil(&jpushUtil);
-    context.setAudioSession(&audioSession);
-    context.setLauncher(&launcher);
-    context.setUrlUtil(&urlUtil);
-    context.setStatusBar(&statusBar);
-    context.setPhotoAlbum(&photoAlbum);
-    context.setShakeDetector(&shakeDetector);
-    context.setCommonUtil(&commonUtil);
-    context.setReachability(&reachability);
-    context.setTextSettings(&textSettings);
-    context.setAppLifecycle(&appLifecycle);
-
-    engine.setNetworkAccessManagerFactory(imageCache.networkAccessManagerFactory());
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    AppContext::attach(engine, &context);
-    connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
-        for (const QQmlError &warning : warnings) {
-            m_qmlProblems.append(warning.toString());
-            crashReporter.captureMessage(warning.toString());
-        }
-    });
+    // Every service of the context's list is the member of that name here.
+#define STATION_FILL_CONTEXT(Type, name, setter) context.setter(&name);
+    STATION_APP_SERVICES(STATION_FILL_CONTEXT)
+#undef STATION_FILL_CONTEXT
 
     // A stand-in's host replaces the build kind's once the session service has chosen it.
     if (!options.apiHost.isEmpty() && kind == BuildKind::Development) {
@@ -132,8 +105,19 @@ void AppRoot::loadShell()
     // A desktop can stand in for a notched phone (STATION_SAFE_AREA="top,right,bottom,left").
     SafeArea::instance()->simulateFromEnvironment(&orientation);
 #endif
-    engine.load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
-    if (engine.rootObjects().isEmpty()) {
+    // Built only now: an AppRoot that never shows its shell (a test's) costs no engine.
+    engine = std::make_unique<QQmlApplicationEngine>();
+    engine->setNetworkAccessManagerFactory(imageCache.networkAccessManagerFactory());
+    engine->addImportPath(u"qrc:/qt/qml"_s);
+    AppContext::attach(*engine, &context);
+    connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings) {
+            m_qmlProblems.append(warning.toString());
+            crashReporter.captureMessage(warning.toString());
+        }
+    });
+    engine->load(QUrl(u"qrc:/qt/qml/Station/Main.qml"_s));
+    if (engine->rootObjects().isEmpty()) {
         m_qmlProblems.append(u"the shell did not load"_s);
         Q_EMIT shellLoaded(false);
         return;
@@ -143,12 +127,12 @@ void AppRoot::loadShell()
     SafeArea::instance()->followWindow(window());
 #endif
     UIUtil::setAppWindow(window());
-    AppPages::openInitialRoute(navigator, container, context);
+    AppPages::openInitialRoute(navigator, container);
     Q_EMIT shellLoaded(true);
 }
 
 QQuickWindow *AppRoot::window() const
 {
-    const QList<QObject *> roots = engine.rootObjects();
+    const QList<QObject *> roots = engine ? engine->rootObjects() : QList<QObject *>();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
 }

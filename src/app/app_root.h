@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/time_center_service.h"
@@ -11,7 +12,6 @@
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 #include "app/utils/jpush_util.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/audio/audio_session.h"
 #include "platform/crash/crash_reporter.h"
@@ -34,6 +34,7 @@
 #include <QQmlApplicationEngine>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QQuickWindow;
@@ -67,6 +68,10 @@ public:
         // Reports critical and fatal console messages and crashes of the
         // process, and sends what an earlier run left in the outbox.
         bool reportMessages = true;
+        // The network every request of the services goes through; the root's
+        // own when null (a test's counts the requests and their answers). It
+        // outlives the root.
+        QNetworkAccessManager *network = nullptr;
     };
 
     explicit AppRoot(QObject *parent = nullptr);
@@ -84,8 +89,12 @@ public:
 Q_SIGNALS:
     void shellLoaded(bool loaded);
 
+private:
+    // Made only when the options bring no network.
+    std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
+
 public:
-    QNetworkAccessManager network;
+    QNetworkAccessManager &network;
     Reachability reachability;
     Launcher launcher;
     PhotoAlbum photoAlbum;
@@ -117,7 +126,8 @@ public:
     AppContext context;
     // Before the engine, which fetches its network images through it.
     ImageCache imageCache;
-    QQmlApplicationEngine engine;
+    // Built as the shell loads.
+    std::unique_ptr<QQmlApplicationEngine> engine;
     StartUp startUp;
 
 private:

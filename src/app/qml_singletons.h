@@ -6,8 +6,9 @@
 // a singleton type that has a default constructor and ignores its create().
 
 #include "app/app_context.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/time_center_service.h"
@@ -15,7 +16,6 @@
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 #include "app/utils/jpush_util.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/device/app_lifecycle.h"

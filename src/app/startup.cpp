@@ -1,7 +1,7 @@
 #include "startup.h"
 
 #include "app/app_context.h"
-#include "app/routes/container.h"
+#include "app/navigation/container.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/time_center_service.h"
 #include "app/services/user_service.h"

@@ -27,13 +27,13 @@ void TstQmlSingletons::singletonsAreTheContextsObjects()
         {"Env", &app.env},
         {"Navigator", &app.navigator},
         {"Container", &app.container},
-        {"ApiClient", app.apiClient.get()},
-        {"Session", app.session.get()},
+        {"ApiClient", &app.apiClient},
+        {"Session", &app.session},
         {"CommonUtil", &app.commonUtil},
-        {"UserService", app.userService.get()},
+        {"UserService", &app.userService},
         {"SocketIoService", &app.socketIoService},
-        {"JpushUtil", app.jpushUtil.get()},
-        {"UrlUtil", app.urlUtil.get()},
+        {"JpushUtil", &app.jpushUtil},
+        {"UrlUtil", &app.urlUtil},
         {"StatusBar", &app.statusBar},
         {"TextSettings", &app.textSettings},
         {"Launcher", &app.launcher},
@@ -66,10 +66,10 @@ void TstQmlSingletons::wireSetsOnlyUnsetServices()
     app.wire(controller);
     QCOMPARE(controller.navigator(), &own);
     QCOMPARE(controller.container(), &app.container);
-    QCOMPARE(controller.api(), app.apiClient.get());
-    QCOMPARE(controller.userService(), app.userService.get());
-    QCOMPARE(controller.session(), app.session.get());
-    QCOMPARE(controller.urlUtil(), app.urlUtil.get());
+    QCOMPARE(controller.api(), &app.apiClient);
+    QCOMPARE(controller.userService(), &app.userService);
+    QCOMPARE(controller.session(), &app.session);
+    QCOMPARE(controller.urlUtil(), &app.urlUtil);
 }
 
 STATION_TEST_MAIN(TstQmlSingletons)

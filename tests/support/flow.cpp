@@ -4,7 +4,7 @@
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
 
-#include "app/utils/update_check.h"
+#include "app/modules/shared/update_check.h"
 #include "build_config.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/navigation/navigator.h"
+#include "app/navigation/page.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/navigator.h"
-#include "app/routes/page.h"
 
 #include <QList>
 #include <QObject>

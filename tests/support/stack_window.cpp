@@ -16,28 +16,11 @@ StackWindow::StackWindow(int width, int height)
 {
     AppPages::install(navigator);
     // The services of a TestApp that lives, with this window's own stack.
-    if (const AppContext *app = TestApp::current()) {
-        context.setEnv(app->env());
-        context.setNetwork(app->network());
-        context.setApiClient(app->apiClient());
-        context.setSession(app->session());
-        context.setCrashReporter(app->crashReporter());
-        context.setUserService(app->userService());
-        context.setSocketIoService(app->socketIoService());
-        context.setTimeCenterService(app->timeCenterService());
-        context.setPushClient(app->pushClient());
-        context.setJpushUtil(app->jpushUtil());
-        context.setLauncher(app->launcher());
-        context.setUrlUtil(app->urlUtil());
-        context.setStatusBar(app->statusBar());
-        context.setPhotoAlbum(app->photoAlbum());
-        context.setShakeDetector(app->shakeDetector());
-        context.setCommonUtil(app->commonUtil());
-        context.setReachability(app->reachability());
-        context.setTextSettings(app->textSettings());
-    }
+    if (const AppContext *app = TestApp::current())
+        context.copyServicesFrom(*app);
     context.setNavigator(&navigator);
     context.setContainer(&container);
+    container.setWiring([this](QObject *object) { context.wire(object); });
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);

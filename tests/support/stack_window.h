@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -1,7 +1,5 @@
 #include "support/test_app.h"
 
-#include "app/routes/app_pages.h"
-
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QTimer>
@@ -11,8 +9,23 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
 AppContext *s_current = nullptr;
+
+AppRoot::Options testOptions(const QTemporaryDir &dir, QNetworkAccessManager *network)
+{
+    AppRoot::Options options;
+    options.network = network;
+    options.secureStoreService = u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    options.package = PackageInfo{u"com.station.master"_s, u"1.2.3"_s, u"45"_s};
+    options.storeDirectory = dir.path();
+    options.imageCacheDirectory = dir.filePath(u"images"_s);
+    options.crashOutbox = dir.filePath(u"crash-reports"_s);
+    options.reportMessages = false;
+    return options;
 }
+
+} // namespace
 
 AppContext *TestApp::current()
 {
@@ -24,50 +37,14 @@ void TestApp::setCurrent(AppContext *context)
     s_current = context;
 }
 
-TestApp::TestApp()
-    : crashReporter(&network), store(dir.path()),
-      secureStore(u"station-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+TestApp::TestApp() : AppRoot(testOptions(dir, &testNetwork))
 {
-    AppPages::install(navigator);
-    commonUtil.setNetwork(&network);
-    commonUtil.setPhotoAlbum(&photoAlbum);
+    // A test sends no crash report anywhere, and its maps have no position
+    // unless it gives them one.
+    crashReporter.init(QString());
+    PositionSource::setDefault(nullptr);
     photoAlbum.setFolder(dir.filePath(u"album"_s));
     shakeDetector.setUseSensor(false);
-    socketIoService.setEnv(&env);
-    userService = std::make_unique<UserService>(
-        UserService::Storage{&store, &secureStore, &nativeBridge, &env, &crashReporter});
-    userService->setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
-    session = std::make_unique<Session>(userService.get(), &socketIoService, &env, &navigator, &commonUtil);
-    session->setImageCache(&imageCache);
-    apiClient = std::make_unique<ApiClient>(ApiClient::Services{
-        &network, &env, userService.get(), &reachability, &commonUtil, &pushClient, session.get()});
-    jpushUtil = std::make_unique<JpushUtil>(&pushClient, apiClient.get(), &navigator, userService.get());
-    urlUtil = std::make_unique<UrlUtil>(&navigator, &launcher);
-
-    context.setEnv(&env);
-    context.setNavigator(&navigator);
-    context.setContainer(&container);
-    context.setNetwork(&network);
-    context.setApiClient(apiClient.get());
-    context.setSession(session.get());
-    context.setCrashReporter(&crashReporter);
-    context.setKeyValueStore(&store);
-    context.setSecureStore(&secureStore);
-    context.setUserService(userService.get());
-    context.setSocketIoService(&socketIoService);
-    context.setNativeBridge(&nativeBridge);
-    context.setPushClient(&pushClient);
-    context.setJpushUtil(jpushUtil.get());
-    context.setLauncher(&launcher);
-    context.setUrlUtil(urlUtil.get());
-    context.setStatusBar(&statusBar);
-    context.setPhotoAlbum(&photoAlbum);
-    context.setShakeDetector(&shakeDetector);
-    context.setCommonUtil(&commonUtil);
-    context.setReachability(&reachability);
-    context.setTextSettings(&textSettings);
-    context.setAppLifecycle(&appLifecycle);
-    context.setOrientation(&orientation);
     s_current = &context;
 
     QObject::connect(&commonUtil, &CommonUtil::toastShown, &commonUtil,
@@ -75,7 +52,7 @@ TestApp::TestApp()
 
     QEventLoop loop;
     bool ready = false;
-    userService->init([&ready, &loop] {
+    userService.init([&ready, &loop] {
         ready = true;
         loop.quit();
     });
@@ -101,7 +78,7 @@ void TestApp::signIn(qint64 id, const QString &token)
     user.id = id;
     user.token = token;
     user.name = u"测试"_s;
-    userService->setCurrentUser(user);
+    userService.setCurrentUser(user);
 }
 
 bool TestApp::settle(int timeoutMs)
@@ -116,7 +93,7 @@ bool TestApp::waitAnswered(const QString &path, int times, int timeoutMs)
 
 bool TestApp::waitIdle(int timeoutMs)
 {
-    return QTest::qWaitFor([this] { return network.isIdle(); }, timeoutMs);
+    return QTest::qWaitFor([this] { return testNetwork.isIdle(); }, timeoutMs);
 }
 
 TestNetwork::TestNetwork(QObject *parent) : QNetworkAccessManager(parent)

@@ -1,37 +1,11 @@
 #pragma once
 
-#include "app/app_context.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
-#include "app/services/session.h"
-#include "app/services/socket_io_service.h"
-#include "app/services/user_service.h"
-#include "app/utils/api_client.h"
-#include "app/utils/common_util.h"
-#include "app/utils/jpush_util.h"
-#include "app/utils/url_util.h"
-#include "env.h"
-#include "platform/crash/crash_reporter.h"
-#include "platform/device/app_lifecycle.h"
-#include "platform/device/orientation.h"
-#include "platform/device/photo_album.h"
-#include "platform/device/shake_detector.h"
-#include "platform/device/status_bar.h"
-#include "platform/device/text_settings.h"
-#include "platform/image_cache/image_cache.h"
-#include "platform/launcher/launcher.h"
-#include "platform/native_bridge/native_bridge.h"
-#include "platform/network/reachability.h"
-#include "platform/push/push_client.h"
-#include "platform/storage/key_value_store.h"
-#include "platform/storage/secure_store.h"
+#include "app/app_root.h"
 #include "support/api_fixture.h"
 
 #include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <memory>
 
 // The app's network manager, keeping count of the requests it was asked for and of the replies that
 // have finished (each heard in the same emission as whoever asked for it, so that once it is counted
@@ -57,9 +31,20 @@ private:
     QStringList m_finished;
 };
 
-// The objects main() builds, pointed at an in-process API fixture, for tests
-// of controllers and helpers that send requests, show toasts or navigate.
-// Its context is the one QML hosts made while it lives attach to their engines
+// What a TestApp gives the app it is built on, made before it: the folder of
+// its files and the network that counts its requests.
+struct TestAppParts
+{
+    QTemporaryDir dir;
+    TestNetwork testNetwork;
+};
+
+// The app as main() builds it (AppRoot), with test options: its files in a
+// folder of its own, its token under a keyring entry of its own, a production
+// build of version 1.2.3.45, requests to an in-process API fixture. It is not
+// started: no start-up sequence, no shell; tests of controllers and helpers
+// that send requests, show toasts or navigate drive its services. Its context
+// is the one QML hosts made while it lives attach to their engines
 // (TestApp::current()), and wire() hands its services to a controller:
 //
 //     TestApp app;
@@ -70,11 +55,11 @@ private:
 //     ...
 //     QCOMPARE(app.toasts, QStringList{u"服务器错误"_s});
 //     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));  (support/stack_pages.h)
-class TestApp
+class TestApp : public TestAppParts, public AppRoot
 {
 public:
     TestApp();
-    ~TestApp();
+    ~TestApp() override;
     TestApp(const TestApp &) = delete;
     TestApp &operator=(const TestApp &) = delete;
 
@@ -94,40 +79,14 @@ public:
     // whoever asked has handled them (api.waitFor() only says that the request reached the fixture).
     bool waitAnswered(const QString &path, int times = 1, int timeoutMs = 5000);
     // How many answers from `path` the app has had.
-    [[nodiscard]] int answered(const QString &path) const { return int(network.finishedPaths().count(path)); }
+    [[nodiscard]] int answered(const QString &path) const
+    {
+        return int(testNetwork.finishedPaths().count(path));
+    }
     // Waits until every request the app sent so far has been answered and handled.
     bool waitIdle(int timeoutMs = 5000);
 
     ApiFixture api;
-    AppContext context;
-    Env env;
-    Navigator navigator;
-    Container container;
-    TestNetwork network;
-    Reachability reachability;
-    CommonUtil commonUtil;
-    Launcher launcher;
-    PhotoAlbum photoAlbum;
-    StatusBar statusBar;
-    ShakeDetector shakeDetector;
-    TextSettings textSettings;
-    AppLifecycle appLifecycle;
-    Orientation orientation;
-    CrashReporter crashReporter;
-    QTemporaryDir dir;
-    // Emptied by the session's end, as the app's is.
-    ImageCache imageCache{dir.filePath(QStringLiteral("images"))};
-    KeyValueStore store;
-    SecureStore secureStore;
-    NativeBridge nativeBridge;
-    PushClient pushClient;
-    SocketIoService socketIoService;
-    std::unique_ptr<UserService> userService;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<ApiClient> apiClient;
-    std::unique_ptr<JpushUtil> jpushUtil;
-    std::unique_ptr<UrlUtil> urlUtil;
-
     // Every toast shown, in order.
     QStringList toasts;
 };

@@ -1,6 +1,7 @@
 #include "app_pages.h"
 
-#include "container.h"
+#include "app/navigation/component_finder.h"
+#include "app/navigation/container.h"
 
 #include "app/modules/account_deletion/bindings/account_deletion_binding.h"
 #include "app/modules/arrangement_list/bindings/arrangement_list_binding.h"
@@ -49,11 +50,6 @@
 #include "app/modules/vehicle_location_map/bindings/vehicle_location_map_binding.h"
 #include "app/modules/vehicle_password_edit/bindings/vehicle_password_edit_binding.h"
 #include "app/modules/vehicle_task_edit/bindings/vehicle_task_edit_binding.h"
-
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QHash>
-#include <QMetaEnum>
 
 using namespace Qt::StringLiterals;
 
@@ -138,17 +134,6 @@ QList<AppPages::Route> buildRoutes()
     };
 }
 
-QHash<QString, QUrl> scanComponents()
-{
-    QHash<QString, QUrl> components;
-    QDirIterator it(u":/qt/qml/Station"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        components.insert(QFileInfo(path).completeBaseName(), QUrl(u"qrc"_s + path));
-    }
-    return components;
-}
-
 } // namespace
 
 namespace AppPages {
@@ -173,37 +158,25 @@ const Route *find(const QString &name)
     return nullptr;
 }
 
-QUrl urlFor(const QString &view)
-{
-    static const QHash<QString, QUrl> components = scanComponents();
-    return components.value(view);
-}
-
-bool isBuilt(Page page)
-{
-    return !urlFor(route(page).view).isEmpty();
-}
-
 Navigator::Resolved resolve(Page page)
 {
     const Route &entry = route(page);
-    const QUrl own = urlFor(entry.view);
-    return {entry.view, own.isEmpty() ? urlFor(QString::fromLatin1(pendingView)) : own, entry.transition};
+    return {entry.view, ComponentFinder::urlFor(entry.view), entry.transition};
 }
 
 void install(Navigator &navigator)
 {
     navigator.setPageResolver(&resolve);
-    navigator.setViewResolver(&urlFor);
+    navigator.setViewResolver(&ComponentFinder::urlFor);
 }
 
-void openInitialRoute(Navigator &navigator, Container &container, AppContext &app)
+void openInitialRoute(Navigator &navigator, Container &container)
 {
     const Route *entry = find(QString::fromLatin1(initialRoute));
     if (!entry)
         return;
     if (entry->binding)
-        entry->binding(container, app);
+        entry->binding(container);
     navigator.offAll(entry->page, {}, false);
 }
 

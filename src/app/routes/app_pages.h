@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/routes/navigator.h"
-#include "app/routes/page.h"
+#include "app/navigation/navigator.h"
+#include "app/navigation/page.h"
 
 #include <QList>
 #include <QString>
-#include <QUrl>
 
-class AppContext;
 class Container;
 
 // The page table: every page once, with its route name, its view and its
@@ -16,7 +14,7 @@ class Container;
 namespace AppPages {
 
 // Registers a page's controller lazily; most views register their own.
-using Binding = void (*)(Container &container, AppContext &app);
+using Binding = void (*)(Container &container);
 
 struct Route
 {
@@ -29,8 +27,6 @@ struct Route
 };
 
 inline constexpr auto initialRoute = "/splash-view";
-// The page drawn for an entry whose view is not built yet.
-inline constexpr auto pendingView = "PendingPageView";
 
 // All entries, in Page order.
 [[nodiscard]] const QList<Route> &routes();
@@ -38,16 +34,12 @@ inline constexpr auto pendingView = "PendingPageView";
 // The first entry with that route name.
 [[nodiscard]] const Route *find(const QString &name);
 
-// The URL of a QML component of the module, found by its type name; empty when there is none.
-[[nodiscard]] QUrl urlFor(const QString &view);
-// Whether the page's own view exists in the module.
-[[nodiscard]] bool isBuilt(Page page);
-// A page's view name, the URL drawn for it (the pending page while its view is not built) and its transition.
+// A page's view name, its view's URL (empty when the module lacks it) and its transition.
 [[nodiscard]] Navigator::Resolved resolve(Page page);
 // Points a navigator at the table and the module's views.
 void install(Navigator &navigator);
 
 // Runs the initial route's binding and makes its page the whole stack.
-void openInitialRoute(Navigator &navigator, Container &container, AppContext &app);
+void openInitialRoute(Navigator &navigator, Container &container);
 
 } // namespace AppPages

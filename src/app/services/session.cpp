@@ -1,9 +1,8 @@
 #include "app/services/session.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/user_service.h"
-#include "app/utils/common_util.h"
 #include "env.h"
 #include "platform/image_cache/image_cache.h"
 
@@ -13,9 +12,8 @@ namespace {
 constexpr int vehicleManagerType = 7;
 }
 
-Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator,
-                 CommonUtil *common, QObject *parent)
-    : QObject(parent), m_users(users), m_socket(socket), m_env(env), m_navigator(navigator), m_common(common)
+Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator, QObject *parent)
+    : QObject(parent), m_users(users), m_socket(socket), m_env(env), m_navigator(navigator)
 {}
 
 void Session::setImageCache(ImageCache *cache)
@@ -81,12 +79,12 @@ void Session::signOut(const QString &toast, ToastOrder order)
             return;
         if (self->m_socket)
             self->m_socket->disconnect();
-        if (order == ToastFirst && self->m_common)
-            self->m_common->showToast(toast);
-        if (self->m_navigator)
+        if (order == ToastFirst)
+            Q_EMIT self->toastRequested(toast);
+        if (self && self->m_navigator)
             self->m_navigator->offAll(Page::Login, {}, false);
-        if (order == ToastLast && self->m_common)
-            self->m_common->showToast(toast);
+        if (order == ToastLast && self)
+            Q_EMIT self->toastRequested(toast);
     };
     if (m_users)
         m_users->clearLoginStorage(signedOut);

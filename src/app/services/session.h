@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/data/models/user_model.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class CommonUtil;
 class Env;
 class ImageCache;
 class Navigator;
@@ -25,7 +24,7 @@ class Session : public QObject
     Q_OBJECT
 
 public:
-    Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator, CommonUtil *common,
+    Session(UserService *users, SocketIoService *socket, Env *env, Navigator *navigator,
             QObject *parent = nullptr);
 
     // Emptied whenever a session ends: the next user sees no photo of the last one's.
@@ -53,6 +52,11 @@ public:
     // The server ended the session (code 1001): "登录已过期".
     void expire();
 
+Q_SIGNALS:
+    // A note for the user as a session ends ("登录已过期"), emitted in its
+    // place among the steps: the composition root shows it as a toast.
+    void toastRequested(const QString &text);
+
 private:
     void signOut(const QString &toast, ToastOrder order);
 
@@ -60,6 +64,5 @@ private:
     QPointer<SocketIoService> m_socket;
     QPointer<Env> m_env;
     QPointer<Navigator> m_navigator;
-    QPointer<CommonUtil> m_common;
     QPointer<ImageCache> m_imageCache;
 };

@@ -1,6 +1,6 @@
 #include "app/services/time_center_service.h"
 
-#include "app/utils/timer_util.h"
+#include "app/services/timer_util.h"
 #include "platform/push/push_client.h"
 
 #include <QDebug>

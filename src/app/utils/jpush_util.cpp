@@ -1,6 +1,6 @@
 #include "app/utils/jpush_util.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/api_client.h"
 #include "app/utils/order_detail_opener.h"

@@ -2,7 +2,7 @@
 
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
 
 #include <QJsonObject>

@@ -35,7 +35,7 @@ void signInAs(TestApp &app, qint64 userType, std::optional<QString> shopName = u
     user.userType = userType;
     user.shopId = 11;
     user.shopName = shopName;
-    app.userService->setCurrentUser(user);
+    app.userService.setCurrentUser(user);
 }
 
 // A photo the signed-in user's pages fetched.
@@ -91,7 +91,7 @@ void TstSettingsPages::rowsFollowTheUser()
     TestApp app;
     if (review != 2)
         signInAs(app, userType);
-    app.userService->setInReview(review == 1);
+    app.userService.setInReview(review == 1);
     app.env.setVehicleEnabled(vehicles);
     auto settings = started<SettingPageController>(app);
     QCOMPARE(settings->showsCommunityManage(), community);
@@ -216,7 +216,7 @@ void TstSettingsPages::endsTheSession()
     answerTopDialog(app.navigator, true);
     QTRY_COMPARE(app.toasts.value(0), refused);
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, page}));
-    QVERIFY(app.userService->isSignedIn());
+    QVERIFY(app.userService.isSignedIn());
     QVERIFY(!app.toasts.contains(done));
     if (deletion)
         QTRY_VERIFY(!deletion->isBusy());
@@ -233,7 +233,7 @@ void TstSettingsPages::endsTheSession()
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QCOMPARE(app.api.count(path), 2);
     QVERIFY(!app.navigator.top()->animated);
-    QVERIFY(!app.userService->isSignedIn());
+    QVERIFY(!app.userService.isSignedIn());
     QCOMPARE(app.toasts.last(), done);
     // The signed-in user's photos leave with the session.
     QCOMPARE(app.imageCache.totalBytes(), 0);
@@ -265,7 +265,7 @@ void TstSettingsPages::shopSwitch()
     QCOMPARE(app.api.last(u"/user/switch_shop"_s).param(u"shopId"_s), u"12"_s);
     QCOMPARE(app.navigator.depth(), 1);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::SplashView));
-    const auto user = app.userService->currentUser();
+    const auto user = app.userService.currentUser();
     QVERIFY(user);
     QCOMPARE(user->shopId, 12);
     QCOMPARE(user->shopName, u"酒仙桥站"_s);
@@ -289,7 +289,7 @@ void TstSettingsPages::shopSwitchNeedsAChoice()
     app.api.fail(u"/user/switch_shop"_s, 500, u"失败"_s);
     shops->switchShops(11);
     QTRY_VERIFY(!shops->isSwitching());
-    QCOMPARE(app.userService->currentUser()->shopId, 11);
+    QCOMPARE(app.userService.currentUser()->shopId, 11);
 }
 
 void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
@@ -323,7 +323,7 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     // a new session, and only one alive.
     QTRY_VERIFY_WITH_TIMEOUT(live("connections") >= 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
-    QCOMPARE(app.userService->currentUser()->token, u"tok-7"_s);
+    QCOMPARE(app.userService.currentUser()->token, u"tok-7"_s);
     QCOMPARE(started<StatisticsController>(app)->shopName(), u"三元桥站"_s);
     app.socketIoService.disconnect();
     QVERIFY(app.settle());

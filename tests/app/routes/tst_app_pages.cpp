@@ -1,19 +1,21 @@
+#include "app/app_context.h"
 #include "app/routes/app_pages.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/stack_pages.h"
-#include "support/stack_window.h"
 #include "support/test_base.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-// The page table: every page once, in its order; nothing opens a page the
-// table lacks, and a page not built yet still has a way back.
+// The page table: every page once, in its order, each with its view; nothing
+// opens a page the table lacks.
 class TstAppPages : public QObject
 {
     Q_OBJECT
@@ -23,8 +25,6 @@ private Q_SLOTS:
     void everyPageNamedInTheSourcesIsInTheTable();
     void viewNamesAreWrittenOnlyInTheTable();
     void unknownPageIsRefused();
-    void pendingPageGoesBack();
-    void pendingPageAtTheRootOffersTheSettings();
 };
 
 void TstAppPages::tableHoldsEveryPageInOrder()
@@ -89,7 +89,8 @@ void TstAppPages::tableHoldsEveryPageInOrder()
         const AppPages::Route *found = AppPages::find(expected.at(i).first);
         QVERIFY(found);
         QCOMPARE(found->view, i == int(Page::OrderDetail) ? u"OrderListPageView"_s : expected.at(i).second);
-        QVERIFY(AppPages::resolve(routes.at(i).page).url.isValid());
+        // Every page has its view in the module.
+        QVERIFY2(AppPages::resolve(routes.at(i).page).url.isValid(), qPrintable(routes.at(i).view));
     }
     // Only the initial route is resolved by name, with its binding.
     QVERIFY(AppPages::find(QString::fromLatin1(AppPages::initialRoute))->binding);
@@ -178,39 +179,6 @@ void TstAppPages::unknownPageIsRefused()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"no view for page Login"_s));
     QCOMPARE(bare.offAll(Page::Login), 0);
     QCOMPARE(bare.depth(), 0);
-}
-
-void TstAppPages::pendingPageGoesBack()
-{
-    if (AppPages::isBuilt(Page::VehicleLocationMap))
-        QSKIP("every page of the table is built");
-    StackWindow stack;
-    stack.navigator.offAll(Page::Home, {}, false);
-    QVariant result = u"untouched"_s;
-    const int id = stack.navigator.to(Page::VehicleLocationMap, {}, [&](const QVariant &r) { result = r; });
-    QCOMPARE(stack.navigator.topPage(), viewOf(Page::VehicleLocationMap));
-    QQuickItem *back = nullptr;
-    QTRY_VERIFY((back = stack.findIn(id, u"topBarLeading"_s)));
-    QVERIFY(stack.findIn(id, u"pendingEmpty"_s));
-    QVERIFY(stack.waitResting(id));
-    stack.tap(back);
-    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::Home}));
-    QVERIFY(!result.isValid());
-    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
-}
-
-void TstAppPages::pendingPageAtTheRootOffersTheSettings()
-{
-    if (AppPages::isBuilt(Page::ThirdVehicleList))
-        QSKIP("the vehicle manager's list is built");
-    TestApp app;
-    StackWindow stack;
-    const int id = stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
-    QQuickItem *settings = nullptr;
-    QTRY_VERIFY((settings = stack.findIn(id, u"topBarLeading"_s)));
-    stack.tap(settings);
-    QTRY_COMPARE(stack.navigator.pages(), stackOf({Page::ThirdVehicleList, Page::SettingPage}));
-    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
 STATION_TEST_MAIN(TstAppPages)

@@ -1,6 +1,6 @@
+#include "app/modules/shared/update_check.h"
 #include "app/routes/app_pages.h"
 #include "app/services/time_center_service.h"
-#include "app/utils/update_check.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
@@ -51,8 +51,7 @@ void TstEveryPage::loadsCleanly_data()
 void TstEveryPage::loadsCleanly()
 {
     QFETCH(Page, page);
-    const QString view =
-        AppPages::isBuilt(page) ? AppPages::route(page).view : QString::fromLatin1(AppPages::pendingView);
+    const QString view = AppPages::route(page).view;
     TestApp app;
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);

@@ -1,6 +1,6 @@
+#include "app/modules/shared/update_check.h"
 #include "app/routes/app_pages.h"
 #include "app/services/time_center_service.h"
-#include "app/utils/update_check.h"
 #include "app/widgets/widget_test_host.h"
 #include "platform/device/safe_area.h"
 #include "support/standin_server.h"
@@ -167,8 +167,7 @@ void TstEveryPageSafeArea::insideTheSafeArea()
     QFETCH(QString, picture);
     const qsizetype tab = tabs.indexOf(page);
     const Page opened = tab >= 0 ? Page::MainTab : page;
-    const QString view =
-        AppPages::isBuilt(opened) ? AppPages::route(opened).view : QString::fromLatin1(AppPages::pendingView);
+    const QString view = AppPages::route(opened).view;
 
     TestApp app;
     TimeCenterService clock(&app.pushClient);

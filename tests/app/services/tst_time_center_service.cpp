@@ -1,7 +1,7 @@
 #include "app/app_context.h"
 #include "app/services/time_center_service.h"
+#include "app/services/timer_util.h"
 #include "app/services/user_service.h"
-#include "app/utils/timer_util.h"
 #include "platform/push/push_client.h"
 #include "support/test_base.h"
 

@@ -54,8 +54,8 @@ private:
 // TestApp is a production build; this makes it a development one.
 void makeDevelopment(TestApp &app)
 {
-    app.userService->setPackageInfo({u"com.station.master.dev"_s, u"1.2.3"_s, u"45"_s});
-    app.userService->init();
+    app.userService.setPackageInfo({u"com.station.master.dev"_s, u"1.2.3"_s, u"45"_s});
+    app.userService.init();
     app.env.setApiHost(app.api.origin());
 }
 
@@ -157,7 +157,7 @@ void TstHttpUtil::sessionHeaders()
         user.id = 42;
         if (withToken)
             user.token = u"tok-42"_s;
-        app.userService->setCurrentUser(user);
+        app.userService.setCurrentUser(user);
     }
     app.api.ok(u"/a"_s);
     for (const QByteArray method : {"GET", "POST"}) {
@@ -167,7 +167,7 @@ void TstHttpUtil::sessionHeaders()
         QCOMPARE(sent.header("app_name"), u"zembra_station_master"_s);
         QCOMPARE(sent.header("platform"), u"ios"_s);
         QCOMPARE(sent.header("version"), u"1.2.3.45"_s);
-        QCOMPARE(sent.hasHeader("device"), !app.userService->deviceModel().isEmpty());
+        QCOMPARE(sent.hasHeader("device"), !app.userService.deviceModel().isEmpty());
         QCOMPARE(sent.header("content-type"), u"application/x-www-form-urlencoded;charset=utf-8"_s);
         QCOMPARE(sent.hasHeader("uid"), sendsSession);
         QCOMPARE(sent.hasHeader("token"), sendsSession);
@@ -187,7 +187,7 @@ void TstHttpUtil::ridOnceRegistered()
 
     app.pushClient.setServiceRegistrationId(u"rid-1"_s);
     QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     QVERIFY(registered.wait());
     run("POST", u"/a"_s);
     QCOMPARE(app.api.last().header("rid"), u"rid-1"_s);
@@ -368,7 +368,7 @@ void TstHttpUtil::timeouts()
     QFETCH(QString, kind);
     QFETCH(QStringList, toasts);
     TestApp app;
-    HttpUtil http(app.apiClient.get());
+    HttpUtil http(&app.apiClient);
     http.setConnectTimeout(150);
     http.setReceiveTimeout(150);
 
@@ -427,9 +427,9 @@ void TstHttpUtil::overlappingRequestsShareTheOverlay()
     QSignalSpy overlay(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
     int finished = 0;
     bool slowDone = false;
-    HttpUtil(app.apiClient.get())
+    HttpUtil(&app.apiClient)
         .post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { slowDone = true; }, {.useLoading = true});
-    HttpUtil(app.apiClient.get())
+    HttpUtil(&app.apiClient)
         .get(
             u"/fast"_s, {}, this, [&](const HttpUtil::Answer &) { ++finished; }, true);
     QVERIFY(app.commonUtil.loadingVisible());
@@ -461,7 +461,7 @@ void TstHttpUtil::fullUrlGoesToItsOwnHost()
     QCOMPARE(sent.header("app_name"), u"zembra_station_master"_s);
     // Another host cannot end the session.
     QCOMPARE(outcome.answer.value_or(QVariantMap{}).value(u"status"_s).toInt(), 1001);
-    QVERIFY(app.userService->isSignedIn());
+    QVERIFY(app.userService.isSignedIn());
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"expired?"_s});
 }
@@ -486,15 +486,15 @@ void TstHttpUtil::sessionEndsOn1001FromTheApiHost()
     const Outcome outcome = run("POST", u"/order/detail"_s);
     QVERIFY(outcome.answer);
     QCOMPARE(outcome.answer->value(u"status"_s).toInt(), 1001);
-    QVERIFY(!app.userService->currentUser());
+    QVERIFY(!app.userService.currentUser());
     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(!app.navigator.top()->animated);
     QCOMPARE(app.toasts, (QStringList{u"token失效"_s, u"登录已过期"_s}));
     QVERIFY(!app.socketIoService.socket());   // dropped with the session's headers
     QCOMPARE(app.imageCache.totalBytes(), 0); // the last user's photos went with the session
     QVERIFY(app.settle());
-    QVERIFY(!app.store.contains(QString::fromLatin1(UserService::containerName),
-                                QString::fromLatin1(UserService::userModelKey)));
+    QVERIFY(!app.keyValueStore.contains(QString::fromLatin1(UserService::containerName),
+                                        QString::fromLatin1(UserService::userModelKey)));
 }
 
 void TstHttpUtil::sessionStaysOnTheApiHostAcrossRedirects()
@@ -522,7 +522,7 @@ void TstHttpUtil::signedOutLoginIsNotRepostedElsewhere()
     TestApp app;
     app.pushClient.setServiceRegistrationId(u"rid-1"_s);
     QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     QVERIFY(registered.wait());
     ApiFixture elsewhere;
     elsewhere.ok(u"/landing"_s);
@@ -551,23 +551,19 @@ void TstHttpUtil::lateSessionEndOfAnEarlierTokenIsIgnored()
     app.navigator.offAll(Page::MainTab);
     app.api.on(u"/slow"_s, ApiAnswer::code(1001, u"token失效"_s).after(300));
     bool answered = false;
-    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) {
-        answered = true;
-    });
+    HttpUtil(&app.apiClient).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { answered = true; });
     QTRY_COMPARE(app.api.count(u"/slow"_s), 1);
     app.signIn(8, u"tok-new"_s);
     QTRY_VERIFY(answered);
-    QVERIFY(app.userService->isSignedIn());
-    QCOMPARE(app.userService->currentUser()->token, u"tok-new"_s);
+    QVERIFY(app.userService.isSignedIn());
+    QCOMPARE(app.userService.currentUser()->token, u"tok-new"_s);
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 
     // The same answer to a request of the current token still ends the session.
     answered = false;
-    HttpUtil(app.apiClient.get()).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) {
-        answered = true;
-    });
+    HttpUtil(&app.apiClient).post(u"/slow"_s, {}, this, [&](const HttpUtil::Answer &) { answered = true; });
     QTRY_VERIFY(answered);
-    QVERIFY(!app.userService->isSignedIn());
+    QVERIFY(!app.userService.isSignedIn());
 }
 
 void TstHttpUtil::formAndQueryEncoding()
@@ -607,7 +603,7 @@ void TstHttpUtil::jsonBodyKeepsOrderAndNulls()
     body.insert(u"vehicleId", 5).insert(u"travelStations", QList<Records::OrderedJsonObject>{station});
     body.insert(u"id", QJsonValue::Null).insert(u"autoStart", true);
     bool done = false;
-    HttpUtil(app.apiClient.get())
+    HttpUtil(&app.apiClient)
         .postJson(u"/veh_manager/save_travel_plan"_s, body, this,
                   [&](const HttpUtil::Answer &answer) { done = answer.has_value(); });
     QTRY_VERIFY(done);
@@ -640,7 +636,7 @@ void TstHttpUtil::boundedAnswers()
     QFETCH(QString, kind);
     QFETCH(QStringList, toasts);
     TestApp app;
-    HttpUtil http(app.apiClient.get());
+    HttpUtil http(&app.apiClient);
     TricklingServer trickling(100);
     QString url = u"/big"_s;
     if (kind == u"large"_s) {
@@ -743,7 +739,7 @@ void TstHttpUtil::closedContextDropsTheRequest()
     app.api.on(u"/slow"_s, ApiAnswer::ok().after(100));
     auto *page = new QObject;
     bool called = false;
-    HttpUtil(app.apiClient.get())
+    HttpUtil(&app.apiClient)
         .post(u"/slow"_s, {}, page, [&](const HttpUtil::Answer &) { called = true; }, {.useLoading = true});
     QVERIFY(app.api.waitFor(u"/slow"_s));
     delete page;

@@ -55,18 +55,18 @@ void TstJpushUtil::registersWithTheService()
     QFETCH(int, kind);
 
     TestApp app;
-    app.userService->setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
-    app.userService->init();
+    app.userService.setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
+    app.userService.init();
     app.env.setApiHost(app.api.origin());
     app.pushClient.setServiceRegistrationId(u"1a0018970a5b3c2d4e6"_s);
 
     app.api.ok(u"/ping"_s);
-    HttpUtil(app.apiClient.get()).post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
+    HttpUtil(&app.apiClient).post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
     QVERIFY(app.api.waitFor(u"/ping"_s));
     QVERIFY(!app.api.last().hasHeader("rid"));
 
     QSignalSpy registered(&app.pushClient, &PushClient::registrationIdReceived);
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     const std::optional<PushClient::Setup> setup = app.pushClient.currentSetup();
     QVERIFY(setup);
     QCOMPARE(setup->appKey, pushAppKeyFor(BuildKind(kind)));
@@ -77,10 +77,10 @@ void TstJpushUtil::registersWithTheService()
              PushClient::Alert | PushClient::Sound | PushClient::Badge);
 
     // The id arrives later; until then requests go without "rid".
-    QVERIFY(!app.jpushUtil->pushRegistrationId());
+    QVERIFY(!app.jpushUtil.pushRegistrationId());
     QVERIFY(registered.wait());
-    QCOMPARE(app.jpushUtil->pushRegistrationId(), u"1a0018970a5b3c2d4e6"_s);
-    HttpUtil(app.apiClient.get()).post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
+    QCOMPARE(app.jpushUtil.pushRegistrationId(), u"1a0018970a5b3c2d4e6"_s);
+    HttpUtil(&app.apiClient).post(u"/ping"_s, {}, &app.pushClient, [](const HttpUtil::Answer &) {});
     QVERIFY(app.api.waitFor(u"/ping"_s, 2));
     QCOMPARE(app.api.last().header("rid"), u"1a0018970a5b3c2d4e6"_s);
 }
@@ -109,7 +109,7 @@ void TstJpushUtil::openedNotificationLoadsFirstOrder()
 
     TestApp app;
     app.signIn(7, u"tok"_s);
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     app.api.fail(u"/order/detail"_s, 1, u"订单不存在"_s);
 
     app.pushClient.openNotification(notification);
@@ -146,7 +146,7 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
     TestApp app;
     app.signIn(7, u"tok"_s);
     app.navigator.offAll(Page::MainTab);
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     app.api.on(u"/order/detail"_s, answer);
 
     QSignalSpy loading(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
@@ -172,12 +172,12 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
     TestApp app;
     app.signIn(7, u"tok"_s);
     app.navigator.offAll(Page::MainTab);
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     app.api.on(u"/order/detail"_s, ApiAnswer::ok({{u"id"_s, 12}, {u"taskStatus"_s, 2}}).after(300));
 
     app.pushClient.openNotification(tapped(u"12"_s));
     QVERIFY(app.api.waitFor(u"/order/detail"_s));
-    app.userService->clearLoginStorage();
+    app.userService.clearLoginStorage();
     app.navigator.offAll(Page::Login);
     QVERIFY(app.waitAnswered(u"/order/detail"_s)); // the late answer came, and was dropped
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
@@ -187,7 +187,7 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
 void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
 {
     TestApp app;
-    app.jpushUtil->init();
+    app.jpushUtil.init();
     const QVariantMap notification{{u"title"_s, u"新订单"_s},
                                    {u"extras"_s, QVariantMap{{u"orderIds"_s, u"12"_s}}}};
 
@@ -223,10 +223,10 @@ void TstJpushUtil::clearBadgeSetsZeroEveryTime()
 {
     TestApp app;
     app.pushClient.setBadge(5);
-    app.jpushUtil->clearBadge();
+    app.jpushUtil.clearBadge();
     QCOMPARE(app.pushClient.badge(), 0);
     const int sets = app.pushClient.badgeSetCount();
-    app.jpushUtil->clearBadge(); // already 0: set again all the same
+    app.jpushUtil.clearBadge(); // already 0: set again all the same
     QCOMPARE(app.pushClient.badgeSetCount(), sets + 1);
     QCOMPARE(app.pushClient.badge(), 0);
 }
@@ -239,9 +239,9 @@ void TstJpushUtil::consoleShowsPayloadsInDevelopmentOnly()
     QLoggingCategory::setFilterRules(u"station.push.info=true"_s);
     MessageLog log("station.push");
     TestApp app;
-    app.userService->setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
-    app.userService->init();
-    app.jpushUtil->init();
+    app.userService.setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
+    app.userService.init();
+    app.jpushUtil.init();
     app.pushClient.deliverMessage({{u"title"_s, u"张三 13900000000"_s}});
     app.pushClient.openNotification(tapped(u"not a number"_s));
     QTRY_VERIFY(log.text().contains(u"push opened"_s));

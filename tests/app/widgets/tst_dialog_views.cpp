@@ -1,4 +1,4 @@
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"

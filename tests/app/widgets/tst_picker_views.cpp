@@ -1,5 +1,5 @@
 #include "app/data/models/task_model.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
 #include "app/widgets/date_picker_view.h"
 #include "support/stack_window.h"
 #include "support/test_base.h"

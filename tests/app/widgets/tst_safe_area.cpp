@@ -1,5 +1,5 @@
 #include "app/data/models/task_model.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
 #include "platform/device/orientation.h"
 #include "platform/device/safe_area.h"
 #include "support/stack_window.h"

@@ -1,4 +1,4 @@
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "app/services/time_center_service.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"

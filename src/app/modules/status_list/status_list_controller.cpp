@@ -1,10 +1,10 @@
 #include "status_list_controller.h"
 
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/role_switch.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"
-#include "app/utils/role_switch.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/data/models/record.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/modules/status_list/status_list_model.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "app/widgets/load_state.h"
 
 #include <QJsonObject>

@@ -1,12 +1,12 @@
 #include "confirm_dialog_state.h"
 
-#include "app/routes/app_pages.h"
+#include "app/navigation/component_finder.h"
 
 ConfirmDialogState::ConfirmDialogState(const QString &title, Options options, QObject *parent)
     : DialogHandle(parent), m_title(title), m_options(std::move(options))
 {
     if (m_options.contentWidget) {
-        m_contentWidgetUrl = AppPages::urlFor(m_options.contentWidget->view);
+        m_contentWidgetUrl = ComponentFinder::urlFor(m_options.contentWidget->view);
         for (const QVariant &value : std::as_const(m_options.contentWidget->properties)) {
             QObject *object = value.value<QObject *>();
             if (object && !object->parent())

@@ -1,7 +1,7 @@
 #include "dialog_handle.h"
 
-#include "app/routes/navigator.h"
-#include "app/routes/shown_entries.h"
+#include "app/navigation/navigator.h"
+#include "app/navigation/shown_entries.h"
 
 #include <QJSEngine>
 #include <QTimer>

@@ -289,7 +289,7 @@ void TstButlerDetail::viewDrawsThePage()
     StackWindow stack(390, 780);
     TimeCenterService clock(&app.pushClient);
     stack.context.setTimeCenterService(&clock);
-    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setApiClient(&app.apiClient);
     stack.context.setCommonUtil(&app.commonUtil);
     stack.navigator.offAll(::Page::Home);
     const int id =

@@ -28,7 +28,7 @@ struct ScanPage
         user.id = 7;
         user.token = u"tok"_s;
         user.shopId = 11;
-        app.userService->setCurrentUser(user);
+        app.userService.setCurrentUser(user);
         app.api.on(kScanShopInfo, shopInfo);
         app.navigator.offAll(Page::MainTab, {}, false);
         controller.setEntryId(app.navigator.to(Page::CodeScan));

@@ -1,6 +1,6 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/correct_location/controllers/correct_location_controller.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
@@ -227,7 +227,7 @@ void TstCorrectLocation::pinchEndsCentredOnTheChosenPoint()
 {
     TestApp app; // the view's services: requests would go to its fixture
     StackWindow stack(390, 700);
-    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setApiClient(&app.apiClient);
     stack.context.setCommonUtil(&app.commonUtil);
     stack.navigator.offAll(Page::Home);
     const int id = stack.navigator.to(Page::CorrectLocation, correctionArguments());

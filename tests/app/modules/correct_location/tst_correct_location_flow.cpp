@@ -1,5 +1,5 @@
 #include "app/data/models/task_model.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "platform/map/map_view.h"
 #include "support/board_flow.h"
 #include "support/flow.h"

@@ -1,5 +1,5 @@
 #include "app/modules/dev_env_config/controllers/dev_env_config_controller.h"
-#include "app/routes/app_pages.h"
+#include "app/navigation/component_finder.h"
 #include "app/utils/http_util.h"
 #include "build_config.h"
 #include "support/scene_find.h"
@@ -63,7 +63,7 @@ void TstDevEnvConfig::chosenHostTakesTheNextRequest()
     controller.start();
 
     const auto send = [&] {
-        HttpUtil(app.apiClient.get()).post(u"/login/get_review_status"_s, {}, &controller, {});
+        HttpUtil(&app.apiClient).post(u"/login/get_review_status"_s, {}, &controller, {});
     };
     controller.selectHost(other.origin());
     QCOMPARE(controller.selectedHost(), other.origin());
@@ -106,7 +106,7 @@ void TstDevEnvConfig::viewFollowsTheChoice()
     QQuickWindow window;
     window.resize(390, 844);
     window.show();
-    QQmlComponent component(&engine, AppPages::urlFor(u"DevEnvConfigView"_s));
+    QQmlComponent component(&engine, ComponentFinder::urlFor(u"DevEnvConfigView"_s));
     QScopedPointer<QObject> page(component.createWithInitialProperties({{u"entryId"_s, 1}}));
     QVERIFY2(page, qPrintable(component.errorString()));
     auto *root = qobject_cast<QQuickItem *>(page.data());

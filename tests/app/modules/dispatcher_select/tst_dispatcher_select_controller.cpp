@@ -39,7 +39,7 @@ void TstDispatcherSelectController::onlineRidersInTheServersOrder()
     DispatcherSelectController page;
     app.wire(page);
     page.start();
-    QCOMPARE(app.network.started(), 0); // the list loads after the first frame
+    QCOMPARE(app.testNetwork.started(), 0); // the list loads after the first frame
     page.fetchData();
     QTRY_COMPARE(page.riders()->rowCount(), 3);
     QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);

@@ -55,9 +55,9 @@ void TstInreviewPage::refresh()
         user.id = 9;
         user.token = u"tok-9"_s;
         user.userType = signedInType.toInt();
-        app.userService->setCurrentUser(user);
+        app.userService.setCurrentUser(user);
     }
-    app.userService->setInReview(true);
+    app.userService.setInReview(true);
     app.navigator.offAll(Page::InreviewPage);
     app.api.on(u"/login/get_review_status"_s, answer);
 
@@ -70,7 +70,7 @@ void TstInreviewPage::refresh()
     QVERIFY(!app.commonUtil.loadingVisible());
 
     QCOMPARE(app.navigator.pages(), stackOf({page}));
-    QCOMPARE(app.userService->isInReview(), storedInReview);
+    QCOMPARE(app.userService.isInReview(), storedInReview);
     // The request says who asks only when someone is signed in.
     const RecordedRequest sent = app.api.last(u"/login/get_review_status"_s);
     QCOMPARE(sent.header("uid"), signedInType.isValid() ? u"9"_s : QString());

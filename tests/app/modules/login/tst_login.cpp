@@ -266,7 +266,7 @@ void TstLogin::login()
     QCOMPARE(login.app.navigator.pages(), stackOf({page}));
     QCOMPARE(login.app.toasts, toasts);
 
-    const std::optional<UserModel> user = login.app.userService->currentUser();
+    const std::optional<UserModel> user = login.app.userService.currentUser();
     QCOMPARE(bool(user && user->token), stored);
     const ChannelProbe channel = ChannelProbe::of(login.app.socketIoService);
     QCOMPARE(channel.opened, stored);
@@ -277,7 +277,7 @@ void TstLogin::login()
         QCOMPARE(channel.token, u"tok-login"_s);
         QVERIFY(login.app.env.isVehicleEnabled());
         // The review state is stored, for the next cold start.
-        QCOMPARE(login.app.userService->isInReview(), page == Page::InreviewPage);
+        QCOMPARE(login.app.userService.isInReview(), page == Page::InreviewPage);
     }
     if (page == Page::InreviewPage && !stored) {
         QCOMPARE(login.controller->phoneNum(), QString());
@@ -287,7 +287,7 @@ void TstLogin::login()
     // The next request carries the session headers only when one was stored.
     login.app.api.ok(u"/login/get_review_status"_s);
     login.app.api.clearRequests();
-    HttpUtil(login.app.apiClient.get()).post(u"/login/get_review_status"_s, {}, login.controller.get(), {});
+    HttpUtil(&login.app.apiClient).post(u"/login/get_review_status"_s, {}, login.controller.get(), {});
     QVERIFY(login.app.api.waitFor(u"/login/get_review_status"_s));
     const RecordedRequest next = login.app.api.last(u"/login/get_review_status"_s);
     QCOMPARE(next.hasHeader("token"), stored);
@@ -367,9 +367,9 @@ void TstLogin::links()
 void TstLogin::shakeOpensTheEnvironmentPage()
 {
     LoginPage page;
-    page.app.userService->setPackageInfo({u"com.station.master.dev"_s, u"1.2.3"_s, u"45"_s});
+    page.app.userService.setPackageInfo({u"com.station.master.dev"_s, u"1.2.3"_s, u"45"_s});
     bool ready = false;
-    page.app.userService->init([&] { ready = true; });
+    page.app.userService.init([&] { ready = true; });
     QTRY_VERIFY(ready);
     page.app.env.setApiHost(page.app.api.origin());
 
@@ -401,7 +401,7 @@ void TstLogin::shakeOpensTheEnvironmentPage()
 void TstLogin::productionBuildIgnoresShakes()
 {
     LoginPage page; // the test app is a production build
-    QVERIFY(!page.app.userService->isDev());
+    QVERIFY(!page.app.userService.isDev());
     page.controller->configEnv();
     QVERIFY(!page.shake.isListening());
     page.shakeOnce();

@@ -1,5 +1,5 @@
 #include "app/modules/login/controllers/login_controller.h"
-#include "app/routes/app_pages.h"
+#include "app/navigation/component_finder.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
 #include "support/test_app.h"
@@ -56,7 +56,7 @@ void TstLoginView::typingAndLook()
     QQuickWindow window;
     window.resize(390, 844);
     window.show();
-    QQmlComponent component(&engine, AppPages::urlFor(u"LoginView"_s));
+    QQmlComponent component(&engine, ComponentFinder::urlFor(u"LoginView"_s));
     QScopedPointer<QObject> page(
         component.createWithInitialProperties({{u"entryId"_s, app.navigator.topId()}}));
     QVERIFY2(page, qPrintable(component.errorString()));

@@ -1,5 +1,5 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
-#include "app/utils/update_check.h"
+#include "app/modules/shared/update_check.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -155,14 +155,14 @@ void TstMainTabController::pathsOfBothForms()
 
 void TstMainTabController::settingsFormMarksOnlyNewer()
 {
-    const PackageInfo package = m_app->userService->packageInfo();
+    const PackageInfo package = m_app->userService.packageInfo();
     const QString path = UpdateCheck::settingsPath(package, UpdateCheck::bundleId());
     for (const auto &[version, newer] :
          {std::pair{u"1.2.3.46"_s, true}, std::pair{u"1.2.3.45"_s, false}, std::pair{u"1.1.9.99"_s, false}}) {
         m_update->on(u"/update"_s + path, ApiAnswer::code(200, u"ok"_s, answer(version, u"d"_s, 1)));
         std::optional<UpdateInfo> got;
         bool done = false;
-        UpdateCheck::fetch(m_app->apiClient.get(), path, &m_app->context,
+        UpdateCheck::fetch(&m_app->apiClient, path, &m_app->context,
                            [&](const std::optional<UpdateInfo> &info) {
                                got = info;
                                done = true;
@@ -190,14 +190,16 @@ void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
 
 void TstMainTabController::tabsOfLimitedUser()
 {
+    MainTabController controller;
+    m_app->wire(controller);
     QStringList pages;
-    for (const MainTab &tab : MainTabController::allTabs())
+    for (const MainTab &tab : controller.allTabs())
         pages << tab.page;
     QCOMPARE(pages, (QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s, u"ButlerView"_s,
                                  u"VehicleView"_s}));
-    QCOMPARE(MainTabController::shownTabs(false).size(), 2);
-    QCOMPARE(MainTabController::shownTabs(false).at(1).label, u"骑手"_s);
-    QCOMPARE(MainTabController::shownTabs(true).size(), 5);
+    QCOMPARE(controller.shownTabs(false).size(), 2);
+    QCOMPARE(controller.shownTabs(false).at(1).label, u"骑手"_s);
+    QCOMPARE(controller.shownTabs(true).size(), 5);
 }
 
 STATION_TEST_MAIN(TstMainTabController)

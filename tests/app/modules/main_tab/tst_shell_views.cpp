@@ -1,5 +1,5 @@
+#include "app/modules/shared/update_check.h"
 #include "app/services/time_center_service.h"
-#include "app/utils/update_check.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/scene_find.h"
 #include "support/standin_server.h"

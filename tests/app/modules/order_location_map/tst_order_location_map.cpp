@@ -1,6 +1,6 @@
 #include "app/data/models/location.h"
 #include "app/modules/order_location_map/controllers/order_location_map_controller.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
 #include "support/stack_pages.h"

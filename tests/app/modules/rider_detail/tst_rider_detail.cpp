@@ -5,7 +5,7 @@
 #include "app/modules/rider_detail/controllers/rider_detail_controller.h"
 #include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
 #include "app/utils/marker_images.h"
-#include "app/utils/role_switch.h"
+#include "app/modules/shared/role_switch.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/stack_pages.h"

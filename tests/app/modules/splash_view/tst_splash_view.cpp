@@ -1,4 +1,5 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
+#include "app/navigation/component_finder.h"
 #include "app/routes/app_pages.h"
 #include "support/channel_probe.h"
 #include "support/stack_pages.h"
@@ -83,8 +84,8 @@ void TstSplashView::decision()
         user.isLimited = isLimited.toBool();
     if (userType.isValid())
         user.userType = userType.toInt();
-    app.userService->setCurrentUser(user);
-    app.userService->setInReview(inReview);
+    app.userService.setCurrentUser(user);
+    app.userService.setInReview(inReview);
     app.env.setVehicleEnabled(enabledBefore);
     app.navigator.offAll(Page::SplashView, {}, false);
 
@@ -126,10 +127,10 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
     window.show();
 
     // As at start-up: the route's binding first, then the page as the whole stack.
-    AppPages::openInitialRoute(app.navigator, app.container, app.context);
+    AppPages::openInitialRoute(app.navigator, app.container);
     QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
 
-    QQmlComponent component(&engine, AppPages::urlFor(u"SplashViewView"_s));
+    QQmlComponent component(&engine, ComponentFinder::urlFor(u"SplashViewView"_s));
     QScopedPointer<QObject> page(component.createWithInitialProperties(
         {{u"entryId"_s, app.navigator.topId()}, {u"arguments"_s, QVariantMap()}}));
     QVERIFY2(page, qPrintable(component.errorString()));
@@ -153,7 +154,7 @@ void TstSplashView::channelReallyConnects()
     user.id = 42;
     user.token = u"tok-42"_s;
     user.userType = 4;
-    app.userService->setCurrentUser(user);
+    app.userService.setCurrentUser(user);
 
     SplashViewController controller;
     app.context.wire(&controller);

@@ -51,7 +51,7 @@ void signInWithShop(TestApp &app)
     user.token = u"tok"_s;
     user.userType = 7;
     user.shopName = u"中关村站"_s;
-    app.userService->setCurrentUser(user);
+    app.userService.setCurrentUser(user);
 }
 
 // Whether a visible text under `item` reads `text`.

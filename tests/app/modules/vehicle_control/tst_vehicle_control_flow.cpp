@@ -1,6 +1,6 @@
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 #include "app/modules/vehicle_control/controllers/vehicle_control_controller.h"
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 #include "platform/mqtt/mqtt_client.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"

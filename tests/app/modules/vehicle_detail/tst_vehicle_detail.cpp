@@ -416,7 +416,7 @@ void TstVehicleDetail::viewDrawsThePage()
     StackWindow stack(390, 780);
     TimeCenterService clock(&app.pushClient);
     stack.context.setTimeCenterService(&clock);
-    stack.context.setApiClient(app.apiClient.get());
+    stack.context.setApiClient(&app.apiClient);
     stack.context.setCommonUtil(&app.commonUtil);
     stack.navigator.offAll(::Page::Home);
     const int id = stack.navigator.to(::Page::VehicleDetail, {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}});

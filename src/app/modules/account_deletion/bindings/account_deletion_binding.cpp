@@ -1,9 +1,9 @@
 #include "account_deletion_binding.h"
 
 #include "app/modules/account_deletion/controllers/account_deletion_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void AccountDeletionBinding::dependencies(Container &container, AppContext &app)
+void AccountDeletionBinding::dependencies(Container &container)
 {
-    lazyPutPage<AccountDeletionController>(container, app);
+    lazyPutPage<AccountDeletionController>(container);
 }

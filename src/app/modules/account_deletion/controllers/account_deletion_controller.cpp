@@ -1,8 +1,8 @@
 #include "account_deletion_controller.h"
 
+#include "app/modules/shared/dialog_util.h"
 #include "app/services/session.h"
 #include "app/services/user_service.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "arrangement_list_controller.h"
 
-#include "app/routes/navigator.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
 #include "app/utils/num_util.h"
 

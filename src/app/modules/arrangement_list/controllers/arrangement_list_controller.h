@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/models/arrange_item.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QDateTime>
 #include <QList>

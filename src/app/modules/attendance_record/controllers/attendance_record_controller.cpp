@@ -2,8 +2,8 @@
 
 #include "app/data/models/arrange_item.h"
 #include "app/modules/arrangement_list/controllers/arrangement_list_controller.h"
+#include "app/modules/shared/dialog_util.h"
 #include "app/utils/date_util.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "app/utils/num_util.h"
 

@@ -1,9 +1,9 @@
 #include "butler_binding.h"
 
 #include "app/modules/butler/controllers/butler_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void ButlerBinding::dependencies(Container &container, AppContext &app)
+void ButlerBinding::dependencies(Container &container)
 {
-    lazyPutPage<ButlerController>(container, app);
+    lazyPutPage<ButlerController>(container);
 }

@@ -1,9 +1,9 @@
 #include "butler_detail_binding.h"
 
 #include "app/modules/butler_detail/controllers/butler_detail_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void ButlerDetailBinding::dependencies(Container &container, AppContext &app)
+void ButlerDetailBinding::dependencies(Container &container)
 {
-    lazyPutPage<ButlerDetailController>(container, app);
+    lazyPutPage<ButlerDetailController>(container);
 }

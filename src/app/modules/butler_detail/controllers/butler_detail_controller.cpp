@@ -2,13 +2,13 @@
 
 #include "app/data/models/record_argument.h"
 #include "app/modules/status_list/status_list_model.h"
-#include "app/routes/navigator.h"
-#include "app/utils/dialog_util.h"
+#include "app/navigation/navigator.h"
+#include "app/modules/shared/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "app/utils/order_detail_opener.h"
 #include "app/utils/marker_images.h"
 #include "app/utils/ui_util.h"
-#include "app/utils/url_util.h"
+#include "app/modules/shared/url_util.h"
 #include "app/widgets/theme.h"
 
 #include <QJsonObject>

@@ -4,9 +4,9 @@
 #include "app/data/models/mission_plan.h"
 #include "app/data/models/rider_model.h"
 #include "app/data/models/user_detail.h"
-#include "app/modules/page_controller.h"
-#include "app/utils/map_mask_delay.h"
-#include "app/utils/role_switch.h"
+#include "app/modules/shared/map_mask_delay.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/role_switch.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 

@@ -1,9 +1,9 @@
 #include "code_scan_binding.h"
 
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void CodeScanBinding::dependencies(Container &container, AppContext &app)
+void CodeScanBinding::dependencies(Container &container)
 {
-    lazyPutPage<CodeScanController>(container, app);
+    lazyPutPage<CodeScanController>(container);
 }

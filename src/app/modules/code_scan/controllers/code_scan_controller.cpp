@@ -1,8 +1,8 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "platform/scanner/barcode_scanner.h"
 

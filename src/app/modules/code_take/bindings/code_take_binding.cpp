@@ -1,9 +1,9 @@
 #include "code_take_binding.h"
 
 #include "app/modules/code_take/controllers/code_take_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void CodeTakeBinding::dependencies(Container &container, AppContext &app)
+void CodeTakeBinding::dependencies(Container &container)
 {
-    lazyPutPage<CodeTakeController>(container, app);
+    lazyPutPage<CodeTakeController>(container);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-class AppContext;
 class Container;
 
 // Registers CommunitiesController lazily.
 struct CommunitiesBinding
 {
-    static void dependencies(Container &container, AppContext &app);
+    static void dependencies(Container &container);
 };

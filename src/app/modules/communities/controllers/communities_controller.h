@@ -2,7 +2,7 @@
 
 #include "app/data/models/community.h"
 #include "app/data/models/rider_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QList>
 #include <QVariantList>

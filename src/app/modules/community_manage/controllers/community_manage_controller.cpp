@@ -1,6 +1,6 @@
 #include "community_manage_controller.h"
 
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
 #include "app/utils/http_util.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/models/community.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QList>
 #include <QSet>

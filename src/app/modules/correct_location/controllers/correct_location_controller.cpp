@@ -3,11 +3,11 @@
 #include "app/data/models/location.h"
 #include "app/data/models/record_argument.h"
 #include "app/data/models/task_model.h"
-#include "app/routes/navigator.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
 #include "app/utils/ui_util.h"
-#include "app/utils/url_util.h"
 #include "platform/map/map_controller.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
-#include "app/utils/map_mask_delay.h"
+#include "app/modules/shared/map_mask_delay.h"
+#include "app/modules/shared/page_controller.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 

@@ -1,9 +1,9 @@
 #include "delivery_detail_binding.h"
 
 #include "app/modules/delivery_detail/controllers/delivery_detail_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void DeliveryDetailBinding::dependencies(Container &container, AppContext &app)
+void DeliveryDetailBinding::dependencies(Container &container)
 {
-    lazyPutPage<DeliveryDetailController>(container, app);
+    lazyPutPage<DeliveryDetailController>(container);
 }

@@ -2,7 +2,7 @@
 
 #include "app/data/models/delivery_log.h"
 #include "app/data/models/task_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "dev_env_config_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "build_config.h"
 #include "env.h"
 

@@ -1,9 +1,9 @@
 #include "dispatcher_select_binding.h"
 
 #include "app/modules/dispatcher_select/controllers/dispatcher_select_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void DispatcherSelectBinding::dependencies(Container &container, AppContext &app)
+void DispatcherSelectBinding::dependencies(Container &container)
 {
-    lazyPutPage<DispatcherSelectController>(container, app);
+    lazyPutPage<DispatcherSelectController>(container);
 }

@@ -1,6 +1,6 @@
 #include "dispatcher_select_controller.h"
 
-#include "app/modules/confirmed_post.h"
+#include "app/modules/shared/confirmed_post.h"
 #include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
 #include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 // The controller of the template page; it holds nothing.
 class HomeController : public PageController

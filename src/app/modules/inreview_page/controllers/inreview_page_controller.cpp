@@ -1,6 +1,6 @@
 #include "inreview_page_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"

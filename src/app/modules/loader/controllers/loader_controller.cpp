@@ -1,6 +1,6 @@
 #include "loader_controller.h"
 
-#include "app/utils/url_util.h"
+#include "app/modules/shared/url_util.h"
 
 using namespace Qt::StringLiterals;
 

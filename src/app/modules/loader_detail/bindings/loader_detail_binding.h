@@ -1,10 +1,9 @@
 #pragma once
 
-class AppContext;
 class Container;
 
 // Registers LoaderDetailController lazily.
 struct LoaderDetailBinding
 {
-    static void dependencies(Container &container, AppContext &app);
+    static void dependencies(Container &container);
 };

@@ -1,7 +1,7 @@
 #include "loader_detail_controller.h"
 
 #include "app/data/models/record_argument.h"
-#include "app/utils/url_util.h"
+#include "app/modules/shared/url_util.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/data/models/rider_model.h"
-#include "app/modules/page_controller.h"
-#include "app/utils/role_switch.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/role_switch.h"
 
 #include <QPointF>
 #include <QSizeF>

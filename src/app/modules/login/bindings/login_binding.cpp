@@ -1,9 +1,9 @@
 #include "login_binding.h"
 
 #include "app/modules/login/controllers/login_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void LoginBinding::dependencies(Container &container, AppContext &app)
+void LoginBinding::dependencies(Container &container)
 {
-    lazyPutPage<LoginController>(container, app);
+    lazyPutPage<LoginController>(container);
 }

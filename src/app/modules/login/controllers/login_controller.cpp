@@ -2,7 +2,7 @@
 
 #include "app/data/models/user_model.h"
 #include "app/modules/login/controllers/phone_formatter.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"

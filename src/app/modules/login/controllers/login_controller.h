@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/modules/login/controllers/phone_formatter.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/widgets/count_down_widget.h"
 
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "main_tab_binding.h"
 
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void MainTabBinding::dependencies(Container &container, AppContext &app)
+void MainTabBinding::dependencies(Container &container)
 {
-    lazyPutPage<MainTabController>(container, app);
+    lazyPutPage<MainTabController>(container);
 }

@@ -1,9 +1,8 @@
 #include "app/modules/main_tab/controllers/main_tab_controller.h"
 
-#include "app/routes/app_pages.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 #include "platform/device/status_bar.h"
 #include "platform/launcher/launcher.h"
@@ -22,10 +21,10 @@ void MainTabController::setTabIndex(int index)
     Q_EMIT tabIndexChanged();
 }
 
-QList<MainTab> MainTabController::allTabs()
+QList<MainTab> MainTabController::allTabs() const
 {
-    auto tab = [](const QString &label, Page page, const QString &icon) {
-        const Navigator::Resolved view = AppPages::resolve(page);
+    auto tab = [this](const QString &label, Page page, const QString &icon) {
+        const Navigator::Resolved view = navigator() ? navigator()->lookUp(page) : Navigator::Resolved{};
         return MainTab{label, view.view, view.url, u"assets/svg/%1_normal.svg"_s.arg(icon),
                        u"assets/svg/%1_selected.svg"_s.arg(icon)};
     };
@@ -34,7 +33,7 @@ QList<MainTab> MainTabController::allTabs()
             tab(u"车辆"_s, Page::Vehicle, u"vehicle"_s)};
 }
 
-QList<MainTab> MainTabController::shownTabs(bool vehicleEnabled)
+QList<MainTab> MainTabController::shownTabs(bool vehicleEnabled) const
 {
     QList<MainTab> tabs = allTabs();
     return vehicleEnabled ? tabs : tabs.mid(0, 2);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
-#include "app/utils/update_check.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/update_check.h"
 
 #include <QList>
 #include <QLoggingCategory>
@@ -50,6 +50,8 @@ class MainTabController : public PageController
     // Opens the store link of an update.
     Q_PROPERTY(Launcher *launcher READ launcher WRITE setLauncher NOTIFY servicesChanged)
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
+    // Every tab (see allTabs), once the navigator is there to place their pages.
+    Q_PROPERTY(QList<MainTab> allTabs READ allTabs NOTIFY servicesChanged)
     // The tabs the bar shows (see shownTabs), decided once when the page starts.
     Q_PROPERTY(QList<MainTab> tabs READ tabs NOTIFY tabsChanged)
 
@@ -61,10 +63,10 @@ public:
     [[nodiscard]] int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
 
-    // All five tabs, in order.
-    Q_INVOKABLE static QList<MainTab> allTabs();
+    // All five tabs, in order, their pages as the navigator places them.
+    [[nodiscard]] QList<MainTab> allTabs() const;
     // The tabs the bar shows: the first two only without the vehicle features.
-    Q_INVOKABLE static QList<MainTab> shownTabs(bool vehicleEnabled);
+    [[nodiscard]] QList<MainTab> shownTabs(bool vehicleEnabled) const;
     [[nodiscard]] QList<MainTab> tabs() const { return m_tabs; }
 
     // Asks the update server about the running build; `done` runs when it has answered or failed.

@@ -19,7 +19,7 @@ StationPage {
 
     // Both read as the page is built: the bar does not change while the shell lives.
     readonly property var shownTabs: controller.tabs
-    readonly property var allTabs: own.allTabs()
+    readonly property var allTabs: own.allTabs
 
     Component.onCompleted: controller.start(root.arguments)
 

@@ -1,9 +1,9 @@
 #include "offline_qrcode_binding.h"
 
 #include "app/modules/offline_qrcode/controllers/offline_qrcode_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void OfflineQrcodeBinding::dependencies(Container &container, AppContext &app)
+void OfflineQrcodeBinding::dependencies(Container &container)
 {
-    lazyPutPage<OfflineQrcodeController>(container, app);
+    lazyPutPage<OfflineQrcodeController>(container);
 }

@@ -1,9 +1,9 @@
 #include "order_detail_binding.h"
 
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void OrderDetailBinding::dependencies(Container &container, AppContext &app)
+void OrderDetailBinding::dependencies(Container &container)
 {
-    lazyPutPage<OrderDetailController>(container, app);
+    lazyPutPage<OrderDetailController>(container);
 }

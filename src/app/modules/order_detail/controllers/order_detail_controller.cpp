@@ -2,12 +2,12 @@
 
 #include "app/data/models/record_argument.h"
 #include "app/modules/order_detail/controllers/order_detail_layout.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/common_util.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
-#include "app/utils/url_util.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "app/data/models/order_detail.h"
 #include "app/data/models/task_model.h"
 #include "app/modules/order_detail/controllers/order_detail_layout.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QList>
 #include <QStringList>

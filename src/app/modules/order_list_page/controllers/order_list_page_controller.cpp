@@ -1,8 +1,8 @@
 #include "order_list_page_controller.h"
 
 #include "app/data/models/task_model.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
 #include "app/widgets/refresh_controller.h"
 #include "app/widgets/task_list_model.h"

@@ -1,9 +1,9 @@
 #include "ranking_data_binding.h"
 
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void RankingDataBinding::dependencies(Container &container, AppContext &app)
+void RankingDataBinding::dependencies(Container &container)
 {
-    lazyPutPage<RankingDataController>(container, app);
+    lazyPutPage<RankingDataController>(container);
 }

@@ -1,9 +1,9 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/history_counts.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
-#include "app/utils/dialog_util.h"
-#include "app/utils/history_counts.h"
 #include "app/utils/http_util.h"
 #include "env.h"
 

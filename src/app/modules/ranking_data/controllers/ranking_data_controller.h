@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
-#include "app/utils/history_counts.h"
+#include "app/modules/shared/history_counts.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "real_time_orders_controller.h"
 
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
-#include "app/utils/url_util.h"
 #include "app/widgets/order_card.h"
 
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 #include "app/data/models/order_status.h"
 #include "app/data/models/task_model.h"
 #include "app/data/models/vehicle_state_model.h"
-#include "app/modules/page_controller.h"
 #include "app/modules/real_time_orders/controllers/vehicle_card_model.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/widgets/load_state.h"
 #include "app/widgets/task_list_model.h"
 

@@ -1,9 +1,9 @@
 #include "rider_binding.h"
 
 #include "app/modules/rider/controllers/rider_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void RiderBinding::dependencies(Container &container, AppContext &app)
+void RiderBinding::dependencies(Container &container)
 {
-    lazyPutPage<RiderController>(container, app);
+    lazyPutPage<RiderController>(container);
 }

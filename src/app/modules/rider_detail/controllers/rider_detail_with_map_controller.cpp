@@ -1,6 +1,6 @@
 #include "rider_detail_with_map_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/marker_images.h"
 #include "app/utils/order_detail_opener.h"
 #include "app/utils/ui_util.h"

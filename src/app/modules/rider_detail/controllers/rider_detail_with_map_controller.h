@@ -3,8 +3,8 @@
 #include "app/data/models/location.h"
 #include "app/data/models/mission_plan.h"
 #include "app/modules/rider_detail/controllers/rider_panel_controller.h"
+#include "app/modules/shared/map_mask_delay.h"
 #include "app/utils/http_util.h"
-#include "app/utils/map_mask_delay.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 

@@ -1,11 +1,11 @@
 #include "rider_panel.h"
 
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/role_switch.h"
+#include "app/modules/shared/url_util.h"
 #include "app/utils/common_util.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
-#include "app/utils/role_switch.h"
-#include "app/utils/url_util.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
 #include "app/modules/rider_detail/controllers/rider_panel.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QPointF>
 #include <QSizeF>

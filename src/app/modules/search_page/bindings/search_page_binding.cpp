@@ -1,9 +1,9 @@
 #include "search_page_binding.h"
 
 #include "app/modules/search_page/controllers/search_page_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void SearchPageBinding::dependencies(Container &container, AppContext &app)
+void SearchPageBinding::dependencies(Container &container)
 {
-    lazyPutPage<SearchPageController>(container, app);
+    lazyPutPage<SearchPageController>(container);
 }

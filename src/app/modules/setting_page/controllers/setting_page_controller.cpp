@@ -1,11 +1,11 @@
 #include "setting_page_controller.h"
 
-#include "app/routes/navigator.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/url_util.h"
+#include "app/navigation/navigator.h"
 #include "app/services/session.h"
 #include "app/services/user_service.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
-#include "app/utils/url_util.h"
 #include "env.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
-#include "app/utils/update_check.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/update_check.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "shop_switch_binding.h"
 
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void ShopSwitchBinding::dependencies(Container &container, AppContext &app)
+void ShopSwitchBinding::dependencies(Container &container)
 {
-    lazyPutPage<ShopSwitchController>(container, app);
+    lazyPutPage<ShopSwitchController>(container);
 }

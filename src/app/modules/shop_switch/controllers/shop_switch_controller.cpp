@@ -1,7 +1,7 @@
 #include "shop_switch_controller.h"
 
 #include "app/data/models/inner_shop_model.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/services/socket_io_service.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"

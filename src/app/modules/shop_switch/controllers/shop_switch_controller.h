@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QVariantList>
 

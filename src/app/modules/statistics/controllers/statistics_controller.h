@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/data/models/order_status.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/history_counts.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/modules/statistics/controllers/live_counter_model.h"
-#include "app/utils/history_counts.h"
 
 #include <QColor>
 #include <QVariantList>

@@ -1,10 +1,9 @@
 #pragma once
 
-class AppContext;
 class Container;
 
 // Registers ThirdVehicleInfoController lazily.
 struct ThirdVehicleInfoBinding
 {
-    static void dependencies(Container &container, AppContext &app);
+    static void dependencies(Container &container);
 };

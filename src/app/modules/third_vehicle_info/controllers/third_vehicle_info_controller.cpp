@@ -1,13 +1,13 @@
 #include "third_vehicle_info_controller.h"
 
 #include "app/data/models/record_argument.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/route_lines.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/common_util.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 #include "app/utils/marker_images.h"
-#include "app/utils/route_lines.h"
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 

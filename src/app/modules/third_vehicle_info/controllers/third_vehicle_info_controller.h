@@ -3,7 +3,7 @@
 #include "app/data/models/current_plan.h"
 #include "app/data/models/travel_station.h"
 #include "app/data/models/vehicle_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 

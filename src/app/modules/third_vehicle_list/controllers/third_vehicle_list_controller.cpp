@@ -1,7 +1,7 @@
 #include "third_vehicle_list_controller.h"
 
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"
 

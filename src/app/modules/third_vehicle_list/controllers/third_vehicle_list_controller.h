@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/models/vehicle_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/modules/status_list/status_list_model.h"
 #include "app/widgets/load_state.h"
 

@@ -1,6 +1,6 @@
 #include "transfer_task_modify_controller.h"
 
-#include "app/modules/confirmed_post.h"
+#include "app/modules/shared/confirmed_post.h"
 #include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
 

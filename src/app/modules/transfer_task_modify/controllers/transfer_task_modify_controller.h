@@ -2,7 +2,7 @@
 
 #include "app/data/models/transfer_object.h"
 #include "app/data/models/vehicle_state_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/modules/status_list/status_list_model.h"
 
 #include <optional>

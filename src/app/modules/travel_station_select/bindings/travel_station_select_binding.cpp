@@ -1,9 +1,9 @@
 #include "travel_station_select_binding.h"
 
 #include "app/modules/travel_station_select/controllers/travel_station_select_controller.h"
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 
-void TravelStationSelectBinding::dependencies(Container &container, AppContext &app)
+void TravelStationSelectBinding::dependencies(Container &container)
 {
-    lazyPutPage<TravelStationSelectController>(container, app);
+    lazyPutPage<TravelStationSelectController>(container);
 }

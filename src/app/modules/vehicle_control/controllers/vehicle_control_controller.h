@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 #include "app/modules/vehicle_control/controllers/tick_source.h"
 #include "app/services/user_service.h"

@@ -4,8 +4,8 @@
 #include "app/data/models/travel_plan_result.h"
 #include "app/data/models/vehicle_detail_model.h"
 #include "app/data/models/vehicle_model.h"
-#include "app/modules/page_controller.h"
-#include "app/utils/map_mask_delay.h"
+#include "app/modules/shared/map_mask_delay.h"
+#include "app/modules/shared/page_controller.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 

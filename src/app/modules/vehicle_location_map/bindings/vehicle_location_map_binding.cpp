@@ -1,9 +1,9 @@
 #include "vehicle_location_map_binding.h"
 
-#include "app/modules/page_binding.h"
+#include "app/modules/shared/page_binding.h"
 #include "app/modules/vehicle_location_map/controllers/vehicle_location_map_controller.h"
 
-void VehicleLocationMapBinding::dependencies(Container &container, AppContext &app)
+void VehicleLocationMapBinding::dependencies(Container &container)
 {
-    lazyPutPage<VehicleLocationMapController>(container, app);
+    lazyPutPage<VehicleLocationMapController>(container);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-class AppContext;
 class Container;
 
 // Registers VehiclePasswordEditController lazily.
 struct VehiclePasswordEditBinding
 {
-    static void dependencies(Container &container, AppContext &app);
+    static void dependencies(Container &container);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/data/models/vehicle_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 // Sets the password of a vehicle's cabinet door. The current one is shown
 // masked until revealed; it is never logged.

@@ -1,9 +1,9 @@
 #include "vehicle_task_edit_controller.h"
 
 #include "app/data/models/record_argument.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/common_util.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 #include "app/data/models/recent_line.h"
 #include "app/data/models/travel_station.h"
 #include "app/data/models/vehicle_model.h"
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QVariantList>
 

@@ -1,4 +1,4 @@
-#include "app/utils/update_check.h"
+#include "app/modules/shared/update_check.h"
 
 #include "app/utils/http_util.h"
 #include "app/utils/version_util.h"

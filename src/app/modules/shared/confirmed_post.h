@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/data/models/abnormal_type.h"
-#include "app/modules/page_controller.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/page_controller.h"
 
 #include <QObject>
 #include <QString>

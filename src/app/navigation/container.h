@@ -18,6 +18,7 @@ class Container : public QObject
 
 public:
     using Factory = std::function<QObject *()>;
+    using Wiring = std::function<void(QObject *object)>;
 
     explicit Container(QObject *parent = nullptr);
 
@@ -33,6 +34,15 @@ public:
     // Stops handing `instance` out under any type, without deleting it (its
     // owner still does); a later put registers a new one.
     void forget(const QObject *instance);
+
+    // How an object a factory builds gets the app's services: the composition
+    // root sets it (its context's wire); without one, wire() does nothing.
+    void setWiring(Wiring wiring) { m_wiring = std::move(wiring); }
+    void wire(QObject *object) const
+    {
+        if (m_wiring && object)
+            m_wiring(object);
+    }
 
     template<typename T> void lazyPut(std::function<T *()> factory)
     {
@@ -52,4 +62,5 @@ private:
 
     QHash<QString, QPointer<QObject>> m_instances;
     QHash<QString, Factory> m_factories;
+    Wiring m_wiring;
 };

@@ -27,9 +27,9 @@ std::optional<Navigator::Resolved> Navigator::resolve(Page page)
     return resolved;
 }
 
-QString Navigator::viewOf(Page page) const
+Navigator::Resolved Navigator::lookUp(Page page) const
 {
-    return m_pageResolver ? m_pageResolver(page).view : QString();
+    return m_pageResolver ? m_pageResolver(page) : Resolved{};
 }
 
 int Navigator::to(Page page, const QVariantMap &arguments, ResultHandler onResult)

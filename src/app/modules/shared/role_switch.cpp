@@ -1,8 +1,8 @@
-#include "app/utils/role_switch.h"
+#include "app/modules/shared/role_switch.h"
 
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/utils/common_util.h"
-#include "app/utils/dialog_util.h"
 #include "app/utils/http_util.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/utils/route_lines.h"
+#include "app/modules/shared/route_lines.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

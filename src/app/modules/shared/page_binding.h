@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app/app_context.h"
-#include "app/routes/container.h"
+#include "app/navigation/container.h"
 
 // What every page's binding does: registers the page's controller, made on
 // first use with the app's services wired into its properties.
-template<typename Controller> void lazyPutPage(Container &container, AppContext &app)
+template<typename Controller> void lazyPutPage(Container &container)
 {
-    container.lazyPut<Controller>([&app] {
+    container.lazyPut<Controller>([&container] {
         auto *controller = new Controller;
-        app.wire(controller);
+        container.wire(controller);
         return controller;
     });
 }

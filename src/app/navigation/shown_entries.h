@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 
 #include <QAbstractListModel>
 #include <QHash>

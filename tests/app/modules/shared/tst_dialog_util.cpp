@@ -1,6 +1,6 @@
 #include "app/routes/app_pages.h"
-#include "app/routes/navigator.h"
-#include "app/utils/dialog_util.h"
+#include "app/navigation/navigator.h"
+#include "app/modules/shared/dialog_util.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/map_sheet_state.h"
 #include "app/widgets/dialogs/power_waiting_state.h"

@@ -1,4 +1,4 @@
-#include "app/utils/history_counts.h"
+#include "app/modules/shared/history_counts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "confirmed_post.h"
 
 #include "app/data/models/task_model.h"
-#include "app/modules/page_controller.h"
-#include "app/routes/navigator.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "app/data/models/abnormal_type.h"
 #include "app/data/models/community.h"
 #include "app/data/models/vehicle_model.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/map_type.h"
 #include "app/widgets/date_picker_view.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"

@@ -1,4 +1,4 @@
-#include "app/utils/timer_util.h"
+#include "app/services/timer_util.h"
 
 TimerUtil::TimerUtil(int intervalMs, Callback callback, QObject *parent)
     : QObject(parent), m_callback(std::move(callback))

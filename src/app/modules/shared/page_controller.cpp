@@ -1,7 +1,7 @@
 #include "page_controller.h"
 
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 

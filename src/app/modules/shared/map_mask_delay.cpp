@@ -1,4 +1,4 @@
-#include "app/utils/map_mask_delay.h"
+#include "app/modules/shared/map_mask_delay.h"
 
 MapMaskDelay::MapMaskDelay(int delayMs, QObject *parent) : QObject(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/page.h"
+#include "app/navigation/page.h"
 
 #include <QAbstractListModel>
 #include <QUrl>
@@ -110,7 +110,9 @@ public:
     [[nodiscard]] int depth() const { return int(m_entries.size()); }
     [[nodiscard]] QString topPage() const;
     // The view name of a page, as entries list it.
-    [[nodiscard]] QString viewOf(Page page) const;
+    [[nodiscard]] QString viewOf(Page page) const { return lookUp(page).view; }
+    // What the page resolver gives a page (nothing is opened); empty without one.
+    [[nodiscard]] Resolved lookUp(Page page) const;
     [[nodiscard]] int topId() const;
     [[nodiscard]] QStringList pages() const;
     [[nodiscard]] const Entry *entry(int id) const;

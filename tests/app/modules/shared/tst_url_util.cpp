@@ -1,4 +1,4 @@
-#include "app/utils/url_util.h"
+#include "app/modules/shared/url_util.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/dialogs/map_sheet_state.h"
 #include "support/stack_pages.h"
@@ -81,7 +81,7 @@ void TstUrlUtil::callAsksFirst()
     });
     app.navigator.offAll(Page::RiderDetail);
 
-    app.urlUtil->callWithNum(u"张三"_s, u"138 0013 8000"_s);
+    app.urlUtil.callWithNum(u"张三"_s, u"138 0013 8000"_s);
     ConfirmDialogState *dialog = topDialog(app);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"提示"_s);
@@ -93,7 +93,7 @@ void TstUrlUtil::callAsksFirst()
     QCOMPARE(opened, QList<QUrl>{QUrl(u"tel:13800138000"_s)});
     QCOMPARE(app.navigator.pages(), stackOf({Page::RiderDetail}));
 
-    app.urlUtil->callWithNum(u"李四"_s, u"13900139000"_s);
+    app.urlUtil.callWithNum(u"李四"_s, u"13900139000"_s);
     topDialog(app)->cancel();
     QCOMPARE(opened.size(), 1);
 }
@@ -104,7 +104,7 @@ void TstUrlUtil::callWithoutDialler()
     int opened = 0;
     app.launcher.setOpener([&opened](const QUrl &) { return ++opened, true; });
     QString error;
-    QVERIFY(!app.urlUtil->makePhoneCall(u"tel:13800138000"_s, &error));
+    QVERIFY(!app.urlUtil.makePhoneCall(u"tel:13800138000"_s, &error));
     QCOMPARE(error, u"Could not launch tel:13800138000"_s);
     QCOMPARE(opened, 0);
     QVERIFY(app.toasts.isEmpty());
@@ -162,7 +162,7 @@ void TstUrlUtil::navigateWith()
     });
     app.navigator.offAll(Page::OrderDetail);
 
-    app.urlUtil->navigateWith(type, 39.909187, 116.397451);
+    app.urlUtil.navigateWith(type, 39.909187, 116.397451);
     if (button.isEmpty()) {
         QCOMPARE(opened, QList<QUrl>{QUrl(UrlUtil::navUrl(type, 39.909187, 116.397451))});
         QCOMPARE(app.navigator.pages(), stackOf({Page::OrderDetail}));
@@ -194,7 +194,7 @@ void TstUrlUtil::openNavOffersTheMapApps()
     });
     app.navigator.offAll(Page::OrderDetail);
 
-    app.urlUtil->openNav(30.5, 114.25);
+    app.urlUtil.openNav(30.5, 114.25);
     const Navigator::Entry *top = app.navigator.top();
     QVERIFY(top && top->kind == Navigator::Kind::Sheet);
     auto *sheet = handleOf<MapSheetState>(app.navigator);
@@ -237,7 +237,7 @@ void TstUrlUtil::storeLinks()
     });
     if (!opens)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not opening a store link"_s));
-    QCOMPARE(app.urlUtil->openStoreLink(url), opens);
+    QCOMPARE(app.urlUtil.openStoreLink(url), opens);
     QCOMPARE(opened.size(), opens ? 1 : 0);
 }
 

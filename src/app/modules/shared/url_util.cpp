@@ -1,7 +1,7 @@
-#include "app/utils/url_util.h"
+#include "app/modules/shared/url_util.h"
 
-#include "app/routes/navigator.h"
-#include "app/utils/dialog_util.h"
+#include "app/modules/shared/dialog_util.h"
+#include "app/navigation/navigator.h"
 #include "app/utils/num_util.h"
 #include "platform/launcher/launcher.h"
 

@@ -1,8 +1,8 @@
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/navigation/container.h"
+#include "app/navigation/navigator.h"
+#include "app/navigation/shown_entries.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/container.h"
-#include "app/routes/navigator.h"
-#include "app/routes/shown_entries.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 

@@ -1,4 +1,4 @@
-#include "app/modules/page_controller.h"
+#include "app/modules/shared/page_controller.h"
 #include "app/utils/http_util.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
