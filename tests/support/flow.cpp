@@ -32,13 +32,15 @@ Flow::Flow(QStringList standinArgs)
     options.package = PackageInfo{QString::fromUtf8(BuildConfig::packageName), u"1.2.3"_s, u"45"_s};
     app = std::make_unique<AppRoot>(options);
     app->shakeDetector.setUseSensor(false);
-    if (const qsizetype at = standinArgs.indexOf(u"--mqtt-port"_s); at >= 0 && at + 1 < standinArgs.size()) {
-        MqttLink link = app->env.mqttLink();
-        link.host = u"127.0.0.1"_s;
+    // Without the stand-in's broker, a port nothing listens on: a flow never
+    // meets a broker the machine happens to run on the development port.
+    MqttLink link = app->env.mqttLink();
+    link.host = u"127.0.0.1"_s;
+    link.port = 1;
+    link.tls = false;
+    if (const qsizetype at = standinArgs.indexOf(u"--mqtt-port"_s); at >= 0 && at + 1 < standinArgs.size())
         link.port = quint16(standinArgs.at(at + 1).toUInt());
-        link.tls = false;
-        app->env.setMqttLink(link);
-    }
+    app->env.setMqttLink(link);
     QObject::connect(&app->commonUtil, &CommonUtil::toastShown, &app->commonUtil,
                      [this](const QString &text) { toasts.append(text); });
 }

@@ -26,7 +26,8 @@ class Flow
 public:
     // Extra arguments for the stand-in ("--no-ticker" is given unless they
     // ask for live counters with "--ticker-ms N"). With "--mqtt-port N" the
-    // app's remote driving uses the stand-in's broker there.
+    // app's remote driving uses the stand-in's broker there; without it, a
+    // port nothing listens on.
     explicit Flow(QStringList standinArgs = {});
     ~Flow();
     Flow(const Flow &) = delete;

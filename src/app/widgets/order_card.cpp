@@ -148,7 +148,8 @@ bool OrderCard::isBoxOrder(const QVariant &originType)
 namespace {
 OrderBodyChip chip(const QString &name, const QString &text, QRgb textColor, QRgb fill, QRgb border)
 {
-    return {name, text, QColor::fromRgba(textColor), QColor::fromRgba(fill), QColor::fromRgba(border)};
+    return {name,  text, QColor::fromRgba(textColor), QColor::fromRgba(fill), QColor::fromRgba(border),
+            false, {}};
 }
 } // namespace
 

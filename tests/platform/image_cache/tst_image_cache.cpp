@@ -218,27 +218,33 @@ void TstImageCache::failuresAndOtherContentAreNotKept_data()
 {
     QTest::addColumn<ApiAnswer>("answer");
     QTest::addColumn<QNetworkReply::NetworkError>("error");
+    // Only the row that waits for its deadline gets a short one: a loaded
+    // machine may take longer to serve 21 MB than a short deadline allows.
+    QTest::addColumn<int>("deadlineMs");
 
-    QTest::newRow("404") << ApiAnswer::http(404, m_red) << QNetworkReply::ContentNotFoundError;
-    QTest::newRow("500") << ApiAnswer::http(500) << QNetworkReply::InternalServerError;
-    QTest::newRow("connection dropped") << ApiAnswer::dropped() << QNetworkReply::RemoteHostClosedError;
-    QTest::newRow("JSON") << ApiAnswer::ok({{u"name"_s, u"x"_s}}) << QNetworkReply::NoError;
+    QTest::newRow("404") << ApiAnswer::http(404, m_red) << QNetworkReply::ContentNotFoundError << 10000;
+    QTest::newRow("500") << ApiAnswer::http(500) << QNetworkReply::InternalServerError << 10000;
+    QTest::newRow("connection dropped")
+        << ApiAnswer::dropped() << QNetworkReply::RemoteHostClosedError << 10000;
+    QTest::newRow("JSON") << ApiAnswer::ok({{u"name"_s, u"x"_s}}) << QNetworkReply::NoError << 10000;
     // Over the size limit it is cut off as it arrives; without a whole answer in time, given up.
     QByteArray huge = m_red;
     huge.append(QByteArray(21 * 1024 * 1024, '\0'));
-    QTest::newRow("21 MB") << ApiAnswer::raw(huge, "image/png") << QNetworkReply::UnknownContentError;
-    QTest::newRow("no answer") << ApiAnswer::never() << QNetworkReply::TimeoutError;
+    QTest::newRow("21 MB") << ApiAnswer::raw(huge, "image/png") << QNetworkReply::UnknownContentError
+                           << 10000;
+    QTest::newRow("no answer") << ApiAnswer::never() << QNetworkReply::TimeoutError << 300;
 }
 
 void TstImageCache::failuresAndOtherContentAreNotKept()
 {
     QFETCH(ApiAnswer, answer);
     QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(int, deadlineMs);
     m_api->on(u"/photos/2.png"_s, answer);
     const QUrl url(m_api->url(u"/photos/2.png"_s));
 
     ImageCache cache(m_dir->path());
-    cache.setDownloadLimits(ImageCache::DefaultMaxDownloadBytes, 300);
+    cache.setDownloadLimits(ImageCache::DefaultMaxDownloadBytes, deadlineMs);
     CachingNetworkAccessManager network(&cache);
     QCOMPARE(fetch(network, url).error, error);
     QVERIFY(!cache.contains(url));

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void personOpensTheirDay();
     void attendanceOfTheDay();
     void attendanceMissingFieldsAndOtherDay();
+    void lateAnswerForTheSameDayIsDropped();
 };
 
 void TstArrangement::onlineOrResting_data()
@@ -250,6 +251,34 @@ void TstArrangement::attendanceMissingFieldsAndOtherDay()
     QVERIFY(app.api.waitFor(attendancePath, 2));
     QCOMPARE(app.api.last(attendancePath).query.toString(),
              u"userId=102&date="_s + other.toString(u"yyyy-MM-dd"_s));
+}
+
+void TstArrangement::lateAnswerForTheSameDayIsDropped()
+{
+    // A reload of the day shown, answered before the first request's answer:
+    // the first answer is the older one and must not come back over it.
+    TestApp app;
+    app.api.once(shiftsPath, ApiAnswer::ok(shiftsAnswer()).after(300));
+    app.api.ok(shiftsPath, {{u"arranges"_s, QVariantList{}}});
+    ArrangementListController shifts;
+    app.wire(shifts);
+    shifts.start();
+    QVERIFY(app.api.waitFor(shiftsPath));
+    shifts.fetchData();
+    QVERIFY(app.waitAnswered(shiftsPath, 2));
+    QTest::qWait(400); // a time under test: the late answer arrives within it
+    QCOMPARE(shifts.arranges().size(), 0);
+
+    app.api.once(attendancePath, ApiAnswer::ok({{u"onlineSecondsOfMonth"_s, 60}}).after(300));
+    app.api.ok(attendancePath, {{u"onlineSecondsOfMonth"_s, 120}});
+    AttendanceRecordController attendance;
+    app.wire(attendance);
+    attendance.start({{u"userId"_s, 101}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    QVERIFY(app.api.waitFor(attendancePath));
+    attendance.selectDay(QDateTime::currentDateTime());
+    QTRY_COMPARE(attendance.onlineSecondsOfMonth(), 120);
+    QTest::qWait(400); // a time under test: the late answer arrives within it
+    QCOMPARE(attendance.onlineSecondsOfMonth(), 120);
 }
 
 STATION_TEST_MAIN(TstArrangement)

@@ -209,6 +209,8 @@ void TstRemoteControlLink::exitWhileTheBrokerIsAway_data()
 {
     QTest::addColumn<int>("backAfterMs");
     QTest::newRow("back within 5 s: READY and the pair delivered") << 1500;
+    // Past the back-off's third attempt (about 3 s in), where only a steady retry reaches it.
+    QTest::newRow("back just before 5 s: still delivered") << 4000;
     QTest::newRow("never back: the page closes after 5 s") << -1;
 }
 

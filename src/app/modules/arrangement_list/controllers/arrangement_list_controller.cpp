@@ -68,11 +68,12 @@ QVariantList ArrangementListController::arrangesView() const
 void ArrangementListController::fetchData()
 {
     const QString day = dayText(m_selectedDate);
+    const AnswerTickets::Ticket ticket = m_tickets.issue(Shifts);
     HttpUtil(api()).get(
         QString::fromLatin1(path) + u"?date="_s + day, {}, this,
-        [this, day](const HttpUtil::Answer &answer) {
-            // An answer for a day no longer shown must not replace the one shown.
-            if (!HttpUtil::succeeded(answer) || day != dayText(m_selectedDate))
+        [this, day, ticket](const HttpUtil::Answer &answer) {
+            // Only the latest request's answer replaces the one shown.
+            if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(Shifts, ticket))
                 return;
             m_arranges = Records::listFrom<ArrangeItem>(answer->json(u"arranges"_s));
             qCInfo(lcArrange) << "shifts of" << day << ":" << m_arranges.size();

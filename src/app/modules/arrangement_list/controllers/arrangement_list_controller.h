@@ -52,6 +52,9 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
+    enum Load { Shifts };
+
     QDateTime m_selectedDate = QDateTime::currentDateTime();
     QList<ArrangeItem> m_arranges;
+    AnswerTickets m_tickets;
 };

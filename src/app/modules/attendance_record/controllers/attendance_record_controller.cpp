@@ -62,10 +62,12 @@ QVariantList AttendanceRecordController::timelineView() const
 void AttendanceRecordController::fetchData(const QDateTime &day)
 {
     const QString dayKey = ArrangementListController::dayText(day);
+    const AnswerTickets::Ticket ticket = m_tickets.issue(Attendance);
     HttpUtil(api()).get(
         u"%1?userId=%2&date=%3"_s.arg(QString::fromLatin1(path)).arg(m_userId).arg(dayKey), {}, this,
-        [this, dayKey](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer) || dayKey != ArrangementListController::dayText(m_selectedDate))
+        [this, ticket](const HttpUtil::Answer &answer) {
+            // Only the latest request's answer replaces the one shown.
+            if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(Attendance, ticket))
                 return;
             // Missing counts read 0 and missing lists as empty.
             const QJsonObject json = answer->object();

@@ -53,10 +53,13 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
+    enum Load { Attendance };
+
     qint64 m_userId = 0;
     QDateTime m_selectedDate = QDateTime::currentDateTime();
     qint64 m_onlineSecondsOfDay = 0;
     qint64 m_onlineSecondsOfMonth = 0;
     QVariantList m_arranges;
     QList<WorkStatusLog> m_timeline;
+    AnswerTickets m_tickets;
 };

@@ -47,6 +47,11 @@ RemoteControlSession::RemoteControlSession(MqttClient *client, TickSource *ticks
         qCWarning(lcRemote) << "the vehicle could not be reached to leave it safe";
         finish();
     });
+    m_exitRetryTimer.setInterval(exitRetryMs);
+    connect(&m_exitRetryTimer, &QTimer::timeout, this, [this] {
+        if (m_exitUndelivered && m_client && m_client->state() == MqttClient::State::Disconnected)
+            m_client->connectToBroker();
+    });
     if (m_ticks)
         connect(m_ticks, &TickSource::fired, this, &RemoteControlSession::onTick);
     if (m_client) {
@@ -443,7 +448,8 @@ void RemoteControlSession::awaitLinkToExit()
     showExitToast();
     if (!m_exitReconnectTimer.isActive())
         m_exitReconnectTimer.start(exitReconnectMs);
-    // An attempt now rather than at the end of a long back-off.
+    // An attempt now and then steadily, rather than at the end of a long back-off.
+    m_exitRetryTimer.start();
     if (m_client->state() == MqttClient::State::Disconnected)
         m_client->connectToBroker();
 }
@@ -451,6 +457,7 @@ void RemoteControlSession::awaitLinkToExit()
 void RemoteControlSession::deliverExit()
 {
     m_exitUndelivered = false;
+    m_exitRetryTimer.stop();
     if (!m_exitCommandSent) {
         m_exitCommandSent = true;
         computeCommand(0, 0);
@@ -477,6 +484,7 @@ void RemoteControlSession::finish()
     m_leaving = true;
     m_deliveryTimer.stop();
     m_exitReconnectTimer.stop();
+    m_exitRetryTimer.stop();
     m_exitUndelivered = false;
     m_pendingSafety.clear();
     if (m_ticks)

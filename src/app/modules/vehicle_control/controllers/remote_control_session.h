@@ -86,6 +86,9 @@ public:
     static constexpr int safetyDeliveryMs = 2000;
     // How long a session that leaves while the link is down tries to reach the vehicle.
     static constexpr int exitReconnectMs = 5000;
+    // ... trying again this often, not at the client's back-off, which would
+    // leave the last seconds of that time without an attempt.
+    static constexpr int exitRetryMs = 250;
     // The shortest keep-alive libmosquitto sends.
     static constexpr int keepAliveSeconds = 5;
     static constexpr int maxUnacknowledgedCommands = 2;
@@ -227,4 +230,5 @@ private:
     QList<qint64> m_pendingSafety;
     QTimer m_deliveryTimer;
     QTimer m_exitReconnectTimer;
+    QTimer m_exitRetryTimer;
 };
