@@ -295,11 +295,14 @@ bool ImageCache::contains(const QUrl &url)
     return run(query, u"SELECT 1 FROM entries WHERE url = ?"_s, {keyOf(url)}) && query.next();
 }
 
-bool ImageCache::insert(const QUrl &url, const QByteArray &data, const QByteArray &contentType)
+bool ImageCache::insert(const QUrl &url, const QByteArray &data, const QByteArray &contentType,
+                        std::optional<quint64> fetchedIn)
 {
     if (!isCacheable(url))
         return false;
     QMutexLocker lock(&m_mutex);
+    if (fetchedIn && *fetchedIn != m_generation)
+        return false;
     const QString key = keyOf(url);
     if (data.size() > m_maxBytes) {
         removeKey(key);
@@ -346,6 +349,7 @@ bool ImageCache::removeKey(const QString &key)
 void ImageCache::clear()
 {
     QMutexLocker lock(&m_mutex);
+    ++m_generation;
     QSqlQuery query(connection());
     run(query, u"DELETE FROM entries"_s);
     // The addresses must not linger in the index file's free pages either.

@@ -71,11 +71,16 @@ public:
     [[nodiscard]] std::optional<Entry> find(const QUrl &url);
     [[nodiscard]] bool contains(const QUrl &url);
     // Keeps `data` for `url`, replacing what was kept; false when the address
-    // is not http(s), the data is larger than the whole cache or cannot be written.
-    bool insert(const QUrl &url, const QByteArray &data, const QByteArray &contentType);
+    // is not http(s), the data is larger than the whole cache or cannot be
+    // written, or when `fetchedIn` is given and the cache was cleared since.
+    bool insert(const QUrl &url, const QByteArray &data, const QByteArray &contentType,
+                std::optional<quint64> fetchedIn = {});
     bool remove(const QUrl &url);
-    // Forgets every picture, files and index rows (a session ends).
+    // Forgets every picture, files and index rows (a session ends). A download
+    // begun before keeps nothing: it was fetched for the session that ended.
     void clear();
+    // Changes at every clear(): a download takes it when it starts and hands it to insert().
+    [[nodiscard]] quint64 generation() const { return m_generation; }
     // Bytes of all kept files.
     [[nodiscard]] qint64 totalBytes();
 
@@ -107,6 +112,7 @@ private:
     int m_downloadTimeoutMs = DefaultDownloadTimeoutMs;
     std::atomic<bool> m_keepsPlainHttp = true;
     qint64 m_clock = 0; // order of use, newest highest
+    std::atomic<quint64> m_generation = 0;
     bool m_rebuilt = false;
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_factory;
 };

@@ -67,6 +67,7 @@ ImageCacheReply *ImageCacheReply::download(const QNetworkRequest &request, QNetw
     auto *reply = new ImageCacheReply(request, QNetworkAccessManager::GetOperation, parent);
     reply->m_upstream = upstream;
     reply->m_cache = cache;
+    reply->m_generation = cache->generation();
     upstream->setParent(reply);
     const qint64 maxBytes = cache->maxDownloadBytes();
     connect(upstream, &QNetworkReply::downloadProgress, reply,
@@ -125,7 +126,7 @@ void ImageCacheReply::upstreamFinished()
         setError(upstream->error(), upstream->errorString());
     } else if (m_cache && upstream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 &&
                isPicture(m_data, upstream->rawHeader("Content-Type"))) {
-        m_cache->insert(request().url(), m_data, upstream->rawHeader("Content-Type"));
+        m_cache->insert(request().url(), m_data, upstream->rawHeader("Content-Type"), m_generation);
     }
     upstream->deleteLater();
     m_upstream = nullptr;

@@ -47,5 +47,6 @@ private:
     QPointer<QNetworkReply> m_upstream;
     QTimer *m_deadline = nullptr;
     ImageCache *m_cache = nullptr;
+    quint64 m_generation = 0;
     bool m_done = false;
 };

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void leastRecentlyUsedGoFirst();
     void plainHttpIsNotKeptWhenOff();
     void filesAreTheUsersOnly();
+    void downloadUnderWayAtAClearKeepsNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -314,6 +315,28 @@ void TstImageCache::filesAreTheUsersOnly()
     for (const QString &path : {cache.directory(), cache.directory() + u"/files"_s, cache.indexPath(),
                                 cache.directory() + u"/files/"_s + files.first()})
         QVERIFY2(isOwnerOnly(path), qPrintable(path));
+}
+
+// A session ends while one of its pictures is still on the way: the picture
+// is shown to whoever asked, but the next session's cache does not keep it.
+void TstImageCache::downloadUnderWayAtAClearKeepsNothing()
+{
+    m_api->on(u"/photos/slow.png"_s, ApiAnswer::raw(m_red, "image/png").after(300));
+    const QUrl url(m_api->url(u"/photos/slow.png"_s));
+    ImageCache cache(m_dir->path());
+    CachingNetworkAccessManager network(&cache);
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+    QVERIFY(m_api->waitFor(u"/photos/slow.png"_s));
+    cache.clear();
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(reply->isFinished() || finished.wait(5000));
+    QCOMPARE(reply->readAll(), m_red);
+    QVERIFY(!cache.contains(url));
+    QCOMPARE(cache.totalBytes(), 0);
+
+    // A download begun after the clear is kept as before.
+    QVERIFY(!fetch(network, url).fromCache);
+    QVERIFY(cache.contains(url));
 }
 
 STATION_TEST_MAIN(TstImageCache)

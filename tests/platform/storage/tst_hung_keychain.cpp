@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 #include "support/api_fixture.h"
 #include "support/message_log.h"
+#include "support/stack_pages.h"
 #include "support/test_base.h"
 
 #include <QDBusConnection>
@@ -102,7 +103,7 @@ void TstHungKeychain::startUpGoesOnWithoutTheToken()
     const qint64 waited = clock.elapsed();
     QVERIFY2(m_service.calls > 0, "the keychain never asked the service");
     QVERIFY2(waited >= SecureStore::defaultAnswerTimeoutMs * 0.9, qPrintable(QString::number(waited)));
-    QTRY_COMPARE(root.navigator.pages(), QStringList{u"LoginView"_s});
+    QTRY_COMPARE(root.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(!root.userService.isSignedIn());
     // One word of it: nothing else about the keychain or the token.
     const QStringList said = log.lines().filter(QRegularExpression(u"protected storage|token|keychain"_s));

@@ -26,7 +26,7 @@ constexpr int orderCount = 1000;
 constexpr int rounds = 31;
 
 // One realistic order, as the board's answer carries it.
-const QByteArray order = R"({"id": 4398046511104, "serial": "DD20240301000123", "title": "#12 盒马鲜生",
+const QByteArray order = R"({"id": 4398046511104, "serial": "DD20240301000123", "title": "#12 星橙外卖",
   "contactNumber": "13800000001", "pickAddress": "岚犇站 A 区", "pickLocation": {"lat": 39.9, "lng": 116.4},
   "deliveryAddress": "朝阳区望京街 8 号 3-201", "deliveryLocation": {"lat": 39.99, "lng": 116.47},
   "receiverName": "王女士", "receiverMobile": "13900000002", "community": "望京西园", "taskType": 1,

@@ -22,9 +22,10 @@ void UrlUtil::callWithNum(const QString &name, const QString &number)
     QPointer<UrlUtil> self(this);
     DialogUtil::showDialog(m_navigator, u"提示"_s,
                            {.content = u"拨打电话给"_s + name, .onConfirm = [self, number] {
-                                QString error;
-                                if (self && !self->makePhoneCall(telUrl(number), &error))
-                                    qCInfo(lcUrl).noquote() << error;
+                                // The console says nothing of the number: anyone with
+                                // the phone and a cable can read it.
+                                if (self && !self->makePhoneCall(telUrl(number)))
+                                    qCInfo(lcUrl).noquote() << "Could not launch a tel: link";
                             }});
 }
 

@@ -118,7 +118,7 @@ void TstTaskModel::orderBoardAnswer()
 
     const TaskModel &first = orders.at(0);
     QCOMPARE(first.id, std::optional<qint64>(4398046511104LL)); // beyond 32 bits
-    QCOMPARE(first.title, std::optional<QString>(u"#12 盒马鲜生"_s));
+    QCOMPARE(first.title, std::optional<QString>(u"#12 星橙外卖"_s));
     QCOMPARE(first.pickLocation, std::optional<PickLocation>(PickLocation{39.9, 116.4}));
     QCOMPARE(first.deliveryLocation->lng, std::optional<double>(116.47));
     QCOMPARE(first.taskStatus, std::optional<qint64>(2));

@@ -130,18 +130,34 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     QVERIFY(list);
     QTRY_VERIFY(flow.restingTop());
 
-    // Down to the end (the next page comes) and back to the top: every card
-    // on screen now has held another order before.
+    // Down to the end (the next page comes) and back to the top: the cards on
+    // screen have held other orders on the way. The rows each card item held:
+    QHash<QQuickItem *, QSet<int>> rowsHeld;
+    const auto noteRows = [&] {
+        for (int row = 0; row < 12; ++row) {
+            if (QQuickItem *card = flow.find(u"orderCard%1"_s.arg(row), list))
+                rowsHeld[card].insert(row);
+        }
+    };
+    noteRows();
     for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
         QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
+        noteRows();
     }
     QTRY_COMPARE(board->currentList()->count(), 12);
     QTRY_VERIFY(!list->property("moving").toBool());
+    noteRows();
     list->setProperty("contentY", list->property("originY"));
     QVERIFY(flow.nextFrame());
     const QList<QQuickItem *> cards = wholeCards(flow, list);
     QVERIFY(cards.size() >= 2);
+    // The check below means something only for a card that did hold another row.
+    const auto reusedCards = std::count_if(cards.cbegin(), cards.cend(), [&](QQuickItem *card) {
+        const QSet<int> rows = rowsHeld.value(card);
+        return rows.size() > 1 || (rows.size() == 1 && !rows.contains(card->property("index").toInt()));
+    });
+    QVERIFY2(reusedCards > 0, "no card on screen held another row before");
     QList<qint64> held;
     for (QQuickItem *card : cards)
         held.append(*board->currentList()->at(card->property("index").toInt()).id);

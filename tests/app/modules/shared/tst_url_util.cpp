@@ -1,6 +1,7 @@
 #include "app/modules/shared/url_util.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/dialogs/map_sheet_state.h"
+#include "support/message_log.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -108,6 +109,14 @@ void TstUrlUtil::callWithoutDialler()
     QCOMPARE(error, u"Could not launch tel:13800138000"_s);
     QCOMPARE(opened, 0);
     QVERIFY(app.toasts.isEmpty());
+
+    // A confirmed call that finds no dialler tells the console, but not the number.
+    MessageLog log("station.url");
+    app.urlUtil.callWithNum(u"张三"_s, u"138 0013 8000"_s);
+    topDialog(app)->confirm();
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(!log.text().contains(u"8000"_s), qPrintable(log.text()));
+    QCOMPARE(opened, 0);
 }
 
 void TstUrlUtil::navUrls_data()
