@@ -56,6 +56,7 @@ class TstDoubleTapFlow : public QObject
 private Q_SLOTS:
     void boardConfirms();
     void logoutConfirm();
+    void powerConfirm_data();
     void powerConfirm();
 };
 
@@ -156,13 +157,24 @@ void TstDoubleTapFlow::logoutConfirm()
     QCOMPARE(flow.toasts.last(), u"退出登录"_s);
 }
 
+void TstDoubleTapFlow::powerConfirm_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("request");
+    // 502 is off, 501 on.
+    QTest::newRow("power on") << u"vehicleRow1"_s << u"POST /veh_manager/vehicle_open"_s;
+    QTest::newRow("power off") << u"vehicleRow0"_s << u"POST /veh_manager/vehicle_close"_s;
+}
+
 void TstDoubleTapFlow::powerConfirm()
 {
+    QFETCH(QString, row);
+    QFETCH(QString, request);
     Flow flow({u"--power-seconds"_s, u"3"_s});
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000007"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
-    QVERIFY(flow.tap(u"vehicleRow1"_s));
+    QVERIFY(flow.tap(row));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
     QVERIFY(tapWhenShown(flow, u"powerButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
@@ -174,7 +186,7 @@ void TstDoubleTapFlow::powerConfirm()
     QVERIFY(doubleTap(flow, flow.find(u"confirmDialogConfirm"_s, flow.restingTop()),
                       [&] { return stackIs(flow, waiting); }));
     QCOMPARE(flow.app->navigator.pages(), waiting);
-    QCOMPARE(requests(flow, u"POST /veh_manager/vehicle_open"_s), 1);
+    QCOMPARE(requests(flow, request), 1);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
 }
