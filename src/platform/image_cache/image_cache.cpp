@@ -235,10 +235,11 @@ void ImageCache::rebuildIndex()
 void ImageCache::sweepFiles()
 {
     QSqlQuery query(connection());
-    if (!run(query, u"SELECT url, file, size, last_used FROM entries"_s))
+    if (!run(query, u"SELECT url, file, size, last_used, rowid FROM entries"_s))
         return;
     QSet<QString> indexed;
-    QStringList damaged;
+    // By row, not by address: a row without one (NULL) matches no address.
+    QList<qint64> damaged;
     while (query.next()) {
         // A row's file is named by its address and holds its size, and its
         // use is a count from 0: a row that says otherwise (an index altered
@@ -252,10 +253,10 @@ void ImageCache::sweepFiles()
             info.size() == query.value(2).toLongLong() && used >= 0 && used < kMaxClock)
             indexed.insert(file);
         else
-            damaged.append(key);
+            damaged.append(query.value(4).toLongLong());
     }
-    for (const QString &key : std::as_const(damaged))
-        run(query, u"DELETE FROM entries WHERE url = ?"_s, {key});
+    for (const qint64 row : std::as_const(damaged))
+        run(query, u"DELETE FROM entries WHERE rowid = ?"_s, {row});
     if (!damaged.isEmpty() && run(query, u"SELECT COALESCE(MAX(last_used), 0) FROM entries"_s) &&
         query.next())
         m_clock = query.value(0).toLongLong();
@@ -377,12 +378,15 @@ void ImageCache::evict(qint64 limit)
     qint64 total = totalBytesLocked();
     QSqlQuery query(connection());
     while (total > limit) {
-        if (!run(query, u"SELECT url, size FROM entries ORDER BY last_used ASC LIMIT 1"_s) || !query.next())
+        if (!run(query, u"SELECT url, size, rowid FROM entries ORDER BY last_used ASC LIMIT 1"_s) ||
+            !query.next())
             return;
         const QString key = query.value(0).toString();
         const qint64 size = query.value(1).toLongLong();
+        const qint64 row = query.value(2).toLongLong();
         query.finish();
-        if (!removeKey(key))
+        // A row whose address names nothing goes by its row.
+        if (!removeKey(key) && !run(query, u"DELETE FROM entries WHERE rowid = ?"_s, {row}))
             return;
         total -= size;
     }
