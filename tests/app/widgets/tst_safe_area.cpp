@@ -142,7 +142,10 @@ void TstSafeArea::sheetsStandAboveTheBottomInset()
     QVERIFY2(bottomOf(row) <= 667.0 - 34 + 0.01, qPrintable(QString::number(bottomOf(row))));
     QVERIFY2(bottomOf(row) >= 667.0 - 34 - 40, qPrintable(QString::number(bottomOf(row))));
     QVERIFY(stack.entryItem(sheet)->mapToScene({0, 0}).y() >= 47.0 - 0.01);
-    stack.window()->grabWindow().save(QDir::temp().filePath(u"safe-area-"_s + bottomRow + u".png"_s));
+    // With the every-page test's pictures, beside the test program.
+    QDir pictures(QCoreApplication::applicationDirPath() + u"/safe-area"_s);
+    QVERIFY(pictures.mkpath(u"."_s));
+    QVERIFY(stack.window()->grabWindow().save(pictures.filePath(u"sheet-"_s + bottomRow + u".png"_s)));
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

@@ -40,6 +40,7 @@ StationPage {
     Flickable {
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         contentHeight: body.implicitHeight

@@ -32,6 +32,7 @@ StationPage {
         objectName: "communityList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         // The summary rides as the first row: Qt 6.4 cannot build a header
         // component of a bound file.

@@ -33,6 +33,7 @@ StationPage {
         objectName: "groupList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         spacing: 1

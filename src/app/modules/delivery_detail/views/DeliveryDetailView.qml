@@ -34,6 +34,7 @@ StationPage {
         objectName: "logList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         model: root.controller.logs

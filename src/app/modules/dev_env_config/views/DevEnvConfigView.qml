@@ -31,6 +31,7 @@ StationPage {
     Flickable {
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         contentHeight: column.implicitHeight + 20
         clip: true

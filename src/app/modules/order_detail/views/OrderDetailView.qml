@@ -42,6 +42,7 @@ StationPage {
         objectName: "detailList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         contentHeight: body.height + 30
         clip: true

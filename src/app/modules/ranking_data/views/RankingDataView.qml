@@ -67,7 +67,7 @@ StationPage {
 
     Flickable {
         id: scroller
-        anchors { left: parent.left; right: parent.right; top: periodBar.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: periodBar.bottom; bottom: parent.bottom; bottomMargin: SafeArea.bottom }
         contentHeight: content.height
         clip: true
 

@@ -33,6 +33,7 @@ StationPage {
     Flickable {
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         contentHeight: rows.height
         clip: true

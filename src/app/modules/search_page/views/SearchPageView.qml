@@ -125,6 +125,7 @@ StationPage {
         objectName: "searchResults"
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
         model: root.controller.tasks

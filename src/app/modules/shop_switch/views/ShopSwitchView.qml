@@ -43,6 +43,7 @@ StationPage {
     ListView {
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         spacing: 1
         clip: true

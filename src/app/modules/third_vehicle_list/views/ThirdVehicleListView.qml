@@ -33,6 +33,7 @@ StationPage {
         anchors.top: topBar.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         state: root.controller.loadState
 

@@ -31,7 +31,7 @@ StationPage {
         anchors.top: appBar.bottom
         anchors.topMargin: 15
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 15
+        anchors.bottomMargin: 15 + SafeArea.bottom
         width: parent.width
         clip: true
         spacing: 1

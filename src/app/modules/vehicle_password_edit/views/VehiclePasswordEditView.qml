@@ -31,6 +31,7 @@ StationPage {
     Flickable {
         anchors.top: appBar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         contentHeight: column.height + 40
         clip: true

@@ -32,6 +32,7 @@ StationPage {
         id: body
         anchors.top: appBar.bottom
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         contentHeight: content.height + 20
         clip: true
