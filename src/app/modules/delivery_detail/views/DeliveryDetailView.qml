@@ -36,6 +36,8 @@ StationPage {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
+        // Steps that scroll out are refilled with the ones that scroll in.
+        reuseItems: true
         model: root.controller.logs
         delegate: TimelineRow {
             required property int index

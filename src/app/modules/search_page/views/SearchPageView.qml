@@ -127,6 +127,8 @@ StationPage {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
+        // Cards that scroll out are refilled with the orders that scroll in.
+        reuseItems: true
         model: root.controller.tasks
         delegate: OrderTaskItem {
             id: card
