@@ -1,11 +1,10 @@
 // Frame times while scrolling 1,000 orders offscreen in three lists that
-// reuse their delegates: the history list's order cards, the board's cards
-// (people, community line and button besides) and, as the reference, one
-// plain text per row. A frame moves the list by 40 points and renders the
-// window (polish, sync, software render, grab), so that the rows coming into
-// view are built or rebound inside the frame; its time is the CPU time of the
-// whole process. Figures: history_cards_ratio and board_cards_ratio, each
-// list's mean frame / the plain rows' (goals at most 2.0 and 1.6), and
+// reuse their delegates: the history list's order cards (the list and
+// delegate the app ships), the board's cards (people, community line and
+// button besides) and, as the reference, one plain text per row. A frame moves the list by 40 points and
+// renders the window (polish, sync, software render, grab), so that the rows coming into view are built or
+// rebound inside the frame; its time is the CPU time of the whole process. Figures: history_cards_ratio and
+// board_cards_ratio, each list's mean frame / the plain rows' (goals at most 2.0 and 1.6), and
 // scroll_worst_ms, the worst frame of either card list (goal at most 8.3 ms).
 //
 // A reused card must draw the row it holds. At a few points of each scroll
@@ -75,40 +74,57 @@ QList<TaskModel> boardTasks()
     return tasks;
 }
 
-// Each list's delegate as the list builds it, and the same card built on its
-// own for one row (its required properties given when it is made).
+// Each list as the bench builds it (a reusing list with its delegate), and
+// the same card built on its own for one row (its required properties given
+// when it is made).
 struct ListKind
 {
     const char *name;
-    const char *delegate;
+    const char *list;
     const char *card;
     bool takesIndexAndBoard;
 };
 
-const ListKind historyCards{"history cards",
-                            "OrderTaskItem { width: 390; showType: TaskItemShowType.Finished }",
+// The history list as OrderListPageView builds it: its pull-to-refresh list,
+// reuse and delegate, the taps going nowhere.
+const ListKind historyCards{"history cards", R"(
+PullToRefreshList {
+    id: list
+    signal opened(int index)
+    enablePullUp: true
+    reuseItems: true
+    emptyView: Component { EmptyWidget {} }
+    delegate: OrderTaskItem {
+        id: card
+        required property int index
+        objectName: "orderCard" + index
+        width: ListView.view.width
+        showType: TaskItemShowType.Finished
+        TapHandler { onTapped: list.opened(card.index) }
+        onTapped: list.opened(card.index)
+    }
+})",
                             "OrderTaskItem { width: 390; showType: TaskItemShowType.Finished }", false};
-const ListKind boardCards{"board cards", "BoardOrderCard { width: 390; controller: list.board }",
+const ListKind boardCards{"board cards", R"(
+ListView {
+    id: list
+    property RealTimeOrdersController board
+    reuseItems: true
+    delegate: BoardOrderCard { width: 390; controller: list.board }
+})",
                           "BoardOrderCard { width: 390 }", true};
 const ListKind plainRows{
-    "plain rows",
-    "Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }",
+    "plain rows", R"(
+ListView {
+    reuseItems: true
+    delegate: Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }
+})",
     "Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }",
     false};
 
 QByteArray listQml(const ListKind &kind)
 {
-    return (uR"(
-import QtQuick
-import Station
-ListView {
-    id: list
-    property RealTimeOrdersController board
-    width: 390; height: 844
-    reuseItems: true
-    delegate: %1
-})"_s.arg(QString::fromLatin1(kind.delegate)))
-        .toUtf8();
+    return (u"import QtQuick\nimport Station\n%1\n"_s.arg(QString::fromLatin1(kind.list))).toUtf8();
 }
 
 QByteArray cardQml(const ListKind &kind)
@@ -256,8 +272,11 @@ void scroll(benchmark::State &state, const ListKind &kind, FrameStats &stats)
     AppContext::attach(engine, &app.context);
     QQmlComponent component(&engine);
     component.setData(listQml(kind), QUrl(u"qrc:/bench/List.qml"_s));
-    std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-        {{u"model"_s, QVariant::fromValue(&model)}, {u"board"_s, QVariant::fromValue(&board)}})));
+    QVariantMap properties{{u"model"_s, QVariant::fromValue(&model)}, {u"width"_s, 390}, {u"height"_s, 844}};
+    if (kind.takesIndexAndBoard)
+        properties.insert(u"board"_s, QVariant::fromValue(&board));
+    std::unique_ptr<QQuickItem> list(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
     if (!list) {
         state.SkipWithError(qPrintable(component.errorString()));
         return;

@@ -50,13 +50,18 @@ Item {
         spacing: 8.5
         opacity: navTap.pressed ? 0.5 : 1
 
-        Image {
-            objectName: "navIcon"
-            visible: root.canNavigate
-            width: 22
-            height: 22
-            sourceSize: Qt.size(66, 66)
-            source: visible ? "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png" : ""
+        // Parts a row does not show are not built (Repeaters stand in for
+        // Loaders, which refuse bound components in Qt 6.4; what they build
+        // may have no parent yet when its bindings first run).
+        Repeater {
+            model: root.canNavigate ? 1 : 0
+            delegate: Image {
+                objectName: "navIcon"
+                width: 22
+                height: 22
+                sourceSize: Qt.size(66, 66)
+                source: "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png"
+            }
         }
         Text {
             textFormat: Text.PlainText
@@ -118,20 +123,24 @@ Item {
                 color: chip.modelData.textColor
                 font.pixelSize: 14 * TextScale.factor
             }
-            Rectangle {
-                visible: chip.modelData.divider
-                width: 1
-                height: 22
-                color: chip.modelData.textColor
+            Repeater {
+                model: chip.modelData.divider ? 1 : 0
+                delegate: Rectangle {
+                    width: 1
+                    height: 22
+                    color: chip.modelData.textColor
+                }
             }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "chipTail"
-                visible: text !== ""
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.modelData.tail
-                color: chip.modelData.textColor
-                font.pixelSize: 14 * TextScale.factor
+            Repeater {
+                model: chip.modelData.tail !== "" ? 1 : 0
+                delegate: Text {
+                    textFormat: Text.PlainText
+                    objectName: "chipTail"
+                    anchors.verticalCenter: parent?.verticalCenter
+                    text: chip.modelData.tail
+                    color: chip.modelData.textColor
+                    font.pixelSize: 14 * TextScale.factor
+                }
             }
         }
     }

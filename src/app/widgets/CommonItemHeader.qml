@@ -78,17 +78,20 @@ Item {
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
 
-        Text {
-            textFormat: Text.PlainText
-            objectName: "finishTime"
-            visible: root.finished
-            text: root.displayTime.text
-            color: root.displayTime.late ? Theme.red : Theme.black87
-            font.pixelSize: 14 * TextScale.factor
+        // A card builds only the label it shows (Repeaters stand in for
+        // Loaders, which refuse bound components in Qt 6.4): the finish time
+        // of a finished order, or for an unfinished one with a planned finish
+        // a countdown that follows the clock's once-a-second value.
+        Repeater {
+            model: root.finished ? 1 : 0
+            delegate: Text {
+                textFormat: Text.PlainText
+                objectName: "finishTime"
+                text: root.displayTime.text
+                color: root.displayTime.late ? Theme.red : Theme.black87
+                font.pixelSize: 14 * TextScale.factor
+            }
         }
-
-        // Only an unfinished order with a planned finish builds a countdown; it
-        // follows the clock's once-a-second value.
         Repeater {
             model: root.counting ? 1 : 0
             delegate: CountDownView {}

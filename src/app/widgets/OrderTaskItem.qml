@@ -26,7 +26,7 @@ Item {
         id: card
         y: 8
         width: root.width
-        height: (root.boxOrder ? boxChips.y + boxChips.height : body.y + body.height + (root.taskType === 2 ? 0 : 5)) + 8
+        height: content.y + content.height + (root.boxOrder || root.taskType === 2 ? 0 : 5) + 8
         color: "#FFFFFFFF"
 
         CommonItemHeader {
@@ -36,64 +36,73 @@ Item {
             task: root.task
         }
 
-        // The loading body sits a further 15 points in on each side.
-        CommonItemBody {
-            id: body
-            objectName: "body"
-            visible: !root.boxOrder
-            x: root.taskType === 2 ? 15 : 0
+        // A card builds only the parts its row shows: the body (a box order
+        // shows its chips in its place) and the stamp. Repeaters stand in for
+        // Loaders, which refuse bound components in Qt 6.4.
+        Column {
+            id: content
             y: header.height
-            width: parent.width - 2 * x
-            task: root.task
-            onTapped: root.tapped()
-        }
-
-        Row {
-            id: boxChips
-            objectName: "boxChips"
-            visible: root.boxOrder
-            x: 15
-            y: header.height
-            spacing: 8
+            width: parent.width
 
             Repeater {
-                model: root.boxOrder ? OrderCard.boxChips(root.task) : []
-                delegate: Rectangle {
-                    id: chip
+                model: root.boxOrder ? 0 : 1
+                // The loading body sits a further 15 points in on each side.
+                delegate: CommonItemBody {
+                    objectName: "body"
+                    x: root.taskType === 2 ? 15 : 0
+                    width: content.width - 2 * x
+                    task: root.task
+                    onTapped: root.tapped()
+                }
+            }
 
-                    required property orderBodyChip modelData
+            // Empty but for a box order's chips.
+            Row {
+                objectName: "boxChips"
+                visible: root.boxOrder
+                x: 15
+                spacing: 8
 
-                    objectName: modelData.name
-                    width: label.implicitWidth + 9
-                    height: 22
-                    radius: 3
-                    color: modelData.fill
-                    border.width: 1
-                    border.color: modelData.border
+                Repeater {
+                    model: root.boxOrder ? OrderCard.boxChips(root.task) : []
+                    delegate: Rectangle {
+                        id: chip
 
-                    Text {
-                        id: label
-                        textFormat: Text.PlainText
-                        objectName: "chipText"
-                        anchors.centerIn: parent
-                        text: chip.modelData.text
-                        color: chip.modelData.textColor
-                        font.pixelSize: 14 * TextScale.factor
+                        required property orderBodyChip modelData
+
+                        objectName: modelData.name
+                        width: label.implicitWidth + 9
+                        height: 22
+                        radius: 3
+                        color: modelData.fill
+                        border.width: 1
+                        border.color: modelData.border
+
+                        Text {
+                            id: label
+                            textFormat: Text.PlainText
+                            objectName: "chipText"
+                            anchors.centerIn: parent
+                            text: chip.modelData.text
+                            color: chip.modelData.textColor
+                            font.pixelSize: 14 * TextScale.factor
+                        }
                     }
                 }
             }
         }
 
-        Image {
-            objectName: "abnormalStamp"
-            visible: root.task.abnormalCategory === 1 || root.task.abnormalCategory === 2
-            x: card.width - 15 - width
-            width: 120
-            height: 120
-            sourceSize: Qt.size(360, 360)
-            source: !visible ? ""
-                    : root.task.abnormalCategory === 1 ? "qrc:/qt/qml/Station/app/assets/images/abnormal_take.png"
-                                                       : "qrc:/qt/qml/Station/app/assets/images/abnormal_deliver.png"
+        Repeater {
+            model: root.task.abnormalCategory === 1 || root.task.abnormalCategory === 2 ? 1 : 0
+            delegate: Image {
+                objectName: "abnormalStamp"
+                x: card.width - 15 - width
+                width: 120
+                height: 120
+                sourceSize: Qt.size(360, 360)
+                source: root.task.abnormalCategory === 1 ? "qrc:/qt/qml/Station/app/assets/images/abnormal_take.png"
+                                                         : "qrc:/qt/qml/Station/app/assets/images/abnormal_deliver.png"
+            }
         }
     }
 }

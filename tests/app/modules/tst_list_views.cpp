@@ -1,3 +1,5 @@
+#include "app/modules/status_list/status_list_controller.h"
+#include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/load_state.h"
 #include "support/test_app.h"
@@ -29,6 +31,8 @@ class TstListViews : public QObject
 private Q_SLOTS:
     void listTabs_data();
     void listTabs();
+    void reusedRowsOpenWhatTheyShow_data();
+    void reusedRowsOpenWhatTheyShow();
     void settingsPages_data();
     void settingsPages();
     void photoViewerOpensAtItsIndex();
@@ -90,6 +94,83 @@ void TstListViews::listTabs()
             QVERIFY2(qGray(shot.pixel(side)) < 245,
                      qPrintable(u"no border at %1,%2"_s.arg(side.x()).arg(side.y())));
     }
+}
+
+void TstListViews::reusedRowsOpenWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("controller");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("riders") << u"RiderView"_s << u"/shop/riders"_s << u"riders"_s << u"RiderController"_s
+                            << u"riderName"_s;
+    QTest::newRow("loaders") << u"LoaderView"_s << u"/shop/loaders"_s << u"loaders"_s << u"LoaderController"_s
+                             << u"loaderName"_s;
+    QTest::newRow("butlers") << u"ButlerView"_s << u"/shop/butlers"_s << u"butlers"_s << u"ButlerController"_s
+                             << u"riderName"_s;
+    QTest::newRow("vehicles") << u"VehicleView"_s << u"/shop/vehicles"_s << u"vehicles"_s
+                              << u"VehicleController"_s << u"vehicleName"_s;
+}
+
+// Rows scrolled out are refilled with other people or vehicles: once the list
+// has been to its end and back, each row shows the record at its place and a
+// tap on it opens that record.
+void TstListViews::reusedRowsOpenWhatTheyShow()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, path);
+    QFETCH(QString, key);
+    QFETCH(QString, controller);
+    QFETCH(QString, name);
+    TestApp app;
+    TimeCenterService clock(&app.pushClient);
+    app.context.setTimeCenterService(&clock);
+    app.signIn(7, u"tok"_s);
+    app.navigator.offAll(Page::MainTab);
+    QVariantList entries;
+    for (int id = 1; id <= 30; ++id)
+        entries.append(QVariantMap{{u"id"_s, id}, {u"name"_s, u"ZB-%1"_s.arg(id)}, {u"workingState"_s, 1}});
+    app.api.ok(path, {{key, entries}});
+    WidgetTestHost host;
+    QVERIFY(host.load(view.toUtf8() + " { objectName: \"page\"; width: 390; height: 700 }", {390, 700}));
+    auto *lists = qobject_cast<StatusListController *>(app.container.find(controller));
+    QVERIFY(lists);
+    QQuickItem *list = host.find(u"list0"_s);
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 30);
+    QTRY_VERIFY(host.find(u"row0"_s));
+    // Down to the end a little at a time, so that the rows leaving at the top
+    // come back at the bottom, then back to the top.
+    while (!list->property("atYEnd").toBool())
+        list->setProperty("contentY", list->property("contentY").toReal() + 40);
+    QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+    QVERIFY(host.nextFrame());
+
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    int checked = 0;
+    for (QQuickItem *slot : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+        auto *row = slot->property("item").value<QQuickItem *>();
+        if (!row || !slot->isVisible() ||
+            !shown.contains(slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height()))))
+            continue;
+        const int index = slot->property("index").toInt();
+        const QString held = lists->currentList()
+                                 ->data(lists->currentList()->index(index), StatusListModel::RecordRole)
+                                 .toMap()
+                                 .value(u"name"_s)
+                                 .toString();
+        QCOMPARE(WidgetTestHost::textOf(row, name),
+                 view == u"VehicleView"_s ? VehicleController::shortName(held) : held);
+        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(row));
+        QTRY_COMPARE(app.navigator.pages().size(), 2);
+        QCOMPARE(app.navigator.top()->arguments.first(), lists->currentList()->handle(index));
+        QVERIFY(app.navigator.back());
+        QCOMPARE(row->objectName(), u"row%1"_s.arg(index));
+        ++checked;
+    }
+    QVERIFY(checked >= 3);
+    QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
 
 void TstListViews::settingsPages_data()

@@ -409,13 +409,14 @@ void TstTimeLabels::workStateChip()
     QVERIFY(host.load("WorkTagWithCount { objectName: 'chip'; " + fields + " }"));
     auto *chip = host.find(u"chip"_s);
     auto *labelItem = host.find(u"workStateText"_s);
+    // Only a chip with a start time builds its counter.
     auto *elapsedItem = host.find(u"workStateElapsed"_s);
     QCOMPARE(labelItem->property("text").toString(), label);
     QCOMPARE(labelItem->property("color").value<QColor>().rgba(), text);
     QCOMPARE(chip->property("color").value<QColor>().rgba(), background);
     QCOMPARE(chip->property("border").value<QObject *>()->property("color").value<QColor>().rgba(), text);
     QCOMPARE(chip->height(), 22.0);
-    QCOMPARE(elapsedItem->isVisible(), elapsed);
+    QCOMPARE(elapsedItem && elapsedItem->isVisible(), elapsed);
     if (elapsed) {
         QCOMPARE(elapsedItem->property("text").toString(), u" 1分5秒"_s);
         QCOMPARE(elapsedItem->property("color").value<QColor>().rgba(), text);
@@ -444,7 +445,7 @@ void TstTimeLabels::staffRow()
                       {390, 400}));
     auto *row = host.find(u"partTime"_s);
     const auto in = [](QQuickItem *parent, const char *name) {
-        return parent->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return Find::item(parent, QString::fromLatin1(name));
     };
     QCOMPARE(in(row, "riderName")->property("text").toString(), u"王小明"_s);
     QCOMPARE(in(row, "riderName")->property("font").value<QFont>().pixelSize(), 17);
@@ -461,7 +462,7 @@ void TstTimeLabels::staffRow()
     auto *other = host.find(u"fullTime"_s);
     QCOMPARE(in(other, "riderName")->property("text").toString(), QString());
     QCOMPARE(in(other, "workTypeText")->property("text").toString(), u"全职"_s);
-    QVERIFY(!in(other, "workStateElapsed")->isVisible());
+    QVERIFY(!Find::visibleItem(other, u"workStateElapsed"_s));
     QCOMPARE(in(in(other, "maxCount"), "countValue")->property("text").toString(), u" 0"_s);
     // A 1-point gap under each row lets the page's background through.
     QCOMPARE(other->y(), row->height());

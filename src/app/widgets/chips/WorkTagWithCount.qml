@@ -21,11 +21,17 @@ ChipFrame {
         color: root.textColor
         font.pixelSize: 14 * TextScale.factor
     }
-    CounterView {
-        objectName: "workStateElapsed"
-        anchors.verticalCenter: parent.verticalCenter
-        visible: UIUtil.showsElapsedTime(root.workingStateTime)
-        startTime: visible ? root.workingStateTime : undefined
-        color: root.textColor
+    // Only a chip with a start time builds the counter, which follows the
+    // clock (a Repeater stands in for a Loader, which refuses bound components
+    // in Qt 6.4; what it builds may have no parent yet when its bindings
+    // first run).
+    Repeater {
+        model: UIUtil.showsElapsedTime(root.workingStateTime) ? 1 : 0
+        delegate: CounterView {
+            objectName: "workStateElapsed"
+            anchors.verticalCenter: parent?.verticalCenter
+            startTime: root.workingStateTime
+            color: root.textColor
+        }
     }
 }

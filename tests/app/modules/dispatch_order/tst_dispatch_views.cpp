@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/data/models/vehicle_state_model.h"
 #include "app/services/time_center_service.h"
+#include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -263,7 +264,7 @@ void TstDispatchViews::transferPages()
     QTRY_VERIFY((row = stack.findIn(id, u"operatorRow0"_s)));
     QCOMPARE(app.api.count(u"/shop/transfer_task/assign_available_operators"_s), 1);
     QCOMPARE(textIn(stack, row, u"workStateText"_s), u"工作中"_s);
-    QVERIFY(!stack.find(u"workStateElapsed"_s, row)->isVisible());
+    QVERIFY(!Find::visibleItem(row, u"workStateElapsed"_s));
     stack.tap(stack.findIn(id, u"tab1"_s));
     QTRY_VERIFY((row = stack.findIn(id, u"vehicleRow1"_s)));
     QTRY_VERIFY(StackWindow::near(row->mapToScene({0, 0}).x(), 0));

@@ -1,9 +1,9 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/flow.h"
+#include "support/reused_rows.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
 
-#include <QPainter>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -35,35 +35,6 @@ QQuickItem *openDeliveringTab(Flow &flow, RealTimeOrdersController *&board)
             return board->loadState() == LoadState::Success && list->property("count").toInt() == 10;
         });
     return loaded ? list : nullptr;
-}
-
-// The cards drawn whole inside `list`, top to bottom.
-QList<QQuickItem *> wholeCards(Flow &flow, QQuickItem *list)
-{
-    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
-    QList<QQuickItem *> cards;
-    for (int row = 0; row < 12; ++row) {
-        QQuickItem *card = flow.find(u"orderCard%1"_s.arg(row), list);
-        if (card && card->isVisible() &&
-            shown.contains(card->mapRectToScene(QRectF(0, 0, card->width(), card->height()))))
-            cards.append(card);
-    }
-    return cards;
-}
-
-QRect sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
-}
-
-// `image` with the band of `area` (widened to the card's right edge) blanked.
-QImage withoutArea(QImage image, const QRect &area)
-{
-    if (area.isValid()) {
-        QPainter painter(&image);
-        painter.fillRect(QRect(area.left() - 40, area.top(), image.width(), area.height()), Qt::black);
-    }
-    return image;
 }
 
 } // namespace
@@ -118,7 +89,7 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
 
 // Cards scrolled out are refilled with other orders: what each card draws is
 // the order it holds, and a tap on it opens that order. The reference is the
-// same rows in cards built afresh at the same place.
+// same rows in cards built afresh at the same place (support/reused_rows.h).
 void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
 {
     Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
@@ -130,51 +101,28 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     QVERIFY(list);
     QTRY_VERIFY(flow.restingTop());
 
-    // Down to the end (the next page comes) and back to the top: the cards on
-    // screen have held other orders on the way. The rows each card item held:
-    QHash<QQuickItem *, QSet<int>> rowsHeld;
-    const auto noteRows = [&] {
-        for (int row = 0; row < 12; ++row) {
-            if (QQuickItem *card = flow.find(u"orderCard%1"_s.arg(row), list))
-                rowsHeld[card].insert(row);
-        }
-    };
-    noteRows();
+    // Down to the end (the next page comes) and back to the top: cards on
+    // screen have held other orders on the way.
+    ReusedRows cards(list, u"orderCard"_s);
+    cards.note();
     for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
         QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
         QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
-        noteRows();
+        cards.note();
     }
     QTRY_COMPARE(board->currentList()->count(), 12);
     QTRY_VERIFY(!list->property("moving").toBool());
-    noteRows();
+    cards.note();
     list->setProperty("contentY", list->property("originY"));
     QVERIFY(flow.nextFrame());
-    const QList<QQuickItem *> cards = wholeCards(flow, list);
-    QVERIFY(cards.size() >= 2);
-    // The check below means something only for a card that did hold another row.
-    const auto reusedCards = std::count_if(cards.cbegin(), cards.cend(), [&](QQuickItem *card) {
-        const QSet<int> rows = rowsHeld.value(card);
-        return rows.size() > 1 || (rows.size() == 1 && !rows.contains(card->property("index").toInt()));
-    });
-    QVERIFY2(reusedCards > 0, "no card on screen held another row before");
+    QVERIFY2(cards.take(), qPrintable(cards.error()));
     QList<qint64> held;
-    for (QQuickItem *card : cards)
-        held.append(*board->currentList()->at(card->property("index").toInt()).id);
-
-    // What each card draws now, its countdown (which may turn meanwhile) left out.
-    QList<QImage> drawn;
-    QList<QRect> countdowns;
-    const QImage reused = flow.window()->grabWindow();
-    for (QQuickItem *card : cards) {
-        QQuickItem *countdown = flow.find(u"countdown"_s, card);
-        countdowns.append(countdown ? sceneRect(countdown).translated(-sceneRect(card).topLeft()) : QRect());
-        drawn.append(reused.copy(sceneRect(card)));
-    }
+    for (const int row : cards.indexes())
+        held.append(*board->currentList()->at(row).id);
 
     // A tap on each card opens the order the card holds.
-    for (int k = 0; k < cards.size(); ++k) {
-        flow.tapItem(cards.at(k));
+    for (qsizetype k = 0; k < cards.rows().size(); ++k) {
+        flow.tapItem(cards.rows().at(k));
         QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
         const auto opened = flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>();
         QCOMPARE(*opened.id, held.at(k));
@@ -183,24 +131,7 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     }
 
     // What each card drew is what the same row draws in a card built afresh.
-    list->setProperty("reuseItems", false);
-    QObject *model = list->property("model").value<QObject *>();
-    list->setProperty("model", QVariant::fromValue<QObject *>(nullptr));
-    list->setProperty("model", QVariant::fromValue(model));
-    list->setProperty("contentY", list->property("originY"));
-    QTRY_COMPARE(wholeCards(flow, list).size(), cards.size());
-    for (int k = 0; k < cards.size(); ++k) {
-        QQuickItem *fresh = wholeCards(flow, list).at(k);
-        QCOMPARE(*board->currentList()->at(fresh->property("index").toInt()).id, held.at(k));
-        QCOMPARE(sceneRect(fresh).size(), drawn.at(k).size());
-        QQuickItem *countdown = flow.find(u"countdown"_s, fresh);
-        const QRect skipped =
-            countdowns.at(k) |
-            (countdown ? sceneRect(countdown).translated(-sceneRect(fresh).topLeft()) : QRect());
-        QTRY_VERIFY2(withoutArea(flow.window()->grabWindow().copy(sceneRect(fresh)), skipped) ==
-                         withoutArea(drawn.at(k), skipped),
-                     qPrintable(u"the card that opens order %1 draws another"_s.arg(held.at(k))));
-    }
+    QVERIFY2(cards.drawnAsFresh(), qPrintable(cards.error()));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
 }

@@ -110,14 +110,14 @@ void TstRealTimeOrdersView::counterTabCards()
     QQuickItem *community = m_stack->find(u"communityLine"_s, first);
     QVERIFY(community->isVisible());
     QCOMPARE(WidgetTestHost::textOf(community), u"社区:  望京西园"_s);
-    QVERIFY(!m_stack->find(u"communityLine"_s, second)->isVisible());
-    QVERIFY(m_stack->find(u"riderPart"_s, first)->isVisible());
-    QVERIFY(!m_stack->find(u"riderPart"_s, second)->isVisible());
-    QVERIFY(!m_stack->find(u"butlerPart"_s, first)->isVisible());
+    QVERIFY(!Find::visibleItem(second, u"communityLine"_s));
+    QVERIFY(Find::visibleItem(first, u"riderPart"_s));
+    QVERIFY(!Find::visibleItem(second, u"riderPart"_s));
+    QVERIFY(!Find::visibleItem(first, u"butlerPart"_s));
     QQuickItem *stamp = m_stack->find(u"abnormalStamp"_s, first);
     QVERIFY(stamp->isVisible());
     QVERIFY(stamp->property("source").toString().endsWith(u"abnormal_deliver.png"_s));
-    QVERIFY(!m_stack->find(u"abnormalStamp"_s, second)->isVisible());
+    QVERIFY(!Find::visibleItem(second, u"abnormalStamp"_s));
     // Four tabs share the width and the bar stands still.
     QVERIFY(StackWindow::near(m_stack->findIn(id, u"tab-3"_s)->width(), 375.0 / 4));
     QVERIFY(!m_stack->findIn(id, u"tabBar"_s)->property("interactive").toBool());
@@ -159,8 +159,8 @@ void TstRealTimeOrdersView::firstTabsDrawOnlyTheirCards()
     QTRY_VERIFY(m_stack->findIn(id, u"orderCard1"_s));
     QQuickItem *first = m_stack->findIn(id, u"orderCard0"_s);
     QQuickItem *second = m_stack->findIn(id, u"orderCard1"_s);
-    QVERIFY(!m_stack->find(u"lowerRow"_s, first)->isVisible());
-    QVERIFY(!m_stack->find(u"divider"_s, first)->isVisible());
+    QVERIFY(!Find::visibleItem(first, u"lowerRow"_s));
+    QVERIFY(!Find::visibleItem(first, u"divider"_s));
     QQuickItem *body = m_stack->find(u"orderBody"_s, first);
     QVERIFY(body);
     // The card ends 8 below its body.

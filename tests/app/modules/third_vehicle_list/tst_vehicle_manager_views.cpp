@@ -105,10 +105,10 @@ void TstVehicleManagerViews::vehicleList()
     QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站\n共3辆"_s);
     QQuickItem *second = stack.findIn(id, u"vehicleRow1"_s);
     QCOMPARE(WidgetTestHost::textOf(stack.find(u"vehicleName"_s, second)), u"12"_s);
-    QVERIFY(stack.find(u"chargingIcon"_s, second)->isVisible());
+    QVERIFY(Find::visibleItem(second, u"chargingIcon"_s));
     QCOMPARE(WidgetTestHost::textOf(stack.find(u"powerTagText"_s, second)), u"开机中"_s);
     QQuickItem *third = stack.findIn(id, u"vehicleRow2"_s);
-    QVERIFY(!stack.find(u"chargingIcon"_s, third)->isVisible());
+    QVERIFY(!Find::visibleItem(third, u"chargingIcon"_s));
     QCOMPARE(WidgetTestHost::textOf(stack.find(u"batteryText"_s, third)), u"0.0%"_s);
     QVERIFY(
         stack.find(u"batteryIcon"_s, third)->property("source").toString().endsWith(u"battery_low.svg"_s));

@@ -37,17 +37,25 @@ StationPage {
         }
     }
 
-    Flickable {
+    ListView {
+        id: steps
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
-        contentHeight: body.implicitHeight
+        // The day's figures ride on the list's content above the first step
+        // and scroll with the steps.
+        topMargin: body.height
+        // Steps that scroll out are refilled with the ones that scroll in.
+        reuseItems: true
+        model: root.controller.timeline
 
         Column {
             id: body
-            width: parent.width
+            parent: steps.contentItem
+            y: -height
+            width: steps.width
 
             InfoRow {
                 objectName: "monthRow"
@@ -67,30 +75,27 @@ StationPage {
                 value: root.controller.dayText
                 valueSize: 15
             }
+        }
 
-            Rectangle {
+        // The steps stand on white.
+        delegate: Rectangle {
+            id: step
+            required property int index
+            required property var modelData
+            objectName: "step" + index
+            width: ListView.view.width
+            height: line.implicitHeight
+            color: "white"
+
+            TimelineRow {
+                id: line
                 width: parent.width
-                height: steps.implicitHeight
-                color: "white"
-                Column {
-                    id: steps
-                    width: parent.width
-                    Repeater {
-                        model: root.controller.timeline
-                        delegate: TimelineRow {
-                            required property int index
-                            required property var modelData
-                            objectName: "step" + index
-                            width: steps.width
-                            title: modelData.statusText ?? ""
-                            timeText: modelData.timeText
-                            message: ""
-                            markerColor: modelData.status === 1 ? Theme.primary : Theme.red
-                            isFirst: index === 0
-                            isLast: index === root.controller.timeline.length - 1
-                        }
-                    }
-                }
+                title: step.modelData.statusText ?? ""
+                timeText: step.modelData.timeText
+                message: ""
+                markerColor: step.modelData.status === 1 ? Theme.primary : Theme.red
+                isFirst: step.index === 0
+                isLast: step.index === root.controller.timeline.length - 1
             }
         }
     }

@@ -37,6 +37,8 @@ StationPage {
         anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
+        // Steps that scroll out are refilled with the ones that scroll in.
+        reuseItems: true
         model: root.controller.logs
         delegate: TimelineRow {
             required property int index

@@ -138,6 +138,8 @@ StationPage {
                     topMargin: caption.height
                     bottomMargin: bottomBar.height + 40
                     clip: true
+                    // Rows that scroll out are refilled with the candidates that scroll in.
+                    reuseItems: true
 
                     // The caption and the empty picture ride on the list's
                     // content: the caption scrolls as its first row, and the

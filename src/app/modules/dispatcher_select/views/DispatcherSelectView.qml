@@ -34,6 +34,8 @@ StationPage {
         width: parent.width
         bottomMargin: confirmButton.height + 15
         clip: true
+        // Rows that scroll out are refilled with the riders that scroll in.
+        reuseItems: true
         model: root.controller.riders
         delegate: CandidateRow {
             required property int index

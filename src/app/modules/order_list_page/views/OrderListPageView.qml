@@ -53,6 +53,8 @@ StationPage {
             model: root.controller.orders
             refreshController: root.controller.refreshController
             enablePullUp: true
+            // Cards that scroll out are refilled with the orders that scroll in.
+            reuseItems: true
             emptyView: Component { EmptyWidget {} }
             onRefresh: root.controller.loadOrdersWithPeriod(true, true, false)
             onLoadMore: root.controller.loadOrdersWithPeriod(true, false, false)

@@ -46,15 +46,20 @@ Item {
             // The address keeps its presses: its plain tap comes as the card's.
             onTapped: root.controller.goToDetail(root.index)
         }
-        Rectangle {
-            id: divider
-            objectName: "divider"
-            visible: root.parts.divider && root.showsLowerRow
-            x: 15
-            y: body.y + body.height + 8
-            width: parent.width - 30
-            height: 0.5
-            color: "#FFE0E0E0"
+        // A card builds only the parts its row shows: the divider, the people,
+        // the community line, the button and the stamp. Repeaters stand in for
+        // Loaders, which refuse bound components in Qt 6.4; an item a Repeater
+        // builds may have no parent yet when its bindings first run.
+        Repeater {
+            model: root.parts.divider && root.showsLowerRow ? 1 : 0
+            delegate: Rectangle {
+                objectName: "divider"
+                x: 15
+                y: body.y + body.height + 8
+                width: card.width - 30
+                height: 0.5
+                color: "#FFE0E0E0"
+            }
         }
 
         Item {
@@ -62,66 +67,79 @@ Item {
             objectName: "lowerRow"
             visible: root.showsLowerRow
             x: 15
-            y: visible ? divider.y + 8 : body.y + body.height
+            y: visible ? body.y + body.height + 16 : body.y + body.height
             width: parent.width - 30
             height: visible ? Math.max(36, people.height) : 0
 
             Row {
                 id: people
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - (button.visible ? button.width + 10 : 0)
+                width: parent.width - (button.width > 0 ? button.width + 10 : 0)
                 spacing: 12
 
-                PersonPart {
-                    objectName: "butlerPart"
-                    visible: root.showsButler
-                    label: "管家"
-                    name: root.task.butlerName ?? ""
-                    emptyName: "暂未分配"
-                    onCall: root.controller.callButler(root.index)
+                Repeater {
+                    model: root.showsButler ? 1 : 0
+                    delegate: PersonPart {
+                        objectName: "butlerPart"
+                        label: "管家"
+                        name: root.task.butlerName ?? ""
+                        emptyName: "暂未分配"
+                        onCall: root.controller.callButler(root.index)
+                    }
                 }
-                PersonPart {
-                    objectName: "riderPart"
-                    visible: root.showsRider
-                    label: "骑手"
-                    name: root.task.riderName ?? ""
-                    onCall: root.controller.callRider(root.index)
+                Repeater {
+                    model: root.showsRider ? 1 : 0
+                    delegate: PersonPart {
+                        objectName: "riderPart"
+                        label: "骑手"
+                        name: root.task.riderName ?? ""
+                        onCall: root.controller.callRider(root.index)
+                    }
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "communityLine"
-                    visible: root.showsCommunity
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, people.width)
-                    text: "社区:  " + (root.task.community ?? "")
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: Theme.text
-                    font.pixelSize: 14 * TextScale.factor
+                Repeater {
+                    model: root.showsCommunity ? 1 : 0
+                    delegate: Text {
+                        textFormat: Text.PlainText
+                        objectName: "communityLine"
+                        anchors.verticalCenter: parent?.verticalCenter
+                        width: Math.min(implicitWidth, people.width)
+                        text: "社区:  " + (root.task.community ?? "")
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.text
+                        font.pixelSize: 14 * TextScale.factor
+                    }
                 }
             }
 
-            BoardButton {
+            // Holds the tab's button, when the tab has one.
+            Row {
                 id: button
-                objectName: "actionButton"
-                visible: root.action !== ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.action
-                onTapped: root.controller.tapAction(root.index)
+
+                Repeater {
+                    model: root.action !== "" ? 1 : 0
+                    delegate: BoardButton {
+                        objectName: "actionButton"
+                        text: root.action
+                        onTapped: root.controller.tapAction(root.index)
+                    }
+                }
             }
         }
 
-        Image {
-            objectName: "abnormalStamp"
-            visible: root.task.abnormalCategory === 1 || root.task.abnormalCategory === 2
-            x: card.width - 15 - width
-            width: 120
-            height: 120
-            sourceSize: Qt.size(360, 360)
-            source: !visible ? ""
-                    : UIUtil.assetUrl(root.task.abnormalCategory === 1 ? "assets/images/abnormal_take.png"
-                                                                        : "assets/images/abnormal_deliver.png")
+        Repeater {
+            model: root.task.abnormalCategory === 1 || root.task.abnormalCategory === 2 ? 1 : 0
+            delegate: Image {
+                objectName: "abnormalStamp"
+                x: card.width - 15 - width
+                width: 120
+                height: 120
+                sourceSize: Qt.size(360, 360)
+                source: UIUtil.assetUrl(root.task.abnormalCategory === 1 ? "assets/images/abnormal_take.png"
+                                                                          : "assets/images/abnormal_deliver.png")
+            }
         }
     }
 }

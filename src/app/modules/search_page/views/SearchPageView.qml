@@ -128,6 +128,8 @@ StationPage {
         anchors.bottomMargin: SafeArea.bottom
         width: parent.width
         clip: true
+        // Cards that scroll out are refilled with the orders that scroll in.
+        reuseItems: true
         model: root.controller.tasks
         delegate: OrderTaskItem {
             id: card

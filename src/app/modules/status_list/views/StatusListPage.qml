@@ -86,6 +86,9 @@ Item {
                     objectName: "list" + page.index
                     anchors.fill: parent
                     model: root.listController.currentList
+                    // Rows that scroll out are refilled with the ones that scroll in: the
+                    // row follows its loader's record and index.
+                    reuseItems: true
                     emptyView: Component { EmptyWidget {} }
                     onRefresh: {
                         root.listController.fetchData()
@@ -99,7 +102,7 @@ Item {
                         sourceComponent: root.row
                         onLoaded: {
                             item.record = Qt.binding(() => rowLoader.record)
-                            item.index = rowLoader.index
+                            item.index = Qt.binding(() => rowLoader.index)
                         }
                     }
                 }

@@ -42,6 +42,8 @@ StationPage {
             anchors.fill: parent
             model: root.controller.vehicles
             spacing: 1
+            // Rows that scroll out are refilled with the vehicles that scroll in.
+            reuseItems: true
             emptyView: Component { EmptyWidget {} }
             onRefresh: {
                 root.controller.getData()
@@ -79,21 +81,28 @@ StationPage {
                         font.pixelSize: 17 * TextScale.factor
                     }
                     Item { width: 8; height: 1 }
-                    PowerTag {
-                        objectName: "powerTag"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: row.record.openStatus !== undefined
-                        status: row.record.openStatus ?? 0
+                    // A row builds only the chips it shows (Repeaters stand in for
+                    // Loaders, which refuse bound components in Qt 6.4; what they
+                    // build may have no parent yet when its bindings first run).
+                    Repeater {
+                        model: row.record.openStatus !== undefined ? 1 : 0
+                        delegate: PowerTag {
+                            objectName: "powerTag"
+                            anchors.verticalCenter: parent?.verticalCenter
+                            status: row.record.openStatus ?? 0
+                        }
                     }
                     Item { width: 8; height: 1 }
-                    Image {
-                        objectName: "chargingIcon"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: row.record.chargeStatus === 1
-                        width: visible ? 20 : 0
-                        height: 20
-                        sourceSize: Qt.size(60, 60)
-                        source: UIUtil.assetUrl("assets/images/charging_icon.svg")
+                    Repeater {
+                        model: row.record.chargeStatus === 1 ? 1 : 0
+                        delegate: Image {
+                            objectName: "chargingIcon"
+                            anchors.verticalCenter: parent?.verticalCenter
+                            width: 20
+                            height: 20
+                            sourceSize: Qt.size(60, 60)
+                            source: UIUtil.assetUrl("assets/images/charging_icon.svg")
+                        }
                     }
                 }
 
