@@ -16,6 +16,7 @@
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 #include "app/modules/vehicle_control/controllers/tick_source.h"
 #include "app/qml_module.h"
+#include "common/figures.h"
 #include "platform/mqtt/mqtt_client.h"
 #include "support/mosquitto_broker.h"
 #include "support/tcp_relay.h"
@@ -210,11 +211,11 @@ int main(int argc, char *argv[])
     const double bareP99 = p99Deviation(bare);
     std::printf("ticks %d (session closed early: %s), commands received %lld/%d\n", session.tickCount(),
                 closedEarly ? "yes" : "no", qlonglong(sequences.size()), expected);
-    std::printf("figure: command_delivery %.2f (goal 1.00)\n", share);
     std::printf(
-        "figure: command_jitter_p99_ms %.2f (goal <= 10 ms; at the send %.2f ms; bare 100 ms timer %.2f ms, "
-        "ratio %.2f)\n",
-        p99, p99Deviation(sent), bareP99, bareP99 > 0 ? p99 / bareP99 : 0.0);
+        "jitter p99 %.2f ms at the peer, %.2f ms at the send; bare 100 ms timer %.2f ms, ratio %.2f\n", p99,
+        p99Deviation(sent), bareP99, bareP99 > 0 ? p99 / bareP99 : 0.0);
+    Bench::figure("command_delivery", share, "1.00");
+    Bench::figure("command_jitter_p99_ms", p99, "<= 10");
 
     const double willMs = willAfter(broker, peer, false);
     const double bareWillMs = bareWillAfterReset(broker);

@@ -1,8 +1,8 @@
 // Process CPU time of a window showing 200 countdown labels driven by the
 // app's clock, against the same window with 200 static texts and the clock
-// stopped, ten seconds each. Figure: label_update_us, the CPU time of one
-// label's update (each label changes once a second), the clock's own ticks
-// included (goal at most 30 us).
+// stopped, ten seconds each (BENCH_SECONDS for another length). Figure:
+// label_update_us, the CPU time of one label's update (each label changes once
+// a second), the clock's own ticks included (goal at most 30 us).
 #include "app/qml_module.h"
 #include "app/app_context.h"
 #include "app/services/time_center_service.h"
@@ -90,7 +90,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QmlModule::ensureLoaded();
-    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
+    // Not from the arguments: scripts/bench hands its own to every benchmark.
+    const int asked = qEnvironmentVariableIntValue("BENCH_SECONDS");
+    const int seconds = asked > 0 ? asked : 10;
 
     AppContext context;
     TimeCenterService clock;

@@ -219,8 +219,12 @@ public:
                     std::fprintf(stderr, "a card at %.0f (content %.0f) does not show row %d, %s\n",
                                  onScreen.y(), contentY, row,
                                  qPrintable(m_model.at(row).title.value_or(QString())));
-                    drawn.save(u"stale-drawn.png"_s);
-                    fresh.save(u"stale-fresh.png"_s);
+                    const QString drawnPath = QDir::temp().filePath(u"stale-drawn.png"_s);
+                    const QString freshPath = QDir::temp().filePath(u"stale-fresh.png"_s);
+                    drawn.save(drawnPath);
+                    fresh.save(freshPath);
+                    std::fprintf(stderr, "drawn: %s, afresh: %s\n", qPrintable(drawnPath),
+                                 qPrintable(freshPath));
                 }
                 ++stats.stale;
             }

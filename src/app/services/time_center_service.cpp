@@ -17,6 +17,11 @@ qint64 deviceNowMs()
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+qint64 wholeSecond(qint64 ms)
+{
+    return ms - ((ms % 1000) + 1000) % 1000;
+}
 } // namespace
 
 TimeCenterService::TimeCenterService(PushClient *push, QObject *parent)
@@ -53,7 +58,6 @@ void TimeCenterService::runTimer()
     cancelTimer();
     m_running = true;
     tick();
-    scheduleSecond();
     followObservers();
     Q_EMIT runningChanged();
 }
@@ -61,6 +65,26 @@ void TimeCenterService::runTimer()
 bool TimeCenterService::isRunning() const
 {
     return m_running;
+}
+
+qint64 TimeCenterService::currentTimeMs() const
+{
+    catchUp();
+    return m_currentTimeMs;
+}
+
+qint64 TimeCenterService::currentSecondMs() const
+{
+    catchUp();
+    return m_currentSecondMs;
+}
+
+void TimeCenterService::catchUp() const
+{
+    if (!m_running || m_secondTimer.isActive() || m_timerUtil)
+        return;
+    m_currentTimeMs = m_clock();
+    m_currentSecondMs = wholeSecond(m_currentTimeMs);
 }
 
 void TimeCenterService::cancelTimer()
@@ -84,6 +108,15 @@ void TimeCenterService::scheduleSecond()
 
 void TimeCenterService::followObservers()
 {
+    const bool seconds =
+        m_running && isSignalConnected(QMetaMethod::fromSignal(&TimeCenterService::currentSecondMsChanged));
+    if (seconds && !m_secondTimer.isActive()) {
+        // The second may have turned since the values were last moved.
+        tick();
+        scheduleSecond();
+    } else if (!seconds) {
+        m_secondTimer.stop();
+    }
     const bool wanted =
         m_running && isSignalConnected(QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged));
     if (wanted && !m_timerUtil) {
@@ -97,16 +130,24 @@ void TimeCenterService::followObservers()
     }
 }
 
+namespace {
+bool isClockSignal(const QMetaMethod &signal)
+{
+    return signal == QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged) ||
+           signal == QMetaMethod::fromSignal(&TimeCenterService::currentSecondMsChanged);
+}
+} // namespace
+
 void TimeCenterService::connectNotify(const QMetaMethod &signal)
 {
     // Connections can be made from any thread; the timers live on ours.
-    if (signal == QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged))
+    if (isClockSignal(signal))
         QMetaObject::invokeMethod(this, &TimeCenterService::followObservers, Qt::QueuedConnection);
 }
 
 void TimeCenterService::disconnectNotify(const QMetaMethod &signal)
 {
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&TimeCenterService::currentTimeMsChanged))
+    if (!signal.isValid() || isClockSignal(signal))
         QMetaObject::invokeMethod(this, &TimeCenterService::followObservers, Qt::QueuedConnection);
 }
 
@@ -117,7 +158,7 @@ void TimeCenterService::tick()
         return;
     m_currentTimeMs = now;
     Q_EMIT currentTimeMsChanged();
-    const qint64 second = now - ((now % 1000) + 1000) % 1000;
+    const qint64 second = wholeSecond(now);
     if (second != m_currentSecondMs) {
         m_currentSecondMs = second;
         Q_EMIT currentSecondMsChanged();

@@ -15,8 +15,10 @@ class TimerUtil;
 
 // The app's one clock: the device time in epoch milliseconds while the app is
 // in the foreground. Labels bind to currentSecondMs, which a timer aligned to
-// the wall-clock second moves once a second; currentTimeMs is refreshed every
-// millisecond only while something listens to it, so an idle app sleeps.
+// the wall-clock second moves once a second while something listens to it;
+// currentTimeMs is refreshed every millisecond only while something listens to
+// it. With no listener no timer runs, so an idle page sleeps, and a reader gets
+// the time of its reading.
 class TimeCenterService : public QObject
 {
     Q_OBJECT
@@ -40,9 +42,9 @@ public:
     void runTimer();
 
     // 0 until the first tick.
-    [[nodiscard]] qint64 currentTimeMs() const { return m_currentTimeMs; }
+    [[nodiscard]] qint64 currentTimeMs() const;
     // currentTimeMs rounded down to the whole second.
-    [[nodiscard]] qint64 currentSecondMs() const { return m_currentSecondMs; }
+    [[nodiscard]] qint64 currentSecondMs() const;
     [[nodiscard]] bool isRunning() const;
 
 public Q_SLOTS:
@@ -61,8 +63,12 @@ protected:
 
 private:
     void tick();
+    // Moves the values to the clock's time while it runs with no timer of its own (nobody
+    // listens, so nobody is told).
+    void catchUp() const;
     void cancelTimer();
-    // The millisecond timer, while the clock runs and someone listens to currentTimeMs.
+    // The millisecond timer while the clock runs and someone listens to currentTimeMs; the
+    // second timer while it runs and someone listens to currentSecondMs.
     void followObservers();
     // The next tick on the next whole second of the clock.
     void scheduleSecond();
@@ -72,7 +78,7 @@ private:
     QPointer<TimerUtil> m_timerUtil;
     QTimer m_secondTimer;
     bool m_running = false;
-    qint64 m_currentTimeMs = 0;
-    qint64 m_currentSecondMs = 0;
+    mutable qint64 m_currentTimeMs = 0;
+    mutable qint64 m_currentSecondMs = 0;
     bool m_observing = false;
 };

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void stopsWhilePausedAndRestartsOnResume();
     void resumeWithoutPauseKeepsOneTimer();
     void idleClockWakesOnTheSecondOnly();
+    void unobservedClockSleeps();
     void timerUtilStartsOnce();
     void qmlBindsToTheSecondValue();
 
@@ -190,6 +191,39 @@ void TstTimeCenterService::idleClockWakesOnTheSecondOnly()
     QVERIFY(seconds.wait(2000));
     const qint64 late = QDateTime::currentMSecsSinceEpoch() - real.currentSecondMs();
     QVERIFY2(late >= 0 && late < 200, qPrintable(QString::number(late)));
+}
+
+// Nobody listens to either value: no timer wakes the app, not even on the
+// second, and a reader still gets the time of its reading.
+void TstTimeCenterService::unobservedClockSleeps()
+{
+    m_service->setClock(m_clock.function());
+    m_service->init();
+    const int reads = m_clock.reads;
+    // A time under test: no tick comes in more than a second.
+    QTest::qWait(1100);
+    QCOMPARE(m_clock.reads, reads);
+    m_clock.now = 1'700'000'005'300;
+    QCOMPARE(m_service->currentTimeMs(), 1'700'000'005'300);
+    QCOMPARE(m_service->currentSecondMs(), 1'700'000'005'000);
+
+    // A listener to the second value gets every second, and its going puts the clock to sleep again.
+    {
+        QSignalSpy seconds(m_service.get(), &TimeCenterService::currentSecondMsChanged);
+        m_clock.now = 1'700'000'006'000;
+        QTRY_COMPARE(seconds.count(), 1);
+        m_clock.now = 1'700'000'007'000;
+        QTRY_COMPARE(seconds.count(), 2);
+        QCOMPARE(m_service->currentSecondMs(), 1'700'000'007'000);
+    }
+    const int after = m_clock.reads;
+    QTest::qWait(1100); // a time under test, as above
+    QCOMPARE(m_clock.reads, after);
+
+    // Paused, a reader gets the last value.
+    m_service->didChangeAppLifecycleState(Qt::ApplicationSuspended);
+    m_clock.now = 1'700'000'009'000;
+    QCOMPARE(m_service->currentSecondMs(), 1'700'000'007'000);
 }
 
 void TstTimeCenterService::timerUtilStartsOnce()

@@ -62,7 +62,7 @@ void StatusListController::fetchData(bool isPullRefresh)
                                  m_offlineCount = offline;
                                  Q_EMIT countsChanged();
                              }
-                             list(requested)->replace(rows(answer->value(member().listKey).toList()));
+                             list(requested)->replace(rows(answer->json(member().listKey).toArray()));
                              if (shown)
                                  setLoadState(LoadState::Success);
                          });

@@ -6,9 +6,9 @@
 #include "app/navigation/page.h"
 #include "app/widgets/load_state.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QVariantList>
 
 #include <optional>
 
@@ -90,8 +90,8 @@ protected:
         int userType = 0; // the role listed (1 rider, 2 loader, 3 butler); 0 for none
     };
     [[nodiscard]] virtual Member member() const = 0;
-    // The answer's entries as row handles, in the order the list shows them.
-    [[nodiscard]] virtual QList<QVariant> rows(const QVariantList &entries) const = 0;
+    // The answer's entries, as parsed, as row handles in the order the list shows them.
+    [[nodiscard]] virtual QList<QVariant> rows(const QJsonArray &entries) const = 0;
     // What QML reads of a row.
     [[nodiscard]] virtual QVariantMap view(const QVariant &handle) const = 0;
 
@@ -113,14 +113,16 @@ private:
     STATION_SERVICE(UserService, userService, setUserService)
 };
 
-// What a list controller of R records returns from rows() and view();
+// What a list controller of R records returns from rows() and view(): a
+// record of every object entry, read straight from the parsed answer;
 // `grouped` sorts the rows by work state.
-template<class R> [[nodiscard]] QList<QVariant> recordRows(const QVariantList &entries, bool grouped)
+template<class R> [[nodiscard]] QList<QVariant> recordRows(const QJsonArray &entries, bool grouped)
 {
     QList<R> records;
-    for (const QVariant &entry : entries) {
-        if (entry.canConvert<QVariantMap>())
-            records.append(R::fromJson(QJsonObject::fromVariantMap(entry.toMap())));
+    records.reserve(entries.size());
+    for (const QJsonValue &entry : entries) {
+        if (entry.isObject())
+            records.append(R::fromJson(entry.toObject()));
     }
     if (grouped)
         records = StatusListController::sortState(records);

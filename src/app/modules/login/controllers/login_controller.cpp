@@ -139,14 +139,14 @@ void LoginController::doLoginWithVerifyCode()
                          {.useLoading = true});
 }
 
-void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
+void LoginController::loginAnswered(const std::optional<HttpAnswer> &answer)
 {
     m_loggingIn.release();
     if (!answer)
         return;
-    const int status = answer->value(u"status"_s).toInt();
+    const int status = answer->status();
     if (status == ResultCode::success) {
-        signedIn(answer->value(u"userInfo"_s).toMap());
+        signedIn(answer->json(u"userInfo"_s).toObject());
         return;
     }
     if (status == ResultCode::inReview) {
@@ -161,9 +161,8 @@ void LoginController::loginAnswered(const std::optional<QVariantMap> &answer)
     toast(answer->value(u"msg"_s).toString());
 }
 
-void LoginController::signedIn(const QVariantMap &userInfo)
+void LoginController::signedIn(const QJsonObject &json)
 {
-    const QJsonObject json = QJsonObject::fromVariantMap(userInfo);
     QString error;
     const std::optional<UserModel> user = UserModel::fromJson(json, &error);
     // Without a user and a token there is no session to keep.

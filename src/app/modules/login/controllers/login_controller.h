@@ -2,13 +2,16 @@
 
 #include "app/modules/login/controllers/phone_formatter.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/utils/http_answer.h"
 #include "app/widgets/count_down_widget.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class CrashReporter;
 class Launcher;
@@ -93,8 +96,9 @@ protected:
 private:
     void setPhoneValid(bool valid);
     void setCanLogin(bool can);
-    void loginAnswered(const std::optional<QVariantMap> &answer);
-    void signedIn(const QVariantMap &userInfo);
+    void loginAnswered(const std::optional<HttpAnswer> &answer);
+    // The answer's user record, as parsed.
+    void signedIn(const QJsonObject &json);
     void followTopPage();
 
     QString m_phoneNum;

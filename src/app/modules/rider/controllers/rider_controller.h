@@ -16,7 +16,7 @@ public:
 
 protected:
     [[nodiscard]] Member member() const override;
-    [[nodiscard]] QList<QVariant> rows(const QVariantList &entries) const override
+    [[nodiscard]] QList<QVariant> rows(const QJsonArray &entries) const override
     {
         return recordRows<RiderModel>(entries, true);
     }

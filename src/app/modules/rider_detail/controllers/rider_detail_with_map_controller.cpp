@@ -66,12 +66,12 @@ void RiderDetailWithMapController::fetchDetail()
                          {.useLoading = true});
 }
 
-void RiderDetailWithMapController::takeDetail(const QVariantMap &answer, AnswerTickets::Ticket load)
+void RiderDetailWithMapController::takeDetail(const HttpAnswer &answer, AnswerTickets::Ticket load)
 {
-    const QVariant location = answer.value(u"location"_s);
-    if (!location.canConvert<QVariantMap>() || location.isNull())
+    const QJsonValue location = answer.json(u"location"_s);
+    if (!location.isObject())
         return;
-    m_riderLocation = Location::fromJson(QJsonObject::fromVariantMap(location.toMap()));
+    m_riderLocation = Location::fromJson(location.toObject());
 
     m_polylines.clear();
     m_markers.clear();

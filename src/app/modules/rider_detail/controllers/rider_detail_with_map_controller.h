@@ -74,7 +74,7 @@ protected:
     void onReady() override { fetchDetail(); }
 
 private:
-    void takeDetail(const QVariantMap &answer, AnswerTickets::Ticket load);
+    void takeDetail(const HttpAnswer &answer, AnswerTickets::Ticket load);
     void takePlan(const HttpUtil::Answer &answer);
     void addStop(int number, const MissionPlan &point);
     void addDistanceMarker(int number);

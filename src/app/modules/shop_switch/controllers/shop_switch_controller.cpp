@@ -6,6 +6,7 @@
 #include "app/services/user_service.h"
 #include "app/utils/http_util.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -25,11 +26,11 @@ void ShopSwitchController::fetchShops()
                                  return;
                              const auto user = userService() ? userService()->currentUser() : std::nullopt;
                              QVariantList shops;
-                             for (const QVariant &entry : answer->value(u"innerShops"_s).toList()) {
-                                 if (!entry.canConvert<QVariantMap>())
+                             const QJsonArray entries = answer->json(u"innerShops"_s).toArray();
+                             for (const QJsonValue &entry : entries) {
+                                 if (!entry.isObject())
                                      continue;
-                                 const InnerShopModel shop =
-                                     InnerShopModel::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+                                 const InnerShopModel shop = InnerShopModel::fromJson(entry.toObject());
                                  // A row needs both an id and a name.
                                  if (!shop.id || !shop.name)
                                      continue;

@@ -20,11 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QJsonObject objectOf(const QVariant &value)
-{
-    return QJsonObject::fromVariantMap(value.toMap());
-}
-
 QString decimal(double value)
 {
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
@@ -127,17 +122,16 @@ void ThirdVehicleInfoController::getData(bool useLoading)
         useLoading);
 }
 
-void ThirdVehicleInfoController::apply(const QVariantMap &answer, bool useLoading)
+void ThirdVehicleInfoController::apply(const HttpAnswer &answer, bool useLoading)
 {
     // Without a vehicle record the answer says nothing about the vehicle: keep the one shown.
-    if (answer.value(u"vehicle"_s).canConvert<QVariantMap>())
-        m_vehicle = VehicleModel::fromJson(objectOf(answer.value(u"vehicle"_s)));
-    if (answer.value(u"innerShopStation"_s).canConvert<QVariantMap>())
-        m_shopStation = TravelStation::fromJson(objectOf(answer.value(u"innerShopStation"_s)));
-    m_allStations = Records::listFrom<TravelStation>(QJsonValue::fromVariant(answer.value(u"allStations"_s)));
-    m_currentPlan = answer.value(u"currentPlan"_s).canConvert<QVariantMap>()
-                        ? CurrentPlan::fromJson(objectOf(answer.value(u"currentPlan"_s)))
-                        : CurrentPlan::fromJson({});
+    if (const QJsonValue vehicle = answer.json(u"vehicle"_s); vehicle.isObject())
+        m_vehicle = VehicleModel::fromJson(vehicle.toObject());
+    if (const QJsonValue station = answer.json(u"innerShopStation"_s); station.isObject())
+        m_shopStation = TravelStation::fromJson(station.toObject());
+    m_allStations = Records::listFrom<TravelStation>(answer.json(u"allStations"_s));
+    // A plan that is not an object reads as no plan.
+    m_currentPlan = CurrentPlan::fromJson(answer.json(u"currentPlan"_s).toObject());
     const QList<TravelStation> stops = m_currentPlan.travelStations.value_or(QList<TravelStation>());
     if (useLoading && !stops.isEmpty())
         m_quickTravelStation = stops.first();

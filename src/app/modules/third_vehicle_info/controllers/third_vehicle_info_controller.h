@@ -4,6 +4,7 @@
 #include "app/data/models/travel_station.h"
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/utils/http_answer.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
@@ -95,7 +96,7 @@ protected:
     void onPageLeft() override;
 
 private:
-    void apply(const QVariantMap &answer, bool useLoading);
+    void apply(const HttpAnswer &answer, bool useLoading);
     void rebuildMapItems();
     void closeWaitingSheet();
     // Posts the vehicle's id to `path` under the loading overlay and reloads

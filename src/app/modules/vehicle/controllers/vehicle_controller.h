@@ -22,7 +22,7 @@ public:
 
 protected:
     [[nodiscard]] Member member() const override;
-    [[nodiscard]] QList<QVariant> rows(const QVariantList &entries) const override
+    [[nodiscard]] QList<QVariant> rows(const QJsonArray &entries) const override
     {
         return recordRows<VehicleModel>(entries, true);
     }
