@@ -64,23 +64,11 @@ void mark(const char *step)
     std::fflush(stdout);
 }
 
-qint64 residentKiB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 void reportMemoryAndQuit(bool memory)
 {
     if (memory) {
         spin(settleMs);
-        std::printf("rss %lld\n", static_cast<long long>(residentKiB()));
+        std::printf("rss %lld\n", static_cast<long long>(Bench::residentKiB()));
     }
     std::fflush(stdout);
     QCoreApplication::exit(0);

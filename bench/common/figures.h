@@ -3,6 +3,8 @@
 // What every benchmark prints and measures with: its figures as one line each,
 // so that runs can be compared by grepping "figure:", and the clocks the
 // figures are read from.
+#include <QByteArray>
+#include <QFile>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -49,6 +51,19 @@ inline int frameCount(int fallback)
 {
     const int asked = qEnvironmentVariableIntValue("BENCH_FRAMES");
     return asked > 0 ? asked : fallback;
+}
+
+// Resident memory of the process, in KiB; -1 where the system does not say.
+inline qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
 }
 
 } // namespace Bench

@@ -219,15 +219,16 @@ int main(int argc, char *argv[])
 
     const double willMs = willAfter(broker, peer, false);
     const double bareWillMs = bareWillAfterReset(broker);
-    std::printf(
-        "figure: will_ms %.1f (goal <= 3500 ms; the connection cut without DISCONNECT; bare client with "
-        "a will %.1f ms, ratio %.2f)\n",
-        willMs, bareWillMs, bareWillMs > 0 ? willMs / bareWillMs : 0.0);
+    std::printf("will after the connection was cut without DISCONNECT %.1f ms; a bare client's will %.1f ms, "
+                "ratio %.2f\n",
+                willMs, bareWillMs, bareWillMs > 0 ? willMs / bareWillMs : 0.0);
+    Bench::figure("will_ms", willMs, "<= 3500", 1);
     const double silentMs = willAfter(broker, peer, true);
     const double keepAliveMs = 1500.0 * RemoteControlSession::keepAliveSeconds;
-    std::printf("figure: will_silent_ms %.0f (no goal of ours: the broker gives a silent client up after 1.5 "
-                "keep-alives, %.0f ms, ratio %.2f, as often as its keep-alive check runs)\n",
-                silentMs, keepAliveMs, silentMs / keepAliveMs);
+    // No goal of ours: the broker gives a silent client up after 1.5 keep-alives, as often as its check runs.
+    std::printf("will after the phone fell silent %.0f ms; 1.5 keep-alives %.0f ms, ratio %.2f\n", silentMs,
+                keepAliveMs, silentMs / keepAliveMs);
+    Bench::figure("will_silent_ms", silentMs, "none", 0);
 
     const bool commandsMet = share >= 1.0 && p99 >= 0 && p99 <= 10.0;
     const bool willMet = willMs >= 0 && willMs <= 3500.0;

@@ -13,6 +13,7 @@
 #include "app/data/models/order_status.h"
 #include "app/qml_module.h"
 #include "app/routes/app_pages.h"
+#include "common/figures.h"
 #include "qobject_census.h"
 #include "support/flow.h"
 #include "support/standin_server.h"
@@ -34,19 +35,6 @@ STATION_IMPORT_QML_MODULE()
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Resident memory of the process, in KiB.
-qint64 residentKiB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 class Soak
 {
@@ -207,7 +195,7 @@ int main(int argc, char *argv[])
                 return 1;
         }
         soak.cleanUp();
-        const qint64 rssStart = residentKiB();
+        const qint64 rssStart = Bench::residentKiB();
         const std::size_t objectsStart = QObjectCensus::alive();
         const QObjectCensus::Snapshot objectsThen = QObjectCensus::snapshot();
         const qint64 warmupMs = clock.restart();
@@ -218,11 +206,11 @@ int main(int argc, char *argv[])
                 return 1;
             }
             std::printf("round %d: %zu QObjects, %.1f MiB\n", i + 1, QObjectCensus::alive(),
-                        double(residentKiB()) / 1024);
+                        double(Bench::residentKiB()) / 1024);
             std::fflush(stdout);
         }
         soak.cleanUp();
-        const qint64 rssEnd = residentKiB();
+        const qint64 rssEnd = Bench::residentKiB();
         const std::size_t objectsEnd = QObjectCensus::alive();
         const qint64 soakMs = clock.elapsed();
 
@@ -240,10 +228,10 @@ int main(int argc, char *argv[])
         if (!flow.warnings().isEmpty())
             std::printf("QML warnings on the way: %lld\n", qlonglong(flow.warnings().size()));
         const double growth = 100.0 * double(rssEnd - rssStart) / double(rssStart);
-        std::printf("figure: soak_rss_growth_pct %.2f (goal < 5)\n", growth);
+        Bench::figure("soak_rss_growth_pct", growth, "< 5");
         if (census)
-            std::printf("figure: soak_qobjects_delta %lld (goal 0)\n",
-                        qlonglong(objectsEnd) - qlonglong(objectsStart));
+            Bench::figure("soak_qobjects_delta", double(qlonglong(objectsEnd) - qlonglong(objectsStart)), "0",
+                          0);
         else
             std::printf("figure: soak_qobjects_delta unknown (this Qt has no object hooks)\n");
     }

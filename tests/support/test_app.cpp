@@ -1,5 +1,8 @@
 #include "support/test_app.h"
 
+#include "app/modules/shared/update_check.h"
+#include "app/navigation/page.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QTimer>
@@ -79,6 +82,15 @@ void TestApp::signIn(qint64 id, const QString &token)
     user.token = token;
     user.name = u"测试"_s;
     userService.setCurrentUser(user);
+}
+
+void TestApp::signInAtStandin(const QString &baseUrl)
+{
+    env.setApiHost(baseUrl);
+    env.setVehicleEnabled(true);
+    UpdateCheck::setServer(baseUrl + u"/update"_s);
+    signIn(7, u"tok-7"_s);
+    navigator.offAll(Page::MainTab, {}, false);
 }
 
 bool TestApp::settle(int timeoutMs)

@@ -73,6 +73,9 @@ public:
 
     // Signs a user in through UserService (as the login page does).
     void signIn(qint64 id, const QString &token);
+    // Talks to the stand-in at `baseUrl` (API and update server, vehicles on)
+    // as a signed-in station manager on the main tab.
+    void signInAtStandin(const QString &baseUrl);
     // Waits until protected storage has done what it was asked.
     bool settle(int timeoutMs = 5000);
     // Waits until the app has had `times` answers from `path` in all: the replies have finished and

@@ -209,24 +209,33 @@ std::vector<QPointF> MapLineLayer::project(const Shape &shape, const MapProjecti
     return screen;
 }
 
-void MapLineLayer::paint(QPainter *painter, qsizetype index, const MapProjection &projection,
-                         const QRectF &area) const
+std::optional<MapLineLayer::OnScreen> MapLineLayer::onScreen(qsizetype index, const MapProjection &projection,
+                                                             const QRectF &area) const
 {
     const Shape &shape = m_shapes[size_t(index)];
     const double margin = shape.width + 2;
     const QRectF clip = area.adjusted(-margin, -margin, margin, margin);
     if (!screenBounds(index, projection).intersects(clip))
+        return std::nullopt;
+    return OnScreen{project(shape, projection), clip};
+}
+
+void MapLineLayer::paint(QPainter *painter, qsizetype index, const MapProjection &projection,
+                         const QRectF &area) const
+{
+    const std::optional<OnScreen> line = onScreen(index, projection, area);
+    if (!line)
         return;
-    const std::vector<QPointF> screen = project(shape, projection);
+    const Shape &shape = m_shapes[size_t(index)];
     switch (kind(index)) {
     case Kind::Textured:
-        paintTextured(painter, shape, screen, clip);
+        paintTextured(painter, shape, line->points, line->clip);
         break;
     case Kind::Dotted:
-        paintDots(painter, shape, screen, clip);
+        paintDots(painter, shape, line->points, line->clip);
         break;
     case Kind::Solid:
-        paintSolid(painter, shape, screen, clip);
+        paintSolid(painter, shape, line->points, line->clip);
         break;
     }
 }
@@ -235,21 +244,19 @@ void MapLineLayer::triangles(qsizetype index, const MapProjection &projection, c
                              std::vector<Vertex> &out) const
 {
     out.clear();
-    const Shape &shape = m_shapes[size_t(index)];
-    const double margin = shape.width + 2;
-    const QRectF clip = area.adjusted(-margin, -margin, margin, margin);
-    if (!screenBounds(index, projection).intersects(clip))
+    const std::optional<OnScreen> line = onScreen(index, projection, area);
+    if (!line)
         return;
-    const std::vector<QPointF> screen = project(shape, projection);
+    const Shape &shape = m_shapes[size_t(index)];
     switch (kind(index)) {
     case Kind::Textured:
-        texturedTriangles(shape, screen, clip, out);
+        texturedTriangles(shape, line->points, line->clip, out);
         break;
     case Kind::Dotted:
-        dotTriangles(shape, screen, clip, out);
+        dotTriangles(shape, line->points, line->clip, out);
         break;
     case Kind::Solid:
-        solidTriangles(shape, screen, clip, out);
+        solidTriangles(shape, line->points, line->clip, out);
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRectF>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -61,6 +62,15 @@ private:
     };
 
     [[nodiscard]] static std::vector<QPointF> project(const Shape &shape, const MapProjection &projection);
+    // The line's points on screen and the area it is drawn in (`area` widened
+    // by its width), or nothing when it lies wholly outside.
+    struct OnScreen
+    {
+        std::vector<QPointF> points;
+        QRectF clip;
+    };
+    [[nodiscard]] std::optional<OnScreen> onScreen(qsizetype index, const MapProjection &projection,
+                                                   const QRectF &area) const;
     static void solidTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,
                                std::vector<Vertex> &out);
     void dotTriangles(const Shape &shape, const std::vector<QPointF> &screen, const QRectF &clip,

@@ -1,4 +1,3 @@
-#include "app/modules/shared/update_check.h"
 #include "app/routes/app_pages.h"
 #include "app/services/time_center_service.h"
 #include "app/widgets/widget_test_host.h"
@@ -55,11 +54,7 @@ void TstEveryPage::loadsCleanly()
     TestApp app;
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
-    app.env.setApiHost(m_standin->baseUrl());
-    app.env.setVehicleEnabled(true);
-    UpdateCheck::setServer(m_standin->baseUrl() + u"/update"_s);
-    app.signIn(7, u"tok-7"_s);
-    app.navigator.offAll(Page::MainTab, {}, false);
+    app.signInAtStandin(m_standin->baseUrl());
     app.navigator.to(page);
 
     WidgetTestHost host;

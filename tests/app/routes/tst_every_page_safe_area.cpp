@@ -1,4 +1,3 @@
-#include "app/modules/shared/update_check.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/routes/app_pages.h"
 #include "app/services/time_center_service.h"
@@ -442,11 +441,7 @@ void TstEveryPageSafeArea::insideTheSafeArea()
     TestApp app;
     TimeCenterService clock(&app.pushClient);
     app.context.setTimeCenterService(&clock);
-    app.env.setApiHost(m_standin->baseUrl());
-    app.env.setVehicleEnabled(true);
-    UpdateCheck::setServer(m_standin->baseUrl() + u"/update"_s);
-    app.signIn(7, u"tok-7"_s);
-    app.navigator.offAll(Page::MainTab, {}, false);
+    app.signInAtStandin(m_standin->baseUrl());
     if (opened != Page::MainTab)
         app.navigator.to(opened, arguments);
     // The insets follow the phone as it turns (the remote control turns it).
