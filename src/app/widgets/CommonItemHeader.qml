@@ -99,6 +99,7 @@ Item {
     }
 
     component CountDownView: Text {
+        id: countdownText
         textFormat: Text.PlainText
         objectName: "countdown"
 
@@ -107,7 +108,15 @@ Item {
             endTime: root.task.planFinishTime
             prefix: "剩余"
             overtimePrefix: "超时"
-            nowMs: TimeCenterService.currentSecondMs
+        }
+        // The clock only while shown: a hidden tab's or a covered page's cards wake nothing.
+        Binding {
+            target: state
+            property: "nowMs"
+            // Read only while shown, so that a hidden one does not keep the clock awake.
+            value: countdownText.visible ? TimeCenterService.currentSecondMs : state.nowMs
+            when: countdownText.visible
+            restoreMode: Binding.RestoreNone
         }
 
         text: state.text

@@ -16,6 +16,14 @@ Text {
     CounterState {
         id: counter
         startTime: root.startTime
-        nowMs: TimeCenterService.currentSecondMs
+    }
+    // The clock only while shown: a hidden tab's or a covered page's counters wake nothing.
+    Binding {
+        target: counter
+        property: "nowMs"
+        // Read only while shown, so that a hidden one does not keep the clock awake.
+        value: root.visible ? TimeCenterService.currentSecondMs : counter.nowMs
+        when: root.visible
+        restoreMode: Binding.RestoreNone
     }
 }

@@ -27,7 +27,15 @@ Row {
         overTimeTemplate: root.overTimeTemplate
         placeholder: root.placeholder
         iconIndex: root.iconIndex
-        nowMs: TimeCenterService.currentSecondMs
+    }
+    // The clock only while shown: a hidden tab's or a covered page's banners wake nothing.
+    Binding {
+        target: countdown
+        property: "nowMs"
+        // Read only while shown, so that a hidden one does not keep the clock awake.
+        value: root.visible ? TimeCenterService.currentSecondMs : countdown.nowMs
+        when: root.visible
+        restoreMode: Binding.RestoreNone
     }
 
     TintedSvgIcon {

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void elapsedTexts();
 
     void labelsFollowTheOnceASecondValue();
+    void hiddenLabelsLeaveTheClockAlone();
     void countdownView();
     void templateView();
     void workStateChip_data();
@@ -282,6 +283,33 @@ void TstTimeLabels::labelsFollowTheOnceASecondValue()
     QCOMPARE(countdownTicks.count(), 1);
     QCOMPARE(counterTicks.count(), 1);
     QCOMPARE(host.find(u"counter"_s)->property("text").toString(), u" 1秒"_s);
+}
+
+// A hidden tab's or a covered page's counters and countdowns do not listen to
+// the clock (so that an idle app draws nothing and its clock sleeps), and show
+// the time of the moment they are shown again.
+void TstTimeLabels::hiddenLabelsLeaveTheClockAlone()
+{
+    WidgetTestHost host;
+    QVERIFY(host.load(R"(Column {
+        CounterView { objectName: "counter"; startTime: 1700000000 }
+        TemplateCountdownView { objectName: "banner"; timestamp: 1700000090; normalTemplate: "剩余${timestamp}" }
+    })"));
+    QQuickItem *column = host.find(u"counter"_s)->parentItem();
+    auto *counter = host.find(u"counter"_s)->findChild<CounterState *>();
+    auto *banner = host.find(u"banner"_s)->findChild<TemplateCountdownState *>();
+    QVERIFY(counter && banner);
+    QSignalSpy counterTicks(counter, &CounterState::nowMsChanged);
+    QSignalSpy bannerTicks(banner, &TemplateCountdownState::nowMsChanged);
+    column->setVisible(false);
+    for (qint64 second = base + 1; second <= base + 5; ++second)
+        setClock(second * 1000);
+    QCOMPARE(counterTicks.count(), 0);
+    QCOMPARE(bannerTicks.count(), 0);
+    column->setVisible(true);
+    QCOMPARE(counter->nowMs(), (base + 5) * 1000);
+    QCOMPARE(banner->nowMs(), (base + 5) * 1000);
+    QCOMPARE(host.find(u"counter"_s)->property("text").toString(), u" 5秒"_s);
 }
 
 void TstTimeLabels::countdownView()
