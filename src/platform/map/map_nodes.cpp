@@ -4,6 +4,8 @@
 #include <QSGRendererInterface>
 #include <QSGTexture>
 
+#include <utility>
+
 namespace MapNodes {
 
 TexturedNode::TexturedNode() : m_triangles(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
@@ -88,9 +90,17 @@ void ColouredNode::setTriangles(const std::vector<MapLineLayer::Vertex> &vertice
 
 void PictureNode::setPicture(QImage picture, const QPointF &origin)
 {
-    m_picture = std::move(picture);
+    m_spare = std::exchange(m_picture, std::move(picture));
     m_origin = origin;
     markDirty(DirtyMaterial);
+}
+
+QImage PictureNode::takeSpare(const QSize &pixels, QImage::Format format)
+{
+    QImage spare = std::exchange(m_spare, QImage());
+    if (spare.size() == pixels && spare.format() == format)
+        return spare;
+    return QImage(pixels, format);
 }
 
 // The software renderer reads rect() when told of a change: a new clip is one.

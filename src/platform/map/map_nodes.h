@@ -69,7 +69,13 @@ class PictureNode : public QSGRenderNode
 public:
     explicit PictureNode(QQuickWindow *window) : m_window(window) {}
 
+    // The picture before is kept as the spare.
     void setPicture(QImage picture, const QPointF &origin);
+    // The spare picture to draw the next one in, when it has this size and
+    // format; else a new one. Drawing the next picture in the last but one
+    // spares a large allocation (and the page faults of its first touch) at
+    // every pan beyond what was drawn.
+    [[nodiscard]] QImage takeSpare(const QSize &pixels, QImage::Format format);
     // An opaque picture hides what lies under it, which then is not drawn.
     void setOpaque(bool opaque) { m_opaque = opaque; }
     void setClip(const QRectF &clip);
@@ -89,6 +95,7 @@ public:
 private:
     QPointer<QQuickWindow> m_window;
     QImage m_picture;
+    QImage m_spare;
     QPointF m_origin;
     QRectF m_clip;
     bool m_opaque = false;

@@ -75,23 +75,26 @@ void cover(MapNodes::PictureNode &node, const QRectF &area, qreal ratio, const Q
            const std::function<void(QPainter *, const QRectF &)> &paint)
 {
     const bool opaque = ground.isValid();
-    QImage picture((area.size() * ratio).toSize(),
-                   opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // Drawn over the last but one picture: every pixel is copied or filled below.
+    QImage picture = node.takeSpare((area.size() * ratio).toSize(),
+                                    opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(opaque ? ground : QColor(Qt::transparent));
     QPainter painter(&picture);
     painter.translate(-area.topLeft());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRegion fresh(area.toAlignedRect());
     if (reuse && !node.isEmpty()) {
+        // Whole points on both sides: the areas are laid out in whole points.
         const QRectF kept = area.intersected(node.box());
         if (!kept.isEmpty()) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(kept, node.picture(),
                               QRectF((kept.topLeft() - node.box().topLeft()) * ratio, kept.size() * ratio));
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             fresh -= QRegion(kept.toAlignedRect());
         }
     }
+    for (const QRect &strip : fresh)
+        painter.fillRect(strip, opaque ? ground : QColor(Qt::transparent));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Strip by strip, so that each draws only what reaches into it.
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     for (const QRect &strip : fresh) {

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void markerAnchorSitsOnThePosition();
     void tapReportsTheIdAndShowsTheTitle();
     void linesDrawn();
+    void longPanDrawsAsAFreshMap();
     void ownLocationLayer();
     void scaleBarKeepsClearOfTheInsets();
     void drivenFromQml();
@@ -239,6 +240,67 @@ void TstMapView::linesDrawn()
     QVERIFY(arc[arc.size() / 2].latitude > 48);
     QCOMPARE(arc.first(), (LatLng{40, 0}));
     QCOMPARE(arc.last(), (LatLng{40, 90}));
+}
+
+// A finger that pans the map far, past what was drawn about the view again
+// and again: each frame shows what a map opened at that place shows, nothing
+// kept from an earlier picture where it no longer belongs.
+void TstMapView::longPanDrawsAsAFreshMap()
+{
+    const auto dress = [](MapController *map) {
+        map->moveCamera(CameraPosition{{39.99, 116.47}, 15, 0, 0}, false);
+        QList<MapMarker> markers;
+        for (int row = 0; row < 12; ++row) {
+            for (int column = 0; column < 12; ++column) {
+                MapMarker marker;
+                marker.id = u"m%1-%2"_s.arg(row).arg(column);
+                marker.position = {39.97 + row * 0.004, 116.44 + column * 0.005};
+                marker.iconPng = solidIcon({12 + column, 12 + row});
+                markers.append(marker);
+            }
+        }
+        map->setMarkers(markers);
+        MapPolyline line;
+        line.id = u"route"_s;
+        line.points = {{39.97, 116.44}, {40.01, 116.50}, {39.98, 116.50}};
+        line.width = 6;
+        line.color = QColor(blue);
+        map->setPolylines({line});
+    };
+    MapWindow panned;
+    QVERIFY(panned.waitReady());
+    dress(panned.controller());
+    (void)panned.grab();
+
+    MapController *map = panned.controller();
+    const QPointF middle = panned.centre();
+    const LatLng held = map->fromScreen(middle);
+    map->beginGesture();
+    for (int step = 1; step <= 60; ++step) {
+        // Down and to the right, then back up: several times the view.
+        const QPointF finger = middle + QPointF(step * 23.0, (step <= 40 ? step : 80 - step) * 31.0);
+        map->updateGesture(map->cameraShowing(held, finger, 15, 0, 0));
+        if (step % 15 != 0 && step != 60)
+            (void)panned.grab();
+        else {
+            const QImage frame = panned.grab();
+            MapWindow fresh;
+            QVERIFY(fresh.waitReady());
+            dress(fresh.controller());
+            fresh.controller()->moveCamera(map->camera(), false);
+            const QImage expected = fresh.grab();
+            QCOMPARE(frame.size(), expected.size());
+            int differing = 0;
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x)
+                    differing += sameColour(frame.pixel(x, y), expected.pixel(x, y), 24) ? 0 : 1;
+            }
+            // A whole point's rounding on the markers' edges at most.
+            QVERIFY2(differing < frame.width() * frame.height() / 200,
+                     qPrintable(u"step %1: %2 pixels differ"_s.arg(step).arg(differing)));
+        }
+    }
+    map->endGesture();
 }
 
 void TstMapView::ownLocationLayer()
