@@ -63,7 +63,13 @@ public:
             return false;
         }
         QTest::qWait(150);
-        return closeToDashboard(AppPages::route(page).view);
+        const bool closed = closeToDashboard(AppPages::route(page).view);
+        // The development environment's page switches the app to the
+        // development host as it opens: back to the stand-in, as a person
+        // would choose it there, so that every round talks to it.
+        if (m_flow.app->env.apiHost() != m_flow.standin.baseUrl())
+            m_flow.app->env.setApiHost(m_flow.standin.baseUrl());
+        return closed;
     }
 
     // Names the page after which new QML warnings came, once per page.
