@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -151,6 +152,12 @@ struct App
         context.setEnv(&env);
         env.setVehicleEnabled(true);
         context.setTimeCenterService(&clock);
+        // A clock that stands still: a card built afresh for the check shows
+        // the same countdown as the card it is compared with, however long
+        // the run takes (the scroll never returns to the event loop, so a
+        // running clock would not tick for the cards on screen).
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+        clock.setClock([now] { return now; });
         clock.init();
     }
 
