@@ -135,7 +135,7 @@ Item {
                 width: 50
                 height: 50
                 sourceSize: Qt.size(100, 100)
-                source: visible ? "qrc:/qt/qml/Station/app/assets/icons/filter_none.svg" : ""
+                source: placeholder.assetImage.toString() === "" ? "qrc:/qt/qml/Station/app/assets/icons/filter_none.svg" : ""
             }
             Item { width: 1; height: 37 }
             Text {

@@ -17,6 +17,7 @@ class TstRealTimeOrdersFlow : public QObject
 private Q_SLOTS:
     void deliveringOrderBackToTheCounter();
     void reusedCardsDrawTheOrderTheyOpen();
+    void listKeepsItsPlaceUnderADetail();
 };
 
 namespace {
@@ -133,6 +134,47 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
     // What each card drew is what the same row draws in a card built afresh.
     QVERIFY2(cards.drawnAsFresh(), qPrintable(cards.error()));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    QVERIFY(flow.settle());
+}
+
+// A page under another is hidden, and nothing of a card's size may follow
+// that: the list at its end stays where it was while a card's detail lies
+// over it, so that what the finger finds on return is what it left.
+void TstRealTimeOrdersFlow::listKeepsItsPlaceUnderADetail()
+{
+    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
+    QVERIFY(flow.storeManager());
+    QVERIFY(flow.start());
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    RealTimeOrdersController *board = nullptr;
+    QQuickItem *list = openDeliveringTab(flow, board);
+    QVERIFY(list);
+    QTRY_VERIFY(flow.restingTop());
+    for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
+        QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
+        QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
+    }
+    QTRY_COMPARE(board->currentList()->count(), 12);
+    QTRY_VERIFY(!list->property("moving").toBool());
+    const qreal contentY = list->property("contentY").toReal();
+    const qreal contentHeight = list->property("contentHeight").toReal();
+    const QList<QQuickItem *> before = ReusedRows(list, u"orderCard"_s).wholeRows();
+    QVERIFY(!before.isEmpty());
+    QList<int> rows;
+    for (QQuickItem *card : before)
+        rows.append(card->property("index").toInt());
+
+    flow.tapItem(before.constLast());
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
+    QTRY_VERIFY(flow.restingTop());
+    QCOMPARE(list->property("contentHeight").toReal(), contentHeight);
+    QVERIFY(flow.app->navigator.back());
+    QTRY_VERIFY(flow.restingTop() && flow.app->navigator.topPage() == viewOf(Page::RealTimeOrders));
+    QCOMPARE(list->property("contentY").toReal(), contentY);
+    QList<int> after;
+    for (QQuickItem *card : ReusedRows(list, u"orderCard"_s).wholeRows())
+        after.append(card->property("index").toInt());
+    QCOMPARE(after, rows);
     QVERIFY(flow.settle());
 }
 

@@ -36,7 +36,7 @@ StationPage {
         anchors.top: bar.bottom
         width: parent.width
         visible: root.controller.ableExternal
-        height: visible ? crowdColumn.implicitHeight + 24 : 0
+        height: root.controller.ableExternal ? crowdColumn.implicitHeight + 24 : 0
         color: "white"
 
         Column {

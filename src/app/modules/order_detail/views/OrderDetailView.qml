@@ -118,7 +118,7 @@ StationPage {
                         objectName: "goodsToggle"
                         visible: root.controller.goodsToggleText !== ""
                         width: parent.width
-                        height: visible ? 36 : 0
+                        height: root.controller.goodsToggleText !== "" ? 36 : 0
                         Row {
                             anchors.centerIn: parent
                             spacing: 4

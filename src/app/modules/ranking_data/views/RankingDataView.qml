@@ -266,7 +266,7 @@ StationPage {
                 Image {
                     anchors.fill: parent
                     visible: rowItem.place >= 1 && rowItem.place <= 3
-                    source: visible ? UIUtil.assetUrl(["", "assets/images/gold.png", "assets/images/silver.png", "assets/images/copper.png"][rowItem.place]) : ""
+                    source: rowItem.place >= 1 && rowItem.place <= 3 ? UIUtil.assetUrl(["", "assets/images/gold.png", "assets/images/silver.png", "assets/images/copper.png"][rowItem.place]) : ""
                 }
                 Text {
                     font.pixelSize: 14 * TextScale.factor

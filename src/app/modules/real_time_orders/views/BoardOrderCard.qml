@@ -67,9 +67,9 @@ Item {
             objectName: "lowerRow"
             visible: root.showsLowerRow
             x: 15
-            y: visible ? body.y + body.height + 16 : body.y + body.height
+            y: root.showsLowerRow ? body.y + body.height + 16 : body.y + body.height
             width: parent.width - 30
-            height: visible ? Math.max(36, people.height) : 0
+            height: root.showsLowerRow ? Math.max(36, people.height) : 0
 
             Row {
                 id: people

@@ -97,7 +97,7 @@ Item {
             objectName: "transferStrip"
             visible: root.parts.strip && root.hasBanner
             width: parent.width
-            height: visible ? 45 : 0
+            height: root.parts.strip && root.hasBanner ? 45 : 0
             radius: 6
             color: "#80FFFFFF"
 

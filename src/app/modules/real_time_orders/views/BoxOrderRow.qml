@@ -29,7 +29,7 @@ Rectangle {
         objectName: "boxTitle"
         x: 10
         y: 10
-        width: parent.width - 20 - (countdown.visible ? countdown.width + 8 : 0)
+        width: parent.width - 20 - ((root.endTime ?? 0) !== 0 ? countdown.width + 8 : 0)
         text: root.task.title ?? ""
         elide: Text.ElideRight
         color: Theme.black87
@@ -44,7 +44,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         y: 10
-        endTime: visible ? root.endTime : 0
+        endTime: root.endTime ?? 0
         prefix: root.arrived ? "" : "到站剩余"
         overtimePrefix: root.arrived ? "已到站" : "到站已晚点"
     }

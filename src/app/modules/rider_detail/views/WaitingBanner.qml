@@ -14,7 +14,7 @@ Rectangle {
     readonly property bool waiting: controller.rider && controller.showsBanner(nowMs)
 
     visible: waiting
-    height: visible ? 48 : 0
+    height: waiting ? 48 : 0
 
     Row {
         x: 15

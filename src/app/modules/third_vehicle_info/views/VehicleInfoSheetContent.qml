@@ -132,7 +132,7 @@ Flickable {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             visible: stop.modelData.cnt !== undefined
-                            text: visible ? stop.modelData.cnt + "件" : ""
+                            text: stop.modelData.cnt !== undefined ? stop.modelData.cnt + "件" : ""
                             font.pixelSize: 14 * TextScale.factor
                             color: Theme.text
                         }
@@ -143,7 +143,7 @@ Flickable {
                     objectName: "stationsToggle"
                     visible: root.stations.length >= 2
                     width: parent.width
-                    height: visible ? 30 : 0
+                    height: root.stations.length >= 2 ? 30 : 0
                     Row {
                         anchors.centerIn: parent
                         spacing: 2

@@ -68,7 +68,7 @@ StationPage {
                         objectName: "returnToShop"
                         visible: root.controller.shopName !== ""
                         width: parent.width
-                        height: visible ? 44 : 0
+                        height: root.controller.shopName !== "" ? 44 : 0
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             Image {
