@@ -33,7 +33,7 @@ QJsonObject fullAnswer(const ApiFixture &api)
         "receiverName": "张三", "receiverMobile": "13900000000", "community": "望京花园", "stationName": "望京站",
         "planFinishTime": 1700000000, "scheduleTime": 1699990000, "takeTime": 1699991000, "loadTime": 1699992000,
         "relayTime": 1699993000, "riderName": "李四", "riderMobile": "13800000002", "loaderName": "王五",
-        "loaderMobile": "13800000003", "butlerName": "赵六", "butlerMobile": "13800000004",
+        "loaderMobile": "13800000003", "butlerName": "蜂鸟骑手 王师傅", "butlerMobile": "13800000004",
         "isAddressModifyAble": true, "taskStatus": 22, "signedType": 1,
         "deliveryLocation": {"lat": 39.99, "lng": 116.47}, "orderLocation": {"lat": 39.98, "lng": 116.46},
         "cargoList": [{"cargoName": "有机苹果", "cargoSpec": "500g", "cargoNum": 2, "cargoUnit": "袋"},
@@ -148,6 +148,19 @@ void TstOrderDetailView::fullDetail()
     QCOMPARE(dialog->content(), u"收件人电话多次无人接听，已放门口"_s);
     dialog->confirm();
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::OrderDetail));
+
+    // A name after a time takes the room the time leaves, and fades out only past it.
+    QQuickItem *relayRow = stack.findIn(id, u"row-接力"_s);
+    QQuickItem *relayTail = stack.find(u"tailText"_s, relayRow);
+    QQuickItem *relayTime = stack.find(u"rowValue"_s, relayRow);
+    QVERIFY(relayTail && relayTime);
+    QCOMPARE(relayTail->property("text").toString(), u"蜂鸟骑手 王师傅"_s);
+    const QRectF time =
+        relayTime->mapRectToItem(relayRow, QRectF(0, 0, relayTime->width(), relayTime->height()));
+    const QRectF name =
+        relayTail->mapRectToItem(relayRow, QRectF(0, 0, relayTail->width(), relayTail->height()));
+    QVERIFY2(name.left() >= time.right() + 8 && name.left() <= time.right() + 9,
+             qPrintable(u"time ends at %1, the name starts at %2"_s.arg(time.right()).arg(name.left())));
 
     // "复制" puts the order number on the clipboard.
     stack.tap(stack.find(u"copyChip"_s, stack.findIn(id, u"row-单号"_s)));

@@ -19,6 +19,10 @@ Rectangle {
     signal tailTapped()
 
     readonly property bool hasTail: tail !== undefined && tail !== null
+    // The tail's name may take what a short value leaves, and 90 at least.
+    readonly property real tailRoom: Math.max(90, width - labelText.width - 30
+                                              - (showCopy ? copyChip.width + 8 : 0)
+                                              - valueText.implicitWidth - 8 - 26)
 
     implicitHeight: Math.max(valueText.implicitHeight, 22) + 20
     color: "white"
@@ -81,7 +85,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 15
         y: 10
-        width: Math.min(tailText.implicitWidth, 90) + 4 + 22
+        width: Math.min(tailText.implicitWidth, root.tailRoom) + 4 + 22
         height: 22
 
         Text {
