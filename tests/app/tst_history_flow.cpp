@@ -2,6 +2,7 @@
 #include "app/modules/order_list_page/controllers/order_list_page_controller.h"
 #include "app/modules/search_page/controllers/search_page_controller.h"
 #include "app/widgets/widget_test_host.h"
+#include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/reused_rows.h"
 #include "support/scene_find.h"
@@ -111,14 +112,8 @@ void TstHistoryFlow::reusedCardsDrawTheOrderTheyOpen()
         QList<qint64> held;
         for (const int row : cards.indexes())
             held.append(*orders->at(row).id);
-        for (qsizetype k = 0; k < cards.rows().size(); ++k) {
-            flow.tapItem(cards.rows().at(k));
-            QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
-            const auto opened = flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>();
-            QCOMPARE(*opened.id, held.at(k));
-            QVERIFY(flow.app->navigator.back());
-            QTRY_VERIFY(flow.restingTop() && flow.app->navigator.topPage() == page);
-        }
+        const QString opened = BoardFlow::openEach(flow, cards.rows(), held, page);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
         QVERIFY2(cards.drawnAsFresh(), qPrintable(cards.error()));
     };
 

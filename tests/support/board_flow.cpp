@@ -54,4 +54,21 @@ bool tapOrder(Flow &flow, qint64 orderId, const QString &control)
     return true;
 }
 
+QString openEach(Flow &flow, const QList<QQuickItem *> &cards, const QList<qint64> &orders,
+                 const QString &page)
+{
+    for (qsizetype k = 0; k < cards.size(); ++k) {
+        flow.tapItem(cards.at(k));
+        if (!QTest::qWaitFor([&] { return flow.app->navigator.topPage() == viewOf(Page::OrderDetail); }))
+            return u"card %1 opens no detail"_s.arg(k);
+        const auto opened = flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>();
+        if (opened.id != orders.value(k))
+            return u"card %1 opens order %2, not %3"_s.arg(k).arg(opened.id.value_or(0)).arg(orders.value(k));
+        if (!flow.app->navigator.back() ||
+            !QTest::qWaitFor([&] { return flow.restingTop() && flow.app->navigator.topPage() == page; }))
+            return u"card %1's detail does not go back"_s.arg(k);
+    }
+    return {};
+}
+
 } // namespace BoardFlow

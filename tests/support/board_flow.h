@@ -3,6 +3,7 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/flow.h"
 
+#include <QList>
 #include <QQuickItem>
 #include <QString>
 
@@ -22,5 +23,9 @@ QQuickItem *order(Flow &flow, qint64 orderId);
 // Taps the control named `control` of the order's card (the card itself when empty), scrolled on
 // screen first.
 bool tapOrder(Flow &flow, qint64 orderId, const QString &control = {});
+// Taps each of `cards` in turn, going back to `page` after each: each must open the order detail of
+// the order of the same place in `orders`. Empty, or what went wrong.
+QString openEach(Flow &flow, const QList<QQuickItem *> &cards, const QList<qint64> &orders,
+                 const QString &page);
 
 } // namespace BoardFlow

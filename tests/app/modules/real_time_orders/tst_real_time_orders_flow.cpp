@@ -1,4 +1,5 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
+#include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/reused_rows.h"
 #include "support/stack_pages.h"
@@ -36,6 +37,43 @@ QQuickItem *openDeliveringTab(Flow &flow, RealTimeOrdersController *&board)
             return board->loadState() == LoadState::Success && list->property("count").toInt() == 10;
         });
     return loaded ? list : nullptr;
+}
+
+// The stand-in's station manager, signed in before the app starts.
+QStringList signedIn()
+{
+    return {u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s};
+}
+
+// Starts the app signed in and opens the 配送中 tab from the dashboard; the tab's list once it rests.
+QQuickItem *startOnTheDeliveringTab(Flow &flow, RealTimeOrdersController *&board)
+{
+    if (!flow.storeManager() || !flow.start() ||
+        !QTest::qWaitFor([&] { return flow.app->navigator.pages() == stackOf({Page::MainTab}); }))
+        return nullptr;
+    QQuickItem *list = openDeliveringTab(flow, board);
+    return list && QTest::qWaitFor([&] { return flow.restingTop() != nullptr; }) ? list : nullptr;
+}
+
+// Flicks the tab's list down until the stand-in's twelve orders are in and it rests at its end,
+// noting on the way which rows `cards` holds.
+bool toTheEnd(RealTimeOrdersController *board, QQuickItem *list, ReusedRows *cards = nullptr)
+{
+    if (cards)
+        cards->note();
+    for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
+        QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
+        if (!QTest::qWaitFor(
+                [&] { return board->currentList()->count() >= 12 || !list->property("moving").toBool(); }))
+            return false;
+        if (cards)
+            cards->note();
+    }
+    const bool atTheEnd = QTest::qWaitFor(
+        [&] { return board->currentList()->count() == 12 && !list->property("moving").toBool(); });
+    if (cards)
+        cards->note();
+    return atTheEnd;
 }
 
 } // namespace
@@ -93,27 +131,15 @@ void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
 // same rows in cards built afresh at the same place (support/reused_rows.h).
 void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
 {
-    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
-    QVERIFY(flow.storeManager());
-    QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    Flow flow(signedIn());
     RealTimeOrdersController *board = nullptr;
-    QQuickItem *list = openDeliveringTab(flow, board);
+    QQuickItem *list = startOnTheDeliveringTab(flow, board);
     QVERIFY(list);
-    QTRY_VERIFY(flow.restingTop());
 
     // Down to the end (the next page comes) and back to the top: cards on
     // screen have held other orders on the way.
     ReusedRows cards(list, u"orderCard"_s);
-    cards.note();
-    for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
-        QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
-        QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
-        cards.note();
-    }
-    QTRY_COMPARE(board->currentList()->count(), 12);
-    QTRY_VERIFY(!list->property("moving").toBool());
-    cards.note();
+    QVERIFY(toTheEnd(board, list, &cards));
     list->setProperty("contentY", list->property("originY"));
     QVERIFY(flow.nextFrame());
     QVERIFY2(cards.take(), qPrintable(cards.error()));
@@ -122,14 +148,8 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
         held.append(*board->currentList()->at(row).id);
 
     // A tap on each card opens the order the card holds.
-    for (qsizetype k = 0; k < cards.rows().size(); ++k) {
-        flow.tapItem(cards.rows().at(k));
-        QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
-        const auto opened = flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>();
-        QCOMPARE(*opened.id, held.at(k));
-        QVERIFY(flow.app->navigator.back());
-        QTRY_VERIFY(flow.restingTop() && flow.app->navigator.topPage() == viewOf(Page::RealTimeOrders));
-    }
+    const QString opened = BoardFlow::openEach(flow, cards.rows(), held, viewOf(Page::RealTimeOrders));
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
 
     // What each card drew is what the same row draws in a card built afresh.
     QVERIFY2(cards.drawnAsFresh(), qPrintable(cards.error()));
@@ -142,20 +162,11 @@ void TstRealTimeOrdersFlow::reusedCardsDrawTheOrderTheyOpen()
 // over it, so that what the finger finds on return is what it left.
 void TstRealTimeOrdersFlow::listKeepsItsPlaceUnderADetail()
 {
-    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
-    QVERIFY(flow.storeManager());
-    QVERIFY(flow.start());
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    Flow flow(signedIn());
     RealTimeOrdersController *board = nullptr;
-    QQuickItem *list = openDeliveringTab(flow, board);
+    QQuickItem *list = startOnTheDeliveringTab(flow, board);
     QVERIFY(list);
-    QTRY_VERIFY(flow.restingTop());
-    for (int i = 0; i < 10 && board->currentList()->count() < 12; ++i) {
-        QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -6000));
-        QTRY_VERIFY(board->currentList()->count() >= 12 || !list->property("moving").toBool());
-    }
-    QTRY_COMPARE(board->currentList()->count(), 12);
-    QTRY_VERIFY(!list->property("moving").toBool());
+    QVERIFY(toTheEnd(board, list));
     const qreal contentY = list->property("contentY").toReal();
     const qreal contentHeight = list->property("contentHeight").toReal();
     const QList<QQuickItem *> before = ReusedRows(list, u"orderCard"_s).wholeRows();
