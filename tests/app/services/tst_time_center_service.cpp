@@ -200,8 +200,7 @@ void TstTimeCenterService::unobservedClockSleeps()
     m_service->setClock(m_clock.function());
     m_service->init();
     const int reads = m_clock.reads;
-    // A time under test: no tick comes in more than a second.
-    QTest::qWait(1100);
+    QTest::qWait(1100); // a time under test: no tick comes in more than a second
     QCOMPARE(m_clock.reads, reads);
     m_clock.now = 1'700'000'005'300;
     QCOMPARE(m_service->currentTimeMs(), 1'700'000'005'300);
