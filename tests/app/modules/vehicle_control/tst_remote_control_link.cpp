@@ -261,14 +261,23 @@ void TstRemoteControlLink::exitWhileTheBrokerIsAway()
     QCOMPARE(commands.constLast().value(u"drivingMode"_s).toString(), u"READY"_s);
     QVERIFY(commands.constLast().value(u"parkingBrake"_s).toBool());
     QCOMPARE(SessionRig::sequenceOf(commands.constLast()), SessionRig::sequenceOf(commands.at(sent - 1)) + 4);
-    // Then the pair, after the will that the cut connection left.
-    const double readyAt = rig.peer.events(u"command"_s).constLast().value(u"recvMs"_s).toDouble();
-    QList<int> after;
-    for (const QJsonObject &message : rig.safety(u"1"_s)) {
-        if (message.value(u"recvMs"_s).toDouble() >= readyAt)
-            after.append(message.value(u"cmd_type"_s).toInt());
-    }
-    QCOMPARE(after, QList<int>({11, 2}));
+    // And the pair, after the will that the cut connection left. Messages of two topics may reach the
+    // vehicle in either order, and after the session heard the broker take them: wait for them there.
+    const auto safetyOn = [&rig] {
+        QList<int> types;
+        for (const QJsonObject &message : rig.safety(u"1"_s))
+            types.append(message.value(u"cmd_type"_s).toInt());
+        return types;
+    };
+    const auto shown = [](const QList<int> &types) {
+        QStringList texts;
+        for (const int type : types)
+            texts.append(QString::number(type));
+        return texts.join(u", "_s);
+    };
+    QTRY_VERIFY2(safetyOn().size() >= 3 && safetyOn().mid(safetyOn().size() - 2) == QList<int>({11, 2}),
+                 qPrintable(u"safety on: "_s + shown(safetyOn())));
+    QCOMPARE(safetyOn().constFirst(), 11); // the will
 }
 
 STATION_TEST_MAIN(TstRemoteControlLink)
