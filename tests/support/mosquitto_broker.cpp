@@ -6,9 +6,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTcpSocket>
-#include <QThread>
 #include <QUuid>
 
 #include <signal.h>
@@ -28,6 +27,17 @@ QString findProgram(const QString &name)
 const QString passwordFile = u"passwords"_s;
 const QString aclFile = u"acl"_s;
 const QString reloaded = u"Reloading config."_s;
+// Logged once the broker has set up its signal handlers, after its listeners:
+// a SIGHUP that comes between the two ends the broker.
+const QRegularExpression running(u"mosquitto version \\S+ running"_s);
+
+qsizetype countOf(const QString &log, const QRegularExpression &line)
+{
+    qsizetype count = 0;
+    for (auto match = line.globalMatch(log); match.hasNext(); match.next())
+        ++count;
+    return count;
+}
 } // namespace
 
 MosquittoBroker::MosquittoBroker()
@@ -143,8 +153,8 @@ bool MosquittoBroker::reload()
     // every later connect meets the new logins.
     const QDeadlineTimer deadline(5000);
     while (log().count(reloaded) == before) {
-        if (deadline.hasExpired()) {
-            m_error = u"mosquitto did not reload its logins"_s;
+        if (deadline.hasExpired() || !isRunning()) {
+            m_error = u"mosquitto did not reload its logins: "_s + log();
             return false;
         }
         m_process.waitForReadyRead(50);
@@ -185,22 +195,19 @@ bool MosquittoBroker::start()
     if (!m_certFile.isEmpty())
         file.write(u"certfile %1\nkeyfile %2\n"_s.arg(m_certFile, m_keyFile).toUtf8());
     file.close();
+    const qsizetype runningBefore = countOf(log(), running);
     m_process.start(broker, {u"-c"_s, config});
     if (!m_process.waitForStarted(5000)) {
         m_error = u"mosquitto did not start: "_s + m_process.errorString();
         return false;
     }
+    // Ready for clients and for reload() once it says it runs: its listeners
+    // come up first, its signal handlers after them.
     const QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        if (m_process.state() == QProcess::NotRunning)
-            break;
-        QTcpSocket probe;
-        probe.connectToHost(u"127.0.0.1"_s, m_port);
-        if (probe.waitForConnected(200)) {
-            probe.abort();
+    while (!deadline.hasExpired() && isRunning()) {
+        if (countOf(log(), running) > runningBefore)
             return true;
-        }
-        QThread::msleep(20);
+        m_process.waitForReadyRead(50);
     }
     m_error = u"mosquitto did not start: "_s + log();
     stop();

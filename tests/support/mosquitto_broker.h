@@ -40,7 +40,8 @@ public:
     [[nodiscard]] MqttLink link(const QString &user = {}) const;
     [[nodiscard]] static QString vehicleUser(qint64 vehicleId);
 
-    // Starts and waits until the port answers; false with error() set otherwise.
+    // Starts and waits until the broker says it runs (its port answers and a
+    // reload no longer ends it); false with error() set otherwise.
     bool start();
     // Terminates the broker; its clients see the connection drop.
     void stop();

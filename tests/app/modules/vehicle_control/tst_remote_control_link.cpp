@@ -57,7 +57,7 @@ void TstRemoteControlLink::refusedLoginEndsTheSession()
 {
     QFETCH(QString, username);
     QFETCH(QString, password);
-    QVERIFY(m_broker.addDriver(8, u"tok-8"_s, {12}));
+    QVERIFY2(m_broker.addDriver(8, u"tok-8"_s, {12}), qPrintable(m_broker.error()));
     MqttLink link = SessionRig::driverLink(m_broker, 12);
     link.username = username;
     link.password = password;
@@ -85,7 +85,7 @@ void TstRemoteControlLink::otherUsersCannotReachTheVehicle()
     QCOMPARE(rig.session.stateMode(), u"远程接管"_s);
 
     // Another vehicle manager, whose vehicle is another one, and a stranger.
-    QVERIFY(m_broker.addDriver(8, u"tok-8"_s, {99}));
+    QVERIFY2(m_broker.addDriver(8, u"tok-8"_s, {99}), qPrintable(m_broker.error()));
     MqttClient intruder(m_broker.link(u"8"_s));
     QSignalSpy overheard(&intruder, &MqttClient::messageReceived);
     QSignalSpy acknowledged(&intruder, &MqttClient::published);
