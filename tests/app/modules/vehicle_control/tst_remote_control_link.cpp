@@ -32,6 +32,7 @@ private Q_SLOTS:
     void otherUsersCannotReachTheVehicle();
     void deadConnectionLeavesTheSafetyOnWill();
     void stalledLinkDeliversNoLateCommand();
+    void stalledLinkHoldsTwoCommandsButNotTheWayOut();
     void exitWhileTheBrokerIsAway_data();
     void exitWhileTheBrokerIsAway();
 
@@ -203,6 +204,46 @@ void TstRemoteControlLink::stalledLinkDeliversNoLateCommand()
         }
     }
     QVERIFY(late > 0);
+}
+
+void TstRemoteControlLink::stalledLinkHoldsTwoCommandsButNotTheWayOut()
+{
+    TcpRelay relay(m_broker.port());
+    SessionRig rig(SessionRig::driverLink(m_broker, 18, &relay), 18);
+    QSignalSpy acknowledged(&rig.client, &MqttClient::published);
+    QVERIFY(rig.peer.start(m_broker, 18));
+    QVERIFY(rig.start());
+    QVERIFY(rig.tick(35));
+    // Every message so far acknowledged: the safety-off pair and each command.
+    QTRY_COMPARE(acknowledged.size(), 2 + rig.peer.commands().size());
+    const int lastBefore = SessionRig::sequenceOf(rig.peer.commands().constLast());
+
+    // Five ticks on a link that went quiet, well within the second after
+    // which it would count as lost: two commands go, three are only built.
+    relay.setStalled(true);
+    for (int i = 0; i < 5; ++i) {
+        rig.now += 100;
+        rig.ticks.fire();
+    }
+    QCOMPARE(int(rig.session.command().header().sequence_num()), lastBefore + 5);
+    // Leaving now: the READY command and the safety-on pair go all the same.
+    rig.session.close();
+    relay.setStalled(false);
+    QTRY_COMPARE(rig.closed.size(), 1);
+    rig.skipped = 3;
+    QVERIFY(rig.delivered());
+
+    QList<int> after;
+    for (const QJsonObject &command : rig.peer.commands()) {
+        if (SessionRig::sequenceOf(command) > lastBefore)
+            after.append(SessionRig::sequenceOf(command));
+    }
+    QCOMPARE(after, (QList<int>{lastBefore + 1, lastBefore + 2, lastBefore + 6}));
+    const QJsonObject ready = rig.peer.commands().constLast();
+    QCOMPARE(ready.value(u"drivingMode"_s).toString(), u"READY"_s);
+    QVERIFY(ready.value(u"parkingBrake"_s).toBool());
+    QTRY_COMPARE(rig.safety(u"1"_s).size(), 2);
+    QCOMPARE(relay.accepted(), 1); // the link was never dropped
 }
 
 void TstRemoteControlLink::exitWhileTheBrokerIsAway_data()
