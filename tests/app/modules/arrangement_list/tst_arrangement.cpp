@@ -265,8 +265,8 @@ void TstArrangement::lateAnswerForTheSameDayIsDropped()
     shifts.start();
     QVERIFY(app.api.waitFor(shiftsPath));
     shifts.fetchData();
+    // Both answers handled, the late one last.
     QVERIFY(app.waitAnswered(shiftsPath, 2));
-    QTest::qWait(400); // a time under test: the late answer arrives within it
     QCOMPARE(shifts.arranges().size(), 0);
 
     app.api.once(attendancePath, ApiAnswer::ok({{u"onlineSecondsOfMonth"_s, 60}}).after(300));
@@ -276,8 +276,7 @@ void TstArrangement::lateAnswerForTheSameDayIsDropped()
     attendance.start({{u"userId"_s, 101}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
     QVERIFY(app.api.waitFor(attendancePath));
     attendance.selectDay(QDateTime::currentDateTime());
-    QTRY_COMPARE(attendance.onlineSecondsOfMonth(), 120);
-    QTest::qWait(400); // a time under test: the late answer arrives within it
+    QVERIFY(app.waitAnswered(attendancePath, 2));
     QCOMPARE(attendance.onlineSecondsOfMonth(), 120);
 }
 
