@@ -67,11 +67,17 @@ SelfTest::SelfTest(AppRoot &root, const Options &options, QObject *parent)
             return;
         }
         if (m_options.scenario == Options::Scenario::Load) {
-            // Let the first page settle, then judge what QML said.
-            QTimer::singleShot(1500, this, [this] { finish(true); });
-            return;
+            // The page the start leads to, at rest and past its ready step;
+            // then judge what QML said.
+            m_steps = {{u"the first page after the splash"_s,
+                        [this] {
+                            return !topPage().isEmpty() &&
+                                   topPage() != m_root.navigator.viewOf(Page::SplashView) && topRests();
+                        },
+                        {}}};
+        } else {
+            addSignInSteps();
         }
-        addSignInSteps();
         m_stepClock.start();
         m_poll.setInterval(50);
         connect(&m_poll, &QTimer::timeout, this, &SelfTest::poll);
