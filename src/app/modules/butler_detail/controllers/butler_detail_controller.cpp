@@ -122,11 +122,10 @@ void ButlerDetailController::fetchDetail()
         {.useLoading = true});
 }
 
-void ButlerDetailController::applyPlans(const std::optional<QVariantMap> &answer)
+void ButlerDetailController::applyPlans(const std::optional<HttpAnswer> &answer)
 {
     if (answer) {
-        m_missionPlans =
-            Records::listFrom<MissionPlan>(QJsonValue::fromVariant(answer->value(u"missionPlanVOS"_s)));
+        m_missionPlans = Records::listFrom<MissionPlan>(answer->json(u"missionPlanVOS"_s));
         const qsizetype stop = firstPick(m_missionPlans);
         MapPolyline route;
         route.id = QString::fromLatin1(routeId);

@@ -7,6 +7,7 @@
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
 #include "app/modules/shared/role_switch.h"
+#include "app/utils/http_answer.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
@@ -99,7 +100,7 @@ private:
     [[nodiscard]] QVariant userId() const;
     void updateCamera();
     // The plan answer on success, nothing after a failure.
-    void applyPlans(const std::optional<QVariantMap> &answer);
+    void applyPlans(const std::optional<HttpAnswer> &answer);
     // The plan's markers; `stop` is the first pick-up's index, -1 without one.
     void addMarkers(qsizetype stop);
     void sendConfig(qint64 limit, std::optional<bool> partTime);

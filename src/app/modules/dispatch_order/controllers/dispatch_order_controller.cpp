@@ -11,11 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class R> QList<QVariant> candidateRows(const QVariant &entries)
+template<class R> QList<QVariant> candidateRows(const QJsonValue &entries)
 {
     QList<QVariant> rows;
-    for (const R &candidate :
-         DispatchOrderController::sortState(Records::listFrom<R>(QJsonValue::fromVariant(entries))))
+    for (const R &candidate : DispatchOrderController::sortState(Records::listFrom<R>(entries)))
         rows.append(QVariant::fromValue(candidate));
     return rows;
 }
@@ -63,8 +62,8 @@ void DispatchOrderController::fetchInfo()
                                  m_ableExternal = able;
                                  Q_EMIT ableExternalChanged();
                              }
-                             m_riders->replace(candidateRows<RiderModel>(answer->value(u"riders"_s)));
-                             m_vehicles->replace(candidateRows<VehicleModel>(answer->value(u"vehicles"_s)));
+                             m_riders->replace(candidateRows<RiderModel>(answer->json(u"riders"_s)));
+                             m_vehicles->replace(candidateRows<VehicleModel>(answer->json(u"vehicles"_s)));
                          },
                          {.useLoading = true});
 }

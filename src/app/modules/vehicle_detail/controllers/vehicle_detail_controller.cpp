@@ -121,15 +121,14 @@ void VehicleDetailController::fetchDetail()
         m_markers.clear();
         Q_EMIT markersChanged();
     }
-    HttpUtil(api()).post(
-        u"/shop/vehicle/butlers"_s, {{u"vehicleId"_s, vehicleId()}}, this,
-        [this, load](const HttpUtil::Answer &butlers) {
-            if (!m_tickets.isLatest(Detail, load))
-                return;
-            if (HttpUtil::succeeded(butlers))
-                m_butlers =
-                    Records::listFrom<RiderModel>(QJsonValue::fromVariant(butlers->value(u"butlers"_s)));
-            HttpUtil(api()).post(u"/vehicle/detail"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+    HttpUtil(api()).post(u"/shop/vehicle/butlers"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+                         [this, load](const HttpUtil::Answer &butlers) {
+                             if (!m_tickets.isLatest(Detail, load))
+                                 return;
+                             if (HttpUtil::succeeded(butlers))
+                                 m_butlers = Records::listFrom<RiderModel>(butlers->json(u"butlers"_s));
+                             HttpUtil(api()).post(
+                                 u"/vehicle/detail"_s, {{u"vehicleId"_s, vehicleId()}}, this,
                                  [this, load](const HttpUtil::Answer &answer) {
                                      if (answer && HttpUtil::printsContent(api()))
                                          qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
@@ -142,8 +141,8 @@ void VehicleDetailController::fetchDetail()
                                      fetchTravelPlan();
                                  },
                                  {.useLoading = true});
-        },
-        {.useLoading = true});
+                         },
+                         {.useLoading = true});
 }
 
 void VehicleDetailController::fetchTravelPlan()
