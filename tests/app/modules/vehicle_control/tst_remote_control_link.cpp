@@ -32,6 +32,7 @@ private Q_SLOTS:
     void otherUsersCannotReachTheVehicle();
     void deadConnectionLeavesTheSafetyOnWill();
     void stalledLinkDeliversNoLateCommand();
+    void stalledLinkHoldsTwoCommandsButNotTheWayOut_data();
     void stalledLinkHoldsTwoCommandsButNotTheWayOut();
     void exitWhileTheBrokerIsAway_data();
     void exitWhileTheBrokerIsAway();
@@ -206,8 +207,16 @@ void TstRemoteControlLink::stalledLinkDeliversNoLateCommand()
     QVERIFY(late > 0);
 }
 
+void TstRemoteControlLink::stalledLinkHoldsTwoCommandsButNotTheWayOut_data()
+{
+    QTest::addColumn<bool>("exitCount");
+    QTest::newRow("leaving at once: one READY command") << false;
+    QTest::newRow("the exit button: five READY commands") << true;
+}
+
 void TstRemoteControlLink::stalledLinkHoldsTwoCommandsButNotTheWayOut()
 {
+    QFETCH(bool, exitCount);
     TcpRelay relay(m_broker.port());
     SessionRig rig(SessionRig::driverLink(m_broker, 18, &relay), 18);
     QSignalSpy acknowledged(&rig.client, &MqttClient::published);
@@ -226,8 +235,20 @@ void TstRemoteControlLink::stalledLinkHoldsTwoCommandsButNotTheWayOut()
         rig.ticks.fire();
     }
     QCOMPARE(int(rig.session.command().header().sequence_num()), lastBefore + 5);
-    // Leaving now: the READY command and the safety-on pair go all the same.
-    rig.session.close();
+    // The way out's READY commands and the safety-on pair go all the same.
+    QList<int> expected{lastBefore + 1, lastBefore + 2};
+    if (exitCount) {
+        rig.session.requestExit();
+        for (int i = 0; i < RemoteControlSession::exitTickCount; ++i) {
+            rig.now += 100;
+            rig.ticks.fire();
+            expected.append(lastBefore + 6 + i);
+        }
+    } else {
+        rig.session.close();
+        expected.append(lastBefore + 6);
+    }
+    QVERIFY(rig.session.isLeaving());
     relay.setStalled(false);
     QTRY_COMPARE(rig.closed.size(), 1);
     rig.skipped = 3;
@@ -238,7 +259,7 @@ void TstRemoteControlLink::stalledLinkHoldsTwoCommandsButNotTheWayOut()
         if (SessionRig::sequenceOf(command) > lastBefore)
             after.append(SessionRig::sequenceOf(command));
     }
-    QCOMPARE(after, (QList<int>{lastBefore + 1, lastBefore + 2, lastBefore + 6}));
+    QCOMPARE(after, expected);
     const QJsonObject ready = rig.peer.commands().constLast();
     QCOMPARE(ready.value(u"drivingMode"_s).toString(), u"READY"_s);
     QVERIFY(ready.value(u"parkingBrake"_s).toBool());

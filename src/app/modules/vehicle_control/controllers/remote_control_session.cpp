@@ -281,9 +281,10 @@ void RemoteControlSession::sendCommand(const QByteArray &payload)
         return;
     }
     // A stalled link: this command would only reach the vehicle late. The
-    // way out's READY command (the only one sent while leaving) stops the
-    // vehicle: it goes whatever is outstanding.
-    if (m_unacknowledged.size() >= maxUnacknowledgedCommands && !m_leaving)
+    // way out's READY commands (the exit count's and the one sent while
+    // leaving) stop the vehicle: they go whatever is outstanding.
+    const bool wayOut = m_exitRequested || m_leaving;
+    if (m_unacknowledged.size() >= maxUnacknowledgedCommands && !wayOut)
         return;
     if (const auto id = m_client->publish(m_pubTopic, payload, commandQos)) {
         m_unacknowledged.append({*id, now});

@@ -42,7 +42,7 @@ class AppLifecycle;
 //   stalled link never delivers a burst of stale commands when it recovers;
 //   no acknowledgement for 1 s while commands are due counts as a lost link
 //   (the connection is dropped with its backlog and made again). Safety
-//   messages and the way out's READY command are outside the limit;
+//   messages and the way out's READY commands are outside the limit;
 // - a broker that refuses the login (CONNACK 4 or 5) ends the session with
 //   "遥控连接被拒绝"; other failures are retried.
 //
