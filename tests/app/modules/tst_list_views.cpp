@@ -1,6 +1,5 @@
 #include "app/modules/status_list/status_list_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
-#include "app/services/time_center_service.h"
 #include "app/widgets/load_state.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -55,8 +54,6 @@ void TstListViews::listTabs()
     QFETCH(QString, path);
     QFETCH(QString, key);
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     const QVariantList entries{
         QVariantMap{{u"id"_s, 1}, {u"name"_s, u"ZB-01-A7"_s}, {u"workingState"_s, 4}, {u"battery"_s, 29.9}},
@@ -124,8 +121,6 @@ void TstListViews::reusedRowsOpenWhatTheyShow()
     QFETCH(QString, controller);
     QFETCH(QString, name);
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     app.navigator.offAll(Page::MainTab);
     QVariantList entries;
@@ -192,8 +187,6 @@ void TstListViews::settingsPages()
     QFETCH(QString, probe);
     QFETCH(QString, drawnFrom);
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     app.api.ok(u"/user/shops"_s,
                {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
@@ -223,8 +216,6 @@ void TstListViews::settingsPages()
 void TstListViews::photoViewerOpensAtItsIndex()
 {
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.api.on(u"/photo.png"_s,
                ApiAnswer::raw(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR"
                                                      "42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="),

@@ -1,5 +1,4 @@
 #include "app/routes/app_pages.h"
-#include "app/services/time_center_service.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
@@ -52,8 +51,6 @@ void TstEveryPage::loadsCleanly()
     QFETCH(Page, page);
     const QString view = AppPages::route(page).view;
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.signInAtStandin(m_standin->baseUrl());
     app.navigator.to(page);
 

@@ -1,6 +1,5 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/routes/app_pages.h"
-#include "app/services/time_center_service.h"
 #include "app/widgets/widget_test_host.h"
 #include "platform/device/safe_area.h"
 #include "support/standin_server.h"
@@ -439,8 +438,6 @@ void TstEveryPageSafeArea::insideTheSafeArea()
     const QString view = AppPages::route(opened).view;
 
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.signInAtStandin(m_standin->baseUrl());
     if (opened != Page::MainTab)
         app.navigator.to(opened, arguments);

@@ -1,5 +1,4 @@
 #include "app/navigation/page.h"
-#include "app/services/time_center_service.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -40,8 +39,6 @@ void TstTopBars::oneBarOnEveryPage()
     QFETCH(QVariantMap, arguments);
     QFETCH(QString, leading);
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.signIn(7, u"tok"_s);
     StackWindow stack(390, 844);
     QVERIFY(stack.isReady());

@@ -1,6 +1,5 @@
 #include "app/modules/butler_detail/controllers/butler_detail_controller.h"
 #include "app/modules/status_list/status_list_model.h"
-#include "app/services/time_center_service.h"
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
@@ -287,10 +286,6 @@ void TstButlerDetail::viewDrawsThePage()
     app.api.ok(userDetailPath, userDetail());
     app.api.ok(missionPath, missions(u"ABPCDPE"_s));
     StackWindow stack(390, 780);
-    TimeCenterService clock(&app.pushClient);
-    stack.context.setTimeCenterService(&clock);
-    stack.context.setApiClient(&app.apiClient);
-    stack.context.setCommonUtil(&app.commonUtil);
     stack.navigator.offAll(::Page::Home);
     const int id =
         stack.navigator.to(::Page::ButlerDetail, {{u"butler"_s, QVariant::fromValue(butlerRecord(10))}});

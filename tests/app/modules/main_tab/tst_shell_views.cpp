@@ -1,5 +1,4 @@
 #include "app/modules/shared/update_check.h"
-#include "app/services/time_center_service.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/scene_find.h"
 #include "support/standin_server.h"
@@ -70,8 +69,6 @@ void TstShellViews::barSwitchesTabPages()
     QFETCH(QStringList, pages);
     QFETCH(QStringList, loads);
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     prepare(app, vehicles);
     app.navigator.offAll(Page::MainTab, {}, false);
 

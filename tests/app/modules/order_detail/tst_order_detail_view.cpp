@@ -1,5 +1,4 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
-#include "app/services/time_center_service.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
@@ -100,8 +99,6 @@ private Q_SLOTS:
 void TstOrderDetailView::fullDetail()
 {
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     app.api.on(u"/a.png"_s, ApiAnswer::raw(kPng, "image/png"));
     app.api.on(u"/b.png"_s, ApiAnswer::raw(kPng, "image/png"));
     app.api.on(u"/c.png"_s, ApiAnswer::raw(kPng, "image/png"));
@@ -197,8 +194,6 @@ void TstOrderDetailView::fullDetail()
 void TstOrderDetailView::boxOrder()
 {
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     StackWindow stack(375, 900);
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderDetail, argumentsOf(boxAnswer()));
@@ -233,8 +228,6 @@ void TstOrderDetailView::communityRowOnlyWithAName()
 {
     QFETCH(QJsonValue, community);
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     StackWindow stack(375, 900);
     stack.navigator.offAll(Page::MainTab, {}, false);
     QJsonObject answer = boxAnswer();
@@ -258,8 +251,6 @@ void TstOrderDetailView::communityRowOnlyWithAName()
 void TstOrderDetailView::secondDetailShowsItsOwnOrder()
 {
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
     StackWindow stack;
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int first = stack.navigator.to(Page::OrderDetail, argumentsOf(boxAnswer()));

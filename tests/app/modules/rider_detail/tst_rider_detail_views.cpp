@@ -1,5 +1,4 @@
 #include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
-#include "app/services/time_center_service.h"
 #include "platform/map/map_view.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
@@ -81,9 +80,7 @@ void TstRiderDetailViews::stepper()
 void TstRiderDetailViews::mapPage()
 {
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
-    clock.runTimer();
+    app.timeCenterService.runTimer();
     app.api.ok(u"/user/detail"_s, {{u"location"_s, QVariantMap{{u"lat"_s, 30.0}, {u"lng"_s, 120.0}}}});
     QVariantList plan;
     for (int i = 0; i < 12; ++i)
@@ -127,9 +124,7 @@ void TstRiderDetailViews::mapPage()
 void TstRiderDetailViews::pageWithoutMap()
 {
     TestApp app;
-    TimeCenterService clock(&app.pushClient);
-    app.context.setTimeCenterService(&clock);
-    clock.runTimer();
+    app.timeCenterService.runTimer();
     const qint64 end = QDateTime::currentSecsSinceEpoch() + 30;
     WidgetTestHost host;
     QVERIFY(host.load("RiderDetailView { objectName: \"page\"; width: 375; height: 667; arguments: "

@@ -1,5 +1,4 @@
 #include "app/modules/vehicle_detail/controllers/vehicle_detail_controller.h"
-#include "app/services/time_center_service.h"
 #include "app/utils/ui_util.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/square_select_item.h"
@@ -414,10 +413,6 @@ void TstVehicleDetail::viewDrawsThePage()
     TestApp app;
     serve(app, planAnswer({1, 2, 3, 4}, 3));
     StackWindow stack(390, 780);
-    TimeCenterService clock(&app.pushClient);
-    stack.context.setTimeCenterService(&clock);
-    stack.context.setApiClient(&app.apiClient);
-    stack.context.setCommonUtil(&app.commonUtil);
     stack.navigator.offAll(::Page::Home);
     const int id = stack.navigator.to(::Page::VehicleDetail, {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}});
     auto *map = qobject_cast<MapView *>(stack.findIn(id, u"map"_s));

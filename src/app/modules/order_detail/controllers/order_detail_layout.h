@@ -90,7 +90,7 @@ public:
     friend bool operator==(const Item &, const Item &) = default;
 };
 
-// A goods line: the name, its specification and "x<count> <unit>".
+// A goods line: the name, its variant ("spec": size, flavour, pack) and "x<count> <unit>".
 struct GoodsLine
 {
     Q_GADGET
