@@ -52,6 +52,20 @@ Object.defineProperty(api, 'session', {
   },
 });
 
+// A session outlives a restart of the stand-in, as a server's sessions do:
+// while nobody has signed in since start-up, the first request or live
+// handshake that carries a sample account's own token with its user id (an
+// app that kept its session from an earlier run) signs that user in again,
+// for the live channel and the broker alike. Tokens that lapse are left to lapse.
+const standingTokens = new Map(Object.values(api.data('login').accounts)
+  .filter((a) => a.userInfo && a.tokenSeconds === undefined)
+  .map((a) => [a.userInfo.token, String(a.userInfo.id)]));
+api.resumeSession = ({ uid, token }) => {
+  if (session || !token || uid === undefined || standingTokens.get(token) !== String(uid)) return;
+  console.log(`session of user ${uid} resumed from an earlier run`);
+  api.session = { uid: String(uid), token };
+};
+
 // The vehicles a user may drive: a vehicle manager's (user type 7) are the
 // sample vehicle manager's vehicles; nobody else drives any.
 function vehiclesOf(uid) {
@@ -99,6 +113,7 @@ const server = http.createServer((req, res) => {
       const key = `${request.method} ${request.path}`;
       api.requests.set(key, (api.requests.get(key) || 0) + 1);
     }
+    if (!url.pathname.startsWith('/login/') && !url.pathname.startsWith('/standin/')) api.resumeSession(req.headers);
     const prefixed = req.method === 'GET' ? prefixes.find(({ p }) => url.pathname.startsWith(p)) : undefined;
     const handler = routes.get(`${req.method} ${url.pathname}`) || (prefixed && prefixed.handler);
     let answer;
@@ -142,6 +157,7 @@ server.listen(port, '127.0.0.1', async () => {
   if (mqttPort) {
     try {
       const { startMqtt } = require('./mqtt');
+      const before = session;
       const mqtt = await startMqtt({
         port: mqttPort,
         peerPath: vehiclePeer,
@@ -156,6 +172,8 @@ server.listen(port, '127.0.0.1', async () => {
           console.error('no broker login for the user:', error.message);
         }
       };
+      // Signed in (or resumed) while the broker was starting.
+      if (session && session !== before) admitToBroker(session);
     } catch (error) {
       console.error('remote driving unavailable:', error.message);
       process.exit(1);

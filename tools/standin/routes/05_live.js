@@ -34,6 +34,7 @@ module.exports = (api) => {
     users = io.of('/user');
     users.use((socket, next) => {
       const { uid, token } = socket.handshake.headers;
+      api.resumeSession({ uid, token });
       const session = api.session;
       if (refuseNext > 0) {
         refuseNext -= 1;

@@ -29,6 +29,17 @@ test('sessions', async (t) => {
     assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 1001);
   });
 
+  await t.test('a token kept from an earlier run signs its user in again, unless it lapses', async () => {
+    const fresh = await startStandin();
+    t.after(() => fresh.stop());
+    // Another user's id with the token, and a token that lapses: nobody.
+    await fresh.post('/shop/order/count', {}, { uid: '1007', token: 'standin-token-1001' });
+    assert.equal((await fresh.post('/shop/order/count', {}, { uid: '1005', token: 'standin-token-1005' })).code, 1001);
+    assert.doesNotMatch(fresh.output(), /resumed/);
+    assert.equal((await fresh.post('/shop/order/count', {}, { uid: '1001', token: 'standin-token-1001' })).code, 0);
+    assert.match(fresh.output(), /session of user 1001 resumed from an earlier run/);
+  });
+
   await t.test('other tokens do not lapse', async () => {
     const user = await signIn('13800000001');
     await s.post('/standin/expire_sessions');
