@@ -25,8 +25,9 @@ const api = {
   // handler(request) returns { code, msg, data } or a plain value for data.
   get: (p, handler) => routes.set(`GET ${p}`, handler),
   post: (p, handler) => routes.set(`POST ${p}`, handler),
-  // Every GET under a path prefix ("/update/") goes to one handler.
-  getPrefix: (p, handler) => prefixes.push({ p, handler }),
+  // Every GET under a path prefix ("/update/") goes to one handler; quiet:
+  // its requests are not logged (the map's tiles, dozens a screen).
+  getPrefix: (p, handler, { quiet = false } = {}) => prefixes.push({ p, handler, quiet }),
   ok: (data = {}) => ({ code: 0, msg: 'success', data }),
   fail: (code, msg) => ({ code, msg, data: null }),
   data: (name) => JSON.parse(fs.readFileSync(path.join(dataDir, `${name}.json`), 'utf8')),
@@ -108,36 +109,47 @@ const server = http.createServer((req, res) => {
       headers: req.headers,
       body: parseBody(req, raw),
     };
-    console.log(`${request.method} ${request.path}`, JSON.stringify(mask({ ...request.query, ...request.body })));
+    const prefixed = req.method === 'GET' ? prefixes.find(({ p }) => url.pathname.startsWith(p)) : undefined;
+    const handler = routes.get(`${req.method} ${url.pathname}`) || (prefixed && prefixed.handler);
+    if (!(prefixed && handler === prefixed.handler && prefixed.quiet)) {
+      console.log(`${request.method} ${request.path}`, JSON.stringify(mask({ ...request.query, ...request.body })));
+    }
     if (!url.pathname.startsWith('/standin/')) {
       const key = `${request.method} ${request.path}`;
       api.requests.set(key, (api.requests.get(key) || 0) + 1);
     }
     if (!url.pathname.startsWith('/login/') && !url.pathname.startsWith('/standin/')) api.resumeSession(req.headers);
-    const prefixed = req.method === 'GET' ? prefixes.find(({ p }) => url.pathname.startsWith(p)) : undefined;
-    const handler = routes.get(`${req.method} ${url.pathname}`) || (prefixed && prefixed.handler);
+    const failed = (error) => {
+      console.error(error);
+      return { code: 500, msg: String(error.message || error), data: null };
+    };
     let answer;
     try {
       answer = handler ? handler(request) : { code: 404, msg: `no such path ${url.pathname}`, data: null };
     } catch (error) {
-      console.error(error);
-      answer = { code: 500, msg: String(error.message || error), data: null };
+      answer = failed(error);
     }
-    if (answer && answer.file !== undefined) {
-      res.writeHead(200, { 'Content-Type': answer.type || 'application/octet-stream' });
-      res.end(answer.file);
-      return;
-    }
-    if (answer && answer.raw !== undefined) {
-      res.writeHead(answer.status || 200, { 'Content-Type': 'application/json; charset=utf-8' });
-      res.end(JSON.stringify(answer.raw));
-      return;
-    }
-    const envelope = answer && typeof answer.code === 'number' ? answer : api.ok(answer);
-    res.writeHead(200, { 'Content-Type': 'application/json; charset=utf-8' });
-    res.end(JSON.stringify(envelope));
+    // A handler may answer later, with a promise.
+    if (answer && typeof answer.then === 'function') answer.then((value) => send(res, value), (error) => send(res, failed(error)));
+    else send(res, answer);
   });
 });
+
+function send(res, answer) {
+  if (answer && answer.file !== undefined) {
+    res.writeHead(answer.status || 200, { 'Content-Type': answer.type || 'application/octet-stream', ...answer.headers });
+    res.end(answer.file);
+    return;
+  }
+  if (answer && answer.raw !== undefined) {
+    res.writeHead(answer.status || 200, { 'Content-Type': 'application/json; charset=utf-8' });
+    res.end(JSON.stringify(answer.raw));
+    return;
+  }
+  const envelope = answer && typeof answer.code === 'number' ? answer : api.ok(answer);
+  res.writeHead(200, { 'Content-Type': 'application/json; charset=utf-8' });
+  res.end(JSON.stringify(envelope));
+}
 
 // The live channel lives on the same server (namespace "/user"); routes/ files
 // that need it read api.io after start-up.

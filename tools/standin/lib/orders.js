@@ -79,8 +79,10 @@ function buildOrder(data, staff, row, index, t0) {
   if (status === 15) order.relayTime = -240;
   assign(order, staff, row);
   if (order.riderName && taken.has(status)) {
+    // The order is where its rider is (halfway to the door when nobody knows where that is).
+    const at = findPerson(staff, row.rider)?.record.location;
     const { lat, lng } = receiver.deliveryLocation;
-    order.orderLocation = { lat: (lat + data.station.pickLocation.lat) / 2, lng: (lng + data.station.pickLocation.lng) / 2 };
+    order.orderLocation = at ? clone(at) : { lat: (lat + data.station.pickLocation.lat) / 2, lng: (lng + data.station.pickLocation.lng) / 2 };
   }
   const set = clone(row.set || {});
   if (set.extension) set.extension = { [originKey]: set.extension };

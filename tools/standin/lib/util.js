@@ -52,4 +52,10 @@ function latLng(text) {
   return { lat, lng };
 }
 
-module.exports = { now, int, bool, rebase, clone, pad, dayText, parseLocal, epoch, photo, latLng };
+// The value after a command-line option ("--name value"), undefined without it.
+function option(name) {
+  const index = process.argv.indexOf(name);
+  return index >= 0 ? process.argv[index + 1] : undefined;
+}
+
+module.exports = { now, int, bool, rebase, clone, pad, dayText, parseLocal, epoch, photo, latLng, option };

@@ -11,6 +11,7 @@
 
 const { int, parseLocal, epoch, now } = require('../lib/util');
 const { buildOrder, row, origins } = require('../lib/orders');
+const { scene, nearestStreet } = require('../lib/neighbourhood');
 
 const perDay = { 0: 180, 1: 9, 2: 2, 4: 4, 5: 12, 6: 6 };
 const scale = { 1: 1, 2: 24, 3: 30, 4: 7 };
@@ -65,8 +66,10 @@ module.exports = (api) => {
       const finish = to - Math.floor(((i + 0.5) * (to - from + 1)) / n);
       const order = buildOrder(data, api.staff, finishedRow(nextId++, status, i), i, finish);
       if (order.deliveryType !== 3 && !order.isCanceled) {
+        // Where the rider marked it delivered: on the street by the receiver's door.
         const { lat, lng } = order.deliveryLocation;
-        order.finishedLocation = { lat: lat + 0.0002, lng: lng - 0.0002 };
+        const door = nearestStreet(scene(api.data), { lat: lat + 0.0002, lng: lng - 0.0002 });
+        order.finishedLocation = { lat: Number(door.lat.toFixed(6)), lng: Number(door.lng.toFixed(6)) };
       }
       if (order.deliveryType === 3) order.finishedLocation = { ...order.pickLocation };
       list[i] = order;

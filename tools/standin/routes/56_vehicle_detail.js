@@ -7,6 +7,7 @@
 
 const { int, bool, clone, now } = require('../lib/util');
 const { findVehicle, findPerson, view } = require('../lib/staff');
+const { scene, bend } = require('../lib/neighbourhood');
 
 module.exports = (api) => {
   const data = api.data('vehicle_detail');
@@ -90,13 +91,9 @@ module.exports = (api) => {
     const stations = plan.stations.map(([id, ...orders]) => ({
       id, ...place(id), orders: orders.map(orderOf).filter(Boolean),
     }));
-    // Each route runs through its stations, bending once between two.
-    const points = plan.routes.map((ids) => ids.flatMap((id, i) => {
-      const { latitude: lat, longitude: lng } = place(id);
-      if (i === 0) return [{ lat, lng }];
-      const prev = place(ids[i - 1]);
-      return [{ lat: prev.latitude, lng }, { lat, lng }];
-    }));
+    // Each route runs through its stations, bending once between two, along the streets.
+    const at = (id) => ({ lat: place(id).latitude, lng: place(id).longitude });
+    const points = plan.routes.map((ids) => ids.flatMap((id, i) => (i === 0 ? [at(id)] : [bend(scene(api.data), at(ids[i - 1]), at(id)), at(id)])));
     return api.ok({
       id: plan.id,
       vehicleId: vehicle.id,

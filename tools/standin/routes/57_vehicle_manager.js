@@ -9,6 +9,7 @@
 'use strict';
 
 const { int, bool, clone, now, latLng } = require('../lib/util');
+const { scene, bend } = require('../lib/neighbourhood');
 
 function option(name, fallback) {
   const index = process.argv.indexOf(name);
@@ -24,12 +25,14 @@ module.exports = (api) => {
   for (const vehicle of data.vehicles) api.remoteVehicleIds.add(vehicle.id);
 
   const stationOf = (stop) => ({ ...clone(known.get(stop.id)), isFinish: Boolean(stop.isFinish), ...(stop.cnt === undefined ? {} : { cnt: stop.cnt }) });
-  // Route legs: from the vehicle to its target, then on through the rest.
+  // Route legs: from the vehicle to its target, then on through the rest,
+  // each bending once between two points, along the streets.
+  const along = (leg) => leg.flatMap((p, i) => (i === 0 ? [p] : [bend(scene(api.data), leg[i - 1], p), p]));
   function planOf(vehicle, { id, stops, planStart, target, arriveIn }) {
     const travelStations = stops.map(stationOf);
     const point = (s) => ({ lat: s.lat, lng: s.lon });
     const ahead = travelStations.filter((s) => !s.isFinish);
-    const points = ahead.length ? [[clone(vehicle.location), point(ahead[0])], ahead.map(point)].filter((leg) => leg.length > 1) : [];
+    const points = ahead.length ? [[clone(vehicle.location), point(ahead[0])], ahead.map(point)].filter((leg) => leg.length > 1).map(along) : [];
     const plan = { id, travelStations, current: 0, planStart: Boolean(planStart), points };
     const targetStop = travelStations.find((s) => s.id === target);
     if (targetStop) plan.currentTarget = clone(targetStop);
