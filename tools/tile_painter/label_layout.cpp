@@ -179,19 +179,23 @@ void LabelLayout::placePlaces(const Scene &scene, Scene::PlaceKind kind, Taken &
         return;
     const double radius = station ? TileStyle::stationRadius(m_zoom) : 4.5;
     const TileStyle::Text style = station ? TileStyle::Text::Station : TileStyle::Text::Community;
-    const bool named = !station || m_zoom >= TileStyle::stationNamesFrom;
+    const auto symbolBox = [radius](const QPointF &at) {
+        return QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius);
+    };
+    // Every station's symbol shows, before any name; a community shows with
+    // its name or not at all.
+    for (const Scene::Place &place : scene.places) {
+        if (station && place.kind == kind) {
+            m_symbols.append({.kind = kind, .centre = place.at * m_scale, .radius = radius});
+            taken.take(symbolBox(place.at * m_scale));
+        }
+    }
+    if (station && m_zoom < TileStyle::stationNamesFrom)
+        return;
     for (const Scene::Place &place : scene.places) {
         if (place.kind != kind)
             continue;
         const QPointF at = place.at * m_scale;
-        const QRectF symbolBox(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius);
-        // A station's symbol always shows; a community shows with its name or not at all.
-        if (station) {
-            m_symbols.append({.kind = kind, .centre = at, .radius = radius});
-            taken.take(symbolBox);
-        }
-        if (!named)
-            continue;
         const QRectF box = textBox(TileStyle::font(style, m_zoom), place.name, true);
         const double gap = radius + 3;
         const QPointF offsets[] = {{gap + box.width() / 2, 0},
@@ -201,11 +205,11 @@ void LabelLayout::placePlaces(const Scene &scene, Scene::PlaceKind kind, Taken &
         for (const QPointF &offset : offsets) {
             Label label = labelOf(place.name, style, at + offset);
             label.box = box.translated(label.centre - box.center());
-            if (!taken.isFree(label.box) || (!station && !taken.isFree(symbolBox)))
+            if (!taken.isFree(label.box) || (!station && !taken.isFree(symbolBox(at))))
                 continue;
             taken.take(label.box);
             if (!station) {
-                taken.take(symbolBox);
+                taken.take(symbolBox(at));
                 m_symbols.append({.kind = kind, .centre = at, .radius = radius});
             }
             m_labels.append(label);
