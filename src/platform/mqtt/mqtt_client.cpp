@@ -206,9 +206,11 @@ void MqttClient::startAttempt()
         mosquitto_will_set(m_mosq, will.topic.toUtf8().constData(), int(will.payload.size()),
                            will.payload.constData(), will.qos, will.retain);
     }
-    if (!m_link.username.isEmpty()) {
-        mosquitto_username_pw_set(m_mosq, m_link.username.toUtf8().constData(),
-                                  m_link.password.isEmpty() ? nullptr : m_link.password.toUtf8().constData());
+    const Credentials login =
+        m_options.credentials ? m_options.credentials() : Credentials{m_link.username, m_link.password};
+    if (!login.username.isEmpty()) {
+        mosquitto_username_pw_set(m_mosq, login.username.toUtf8().constData(),
+                                  login.password.isEmpty() ? nullptr : login.password.toUtf8().constData());
     }
     if (m_link.tls) {
         const QByteArray caFile = m_link.caFile.toLocal8Bit();

@@ -51,6 +51,12 @@ public:
         bool retain = false;
     };
 
+    struct Credentials
+    {
+        QString username;
+        QString password;
+    };
+
     // CONNACK return codes that end automatic reconnection.
     static constexpr int badCredentials = 4;
     static constexpr int notAuthorised = 5;
@@ -68,6 +74,10 @@ public:
         // Builds the client identifier of each connect message; empty lets the
         // library choose one.
         std::function<QString()> clientId;
+        // The login of each connect message, asked for again before every
+        // attempt (a session's token changes when its user signs in again);
+        // empty keeps the link's. An empty user name connects without one.
+        std::function<Credentials()> credentials;
     };
 
     explicit MqttClient(MqttLink link, QObject *parent = nullptr);

@@ -1,6 +1,5 @@
 #include "app/modules/vehicle_control/controllers/remote_control_session.h"
 #include "app/modules/vehicle_control/controllers/tick_source.h"
-#include "platform/device/app_lifecycle.h"
 #include "platform/mqtt/mqtt_client.h"
 #include "support/manual_tick_source.h"
 #include "support/mosquitto_broker.h"
@@ -9,8 +8,8 @@
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
-#include <QRegularExpression>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -36,8 +35,6 @@ private Q_SLOTS:
     void exitWithoutConnectionClosesAtOnce();
     void firstAttemptFailsThenSubscribes();
     void brokerRestart();
-    void pauseAndResume_data();
-    void pauseAndResume();
     void busyLoopSkipsNoTick();
 
 private:
@@ -82,7 +79,10 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
     QCOMPARE(rig.session.pubTopic(), u"remote_control_command_1000"_s);
     QCOMPARE(rig.session.clientId(), SessionRig::startMs + SessionRig::userId);
     QCOMPARE(rig.ticks.interval(), 100);
-    QVERIFY(rig.client.clientId().startsWith(u"rc_control_7-"_s));
+    // rc_control_<user>-<ms>-<a random 64-bit number>: no other login can guess it.
+    QVERIFY2(
+        QRegularExpression(u"^rc_control_7-\\d{13}-[0-9a-f]{16}$"_s).match(rig.client.clientId()).hasMatch(),
+        qPrintable(rig.client.clientId()));
 
     QVERIFY(rig.tick());
     QVERIFY(rig.peer.waitFor(u"safety"_s, 2));
@@ -391,59 +391,6 @@ void TstRemoteControlSession::brokerRestart()
     // The state topic was subscribed again.
     QVERIFY(rig.say(R"({"driving_mode":7,"remote_client_id":-1})"));
     QCOMPARE(rig.session.stateMode(), u"紧急模式"_s);
-}
-
-void TstRemoteControlSession::pauseAndResume_data()
-{
-    QTest::addColumn<int>("atTick");
-    QTest::addColumn<bool>("pause");
-    QTest::addColumn<int>("ticksBeforeResume");
-    QTest::addColumn<int>("exitCommands");
-
-    QTest::newRow("paused in warm-up, resumed") << 10 << true << 2 << 3;
-    QTest::newRow("inactive then resumed") << 35 << false << 1 << 1;
-    QTest::newRow("paused: exit count runs out") << 35 << true << 6 << 5;
-}
-
-void TstRemoteControlSession::pauseAndResume()
-{
-    QFETCH(int, atTick);
-    QFETCH(bool, pause);
-    QFETCH(int, ticksBeforeResume);
-    QFETCH(int, exitCommands);
-
-    AppLifecycle lifecycle;
-    SessionRig rig(driverLink(8), 8);
-    rig.session.setLifecycle(&lifecycle);
-    QVERIFY(rig.peer.start(m_broker, 8));
-    QVERIFY(rig.start());
-    QVERIFY(rig.tick(atTick));
-    rig.session.setSteerInput(0.5);
-    rig.session.setDriveInput(1);
-
-    lifecycle.feed(pause ? AppLifecycle::State::Paused : AppLifecycle::State::Inactive);
-    QCOMPARE(rig.session.exitRequested(), pause);
-    QCOMPARE(rig.session.steerInput(), pause ? 0.0 : 0.5);
-    QCOMPARE(rig.session.driveInput(), pause ? 0.0 : 1.0);
-    QCOMPARE(rig.session.safetyEnabled(), pause);
-    QVERIFY(rig.tick(ticksBeforeResume));
-    lifecycle.feed(AppLifecycle::State::Resumed);
-    QTRY_COMPARE(rig.closed.size(), 1);
-    QTRY_COMPARE(rig.client.state(), MqttClient::State::Disconnected);
-
-    QVERIFY(rig.delivered());
-    int ready = 0;
-    for (const QJsonObject &command : rig.peer.commands()) {
-        if (command.value(u"drivingMode"_s).toString() == u"READY"_s) {
-            ++ready;
-            QCOMPARE(command.value(u"parkingBrake"_s).toBool(), true);
-            QCOMPARE(command.value(u"throttle"_s).toDouble(), 0.0);
-            QCOMPARE(command.value(u"steeringTarget"_s).toDouble(), 0.0);
-            QCOMPARE(command.value(u"enableSafety"_s).toBool(), true);
-        }
-    }
-    QCOMPARE(ready, exitCommands);
-    QTRY_COMPARE(rig.safety(u"1"_s).size(), 2);
 }
 
 void TstRemoteControlSession::busyLoopSkipsNoTick()

@@ -82,10 +82,12 @@ private Q_SLOTS:
     void initTestCase();
     void landscapeWhileOpenWithTheVehiclesTopics_data();
     void landscapeWhileOpenWithTheVehiclesTopics();
-    void pauseTurnsUprightAndExitsResumeCloses();
+    void pauseAndResume_data();
+    void pauseAndResume();
     void closedFromOutsideStillLeavesTheVehicleSafe();
     void exitCountClosesThePageOnce();
     void refusedLoginClosesThePage();
+    void eachAttemptLogsInWithTheCurrentToken();
 
 private:
     MosquittoBroker m_broker;
@@ -133,29 +135,61 @@ void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
     QCOMPARE(rig.app.orientation.allowed(), Orientation::AllowedSet(Orientation::PortraitUp));
 }
 
-void TstVehicleControlController::pauseTurnsUprightAndExitsResumeCloses()
+void TstVehicleControlController::pauseAndResume_data()
 {
+    QTest::addColumn<int>("atTick");
+    QTest::addColumn<bool>("pause");
+    QTest::addColumn<int>("ticksBeforeResume");
+    QTest::addColumn<int>("exitCommands");
+
+    QTest::newRow("paused in warm-up, resumed") << 10 << true << 2 << 3;
+    QTest::newRow("inactive then resumed") << 35 << false << 1 << 1;
+    QTest::newRow("paused: exit count runs out") << 35 << true << 6 << 5;
+}
+
+// The app's own path: its life cycle reaches the session through the page.
+void TstVehicleControlController::pauseAndResume()
+{
+    QFETCH(int, atTick);
+    QFETCH(bool, pause);
+    QFETCH(int, ticksBeforeResume);
+    QFETCH(int, exitCommands);
     VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 9}});
     QVERIFY(rig.peer.start(m_broker, 9));
-    QVERIFY(rig.drive(12));
+    QVERIFY(rig.drive(atTick));
     RemoteControlSession *session = rig.page->session();
     session->setSteerInput(0.6);
     session->setDriveInput(1);
 
-    rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
-    QVERIFY(!rig.app.orientation.isLandscape());
-    QVERIFY(session->exitRequested());
-    QCOMPARE(session->steerInput(), 0.0);
-    QCOMPARE(session->driveInput(), 0.0);
-    QVERIFY(session->safetyEnabled());
+    rig.app.appLifecycle.feed(pause ? AppLifecycle::State::Paused : AppLifecycle::State::Inactive);
+    QCOMPARE(rig.app.orientation.isLandscape(), !pause);
+    QCOMPARE(session->exitRequested(), pause);
+    QCOMPARE(session->steerInput(), pause ? 0.0 : 0.6);
+    QCOMPARE(session->driveInput(), pause ? 0.0 : 1.0);
+    QCOMPARE(session->safetyEnabled(), pause);
     QVERIFY(rig.app.navigator.contains(rig.entry));
 
-    rig.ticks.fire(2);
+    rig.ticks.fire(ticksBeforeResume);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
     QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
     QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
     QTRY_COMPARE(rig.safetyOn(), 2);
     QTRY_COMPARE(rig.page->client()->state(), MqttClient::State::Disconnected);
+    const auto ready = [&rig] {
+        QList<QJsonObject> found;
+        for (const QJsonObject &command : rig.peer.commands()) {
+            if (command.value(u"drivingMode"_s).toString() == u"READY"_s)
+                found.append(command);
+        }
+        return found;
+    };
+    QTRY_COMPARE(ready().size(), exitCommands);
+    for (const QJsonObject &command : ready()) {
+        QVERIFY(command.value(u"parkingBrake"_s).toBool());
+        QCOMPARE(command.value(u"throttle"_s).toDouble(), 0.0);
+        QCOMPARE(command.value(u"steeringTarget"_s).toDouble(), 0.0);
+        QVERIFY(command.value(u"enableSafety"_s).toBool());
+    }
 }
 
 void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
@@ -215,6 +249,28 @@ void TstVehicleControlController::refusedLoginClosesThePage()
     QTest::qWait(1200); // a time under test: no second attempt within it (the back-off's is at 0.5 s)
     QCOMPARE(rig.page->client()->attempts(), 1);
     QVERIFY(rig.peer.events(u"command"_s).isEmpty());
+}
+
+// The session's token changes while the page drives (its user signed in
+// again): the broker drops the old login, and the next attempt logs in with
+// the token the app holds then.
+void TstVehicleControlController::eachAttemptLogsInWithTheCurrentToken()
+{
+    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 14}});
+    QVERIFY(rig.peer.start(m_broker, 14));
+    QVERIFY(rig.drive(35));
+    QSignalSpy dropped(rig.page->client(), &MqttClient::disconnected);
+    QSignalSpy connected(rig.page->client(), &MqttClient::connected);
+
+    rig.app.signIn(7, u"tok-7-renewed"_s);
+    QVERIFY2(m_broker.addDriver(7, u"tok-7-renewed"_s, {14}), qPrintable(m_broker.error()));
+    QTRY_COMPARE(dropped.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 1, 5000);
+    const int before = int(rig.peer.commands().size());
+    rig.ticks.fire(2);
+    QVERIFY(rig.peer.waitFor(u"command"_s, before + 2));
+    QVERIFY(rig.app.navigator.contains(rig.entry));
+    QVERIFY(rig.app.toasts.isEmpty());
 }
 
 STATION_TEST_MAIN(TstVehicleControlController)

@@ -2,10 +2,10 @@
 
 #include "app/modules/vehicle_control/controllers/tick_source.h"
 #include "app/modules/vehicle_control/controllers/vehicle_state_message.h"
-#include "platform/device/app_lifecycle.h"
 #include "platform/mqtt/mqtt_client.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -69,20 +69,6 @@ RemoteControlSession::~RemoteControlSession()
 {
     if (m_ticks)
         m_ticks->stop();
-}
-
-void RemoteControlSession::setLifecycle(AppLifecycle *lifecycle)
-{
-    if (m_lifecycle)
-        disconnect(m_lifecycle, nullptr, this, nullptr);
-    m_lifecycle = lifecycle;
-    if (!lifecycle)
-        return;
-    connect(lifecycle, &AppLifecycle::paused, this, [this] {
-        qCInfo(lcRemote).noquote() << u"应用程序进入后台"_s;
-        stop();
-    });
-    connect(lifecycle, &AppLifecycle::resumed, this, &RemoteControlSession::close);
 }
 
 QString RemoteControlSession::topicSuffix(qint64 vehicleId)
@@ -153,7 +139,10 @@ void RemoteControlSession::start()
     options.will = [safetyTopic, clock] {
         return MqttClient::Will{safetyTopic, safetyMessage(11, true, clock()), willQos, false};
     };
-    options.clientId = [userId, clock] { return u"rc_control_%1-%2"_s.arg(userId).arg(clock()); };
+    options.clientId = [userId, clock] {
+        return u"rc_control_%1-%2-%3"_s.arg(userId).arg(clock()).arg(QRandomGenerator::system()->generate64(),
+                                                                     16, 16, QChar(u'0'));
+    };
     m_client->setOptions(std::move(options));
     m_client->subscribe(m_stateTopic, stateQos);
     m_client->setAutoReconnect(true);

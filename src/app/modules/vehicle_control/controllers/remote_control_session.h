@@ -19,7 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcRemote)
 
 class MqttClient;
 class TickSource;
-class AppLifecycle;
 
 // One remote-driving session with one vehicle over MQTT: every tick (100 ms)
 // it publishes a RemoteControlCommand to the vehicle, at the start and at the
@@ -37,14 +36,22 @@ class AppLifecycle;
 // - the connect message's will is the safety-on message on the vehicle's
 //   safety topic, so a phone that dies or goes silent mid-drive leaves the
 //   vehicle with its safety function on once the broker gives it up;
+// - the connect message's client identifier ends in a random 64-bit number:
+//   a broker drops the older of two connections with one identifier, so a
+//   guessable one would let any login cut the driver's connection;
 // - at most two commands are unacknowledged: a command due while two are
 //   outstanding is built (its sequence number advances) but not sent, so a
 //   stalled link never delivers a burst of stale commands when it recovers;
 //   no acknowledgement for 1 s while commands are due counts as a lost link
 //   (the connection is dropped with its backlog and made again). Safety
 //   messages and the way out's READY commands are outside the limit;
-// - a broker that refuses the login (CONNACK 4 or 5) ends the session with
-//   "遥控连接被拒绝"; other failures are retried.
+// - a broker that refuses the login (CONNACK 4 or 5: the session's token was
+//   replaced or revoked, and the server stopped the vehicle before it took
+//   the login away) ends the session with "遥控连接被拒绝"; other failures
+//   are retried, each attempt with the login the client reads then.
+// The vehicle does not rely on the phone alone: it drops a command that is
+// late or numbered no higher than the last, and stops by itself once no
+// fresh command came for 500 ms.
 //
 // Ways out, each ending in closed() exactly once:
 // - the exit count: after requestExit() or stop() five ticks of READY
@@ -103,8 +110,6 @@ public:
     // Before start().
     void setVehicleId(qint64 id) { m_vehicleId = id; }
     void setUserId(qint64 id) { m_userId = id; }
-    // Pausing the app runs stop(); entering the resumed state runs close().
-    void setLifecycle(AppLifecycle *lifecycle);
 
     // "remote_control_command_" and the others end in vehicle id + 5, at least three digits.
     [[nodiscard]] static QString topicSuffix(qint64 vehicleId);
@@ -118,9 +123,9 @@ public:
     Q_INVOKABLE void start();
     // The exit button: the toast "退出中..." and the exit count.
     Q_INVOKABLE void requestExit();
-    // Inputs to 0, safety on, exit count (the app went to the background).
+    // Inputs to 0, safety on, exit count (the page's answer to the app going to the background).
     Q_INVOKABLE void stop();
-    // Leaves now: the page closed or the app came back.
+    // Leaves now: the page closed, or the page's answer to the app coming back.
     Q_INVOKABLE void close();
     Q_INVOKABLE void toggleSafety() { setSafetyEnabled(!m_safetyEnabled); }
 
@@ -183,7 +188,6 @@ private:
 
     QPointer<MqttClient> m_client;
     QPointer<TickSource> m_ticks;
-    QPointer<AppLifecycle> m_lifecycle;
     Clock m_clock;
 
     qint64 m_vehicleId = 0;

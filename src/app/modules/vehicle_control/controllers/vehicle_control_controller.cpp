@@ -50,13 +50,20 @@ void VehicleControlController::onInit(const QVariantMap &arguments)
     Q_EMIT vehicleIdChanged();
 
     const std::optional<UserModel> user = userService() ? userService()->currentUser() : std::nullopt;
-    MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
-    if (link.username.isEmpty() && user && user->id && user->token) {
-        link.username = QString::number(*user->id);
-        link.password = *user->token;
+    const MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
+    MqttClient::Options options;
+    if (link.username.isEmpty()) {
+        // The session's token as it is at each attempt: a sign-in elsewhere
+        // or a lapsed session makes the broker refuse the old one.
+        options.credentials = [users = QPointer<UserService>(userService())]() -> MqttClient::Credentials {
+            const std::optional<UserModel> now = users ? users->currentUser() : std::nullopt;
+            if (!now || !now->id || !now->token)
+                return {};
+            return {QString::number(*now->id), *now->token};
+        };
     }
     m_parts = new QObject(this);
-    m_client = new MqttClient(link, m_parts);
+    m_client = new MqttClient(link, std::move(options), m_parts);
     TickSource *ticks = m_injectedTicks ? m_injectedTicks.data() : new TimerTickSource(m_parts);
     m_session = new RemoteControlSession(m_client, ticks, {}, m_parts);
     m_session->setVehicleId(m_vehicleId);

@@ -24,8 +24,10 @@
 // command and the safety-on pair.
 //
 // The broker knows the signed-in user: the login is the user's id with the
-// session token as its password (held in memory only), unless the link
-// already brings a login of its own (a desktop build's environment).
+// session token as its password (held in memory only), read again before
+// every connection attempt, unless the link already brings a login of its
+// own (a desktop build's environment). The app's pause and resume reach the
+// session only through this page.
 class VehicleControlController : public PageController
 {
     Q_OBJECT
