@@ -37,10 +37,13 @@ bool VehiclePeer::start(MosquittoBroker &broker, qint64 vehicleId, const QString
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"VEHICLE_PEER_PASSWORD"_s, link.password);
     m_process.setProcessEnvironment(environment);
-    m_process.start(program(), QStringList{u"--port"_s, QString::number(link.port), u"--vehicle"_s,
-                                           QString::number(vehicleId), u"--username"_s, link.username,
-                                           u"--script"_s, script} +
-                                   extraArgs);
+    QStringList arguments{u"--port"_s,     QString::number(link.port),
+                          u"--vehicle"_s,  QString::number(vehicleId),
+                          u"--username"_s, link.username,
+                          u"--script"_s,   script};
+    if (!extraArgs.contains(u"--guard-ms"_s))
+        arguments << u"--guard-ms"_s << u"0"_s;
+    m_process.start(program(), arguments + extraArgs);
     if (!m_process.waitForStarted(5000))
         return false;
     return waitFor(u"ready"_s, 1);

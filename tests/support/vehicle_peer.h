@@ -20,7 +20,9 @@ public:
     ~VehiclePeer() override;
 
     // Starts with the vehicle's own login on this broker (added if missing)
-    // and waits until both topics are subscribed.
+    // and waits until both topics are subscribed. The vehicle's own guard
+    // (stale commands stop it) is off unless `extraArgs` turn it on with
+    // "--guard-ms": most sessions under test run on a clock of their own.
     bool start(MosquittoBroker &broker, qint64 vehicleId, const QString &script = QStringLiteral("takeover"),
                const QStringList &extraArgs = {});
     void stop();

@@ -4,7 +4,18 @@
 // published to the state topic as it stands; the peer ends at the end of input.
 //
 //   vehicle_peer --port N --vehicle ID [--host H] [--username U] [--script NAME]
-//                [--other-client N] [--mode4-at SEQ]
+//                [--other-client N] [--mode4-at SEQ] [--guard-ms MS]
+//
+// The vehicle guards itself as a teleoperated vehicle must (--guard-ms, 500 by
+// default; 0 turns the guard off for a session on a clock of its own):
+// - a command is obeyed only when fresh (its timestampSec within the guard's
+//   time of the vehicle's clock) and numbered above the last one obeyed from
+//   that client: a replayed or late command is dropped;
+// - in remote mode, once the newest obeyed command is older than the guard's
+//   time, the vehicle stops by itself: parking brake, neutral, safety on, and
+//   it leaves remote mode (state {0, -1}); that client takes it over no more;
+// - a safety-on message is obeyed whatever its time (the will of a phone that
+//   died long after it connected), a safety-off message only when fresh.
 //
 // With --username the peer logs in with the password in VEHICLE_PEER_PASSWORD
 // (kept off the command line, which every user of the machine can list).
@@ -19,23 +30,33 @@
 //   burst      {1,-1} {2,-1} {3,-1} {5, that client} in one go
 //
 // Output lines: {"event":"ready"} once both topics are subscribed (again after
-// every reconnect), {"event":"command",...}, {"event":"safety",...},
-// {"event":"state",...} for what it published, {"event":"undecodable",...},
-// {"event":"refused","code":N} when the broker refuses the login.
+// every reconnect), {"event":"command",...} (with "dropped":"replayed" or
+// "stale" when not obeyed), {"event":"safety",...} (with "obeyed"),
+// {"event":"state",...} for what it published, {"event":"remote","held":...}
+// when it enters or leaves remote mode, {"event":"guard",...} when it stopped
+// by itself, {"event":"undecodable",...}, {"event":"refused","code":N} when
+// the broker refuses the login.
 #include "app/widgets/remote_control_cmd.pb.h"
 
 #include <google/protobuf/util/json_util.h>
 #include <mosquitto.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using Command = apollo::remote_control::proto::RemoteControlCommand;
@@ -51,6 +72,7 @@ struct Config
     std::string username;
     long long otherClient = 999;
     unsigned mode4At = 46;
+    int guardMs = 500;
 };
 
 struct Peer
@@ -65,6 +87,15 @@ struct Peer
     std::set<long long> readyAnswered;
     std::set<long long> mode4Sent;
     int subscribeMid = -1;
+
+    // The guard's state, under stateMutex (the library's thread and the guard's share it).
+    std::mutex stateMutex;
+    // The client holding the vehicle in remote mode, and the time stamp of
+    // its newest obeyed command (epoch ms).
+    std::optional<long long> holder;
+    double newestCommandMs = 0;
+    // Per client number: the sequence number of the last command obeyed.
+    std::map<long long, unsigned> lastSequence;
 };
 
 std::string suffixFor(long vehicle)
@@ -142,13 +173,42 @@ std::string stateJson(int mode, long long client)
            "}";
 }
 
-void runScript(mosquitto *mosq, Peer &peer, const Command &command)
+// Remote mode begins with a takeover and ends with READY, an on-site
+// takeover or the guard; the stand-in ends the operator's grant by it.
+void announceRemote(Peer &peer, bool held, long long client, const char *reason = nullptr)
+{
+    std::string line = "{\"event\":\"remote\",\"held\":" + std::string(held ? "true" : "false") +
+                       ",\"client\":" + std::to_string(client);
+    if (reason)
+        line += ",\"reason\":" + quoted(reason);
+    printLine(peer, line + "}");
+}
+
+void enterRemote(Peer &peer, long long client, double stampMs)
+{
+    peer.holder = client;
+    peer.newestCommandMs = stampMs;
+    announceRemote(peer, true, client);
+}
+
+void leaveRemote(Peer &peer, const char *reason)
+{
+    if (!peer.holder)
+        return;
+    const long long client = *peer.holder;
+    peer.holder.reset();
+    announceRemote(peer, false, client, reason);
+}
+
+// Under the state lock.
+void runScript(mosquitto *mosq, Peer &peer, const Command &command, double stampMs)
 {
     const long long client = command.unique_client_id();
     const std::string &script = peer.config.script;
     if (command.driving_mode() == Command::COMPLETE_AUTO_DRIVE && peer.started.insert(client).second) {
         if (script == "takeover" || script == "mode4") {
             publishState(mosq, peer, stateJson(5, client));
+            enterRemote(peer, client, stampMs);
         } else if (script == "other") {
             publishState(mosq, peer, stateJson(5, peer.config.otherClient));
         } else if (script == "mode9") {
@@ -160,20 +220,89 @@ void runScript(mosquitto *mosq, Peer &peer, const Command &command)
                 publishState(mosq, peer, broken);
             }
             publishState(mosq, peer, stateJson(5, client));
+            enterRemote(peer, client, stampMs);
         } else if (script == "burst") {
             for (int mode : {1, 2, 3})
                 publishState(mosq, peer, stateJson(mode, -1));
             publishState(mosq, peer, stateJson(5, client));
+            enterRemote(peer, client, stampMs);
         }
     }
+    if (peer.holder == client)
+        peer.newestCommandMs = std::max(peer.newestCommandMs, stampMs);
     if (script == "mode4" && command.has_header() && command.header().sequence_num() >= peer.config.mode4At &&
         peer.mode4Sent.insert(client).second) {
         publishState(mosq, peer, stateJson(4, -1));
+        leaveRemote(peer, "on-site takeover");
     }
     if ((script == "takeover" || script == "mode4") && command.driving_mode() == Command::READY &&
         peer.started.count(client) && peer.readyAnswered.insert(client).second) {
         publishState(mosq, peer, stateJson(0, -1));
+        if (peer.holder == client)
+            leaveRemote(peer, "READY");
     }
+}
+
+bool guarded(const Peer &peer)
+{
+    return peer.config.guardMs > 0;
+}
+
+bool fresh(const Peer &peer, double stampMs, double nowMs)
+{
+    return std::abs(nowMs - stampMs) <= peer.config.guardMs;
+}
+
+// Why a command is not obeyed, or nothing. Under the state lock.
+const char *verdict(const Peer &peer, const Command &command, double stampMs, double receivedMs)
+{
+    if (!guarded(peer))
+        return nullptr;
+    const auto last = peer.lastSequence.find(command.unique_client_id());
+    if (last != peer.lastSequence.end() && command.header().sequence_num() <= last->second)
+        return "replayed";
+    if (!command.has_header() || !fresh(peer, stampMs, receivedMs))
+        return "stale";
+    return nullptr;
+}
+
+// Every few milliseconds: a vehicle in remote mode whose newest command is
+// too old stops by itself.
+void guardLoop(mosquitto *mosq, Peer &peer, const std::atomic<bool> &running)
+{
+    while (running) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard lock(peer.stateMutex);
+        if (!peer.holder || nowMs() - peer.newestCommandMs <= peer.config.guardMs)
+            continue;
+        const long long client = *peer.holder;
+        printLine(peer, "{\"event\":\"guard\"," + timeField("atMs", nowMs()) + "," +
+                            timeField("newestCommandMs", peer.newestCommandMs) + ",\"client\":" +
+                            std::to_string(client) + ",\"action\":\"parking brake, neutral, safety on\"}");
+        publishState(mosq, peer, stateJson(0, -1));
+        peer.readyAnswered.insert(client);
+        leaveRemote(peer, "no fresh command");
+    }
+}
+
+// The "cmd" and "time" of a safety message ({"cmd_type":11,"cmd":"1","time":ms}).
+struct Safety
+{
+    std::optional<bool> on;
+    std::optional<double> timeMs;
+};
+
+Safety readSafety(const std::string &payload)
+{
+    static const std::regex cmd(R"re("cmd"\s*:\s*"([01])")re");
+    static const std::regex time(R"re("time"\s*:\s*(-?[0-9]+))re");
+    Safety safety;
+    std::smatch match;
+    if (std::regex_search(payload, match, cmd))
+        safety.on = match[1] == "1";
+    if (std::regex_search(payload, match, time))
+        safety.timeMs = std::stod(match[1]);
+    return safety;
 }
 
 void onConnect(mosquitto *mosq, void *obj, int rc)
@@ -202,10 +331,16 @@ void onMessage(mosquitto *mosq, void *obj, const mosquitto_message *message)
     const double received = nowMs();
     const std::string topic = message->topic;
     const std::string payload(static_cast<const char *>(message->payload), size_t(message->payloadlen));
+    std::lock_guard lock(peer.stateMutex);
     if (topic == peer.safetyTopic) {
+        // Safety on always; off only when fresh, so that an old one replayed cannot switch it off.
+        const Safety safety = readSafety(payload);
+        const bool obeyed = safety.on == true || !guarded(peer) ||
+                            (safety.on == false && safety.timeMs && fresh(peer, *safety.timeMs, received));
         printLine(peer, "{\"event\":\"safety\"," + timeField("recvMs", received) +
                             ",\"topic\":" + quoted(topic) + ",\"qos\":" + std::to_string(message->qos) +
-                            ",\"payload\":" + quoted(payload) + "}");
+                            ",\"obeyed\":" + (obeyed ? "true" : "false") + ",\"payload\":" + quoted(payload) +
+                            "}");
         return;
     }
     Command command;
@@ -214,15 +349,22 @@ void onMessage(mosquitto *mosq, void *obj, const mosquitto_message *message)
                             quoted(topic) + ",\"bytes\":" + std::to_string(payload.size()) + "}");
         return;
     }
-    // The answers go out first, so that a reader who saw the command also
-    // sees what the peer said to it.
-    runScript(mosq, peer, command);
+    const double stampMs = command.header().timestamp_sec() * 1000.0;
+    const char *dropped = verdict(peer, command, stampMs, received);
+    if (!dropped) {
+        peer.lastSequence[command.unique_client_id()] = command.header().sequence_num();
+        // The answers go out first, so that a reader who saw the command also
+        // sees what the peer said to it.
+        runScript(mosq, peer, command, stampMs);
+    }
     std::string json;
     google::protobuf::util::JsonPrintOptions options;
     (void)google::protobuf::util::MessageToJsonString(command, &json, options);
     printLine(peer, "{\"event\":\"command\"," + timeField("recvMs", received) +
                         ",\"topic\":" + quoted(topic) + ",\"qos\":" + std::to_string(message->qos) +
-                        ",\"bytes\":" + std::to_string(payload.size()) + ",\"command\":" + json + "}");
+                        ",\"bytes\":" + std::to_string(payload.size()) +
+                        (dropped ? ",\"dropped\":" + quoted(dropped) : std::string()) +
+                        ",\"command\":" + json + "}");
 }
 
 bool parse(int argc, char **argv, Config &config)
@@ -246,12 +388,14 @@ bool parse(int argc, char **argv, Config &config)
             config.otherClient = std::atoll(value);
         else if (arg == "--mode4-at")
             config.mode4At = unsigned(std::atol(value));
+        else if (arg == "--guard-ms")
+            config.guardMs = std::atoi(value);
         else
             return false;
     }
     static const std::set<std::string> scripts = {"takeover", "silent",    "other", "mode4",
                                                   "mode9",    "malformed", "burst"};
-    return config.port > 0 && scripts.count(config.script);
+    return config.port > 0 && config.guardMs >= 0 && scripts.count(config.script);
 }
 
 } // namespace
@@ -260,10 +404,11 @@ int main(int argc, char **argv)
 {
     Peer peer;
     if (!parse(argc, argv, peer.config)) {
-        std::fprintf(
-            stderr, "usage: vehicle_peer --port N --vehicle ID [--host H] [--username U] [--script "
-                    "takeover|silent|other|mode4|mode9|malformed|burst] [--other-client N] [--mode4-at SEQ]\n"
-                    "(the password of --username in VEHICLE_PEER_PASSWORD)\n");
+        std::fprintf(stderr,
+                     "usage: vehicle_peer --port N --vehicle ID [--host H] [--username U] [--script "
+                     "takeover|silent|other|mode4|mode9|malformed|burst] [--other-client N] [--mode4-at SEQ] "
+                     "[--guard-ms MS]\n"
+                     "(the password of --username in VEHICLE_PEER_PASSWORD)\n");
         return 2;
     }
     const std::string suffix = suffixFor(peer.config.vehicle);
@@ -292,10 +437,19 @@ int main(int argc, char **argv)
     // The library's thread keeps trying until the broker answers.
     mosquitto_connect_async(mosq, peer.config.host.c_str(), peer.config.port, 20);
 
+    std::atomic<bool> running = true;
+    std::thread guard;
+    if (guarded(peer))
+        guard = std::thread([&] { guardLoop(mosq, peer, running); });
+
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty())
             publishState(mosq, peer, line);
+    }
+    if (guard.joinable()) {
+        running = false;
+        guard.join();
     }
     mosquitto_disconnect(mosq);
     mosquitto_loop_stop(mosq, false);
