@@ -5,8 +5,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -67,7 +67,7 @@ bool MosquittoBroker::addLogin(const QString &user, const QString &password, con
     m_logins.append({user, password, rights});
     if (!m_written)
         return true;
-    return writeLogins({m_logins.constLast()}) && reload();
+    return writeLogins() && reload();
 }
 
 bool MosquittoBroker::addDriver(qint64 userId, const QString &token, const QList<qint64> &vehicleIds)
@@ -110,29 +110,41 @@ MqttLink MosquittoBroker::link(const QString &user) const
     return link;
 }
 
-bool MosquittoBroker::writeLogins(const QList<Login> &added)
+bool MosquittoBroker::writeLogins()
 {
-    const QString passwords = m_dir.filePath(passwordFile);
-    if (!m_written) {
-        QFile file(passwords);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_error = u"cannot write "_s + passwords;
-            return false;
-        }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
     const QString tool = findProgram(u"mosquitto_passwd"_s);
     if (tool.isEmpty()) {
         m_error = u"mosquitto_passwd is not installed (run scripts/bootstrap)"_s;
         return false;
     }
-    for (const Login &login : added) {
-        QProcess process;
-        process.start(tool, {u"-b"_s, passwords, login.user, login.password});
-        if (!process.waitForFinished(5000) || process.exitCode() != 0) {
-            m_error = u"mosquitto_passwd failed: "_s + QString::fromUtf8(process.readAllStandardError());
+    // Every login in the clear, in an owner-only file of the owner-only
+    // folder, hashed there in place: no token on a command line, which any
+    // user of the machine can list.
+    const QString plain = m_dir.filePath(passwordFile + u".plain"_s);
+    {
+        QFile file(plain);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            m_error = u"cannot write "_s + plain;
             return false;
         }
+        for (const Login &login : std::as_const(m_logins))
+            file.write((login.user + u':' + login.password + u'\n').toUtf8());
+    }
+    QProcess process;
+    // The tool refuses an empty file, which needs no hashing.
+    if (!m_logins.isEmpty())
+        process.start(tool, {u"-U"_s, plain});
+    if (!m_logins.isEmpty() && (!process.waitForFinished(5000) || process.exitCode() != 0)) {
+        m_error = u"mosquitto_passwd failed: "_s + QString::fromUtf8(process.readAllStandardError());
+        QFile::remove(plain);
+        return false;
+    }
+    const QString passwords = m_dir.filePath(passwordFile);
+    QFile::remove(passwords);
+    if (!QFile::rename(plain, passwords)) {
+        m_error = u"cannot replace "_s + passwords;
+        return false;
     }
     QSaveFile acl(m_dir.filePath(aclFile));
     if (!acl.open(QIODevice::WriteOnly))
@@ -166,7 +178,7 @@ bool MosquittoBroker::start()
 {
     if (isRunning())
         return true;
-    if (!m_written && !writeLogins(m_logins))
+    if (!m_written && !writeLogins())
         return false;
     const QString broker = findProgram(u"mosquitto"_s);
     if (broker.isEmpty()) {

@@ -14,7 +14,8 @@
 // about a millisecond). stop() and start() again keep the port and the logins.
 //
 // Logins added while the broker runs are written at once and the broker
-// rereads its files (SIGHUP) before the call returns.
+// rereads its files (SIGHUP) before the call returns. Passwords never go on a
+// command line: they are hashed in an owner-only file of the broker's folder.
 class MosquittoBroker
 {
 public:
@@ -61,7 +62,7 @@ private:
         QStringList rights;
     };
 
-    bool writeLogins(const QList<Login> &added);
+    bool writeLogins();
     bool reload();
 
     QTemporaryDir m_dir;
@@ -73,6 +74,6 @@ private:
     QString m_keyFile;
     bool m_verbose = false;
     QList<Login> m_logins;
-    // Whether the password file holds every login.
+    // Whether the files hold every login.
     bool m_written = false;
 };
