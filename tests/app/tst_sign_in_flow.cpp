@@ -30,7 +30,9 @@ void TstSignInFlow::signInBrowseAndSignOut()
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
-    QCOMPARE(flow.app->userService.currentUser()->token, u"standin-token-1001"_s);
+    // The session's own token, new at each sign-in.
+    QVERIFY(
+        flow.app->userService.currentUser()->token.value_or(QString()).startsWith(u"standin-token-1001-"_s));
     QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
     // Every list tab's top bar names the signed-in user's shop.

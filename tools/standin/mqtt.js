@@ -1,16 +1,33 @@
 // The remote-driving side of the stand-in: a mosquitto broker on the loopback
 // port given with --mqtt-port and one vehicle stand-in (tools/vehicle_peer)
-// per sample vehicle, which takes the remote takeover when driven. Both stop
-// with the server, also when it is killed: each child ends when its standard
-// input closes.
+// per sample vehicle, which takes the remote takeover when driven and stops
+// by itself when its commands go stale. Both stop with the server, also when
+// it is killed: each child ends when its standard input closes.
 //
 // The broker is set up as a deployment's must be: no anonymous clients, a
-// password file and topic rights. The stand-in issues the session tokens, so
-// it keeps both files: each vehicle has a login of its own (reads its command
-// and safety topics, writes its state topic), and each signed-in user gets one
-// (user id, session token) that may write the command and safety topics and
-// read the state topic of the user's own vehicles only. The broker rereads
-// the files on SIGHUP.
+// password file and topic rights, reread on SIGHUP. The stand-in issues the
+// session tokens, so it keeps both files:
+// - each vehicle has a login of its own (reads its command and safety
+//   topics, writes its state topic), and so has the server (writes every
+//   vehicle's safety topic, to stop a vehicle);
+// - each signed-in user has one (user id, current session token) that reads
+//   the state topics of the user's own vehicles; the command and safety
+//   topics of a vehicle only while the user holds a grant for it.
+// A grant is the successful answer to the permission asked before the panel
+// opens: one user per vehicle, until the user's connection for the vehicle
+// closes, the vehicle has left remote mode (a few seconds later, so that the
+// way out still reaches it), or the time limit passes (--grant-seconds N on
+// the server's command line, 1800 by default).
+//
+// Before a driving user's login changes or goes (a new sign-in, a sign-out, a
+// lapsed token) or a grant is taken away while it may be in use, the server
+// publishes the safety-on message on the safety topic of every vehicle the
+// user holds: the broker drops the user's connections on reload without
+// publishing their wills.
+//
+// Tokens never reach a command line: the logins are written in the clear to
+// an owner-only file in an owner-only folder, hashed in place there by
+// mosquitto_passwd -U, and moved over the broker's password file.
 'use strict';
 
 const { spawn, spawnSync } = require('child_process');
@@ -20,6 +37,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const readline = require('readline');
+const { MqttClient } = require('./lib/mqtt_client');
 
 function findProgram(name) {
   for (const dir of (process.env.PATH || '').split(':').concat(['/usr/sbin', '/usr/local/sbin'])) {
@@ -47,6 +65,9 @@ function waitForPort(port, timeoutMs) {
 
 const suffixOf = (vehicleId) => String(Number(vehicleId) + 5).padStart(3, '0');
 const vehicleUser = (vehicleId) => `vehicle_${vehicleId}`;
+const serverUser = 'standin_server';
+const safetyOn = () => `{"cmd_type":11,"cmd":"1","time":${Date.now()}}`;
+const within = (promise, ms) => Promise.race([promise, new Promise((resolve) => setTimeout(resolve, ms))]);
 
 // One line a vehicle can be read by: what it was told and what it said.
 function describe(event) {
@@ -57,15 +78,18 @@ function describe(event) {
       const age = header.timestampSec === undefined ? '' : ` (${Math.round(event.recvMs - header.timestampSec * 1000)} ms old)`;
       return `command #${header.sequenceNum ?? '?'} ${c.drivingMode ?? '-'} ${c.gearLocation ?? '-'}`
         + ` throttle ${c.throttle ?? 0} brake ${c.brake ?? 0} steering ${c.steeringTarget ?? 0}`
-        + `${c.parkingBrake ? ' parking-brake' : ''}${c.enableSafety ? ' enable-safety' : ''}${age}`;
+        + `${c.parkingBrake ? ' parking-brake' : ''}${c.enableSafety ? ' enable-safety' : ''}${age}`
+        + `${event.dropped ? ` dropped (${event.dropped})` : ''}`;
     }
     case 'safety': {
       let message;
       try { message = JSON.parse(event.payload); } catch { return `safety message ${event.payload}`; }
       const on = { 1: 'on', 0: 'off' }[message.cmd] ?? JSON.stringify(message.cmd);
-      return `safety ${on} (cmd_type ${message.cmd_type})`;
+      return `safety ${on} (cmd_type ${message.cmd_type})${event.obeyed === false ? ' ignored (not fresh)' : ''}`;
     }
     case 'state': return `state ${event.payload}`;
+    case 'remote': return event.held ? `remote mode for client ${event.client}` : `left remote mode (${event.reason})`;
+    case 'guard': return `stopped by itself, no fresh command: ${event.action}`;
     case 'ready': return `ready on the topics ending in ${event.suffix}`;
     case 'refused': return `login refused (${event.code})`;
     default: return JSON.stringify(event);
@@ -73,43 +97,60 @@ function describe(event) {
 }
 
 // Resolves once the broker listens and every vehicle has subscribed, with
-// stop() and admit(session, vehicleIds) for a signed-in user.
-async function startMqtt({ port, peerPath, vehicleIds, sessions = [] }) {
+// stop(), admit(uid, token, vehicleIds), dismiss(uid, why) and
+// grant(uid, vehicleId) (a refusal text, or nothing once granted).
+async function startMqtt({ port, peerPath, vehicleIds, grantSeconds = 1800, releaseMs = 3000 }) {
   const broker = findProgram('mosquitto');
   const passwd = findProgram('mosquitto_passwd');
   if (!broker || !passwd) throw new Error('mosquitto is not installed (run scripts/bootstrap)');
   if (!fs.existsSync(peerPath)) throw new Error(`no vehicle stand-in at ${peerPath} (build the app first)`);
 
+  // mkdtemp makes the folder owner-only.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-mqtt-'));
   const passwordFile = path.join(dir, 'passwords');
   const aclFile = path.join(dir, 'acl');
-  fs.writeFileSync(passwordFile, '', { mode: 0o600 });
-  const rights = new Map(); // user -> acl lines
 
-  const addLogin = (user, password, lines) => {
-    const done = spawnSync(passwd, ['-b', passwordFile, user, password], { encoding: 'utf8' });
+  const logins = new Map(); // user -> { password, rights: () => acl lines }
+  const drivers = new Map(); // uid -> { token, own: vehicle ids }
+  const grants = new Map(); // vehicle id -> { uid, connection, limit, release }
+  const connections = new Map(); // client id -> user
+
+  const driverRights = (uid) => (drivers.get(uid)?.own || []).flatMap((id) => {
+    const lines = [`topic read remote_control_state_${suffixOf(id)}`];
+    if (grants.get(id)?.uid === uid) {
+      lines.push(`topic write remote_control_command_${suffixOf(id)}`, `topic write remote_safety_cmd_${suffixOf(id)}`);
+    }
+    return lines;
+  });
+
+  const writeFiles = () => {
+    const plain = path.join(dir, 'passwords.plain');
+    fs.writeFileSync(plain, [...logins].map(([user, { password }]) => `${user}:${password}\n`).join(''), { mode: 0o600 });
+    const done = spawnSync(passwd, ['-U', plain], { encoding: 'utf8' });
     if (done.status !== 0) throw new Error(`mosquitto_passwd failed: ${done.stderr || done.error}`);
-    rights.set(user, lines);
-    fs.writeFileSync(aclFile, [...rights].map(([name, list]) => [`user ${name}`, ...list, ''].join('\n')).join('\n'),
+    fs.renameSync(plain, passwordFile);
+    const acl = path.join(dir, 'acl.new');
+    fs.writeFileSync(acl, [...logins].map(([user, { rights }]) => [`user ${user}`, ...rights(), ''].join('\n')).join('\n'),
       { mode: 0o600 });
+    fs.renameSync(acl, aclFile);
   };
-  const driverRights = (ids) => ids.flatMap((id) => [
-    `topic write remote_control_command_${suffixOf(id)}`,
-    `topic write remote_safety_cmd_${suffixOf(id)}`,
-    `topic read remote_control_state_${suffixOf(id)}`,
-  ]);
 
   const peerPasswords = new Map();
   for (const id of vehicleIds) {
     const password = crypto.randomBytes(18).toString('base64url');
     peerPasswords.set(id, password);
-    addLogin(vehicleUser(id), password, [
-      `topic read remote_control_command_${suffixOf(id)}`,
-      `topic read remote_safety_cmd_${suffixOf(id)}`,
-      `topic write remote_control_state_${suffixOf(id)}`,
-    ]);
+    logins.set(vehicleUser(id), {
+      password,
+      rights: () => [
+        `topic read remote_control_command_${suffixOf(id)}`,
+        `topic read remote_safety_cmd_${suffixOf(id)}`,
+        `topic write remote_control_state_${suffixOf(id)}`,
+      ],
+    });
   }
-  for (const { session, vehicleIds: own } of sessions) addLogin(String(session.uid), session.token, driverRights(own));
+  const serverPassword = crypto.randomBytes(18).toString('base64url');
+  logins.set(serverUser, { password: serverPassword, rights: () => vehicleIds.map((id) => `topic write remote_safety_cmd_${suffixOf(id)}`) });
+  writeFiles();
 
   const config = path.join(dir, 'mosquitto.conf');
   fs.writeFileSync(config, [
@@ -117,23 +158,109 @@ async function startMqtt({ port, peerPath, vehicleIds, sessions = [] }) {
     // Run as root, the broker would read its files as the user it drops to.
     ...(process.getuid && process.getuid() === 0 ? ['user root'] : []),
     'set_tcp_nodelay true', 'persistence false',
-    'log_dest stdout', 'log_type error', 'log_type warning', 'log_type notice', '',
-  ].join('\n'));
+    // Its connections and subscriptions tell which connection drives which vehicle.
+    'log_dest stderr', 'log_type error', 'log_type warning', 'log_type notice', 'log_type information',
+    'log_type subscribe', '',
+  ].join('\n'), { mode: 0o600 });
   // The shell holds the broker, tells us its process id (for SIGHUP) and ends
   // it when our end of its input closes.
   const brokerShell = spawn('sh', ['-c', 'mosquitto -c "$1" & pid=$!; echo $pid >&3; read _; kill $pid 2>/dev/null; wait $pid',
-    'sh', config], { stdio: ['pipe', 'inherit', 'inherit', 'pipe'] });
+    'sh', config], { stdio: ['pipe', 'inherit', 'pipe', 'pipe'] });
   const brokerPid = new Promise((resolve) => {
     readline.createInterface({ input: brokerShell.stdio[3] }).once('line', (line) => resolve(Number(line)));
   });
+  const reloaded = [];
+  readline.createInterface({ input: brokerShell.stderr }).on('line', (line) => {
+    console.log(line);
+    onBrokerLine(line.replace(/^\d+: /, ''));
+  });
   const children = [brokerShell];
+  let server = null;
   const stop = () => {
+    if (server) server.end();
     for (const child of children) {
       if (child.exitCode === null && child.stdin && !child.stdin.destroyed) child.stdin.end();
     }
     fs.rmSync(dir, { recursive: true, force: true });
   };
+
   let pid;
+  // Changes of logins and rights one at a time, each reread by the broker
+  // before the next: two SIGHUPs in a row may make one reload.
+  let queue = Promise.resolve();
+  const change = (step) => {
+    const next = queue.then(step);
+    queue = next.catch((error) => console.error('mqtt:', error.message));
+    return next;
+  };
+  const reload = () => {
+    writeFiles();
+    const done = new Promise((resolve) => reloaded.push(resolve));
+    process.kill(pid, 'SIGHUP');
+    return within(done, 3000);
+  };
+
+  // Stops a vehicle that may be moving: the safety-on message, as the app's will says it.
+  const stopVehicle = async (vehicleId, why) => {
+    if (!server || server.closed) {
+      console.error(`mqtt: vehicle ${vehicleId} could not be stopped (${why}): no server connection`);
+      return;
+    }
+    await within(server.publish(`remote_safety_cmd_${suffixOf(vehicleId)}`, safetyOn(), 1).catch(() => {}), 1000);
+    console.log(`mqtt: vehicle ${vehicleId} stopped (safety on): ${why}`);
+  };
+  const dropGrant = (vehicleId) => {
+    const grant = grants.get(vehicleId);
+    if (!grant) return null;
+    clearTimeout(grant.limit);
+    clearTimeout(grant.release);
+    grants.delete(vehicleId);
+    return grant;
+  };
+  // Ends a grant in a change of its own (not while a change runs).
+  const endGrant = (vehicleId, grant, why, { stopFirst }) => change(async () => {
+    if (grants.get(vehicleId) !== grant) return;
+    if (stopFirst) await stopVehicle(vehicleId, `user ${grant.uid}'s grant ends (${why})`);
+    dropGrant(vehicleId);
+    await reload();
+    console.log(`mqtt: user ${grant.uid} no longer drives vehicle ${vehicleId} (${why})`);
+  });
+  // Before a driving user's login changes: every vehicle the user holds stops.
+  const stopVehiclesOf = async (uid, why) => {
+    for (const [vehicleId, grant] of [...grants]) {
+      if (grant.uid !== uid) continue;
+      await stopVehicle(vehicleId, `user ${uid}'s login ${why}`);
+      dropGrant(vehicleId);
+    }
+  };
+
+  function onBrokerLine(line) {
+    let match;
+    if (line === 'Reloading config.') {
+      const resolve = reloaded.shift();
+      if (resolve) resolve();
+    } else if ((match = /^New client connected from \S+ as (\S+) \(.*u'([^']*)'\)\.$/.exec(line))) {
+      connections.set(match[1], match[2]);
+    } else if ((match = /^(\S+) \d remote_control_state_(\d+)$/.exec(line))) {
+      // The user's connection for the vehicle: the one that listens to its state.
+      const grant = grants.get(Number(match[2]) - 5);
+      if (grant && !grant.connection && grant.uid === connections.get(match[1])) grant.connection = match[1];
+    } else if ((match = /^(?:Client (\S+?) (?:disconnected|closed its connection|has exceeded timeout)|Socket error on client (\S+?),)/.exec(line))) {
+      const id = match[1] || match[2];
+      connections.delete(id);
+      for (const [vehicleId, grant] of grants) {
+        if (grant.connection === id) endGrant(vehicleId, grant, 'its connection closed', { stopFirst: false });
+      }
+    }
+  }
+
+  function onVehicleEvent(vehicleId, event) {
+    const grant = grants.get(vehicleId);
+    if (event.event !== 'remote' || event.held || !grant || grant.release) return;
+    grant.release = setTimeout(() => endGrant(vehicleId, grant, 'the vehicle left remote mode', { stopFirst: false }),
+      releaseMs);
+  }
+
   try {
     pid = await brokerPid;
     await waitForPort(port, 5000);
@@ -151,22 +278,58 @@ async function startMqtt({ port, peerPath, vehicleIds, sessions = [] }) {
         try { event = JSON.parse(line); } catch { return; }
         if (event.event === 'ready') { clearTimeout(timer); resolve(); }
         console.log(`vehicle ${id}: ${describe(event)}`);
+        onVehicleEvent(id, event);
       });
       peer.once('exit', () => { clearTimeout(timer); resolve(); });
     })));
+    server = await MqttClient.connect({ port, clientId: serverUser, username: serverUser, password: serverPassword });
+    server.on('error', (error) => console.error('mqtt: server connection:', error.message));
   } catch (error) {
     stop();
     throw error;
   }
   console.log(`mqtt broker on 127.0.0.1:${port} with vehicles ${vehicleIds.join(', ')}`);
 
-  // A signed-in user's login: the token is the password; rights on `own` only.
-  const admit = (session, own) => {
-    addLogin(String(session.uid), session.token, driverRights(own));
-    process.kill(pid, 'SIGHUP');
-    console.log(`mqtt: login for user ${session.uid} (vehicles ${own.length ? own.join(', ') : 'none'})`);
-  };
-  return { stop, admit };
+  // A signed-in user's login: the token is the password. A user whose token
+  // changes (signed in again) first has every vehicle held stopped.
+  const admit = (uid, token, own) => change(async () => {
+    uid = String(uid);
+    const known = drivers.get(uid);
+    if (known && known.token === token) return;
+    if (known) await stopVehiclesOf(uid, 'changes (signed in again)');
+    drivers.set(uid, { token, own });
+    logins.set(uid, { password: token, rights: () => driverRights(uid) });
+    await reload();
+    console.log(`mqtt: login for user ${uid} (vehicles ${own.length ? own.join(', ') : 'none'})`);
+  });
+  // The user's session ended: the vehicles held stop, then the login goes.
+  const dismiss = (uid, why) => change(async () => {
+    uid = String(uid);
+    if (!drivers.has(uid)) return;
+    await stopVehiclesOf(uid, `is removed (${why})`);
+    drivers.delete(uid);
+    logins.delete(uid);
+    await reload();
+    console.log(`mqtt: login of user ${uid} removed (${why})`);
+  });
+  // The permission answer: the vehicle's command and safety topics for this
+  // user's session, unless another user holds them.
+  const grant = (uid, vehicleId) => change(async () => {
+    uid = String(uid);
+    vehicleId = Number(vehicleId);
+    const held = grants.get(vehicleId);
+    if (held && held.uid !== uid) return '车辆正在被他人遥控';
+    if (!drivers.get(uid)?.own.includes(vehicleId)) return '您无权遥控该车辆';
+    dropGrant(vehicleId);
+    const entry = { uid, connection: null, release: null };
+    entry.limit = setTimeout(() => endGrant(vehicleId, entry, 'the time limit passed', { stopFirst: true }),
+      grantSeconds * 1000);
+    grants.set(vehicleId, entry);
+    await reload();
+    console.log(`mqtt: user ${uid} may drive vehicle ${vehicleId} (for ${grantSeconds} s at most)`);
+    return null;
+  });
+  return { stop, admit, dismiss, grant };
 }
 
 module.exports = { startMqtt, describe };

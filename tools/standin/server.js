@@ -39,42 +39,40 @@ const api = {
   remoteVehicleIds: new Set(),
 };
 
-// The signed-in user ({ uid, token }), set by a login (or --uid/--token). The
-// stand-in issues the tokens, so setting it also gives that user a login on
-// the broker, as a deployment's server keeps its broker's password file.
+// The signed-in user ({ uid, token }), set by a login (or --uid/--token); the
+// sessions of every user are kept by routes/02_sessions.js, which also gives
+// each user a login on the broker (api.broker, once it runs), as a
+// deployment's server keeps its broker's password file.
 let session;
-let admitToBroker = null;
 Object.defineProperty(api, 'session', {
   enumerable: true,
   get: () => session,
   set: (value) => {
     session = value;
-    if (value && admitToBroker) admitToBroker(value);
+    if (value && api.onSessionStarted) api.onSessionStarted(value);
   },
 });
+api.broker = null;
 
 // A session outlives a restart of the stand-in, as a server's sessions do:
 // while nobody has signed in since start-up, the first request or live
-// handshake that carries a sample account's own token with its user id (an
-// app that kept its session from an earlier run) signs that user in again,
-// for the live channel and the broker alike. Tokens that lapse are left to lapse.
-const standingTokens = new Map(Object.values(api.data('login').accounts)
-  .filter((a) => a.userInfo && a.tokenSeconds === undefined)
-  .map((a) => [a.userInfo.token, String(a.userInfo.id)]));
+// handshake that carries a standing token with its user id (an app that kept
+// its session from an earlier run) signs that user in again, for the live
+// channel and the broker alike. Tokens that lapse are left to lapse.
 api.resumeSession = ({ uid, token }) => {
-  if (session || !token || uid === undefined || standingTokens.get(token) !== String(uid)) return;
+  if (session || !token || uid === undefined || !api.isStanding(token, uid)) return;
   console.log(`session of user ${uid} resumed from an earlier run`);
   api.session = { uid: String(uid), token };
 };
 
 // The vehicles a user may drive: a vehicle manager's (user type 7) are the
 // sample vehicle manager's vehicles; nobody else drives any.
-function vehiclesOf(uid) {
+api.vehiclesOf = function vehiclesOf(uid) {
   const account = Object.values(api.data('login').accounts)
     .find((a) => a.userInfo && String(a.userInfo.id) === String(uid));
   if (!account || account.userInfo.userType !== 7) return [];
   return api.data('vehicle_manager').vehicles.map((v) => v.id);
-}
+};
 
 for (const file of fs.readdirSync(path.join(__dirname, 'routes')).sort()) {
   if (file.endsWith('.js')) require(path.join(__dirname, 'routes', file))(api);
@@ -169,23 +167,16 @@ server.listen(port, '127.0.0.1', async () => {
   if (mqttPort) {
     try {
       const { startMqtt } = require('./mqtt');
-      const before = session;
-      const mqtt = await startMqtt({
+      const grantArg = args.indexOf('--grant-seconds');
+      api.broker = await startMqtt({
         port: mqttPort,
         peerPath: vehiclePeer,
         vehicleIds: [...api.remoteVehicleIds],
-        sessions: session ? [{ session, vehicleIds: vehiclesOf(session.uid) }] : [],
+        ...(grantArg >= 0 ? { grantSeconds: Number(args[grantArg + 1]) } : {}),
       });
-      stopMqtt = mqtt.stop;
-      admitToBroker = (value) => {
-        try {
-          mqtt.admit(value, vehiclesOf(value.uid));
-        } catch (error) {
-          console.error('no broker login for the user:', error.message);
-        }
-      };
-      // Signed in (or resumed) while the broker was starting.
-      if (session && session !== before) admitToBroker(session);
+      stopMqtt = api.broker.stop;
+      // Signed in (or resumed) before the broker ran.
+      for (const current of api.currentSessions()) api.broker.admit(current.uid, current.token, api.vehiclesOf(current.uid));
     } catch (error) {
       console.error('remote driving unavailable:', error.message);
       process.exit(1);

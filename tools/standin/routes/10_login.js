@@ -1,6 +1,7 @@
 // Sign-in: verification codes, login and the review state. The sample
 // accounts and the one code the stand-in accepts are in data/login.json.
-// A login makes its user the one the live channel admits (api.session).
+// A login issues a new token (ending the user's earlier session) and makes
+// its user the one the live channel admits (api.session).
 module.exports = (api) => {
   const phone = /^1[3-9]\d{9}$/;
   let nextBizId = 1;
@@ -23,9 +24,9 @@ module.exports = (api) => {
     const account = data.accounts[mobile];
     if (!account) return api.fail(1, '该号码不是站点账号');
     if (account.code !== undefined) return api.fail(account.code, account.msg);
-    api.session = { uid: String(account.userInfo.id), token: account.userInfo.token };
-    api.tokenIssued(account.userInfo.token);
-    return api.ok({ userInfo: account.userInfo });
+    const token = api.issueToken(account);
+    api.session = { uid: String(account.userInfo.id), token };
+    return api.ok({ userInfo: { ...account.userInfo, token } });
   });
 
   // A signed-in account answers its own review state (...02 stays under
@@ -33,9 +34,8 @@ module.exports = (api) => {
   api.post('/login/get_review_status', (req) => {
     const data = api.data('login');
     const { uid, token } = req.headers;
-    const account = Object.values(data.accounts).find(
-      (a) => a.userInfo && String(a.userInfo.id) === uid && a.userInfo.token === token,
-    );
+    const account = Object.values(data.accounts).find((a) => a.userInfo && String(a.userInfo.id) === uid
+      && (api.currentSessions().some((s) => s.uid === uid && s.token === token) || api.isStanding(token, uid)));
     return api.ok(account ? { isInReview: Boolean(account.userInfo.isInReview) } : data.reviewStatus);
   });
 };

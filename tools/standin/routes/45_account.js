@@ -4,7 +4,10 @@ const path = require('path');
 
 module.exports = (api) => {
   const shops = api.data('shops');
-  api.post('/user/logout', () => api.ok({}));
+  api.post('/user/logout', (req) => {
+    api.endSession(req.headers, 'signed out');
+    return api.ok({});
+  });
   api.post('/user/delete', () => api.ok({}));
   api.post('/user/shops', () => api.ok(shops));
   api.post('/user/switch_shop', (req) => {

@@ -111,7 +111,11 @@ module.exports = (api) => {
     if (!latLng(req.body.locationData)) return api.fail(1, '无法获取您的位置');
     if (vehicle.refusal) return api.fail(1, vehicle.refusal);
     if (openStatusOf(vehicle) !== 1) return api.fail(1, '车辆未开机，无法遥控');
-    return api.ok({});
+    // With a broker, the answer is a grant of the vehicle's topics to this user alone.
+    if (!api.broker) return api.ok({});
+    const { uid, token } = req.headers;
+    if (!api.currentSessions().some((s) => s.uid === String(uid) && s.token === token)) return api.fail(1001, '登录已过期');
+    return api.broker.grant(uid, vehicle.id).then((refusal) => (refusal ? api.fail(1, refusal) : api.ok({})));
   });
 
   api.get('/veh_manager/get_recent_lines', () => api.ok({

@@ -4,6 +4,9 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { startStandin } = require('./helper');
 
 test('sessions', async (t) => {
@@ -22,11 +25,38 @@ test('sessions', async (t) => {
     assert.deepEqual(await s.post('/shop/order/count', {}, as(user)), { code: 1001, msg: '登录已过期', data: null });
     assert.equal((await s.get('/veh_manager/get_vehicle_info', { vehicleId: 501 })).code, 0);
     // Sign-in paths still answer, and a new sign-in restarts the minute.
-    assert.equal((await signIn('13800000005')).id, 1005);
-    assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 0);
+    const again = await signIn('13800000005');
+    assert.equal(again.id, 1005);
+    assert.equal((await s.post('/shop/order/count', {}, as(again))).code, 0);
     // A token not issued since start-up or the last reset has lapsed.
     await s.post('/standin/reset');
-    assert.equal((await s.post('/shop/order/count', {}, as(user))).code, 1001);
+    assert.equal((await s.post('/shop/order/count', {}, as(again))).code, 1001);
+  });
+
+  await t.test('one session per user: a new token at each sign-in ends the one before, as a sign-out does', async () => {
+    const first = await signIn('13800000001');
+    const second = await signIn('13800000001');
+    assert.notEqual(first.token, second.token);
+    assert.match(second.token, /^standin-token-1001-/);
+    assert.equal((await s.post('/shop/order/count', {}, as(first))).code, 1001);
+    assert.equal((await s.post('/shop/order/count', {}, as(second))).code, 0);
+    assert.equal((await s.post('/user/logout', {}, as(second))).code, 0);
+    assert.equal((await s.post('/shop/order/count', {}, as(second))).code, 1001);
+  });
+
+  await t.test('a sessions file keeps the tokens for the next start, owner-only', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-sessions-'));
+    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+    const file = path.join(dir, 'sessions.json');
+    const before = await startStandin(['--sessions-file', file]);
+    const { bizId } = (await before.post('/login/get_verify_code_with_phone', { mobile: '13800000007' })).data;
+    const user = (await before.post('/login/login_with_verify_code', { mobile: '13800000007', bizId, code: '1234' })).data.userInfo;
+    before.stop();
+    assert.equal(fs.statSync(file).mode & 0o077, 0);
+    const after = await startStandin(['--sessions-file', file]);
+    t.after(() => after.stop());
+    assert.equal((await after.post('/shop/order/count', {}, as(user))).code, 0);
+    assert.match(after.output(), /session of user 1007 resumed from an earlier run/);
   });
 
   await t.test('a token kept from an earlier run signs its user in again, unless it lapses', async () => {

@@ -7,6 +7,7 @@
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -15,6 +16,51 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The stand-in with a broker and its vehicles.
+QStringList withVehicles()
+{
+    return {u"--mqtt-port"_s, QString::number(StandinServer::freePort()), u"--vehicle-peer"_s,
+            VehiclePeer::program()};
+}
+
+// The panel on vehicle 501 as the vehicle manager opens it: the vehicle list,
+// the vehicle page, "遥控", the server's permission (its grant of the
+// vehicle's topics), the landscape page; `session` is its session then.
+void openPanelOn501(Flow &flow, RemoteControlSession *&session)
+{
+    session = nullptr;
+    QVERIFY(flow.signIn(u"13800000007"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}), 5000);
+    QVERIFY(flow.tap(u"vehicleRow0"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.topPage(), viewOf(Page::ThirdVehicleInfo), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(flow.find(u"vehicleSheet"_s)->property("extent").toDouble() > 0.599, 5000);
+    QVERIFY(flow.tap(u"controlButton"_s));
+    // The window turns landscape and shows the panel.
+    QTRY_VERIFY_WITH_TIMEOUT(flow.app->orientation.isLandscape(), 5000);
+    QTRY_VERIFY(flow.window()->width() > flow.window()->height());
+    QQuickItem *panel = nullptr;
+    QTRY_VERIFY((panel = flow.find(u"remoteControlPanel"_s)) && panel->isVisible());
+    auto *page = flow.app->container.find<VehicleControlController>();
+    QVERIFY(page);
+    session = page->session();
+}
+
+// Signs `mobile` in through the stand-in's HTTP API, as a second phone would.
+bool signInElsewhere(StandinServer &standin, const QString &mobile)
+{
+    const QString bizId =
+        standin.post(u"/login/get_verify_code_with_phone"_s, uR"({"mobile":"%1"})"_s.arg(mobile).toUtf8())
+            .toObject()
+            .value(u"bizId"_s)
+            .toString();
+    return !standin
+                .post(u"/login/login_with_verify_code"_s,
+                      uR"({"mobile":"%1","bizId":"%2","code":"1234"})"_s.arg(mobile, bizId).toUtf8())
+                .toObject()
+                .value(u"userInfo"_s)
+                .isUndefined();
+}
+
 // What the stand-in's vehicle 501 logged it was sent, one line each ("command
 // #37 COMPLETE_AUTO_DRIVE GEAR_DRIVE throttle 10 ...", "safety on (cmd_type 11)").
 QStringList vehicleLog(StandinServer &standin, const QString &kind)
@@ -38,26 +84,31 @@ class TstVehicleControlFlow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void takeoverForwardExit();
+    void signInElsewhereStopsTheVehicle();
 };
+
+void TstVehicleControlFlow::initTestCase()
+{
+    // Where the phone is, for the permission the vehicle page asks for.
+    qputenv("STATION_DESKTOP_POSITION", "39.909187,116.397451");
+}
+
+void TstVehicleControlFlow::cleanupTestCase()
+{
+    qunsetenv("STATION_DESKTOP_POSITION");
+}
 
 void TstVehicleControlFlow::takeoverForwardExit()
 {
-    const quint16 mqttPort = StandinServer::freePort();
-    Flow flow({u"--mqtt-port"_s, QString::number(mqttPort), u"--vehicle-peer"_s, VehiclePeer::program()});
+    Flow flow(withVehicles());
     QVERIFY(flow.start());
-    QVERIFY(flow.signIn(u"13800000007"_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
-
-    flow.app->navigator.to(Page::VehicleControl, {{u"vehicleId"_s, 501}});
-    // The window turns landscape and shows the panel.
-    QTRY_VERIFY(flow.app->orientation.isLandscape());
-    QTRY_VERIFY(flow.window()->width() > flow.window()->height());
-    QQuickItem *panel = nullptr;
-    QTRY_VERIFY((panel = flow.find(u"remoteControlPanel"_s)) && panel->isVisible());
-    auto *page = flow.app->container.find<VehicleControlController>();
-    QVERIFY(page && page->session());
-    RemoteControlSession *session = page->session();
+    RemoteControlSession *session = nullptr;
+    openPanelOn501(flow, session);
+    QVERIFY(session);
+    QVERIFY(flow.standin.output().contains(u"mqtt: user 1007 may drive vehicle 501"_s));
 
     // Takeover: the vehicle answers the first commands and the session passes tick 50.
     QTRY_COMPARE_WITH_TIMEOUT(flow.textOf(u"stateModeText"_s), u"远程接管"_s, 5000);
@@ -92,7 +143,7 @@ void TstVehicleControlFlow::takeoverForwardExit()
     // Exit: READY with the parking brake, the safety-on pair, the page closes upright.
     QVERIFY(flow.tap(u"exitButton"_s));
     QTRY_VERIFY(flow.toasts.contains(u"退出中..."_s));
-    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList, Page::ThirdVehicleInfo}));
     QTRY_VERIFY(!flow.app->orientation.isLandscape());
     // A clean leave: the pair, and no will after it.
     QTRY_COMPARE(vehicleLog(flow.standin, u"safety"_s).size(), 4);
@@ -105,6 +156,47 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QTest::qWait(100); // a time under test: no will comes within it
     QCOMPARE(vehicleLog(flow.standin, u"safety"_s).size(), 4);
     QVERIFY(!flow.toasts.contains(u"车辆已被他人接管"_s));
+    // The session is over: so is the grant.
+    QTRY_VERIFY(flow.standin.output().contains(u"mqtt: user 1007 no longer drives vehicle 501"_s));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+// The same account signs in on another phone while this one drives: the
+// server stops the vehicle before the broker forgets the old token, the
+// broker drops this phone, its new attempt is refused, and the page closes.
+void TstVehicleControlFlow::signInElsewhereStopsTheVehicle()
+{
+    Flow flow(withVehicles());
+    QVERIFY(flow.start());
+    RemoteControlSession *session = nullptr;
+    openPanelOn501(flow, session);
+    QVERIFY(session);
+    QTRY_VERIFY_WITH_TIMEOUT(session->tickCount() > RemoteControlSession::drivingTick, 10000);
+    session->setDriveInput(1);
+    QTRY_VERIFY(vehicleLog(flow.standin, u"command"_s).constLast().contains(u" GEAR_DRIVE throttle 10 "_s));
+    QVERIFY(vehicleLog(flow.standin, u"safety"_s).size() == 2); // the warm-up's pair, off
+
+    QElapsedTimer since;
+    since.start();
+    QVERIFY(signInElsewhere(flow.standin, u"13800000007"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(vehicleLog(flow.standin, u"safety"_s).size() > 2, 3000);
+    QVERIFY2(since.elapsed() < 1000, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(vehicleLog(flow.standin, u"safety"_s).at(2), u"on (cmd_type 11)"_s);
+
+    QTRY_VERIFY_WITH_TIMEOUT(flow.app->navigator.topPage() != viewOf(Page::VehicleControl), 5000);
+    QTRY_VERIFY(flow.toasts.contains(u"遥控连接被拒绝"_s));
+    QVERIFY(!flow.toasts.contains(u"车辆已被他人接管"_s));
+    // The vehicle stopped by itself once no command came: its own guard.
+    QTRY_VERIFY(flow.standin.output().contains(u"vehicle 501: stopped by itself"_s));
+    // Nothing lost on the way: every command the session sent is in the log, in order, none dropped.
+    const QStringList commands = vehicleLog(flow.standin, u"command"_s);
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        QVERIFY2(commands.at(i).startsWith(u"#%1 "_s.arg(i + 1)), qPrintable(commands.join(u'\n')));
+        QVERIFY2(!commands.at(i).contains(u"dropped"_s), qPrintable(commands.at(i)));
+    }
+    // The first session is over for the server too: its next request is answered 1001.
+    QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.pages(), stackOf({Page::Login}), 10000);
+    QVERIFY(flow.toasts.contains(u"登录已过期"_s));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 
