@@ -75,6 +75,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     commonUtil.setNetwork(&network);
     commonUtil.setPhotoAlbum(&photoAlbum);
     socketIoService.setEnv(&env);
+    socketIoService.setUserService(&userService);
     AppPages::install(navigator);
     container.setWiring([this](QObject *object) { context.wire(object); });
     PositionSource::setDefault(&position);

@@ -1,5 +1,6 @@
 #include "app/services/socket_io_service.h"
 
+#include "app/services/user_service.h"
 #include "env.h"
 
 #include <QJsonDocument>
@@ -12,6 +13,11 @@ SocketIoService::SocketIoService(QObject *parent) : QObject(parent) {}
 SocketIoService::~SocketIoService()
 {
     dropSocket();
+}
+
+void SocketIoService::setUserService(UserService *users)
+{
+    m_users = users;
 }
 
 void SocketIoService::init()
@@ -93,6 +99,13 @@ void SocketIoService::onEvent(const QString &event, const QJsonArray &args)
 {
     if (event != u"order_count"_s)
         return;
+    // The station's figures: a production build's console says only that they came.
+    if (m_users && m_users->isDev() && !args.isEmpty() && args.first().isObject())
+        qCInfo(lcSocket).noquote()
+            << "order_count"
+            << QString::fromUtf8(QJsonDocument(args.first().toObject()).toJson(QJsonDocument::Compact));
+    else
+        qCInfo(lcSocket) << "order_count";
     if (const std::optional<RealTimeCountModel> counts = readOrderCount(args))
         setRealTimeCount(*counts);
 }
@@ -104,9 +117,6 @@ std::optional<RealTimeCountModel> SocketIoService::readOrderCount(const QJsonArr
         qCWarning(lcSocket) << "order_count without an object of counters ignored";
         return std::nullopt;
     }
-    qCInfo(lcSocket).noquote() << "order_count"
-                               << QString::fromUtf8(
-                                      QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
     QString badKey;
     std::optional<RealTimeCountModel> counts =
         Records::parseStrict<RealTimeCountModel>(payload.toObject(), &badKey);

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Env;
+class UserService;
 
 // The live order counters: one Socket.IO connection to the API server's
 // "/user" namespace while a user is signed in. Each "order_count" event
@@ -29,6 +30,8 @@ public:
 
     // The API host is read from here at every startCon.
     void setEnv(Env *env) { m_env = env; }
+    // A development build's console shows the counters that came.
+    void setUserService(UserService *users);
     // The back-off of the sockets made from now on.
     void setReconnectOptions(const SocketIoClient::ReconnectOptions &options)
     {
@@ -61,7 +64,7 @@ public:
     [[nodiscard]] SocketIoClient *socket() const { return m_socket; }
 
     // The counters of an "order_count" event's arguments: an object whose
-    // counters are all numbers, or nothing (logged).
+    // counters are all numbers, or nothing (logged, without the counters).
     [[nodiscard]] static std::optional<RealTimeCountModel> readOrderCount(const QJsonArray &args);
 
 Q_SIGNALS:
@@ -72,6 +75,7 @@ private:
     void onEvent(const QString &event, const QJsonArray &args);
 
     QPointer<Env> m_env;
+    QPointer<UserService> m_users;
     SocketIoClient::ReconnectOptions m_reconnectOptions;
     QPointer<SocketIoClient> m_socket;
     RealTimeCountModel m_realTimeCount = RealTimeCountModel::zero();

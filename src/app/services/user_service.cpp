@@ -215,8 +215,12 @@ void UserService::storeUser(const UserModel &user)
 
 void UserService::tellBridge(const UserModel &user)
 {
-    if (NativeBridge *bridge = m_bridge.data())
-        bridge->setLoginInfo(uidText(user), user.token.value_or(QString()));
+    NativeBridge *bridge = m_bridge.data();
+    if (!bridge)
+        return;
+    if (isDev())
+        qCInfo(lcSession).noquote() << "setLoginInfo uid" << uidText(user);
+    bridge->setLoginInfo(uidText(user), user.token.value_or(QString()));
 }
 
 void UserService::forgetBridge()

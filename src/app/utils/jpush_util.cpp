@@ -36,8 +36,13 @@ void JpushUtil::init()
             [this](const QVariantMap &m) { onReceiveMessage(m); });
     connect(client, &PushClient::notificationReceived, handlers,
             [this](const QVariantMap &n) { onReceiveNotification(n); });
-    connect(client, &PushClient::registrationIdReceived, handlers,
-            [](const QString &id) { qCInfo(lcPush).noquote() << "push registration id:" << id; });
+    // The id addresses this phone: a production build's console keeps it to itself.
+    connect(client, &PushClient::registrationIdReceived, handlers, [this](const QString &id) {
+        if (m_users && m_users->isDev())
+            qCInfo(lcPush).noquote() << "push registration id:" << id;
+        else
+            qCInfo(lcPush) << "push registration id received";
+    });
 
     // The session service has read the package name by now (it starts first).
     const BuildKind kind =

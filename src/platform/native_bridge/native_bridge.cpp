@@ -21,6 +21,7 @@ void NativeBridge::invokeMethod(const QString &method, const QVariantMap &argume
     }
     m_uid = arguments.value(u"uid"_s).toString();
     m_token = arguments.value(u"token"_s).toString();
-    qCInfo(lcBridge).noquote() << channelName << "setLoginInfo uid" << m_uid;
+    // Who signed in is the caller's to print (a development build's).
+    qCInfo(lcBridge).noquote() << channelName << "setLoginInfo";
     Q_EMIT loginInfoReceived(m_uid);
 }

@@ -210,6 +210,16 @@ void TstPickupFlow::productionConsoleHoldsNoContent()
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_COMPARE(flow.textOf(u"confirmDialogText"_s), u"取货成功"_s);
 
+    // The pages that name one order in their console lines.
+    flow.app->navigator.to(Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 987654}}}});
+    flow.app->navigator.to(Page::DispatcherSelect, {{u"model"_s, QVariantMap{{u"id"_s, 987655}}}});
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::DispatcherSelect));
+    const std::optional<QString> pushId = flow.app->pushClient.registrationId();
+    QVERIFY(pushId);
+    // The live counters came, and so did the push id: their lines are there, without what they said.
+    QTRY_VERIFY(log.lines().contains(u"order_count"_s));
+    QVERIFY(log.lines().contains(u"push registration id received"_s));
+
     const QStringList lines = log.lines();
     const QString printed = lines.join(u'\n');
     QVERIFY2(lines.contains(QRegularExpression(uR"(^POST /login/login_with_verify_code 200 \d+ ms$)"_s)),
@@ -217,7 +227,15 @@ void TstPickupFlow::productionConsoleHoldsNoContent()
     QVERIFY2(lines.contains(QRegularExpression(uR"(^POST /shop/manager/take_order 200 \d+ ms$)"_s)),
              qPrintable(printed));
 
-    QStringList secrets{serials.first(), serials.first().right(6), u"standin-token-1001"_s};
+    // The user's id, this phone's push id, an order's id, the counters.
+    QStringList secrets{serials.first(),
+                        serials.first().right(6),
+                        u"standin-token-1001"_s,
+                        *pushId,
+                        u"uid 1001"_s,
+                        u"987654"_s,
+                        u"987655"_s,
+                        u"order_count {"_s};
     collect(standinData(u"login"_s), {u"name"_s, u"mobile"_s, u"shopName"_s}, secrets);
     collect(standinData(u"staff"_s), {u"name"_s, u"mobile"_s}, secrets);
     collect(standinData(u"orders"_s),

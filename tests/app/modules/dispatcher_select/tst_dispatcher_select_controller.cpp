@@ -19,6 +19,7 @@ private Q_SLOTS:
     void onlineRidersInTheServersOrder();
     void assignsToTheChosenRider_data();
     void assignsToTheChosenRider();
+    void logsOnlyTheOrder_data();
     void logsOnlyTheOrder();
 };
 
@@ -106,9 +107,22 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
+void TstDispatcherSelectController::logsOnlyTheOrder_data()
+{
+    QTest::addColumn<QString>("packageName");
+    QTest::addColumn<bool>("namesTheOrder");
+    QTest::newRow("development: the order") << u"com.station.master.dev"_s << true;
+    QTest::newRow("production: not even the order") << u"com.station.master"_s << false;
+}
+
 void TstDispatcherSelectController::logsOnlyTheOrder()
 {
+    QFETCH(QString, packageName);
+    QFETCH(bool, namesTheOrder);
     TestApp app;
+    app.userService.setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
+    app.userService.init();
+    app.env.setApiHost(app.api.origin());
     DispatcherSelectController page;
     app.wire(page);
     QString log;
@@ -119,7 +133,8 @@ void TstDispatcherSelectController::logsOnlyTheOrder()
                                              {u"receiverMobile"_s, u"13900000000"_s}}}});
         log = messages.text();
     }
-    QVERIFY2(log.contains(u"77"_s), qPrintable(log));
+    QVERIFY2(log.contains(u"dispatcher select"_s), qPrintable(log));
+    QCOMPARE(log.contains(u"77"_s), namesTheOrder);
     QVERIFY(!log.contains(u"13900000000"_s));
     QVERIFY(!log.contains(u"周周"_s));
 }

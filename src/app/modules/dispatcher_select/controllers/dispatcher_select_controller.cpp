@@ -21,8 +21,12 @@ DispatcherSelectController::DispatcherSelectController(QObject *parent)
 void DispatcherSelectController::onInit(const QVariantMap &arguments)
 {
     m_model = recordArgument<TaskModel>(arguments.value(u"model"_s)).value_or(TaskModel{});
-    // Only the order: the arguments also carry the receiver's name and phone.
-    qCInfo(lcDispatcherSelect) << "dispatcher select for order" << m_model.id.value_or(-1);
+    // Only the order, and only in a development build: the arguments also
+    // carry the receiver's name and phone.
+    if (HttpUtil::printsContent(api()))
+        qCInfo(lcDispatcherSelect) << "dispatcher select for order" << m_model.id.value_or(-1);
+    else
+        qCInfo(lcDispatcherSelect) << "dispatcher select";
 }
 
 QVariant DispatcherSelectController::selectedRiderId() const

@@ -21,8 +21,12 @@ SelectButlerController::SelectButlerController(QObject *parent)
 void SelectButlerController::onInit(const QVariantMap &arguments)
 {
     m_model = recordArgument<TaskModel>(arguments.value(u"model"_s)).value_or(TaskModel{});
-    // The order's receiver is personal data: only the order is named.
-    qCInfo(lcSelectButler) << "choosing a butler for order" << m_model.id.value_or(0);
+    // The order's receiver is personal data: only the order is named, and
+    // only in a development build.
+    if (HttpUtil::printsContent(api()))
+        qCInfo(lcSelectButler) << "choosing a butler for order" << m_model.id.value_or(0);
+    else
+        qCInfo(lcSelectButler) << "choosing a butler";
 }
 
 QVariant SelectButlerController::selectedId() const
