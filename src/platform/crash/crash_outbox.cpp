@@ -84,6 +84,37 @@ std::optional<CrashOutbox::Event> CrashOutbox::read(const QByteArray &file)
     return Event{id.toString(), *event};
 }
 
+QJsonObject CrashOutbox::trimmed(QJsonObject event)
+{
+    QJsonObject exception = event.value(u"exception"_s).toObject();
+    QJsonArray values = exception.value(u"values"_s).toArray();
+    if (values.isEmpty())
+        return event;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QJsonObject value = values.at(i).toObject();
+        const QString text = value.value(u"value"_s).toString();
+        if (const qsizetype end = text.indexOf(u'\n'); end >= 0)
+            value.insert(u"value"_s, text.left(end));
+        QJsonObject stacktrace = value.value(u"stacktrace"_s).toObject();
+        QJsonArray frames = stacktrace.value(u"frames"_s).toArray();
+        for (qsizetype f = 0; f < frames.size(); ++f) {
+            QJsonObject frame = frames.at(f).toObject();
+            const QString module = frame.value(u"package"_s).toString();
+            if (!module.isEmpty())
+                frame.insert(u"package"_s, module.section(u'/', -1));
+            frames.replace(f, frame);
+        }
+        if (!frames.isEmpty()) {
+            stacktrace.insert(u"frames"_s, frames);
+            value.insert(u"stacktrace"_s, stacktrace);
+        }
+        values.replace(i, value);
+    }
+    exception.insert(u"values"_s, values);
+    event.insert(u"exception"_s, exception);
+    return event;
+}
+
 QString CrashOutbox::summary(const QJsonObject &event)
 {
     const QString message = event.value(u"message"_s).toObject().value(u"formatted"_s).toString();

@@ -27,6 +27,11 @@ struct Event
 // function. An empty object when the line is not one.
 [[nodiscard]] QJsonObject frame(const QByteArray &line);
 
+// The event as a production build sends it: an exception's text cut to its
+// first line (what() may carry whatever the code put in it) and each frame's
+// module reduced to its file name (a path names the user's home folder).
+[[nodiscard]] QJsonObject trimmed(QJsonObject event);
+
 // What the rate limit counts an event as: its message, or its exception
 // and the top frame.
 [[nodiscard]] QString summary(const QJsonObject &event);

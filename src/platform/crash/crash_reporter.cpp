@@ -241,12 +241,15 @@ void CrashReporter::sendPending()
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const std::optional<CrashOutbox::Event> pending = CrashOutbox::read(file.readAll());
+        std::optional<CrashOutbox::Event> pending = CrashOutbox::read(file.readAll());
         if (!pending) {
             qCWarning(lcCrash) << "dropping an unreadable crash report" << entry.fileName();
             file.remove();
             continue;
         }
+        // Only a development build's event keeps the whole exception text and the paths.
+        if (pending->event.value(u"environment"_s).toString() != developmentEnvironment)
+            pending->event = CrashOutbox::trimmed(pending->event);
         if (!withinRate(CrashOutbox::summary(pending->event)))
             continue;
         post(pending->eventId, envelope(pending->eventId, pending->event), entry.filePath());

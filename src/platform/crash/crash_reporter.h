@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -37,6 +38,9 @@ class CrashReporter : public QObject
 
 public:
     static constexpr int outboxCapacity = 10;
+    // The environment of a development build's events: only they keep an
+    // exception's whole text and the paths of its modules.
+    static constexpr QLatin1StringView developmentEnvironment{"development"};
     static constexpr int defaultPostTimeoutMs = 30 * 1000;
 
     explicit CrashReporter(QNetworkAccessManager *network, QObject *parent = nullptr);

@@ -95,6 +95,7 @@ extern "C" void previousSegvHandler(int)
     reporter->init(qEnvironmentVariable("STATION_CRASH_DSN"));
     reporter->setRelease(u"9.9.9-test"_s);
     reporter->setTag(u"user_id"_s, u"7"_s);
+    reporter->setEnvironment(qEnvironmentVariable("STATION_CRASH_ENVIRONMENT"));
     reporter->setOutbox(qEnvironmentVariable(kProbeOutbox));
     if (!reporter->installCrashHandlers())
         ::_exit(3);
@@ -108,7 +109,10 @@ extern "C" void previousSegvHandler(int)
     } else if (probe == u"abort"_s) {
         std::abort();
     } else if (probe == u"exception"_s) {
-        QTimer::singleShot(0, [] { throw std::runtime_error("escaped from a slot"); });
+        QTimer::singleShot(0, [] {
+            throw std::runtime_error(
+                "escaped from a slot\nwhile reading /home/someone/.local/share/app/user.json");
+        });
         QCoreApplication::exec();
     }
     ::_exit(4);
@@ -121,10 +125,12 @@ struct ProbeRun
     QByteArray errors;
 };
 
-ProbeRun runChild(const QString &probe, const QString &outbox, const QString &dsn)
+ProbeRun runChild(const QString &probe, const QString &outbox, const QString &dsn,
+                  const QString &environment = {})
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"STATION_CRASH_ENVIRONMENT"_s, environment);
     env.insert(QString::fromLatin1(kProbe), probe);
     env.insert(QString::fromLatin1(kProbeOutbox), outbox);
     env.insert(u"STATION_CRASH_DSN"_s, dsn);
@@ -192,6 +198,7 @@ private Q_SLOTS:
     void fatalIsSentAtTheNextStart();
     void crashIsSentAtTheNextStart_data();
     void crashIsSentAtTheNextStart();
+    void exceptionEscapingTheEventLoop_data();
     void exceptionEscapingTheEventLoop();
     void outboxKeepsTheNewestOwnerOnly();
     void outboxGoesOutUnderTheRateLimit();
@@ -400,13 +407,29 @@ void TstCrashReporter::crashIsSentAtTheNextStart()
 
 // An exception that leaves the event loop ends the process through
 // std::terminate: it is recorded with its type and message, and the
-// terminate handler installed before still has its say.
+// terminate handler installed before still has its say. A production build
+// sends the message's first line only and its modules without their paths.
+void TstCrashReporter::exceptionEscapingTheEventLoop_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("paths");
+    QTest::newRow("production: the first line, file names")
+        << u"production"_s << u"escaped from a slot"_s << false;
+    QTest::newRow("development: all of it")
+        << QString(CrashReporter::developmentEnvironment)
+        << u"escaped from a slot\nwhile reading /home/someone/.local/share/app/user.json"_s << true;
+}
+
 void TstCrashReporter::exceptionEscapingTheEventLoop()
 {
+    QFETCH(QString, environment);
+    QFETCH(QString, value);
+    QFETCH(bool, paths);
     EnvelopeSink sink;
     QTemporaryDir dir;
     const QString outbox = dir.filePath(u"crash-reports"_s);
-    const ProbeRun run = runChild(u"exception"_s, outbox, sink.dsn());
+    const ProbeRun run = runChild(u"exception"_s, outbox, sink.dsn(), environment);
     QCOMPARE(run.status, QProcess::CrashExit);
     QVERIFY2(run.errors.contains("terminate called after throwing"), run.errors.constData());
     QCOMPARE(waitingIn(outbox).size(), 1);
@@ -416,11 +439,19 @@ void TstCrashReporter::exceptionEscapingTheEventLoop()
     next.reporter.sendPending();
     QVERIFY(sent.wait());
     QCOMPARE(sink.bodies.size(), 1);
+    QCOMPARE(sink.event(0).value(u"environment"_s).toString(), environment);
     const QJsonObject exception = exceptionOf(sink.event(0));
     QCOMPARE(exception.value(u"type"_s).toString(), u"std::runtime_error"_s);
-    QCOMPARE(exception.value(u"value"_s).toString(), u"escaped from a slot"_s);
+    QCOMPARE(exception.value(u"value"_s).toString(), value);
     QCOMPARE(exception.value(u"mechanism"_s).toObject().value(u"type"_s).toString(), u"terminate"_s);
-    QVERIFY(!framesOf(sink.event(0)).isEmpty());
+    const QJsonArray frames = framesOf(sink.event(0));
+    QVERIFY(!frames.isEmpty());
+    QStringList modules;
+    for (const QJsonValue &frame : frames)
+        modules << frame[u"package"_s].toString();
+    QVERIFY2(modules.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) != paths,
+             qPrintable(modules.join(u'\n')));
+    QCOMPARE(modules.join(u'\n').contains(u'/'), paths);
 }
 
 // The outbox keeps the newest events only, in a folder and files no one else may read.
