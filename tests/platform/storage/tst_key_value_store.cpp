@@ -1,4 +1,5 @@
 #include "platform/storage/key_value_store.h"
+#include "support/owner_only.h"
 #include "support/test_base.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +41,12 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TstKeyValueStore : public QObject
@@ -56,6 +64,8 @@ private Q_SLOTS:
     void laterWritesWin();
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
+    void copiesAsideAreTheNewestThreeOwnerOnly();
+    void storedSessionMovesFromTheDocumentsFolder();
     void failedWriteKeepsMemoryAndReports();
     void killDuringWriteLeavesAWholeFile();
 };
@@ -120,6 +130,61 @@ void TstKeyValueStore::damagedFileIsMovedAside()
     KeyValueStore reopened(dir.path());
     QCOMPARE(reopened.open(kContainer), KeyValueStore::OpenResult::Loaded);
     QCOMPARE(reopened.value(kContainer, u"IS_INREVIEW"_s), QJsonValue(true));
+}
+
+// Each copy holds what the user's session held: a few, and for the owner's eyes only.
+void TstKeyValueStore::copiesAsideAreTheNewestThreeOwnerOnly()
+{
+    QTemporaryDir dir;
+    const QString path = KeyValueStore(dir.path()).filePath(kContainer);
+    for (int i = 1; i <= 4; ++i) {
+        QVERIFY(writeFile(path, "damaged " + QByteArray::number(i)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"store user_data was unreadable"_s));
+        KeyValueStore store(dir.path());
+        QCOMPARE(store.open(kContainer), KeyValueStore::OpenResult::Recovered);
+    }
+    KeyValueStore store(dir.path());
+    store.open(kContainer);
+    QVERIFY(store.setValue(kContainer, u"A"_s, 1));
+    QCOMPARE(store.keepCopyAside(kContainer), path + u".5.corrupt"_s);
+
+    QCOMPARE(QDir(dir.path()).entryList({u"*.corrupt"_s}, QDir::Files),
+             QStringList({u"user_data.json.3.corrupt"_s, u"user_data.json.4.corrupt"_s,
+                          u"user_data.json.5.corrupt"_s}));
+    QCOMPARE(readFile(path + u".4.corrupt"_s), QByteArray("damaged 4"));
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+        QVERIFY2(isOwnerOnly(QDir(dir.path()).filePath(name)), qPrintable(name));
+    QVERIFY(isOwnerOnly(dir.path()));
+}
+
+// Earlier versions kept the store in the documents folder: the first start
+// after the update reads it from there, and the user stays signed in.
+void TstKeyValueStore::storedSessionMovesFromTheDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
+                              QCoreApplication::applicationName();
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(writeFile(documents + u"/user_data.json"_s, R"({"USER_MODEL_KEY":{"id":7}})"));
+    QVERIFY(writeFile(documents + u"/user_data.json.corrupt"_s, "damaged"));
+    QVERIFY(writeFile(documents + u"/notes.txt"_s, "not the store's"));
+
+    KeyValueStore store;
+    QCOMPARE(store.directory(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QCOMPARE(store.open(kContainer), KeyValueStore::OpenResult::Loaded);
+    QCOMPARE(store.value(kContainer, u"USER_MODEL_KEY"_s).toObject().value(u"id"_s).toInt(), 7);
+    QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList{u"notes.txt"_s});
+    QVERIFY(isOwnerOnly(store.directory()));
+    QVERIFY(isOwnerOnly(store.filePath(kContainer)));
+    QCOMPARE(readFile(store.filePath(kContainer) + u".corrupt"_s), QByteArray("damaged"));
+    QVERIFY(isOwnerOnly(store.filePath(kContainer) + u".corrupt"_s));
+
+    // Later writes land in the new place, and a later start reads them there.
+    QVERIFY(store.setValue(kContainer, u"IS_INREVIEW"_s, true));
+    QVERIFY(isOwnerOnly(store.filePath(kContainer)));
+    KeyValueStore reopened;
+    QCOMPARE(reopened.open(kContainer), KeyValueStore::OpenResult::Loaded);
+    QCOMPARE(reopened.value(kContainer, u"IS_INREVIEW"_s), QJsonValue(true));
+    QVERIFY(!QFile::exists(documents + u"/user_data.json"_s));
 }
 
 void TstKeyValueStore::failedWriteKeepsMemoryAndReports()
