@@ -31,7 +31,7 @@ void AccountDeletionController::sendDeletion()
 {
     if (!m_busy.take())
         return;
-    HttpUtil(api()).post(u"/user/delete"_s, {}, this,
+    HttpUtil(api()).post(QString::fromLatin1(deletePath), {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
                                  m_busy.release();

@@ -17,6 +17,8 @@ class AccountDeletionController : public PageController
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 
 public:
+    static constexpr auto deletePath = "/user/delete";
+
     explicit AccountDeletionController(QObject *parent = nullptr);
 
     [[nodiscard]] QString mobile() const;
