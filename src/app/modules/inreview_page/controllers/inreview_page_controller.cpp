@@ -15,7 +15,7 @@ void InreviewPageController::refreshStatus()
     // out, would ask again and replace the stack twice.
     if (m_ended || !m_refreshing.take())
         return;
-    HttpUtil(api()).post(u"/login/get_review_status"_s, {}, this,
+    HttpUtil(api()).post(QString::fromLatin1(reviewStatusPath), {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              m_refreshing.release();
                              if (!HttpUtil::succeeded(answer))

@@ -17,6 +17,8 @@ class InreviewPageController : public PageController
     Q_PROPERTY(Session *session READ session WRITE setSession NOTIFY servicesChanged)
 
 public:
+    static constexpr auto reviewStatusPath = "/login/get_review_status";
+
     explicit InreviewPageController(QObject *parent = nullptr);
 
     Q_INVOKABLE void refreshStatus();
