@@ -44,13 +44,13 @@ void LoginController::onInit(const QVariantMap &)
 QUrl LoginController::privacyUrl()
 {
     return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) +
-                u"/static/app/web/privacy.html"_s);
+                QString::fromLatin1(privacyPath));
 }
 
 QUrl LoginController::agreementUrl()
 {
     return QUrl(u"https://"_s + QString::fromUtf8(BuildConfig::privacyHost) +
-                u"/static/app/web/greement.html"_s);
+                QString::fromLatin1(agreementPath));
 }
 
 PhoneFormatter::Edit LoginController::formatPhone(const QString &text, int caret)
@@ -96,7 +96,7 @@ void LoginController::setCanLogin(bool can)
 
 void LoginController::getVerifyCode(CodeCallback done)
 {
-    HttpUtil(api()).post(u"/login/get_verify_code_with_phone"_s,
+    HttpUtil(api()).post(QString::fromLatin1(verifyCodePath),
                          {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
                          [this, done = std::move(done)](const HttpUtil::Answer &answer) {
                              if (HttpUtil::succeeded(answer)) {
@@ -131,7 +131,7 @@ void LoginController::doLoginWithVerifyCode()
     // session, or the review page with the fields emptied), sends nothing.
     if (m_ledAway || !m_loggingIn.take())
         return;
-    HttpUtil(api()).post(u"/login/login_with_verify_code"_s,
+    HttpUtil(api()).post(QString::fromLatin1(loginPath),
                          {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
                           {u"bizId"_s, m_bizId},
                           {u"code"_s, m_verifyCode}},

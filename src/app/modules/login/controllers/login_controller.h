@@ -46,6 +46,11 @@ class LoginController : public PageController
     Q_PROPERTY(QUrl agreementUrl READ agreementUrl CONSTANT)
 
 public:
+    static constexpr auto verifyCodePath = "/login/get_verify_code_with_phone";
+    static constexpr auto loginPath = "/login/login_with_verify_code";
+    static constexpr auto privacyPath = "/static/app/web/privacy.html";
+    static constexpr auto agreementPath = "/static/app/web/greement.html";
+
     using CodeCallback = std::function<void(bool ok, const QString &bizId)>;
 
     explicit LoginController(QObject *parent = nullptr);
