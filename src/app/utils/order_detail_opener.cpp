@@ -15,7 +15,7 @@ namespace OrderDetailOpener {
 void open(ApiClient *api, Navigator *navigator, QObject *context, const QVariant &orderId,
           std::function<bool()> stillWanted)
 {
-    HttpUtil(api).post(u"/order/detail"_s, {{u"orderId"_s, orderId}}, context,
+    HttpUtil(api).post(QString::fromLatin1(path), {{u"orderId"_s, orderId}}, context,
                        [navigator = QPointer(navigator),
                         stillWanted = std::move(stillWanted)](const HttpUtil::Answer &answer) {
                            if (!HttpUtil::succeeded(answer) || !navigator || (stillWanted && !stillWanted()))

@@ -10,6 +10,9 @@ class QObject;
 
 namespace OrderDetailOpener {
 
+// One order's detail: asked here before the page opens, and by the page itself when it reloads.
+inline constexpr auto path = "/order/detail";
+
 // Asks the server for an order's detail and opens the order detail page with
 // what it answered (the order row and the detail), behind the loading
 // overlay. `context` ends the wait when it goes; `stillWanted`, when given,

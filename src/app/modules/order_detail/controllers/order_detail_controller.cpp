@@ -8,6 +8,7 @@
 #include "app/navigation/navigator.h"
 #include "app/utils/common_util.h"
 #include "app/utils/http_util.h"
+#include "app/utils/order_detail_opener.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -85,7 +86,8 @@ QString OrderDetailController::goodsToggleText() const
 
 void OrderDetailController::getDetailData()
 {
-    HttpUtil(api()).post(u"/order/detail"_s, {{u"orderId"_s, m_taskModel.id.value_or(0)}}, this,
+    HttpUtil(api()).post(QString::fromLatin1(OrderDetailOpener::path),
+                         {{u"orderId"_s, m_taskModel.id.value_or(0)}}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
@@ -113,17 +115,18 @@ void OrderDetailController::runAction(const QString &name)
 
 void OrderDetailController::cancelThirdAssign()
 {
-    confirmThen(u"确认取消分配给第三方?"_s, u"/order/cancel_external"_s);
+    confirmThen(u"确认取消分配给第三方?"_s, QString::fromLatin1(cancelExternalPath));
 }
 
 void OrderDetailController::cancelOrder()
 {
-    confirmThen(u"确认取消"_s + m_taskModel.title.value_or(QString()) + u"?"_s, u"/order/abnormal_cancel"_s);
+    confirmThen(u"确认取消"_s + m_taskModel.title.value_or(QString()) + u"?"_s,
+                QString::fromLatin1(abnormalCancelPath));
 }
 
 void OrderDetailController::selfPickFinish()
 {
-    confirmThen(u"确认商品已经被用户自提?"_s, u"/order/self_taken"_s);
+    confirmThen(u"确认商品已经被用户自提?"_s, QString::fromLatin1(selfTakenPath));
 }
 
 void OrderDetailController::confirmThen(const QString &question, const QString &path)

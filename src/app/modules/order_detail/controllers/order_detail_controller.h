@@ -31,6 +31,10 @@ class OrderDetailController : public PageController
     Q_PROPERTY(QString goodsToggleText READ goodsToggleText NOTIFY goodsChanged)
 
 public:
+    static constexpr auto cancelExternalPath = "/order/cancel_external";
+    static constexpr auto abnormalCancelPath = "/order/abnormal_cancel";
+    static constexpr auto selfTakenPath = "/order/self_taken";
+
     explicit OrderDetailController(QObject *parent = nullptr);
 
     [[nodiscard]] const TaskModel &taskModel() const { return m_taskModel; }
