@@ -4,6 +4,7 @@
 #include "app/modules/status_list/status_list_model.h"
 #include "app/navigation/navigator.h"
 #include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/staff_requests.h"
 #include "app/utils/http_util.h"
 #include "app/utils/order_detail_opener.h"
 #include "app/utils/marker_images.h"
@@ -83,7 +84,7 @@ void ButlerDetailController::fetchDetail()
 {
     const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     HttpUtil(api()).post(
-        u"/user/detail"_s, {{u"userId"_s, userId()}}, this,
+        QString::fromLatin1(StaffRequests::detailPath), {{u"userId"_s, userId()}}, this,
         [this, load](const HttpUtil::Answer &answer) {
             if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
                 return;
@@ -111,7 +112,8 @@ void ButlerDetailController::fetchDetail()
             Q_EMIT markersChanged();
             Q_EMIT polylinesChanged();
             updateCamera();
-            HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, userId()}}, this,
+            HttpUtil(api()).post(QString::fromLatin1(StaffRequests::missionPlanPath),
+                                 {{u"userId"_s, userId()}}, this,
                                  [this, load](const HttpUtil::Answer &plans) {
                                      if (!m_tickets.isLatest(Detail, load))
                                          return;
@@ -278,7 +280,7 @@ void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTi
     QVariantMap fields{{u"userId"_s, userId()}, {u"maxOrderCount"_s, limit}};
     if (partTime)
         fields.insert(u"isPartTime"_s, *partTime);
-    HttpUtil(api()).post(u"/shop/user/update_config"_s, fields, this,
+    HttpUtil(api()).post(QString::fromLatin1(StaffRequests::configPath), fields, this,
                          [this, limit, partTime](const HttpUtil::Answer &answer) {
                              m_configBusy.release();
                              if (!HttpUtil::succeeded(answer))

@@ -1,5 +1,6 @@
 #include "rider_detail_with_map_controller.h"
 
+#include "app/modules/shared/staff_requests.h"
 #include "app/navigation/navigator.h"
 #include "app/utils/marker_images.h"
 #include "app/utils/order_detail_opener.h"
@@ -58,7 +59,7 @@ void RiderDetailWithMapController::fetchDetail()
     if (!rider().id)
         return;
     const AnswerTickets::Ticket load = m_tickets.issue(Detail);
-    HttpUtil(api()).post(u"/user/detail"_s, {{u"userId"_s, *rider().id}}, this,
+    HttpUtil(api()).post(QString::fromLatin1(StaffRequests::detailPath), {{u"userId"_s, *rider().id}}, this,
                          [this, load](const HttpUtil::Answer &answer) {
                              if (m_tickets.isLatest(Detail, load) && HttpUtil::succeeded(answer))
                                  takeDetail(*answer, load);
@@ -87,7 +88,8 @@ void RiderDetailWithMapController::takeDetail(const HttpAnswer &answer, AnswerTi
     publish();
     updateCamera(*m_riderLocation);
 
-    HttpUtil(api()).post(u"/shop/user/mission_plan"_s, {{u"userId"_s, *rider().id}}, this,
+    HttpUtil(api()).post(QString::fromLatin1(StaffRequests::missionPlanPath), {{u"userId"_s, *rider().id}},
+                         this,
                          [this, load](const HttpUtil::Answer &plan) {
                              if (m_tickets.isLatest(Detail, load))
                                  takePlan(plan);

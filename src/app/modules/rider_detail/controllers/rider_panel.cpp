@@ -3,6 +3,7 @@
 #include "app/modules/shared/dialog_util.h"
 #include "app/modules/shared/page_controller.h"
 #include "app/modules/shared/role_switch.h"
+#include "app/modules/shared/staff_requests.h"
 #include "app/modules/shared/url_util.h"
 #include "app/utils/common_util.h"
 #include "app/utils/http_util.h"
@@ -44,7 +45,7 @@ void RiderPanel::sendConfig(QVariantMap form, std::function<void(RiderModel &)> 
     form.insert(u"userId"_s, *rider().id);
     form.insert(u"maxOrderCount"_s, form.value(u"maxOrderCount"_s, rider().maxOrderCount.value_or(0)));
     HttpUtil(m_page->api())
-        .post(u"/shop/user/update_config"_s, form, this,
+        .post(QString::fromLatin1(StaffRequests::configPath), form, this,
               [this, apply = std::move(apply)](const HttpUtil::Answer &answer) {
                   m_config.release();
                   if (!HttpUtil::succeeded(answer))
@@ -87,7 +88,7 @@ void RiderPanel::finishDispatch()
         if (!self || !self->rider().id)
             return;
         HttpUtil(self->m_page->api())
-            .post(u"/shop/user/finish_dispatch"_s, {{u"userId"_s, *self->rider().id}}, self,
+            .post(QString::fromLatin1(finishDispatchPath), {{u"userId"_s, *self->rider().id}}, self,
                   [self](const HttpUtil::Answer &answer) {
                       if (!self || !HttpUtil::succeeded(answer))
                           return;
@@ -106,7 +107,7 @@ void RiderPanel::offlineRider(std::function<void()> done)
         if (!self || !self->rider().id)
             return;
         HttpUtil(self->m_page->api())
-            .post(u"/shop/user/offline"_s, {{u"userId"_s, *self->rider().id}}, self,
+            .post(QString::fromLatin1(offlinePath), {{u"userId"_s, *self->rider().id}}, self,
                   [self, done](const HttpUtil::Answer &answer) {
                       if (!self || !HttpUtil::succeeded(answer))
                           return;

@@ -27,6 +27,8 @@ class RiderPanel : public QObject
     Q_OBJECT
 
 public:
+    static constexpr auto finishDispatchPath = "/shop/user/finish_dispatch";
+    static constexpr auto offlinePath = "/shop/user/offline";
     static constexpr int minLimit = 1;
     static constexpr int maxLimit = 10;
     // The work state of a person who is offline (休息中).
