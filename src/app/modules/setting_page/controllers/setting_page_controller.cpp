@@ -131,7 +131,7 @@ void SettingPageController::sendLogout()
 {
     if (!m_loggingOut.take())
         return;
-    HttpUtil(api()).post(u"/user/logout"_s, {}, this,
+    HttpUtil(api()).post(QString::fromLatin1(logoutPath), {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
                                  m_loggingOut.release();

@@ -35,6 +35,8 @@ class SettingPageController : public PageController
     Q_PROPERTY(bool showsArrangement READ showsArrangement NOTIFY servicesChanged)
 
 public:
+    static constexpr auto logoutPath = "/user/logout";
+
     explicit SettingPageController(QObject *parent = nullptr);
 
     [[nodiscard]] QString version() const { return m_version; }
