@@ -20,7 +20,7 @@ void ShopSwitchController::onInit(const QVariantMap &)
 
 void ShopSwitchController::fetchShops()
 {
-    HttpUtil(api()).post(u"/user/shops"_s, {}, this,
+    HttpUtil(api()).post(QString::fromLatin1(shopsPath), {}, this,
                          [this](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer))
                                  return;
@@ -56,7 +56,7 @@ void ShopSwitchController::switchShops(qint64 shopId)
 {
     if (shopId == 0 || !m_switching.take())
         return;
-    HttpUtil(api()).post(u"/user/switch_shop"_s, {{u"shopId"_s, shopId}}, this,
+    HttpUtil(api()).post(QString::fromLatin1(switchPath), {{u"shopId"_s, shopId}}, this,
                          [this, shopId](const HttpUtil::Answer &answer) {
                              if (!HttpUtil::succeeded(answer)) {
                                  m_switching.release();

@@ -24,6 +24,9 @@ class ShopSwitchController : public PageController
     Q_PROPERTY(bool switching READ isSwitching NOTIFY switchingChanged)
 
 public:
+    static constexpr auto shopsPath = "/user/shops";
+    static constexpr auto switchPath = "/user/switch_shop";
+
     explicit ShopSwitchController(QObject *parent = nullptr);
 
     [[nodiscard]] QVariantList innerShops() const { return m_innerShops; }
