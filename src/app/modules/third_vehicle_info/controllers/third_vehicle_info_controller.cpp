@@ -111,7 +111,7 @@ void ThirdVehicleInfoController::getData(bool useLoading)
     if (!useLoading)
         ++m_quietLoads;
     HttpUtil(api()).get(
-        u"/veh_manager/get_vehicle_info"_s, {{u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
+        QString::fromLatin1(infoPath), {{u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
         [this, useLoading](const HttpUtil::Answer &answer) {
             if (!useLoading)
                 --m_quietLoads;
@@ -251,10 +251,10 @@ void ThirdVehicleInfoController::changeVehiclePowerStatus()
     QString path;
     QString question;
     if (before == VehicleStatus::Shutdown) {
-        path = u"/veh_manager/vehicle_open"_s;
+        path = QString::fromLatin1(openPath);
         question = u"确认开机?"_s;
     } else if (before == VehicleStatus::Startup) {
-        path = u"/veh_manager/vehicle_close"_s;
+        path = QString::fromLatin1(closePath);
         question = u"确认关机?"_s;
     } else {
         return;
@@ -274,7 +274,7 @@ void ThirdVehicleInfoController::cabinetOpen()
     DialogUtil::Options options;
     options.onConfirm = [self = QPointer(this)] {
         if (self && !self->m_closed)
-            self->postWithReload(u"/veh_manager/open_cabinet"_s);
+            self->postWithReload(QString::fromLatin1(cabinetPath));
     };
     DialogUtil::showDialog(navigator(), u"确认要将 打开货箱门锁?"_s, std::move(options));
 }
@@ -287,7 +287,7 @@ void ThirdVehicleInfoController::startPlan()
     }
     if (!m_cancelling.take())
         return;
-    HttpUtil(api()).post(u"/veh_manager/cancel_travel_plan"_s,
+    HttpUtil(api()).post(QString::fromLatin1(cancelPlanPath),
                          {{u"vehicleId"_s, idVariant(m_vehicle.id)}, {u"id"_s, idVariant(m_currentPlan.id)}},
                          this, [this](const HttpUtil::Answer &answer) {
                              m_cancelling.release();
@@ -322,7 +322,7 @@ void ThirdVehicleInfoController::goControl()
         return;
     const QString locationData =
         decimal(m_myLocation->latitude()) + u',' + decimal(m_myLocation->longitude());
-    HttpUtil(api()).post(u"/veh_manager/check_operate_able"_s,
+    HttpUtil(api()).post(QString::fromLatin1(operableCheckPath),
                          {{u"locationData"_s, locationData}, {u"vehicleId"_s, idVariant(m_vehicle.id)}}, this,
                          [this](const HttpUtil::Answer &answer) {
                              m_checking.release();

@@ -39,6 +39,13 @@ class ThirdVehicleInfoController : public PageController
     Q_PROPERTY(int openStatus READ openStatus NOTIFY vehicleChanged)
 
 public:
+    static constexpr auto infoPath = "/veh_manager/get_vehicle_info";
+    static constexpr auto openPath = "/veh_manager/vehicle_open";
+    static constexpr auto closePath = "/veh_manager/vehicle_close";
+    static constexpr auto cabinetPath = "/veh_manager/open_cabinet";
+    static constexpr auto cancelPlanPath = "/veh_manager/cancel_travel_plan";
+    static constexpr auto operableCheckPath = "/veh_manager/check_operate_able";
+
     explicit ThirdVehicleInfoController(QObject *parent = nullptr);
 
     static constexpr int refreshIntervalMs = 5000;
