@@ -37,7 +37,7 @@ QString ThirdVehicleListController::title() const
 void ThirdVehicleListController::getData()
 {
     HttpUtil(api()).get(
-        u"/veh_manager/get_vehicles"_s, {}, this,
+        QString::fromLatin1(vehiclesPath), {}, this,
         [this](const HttpUtil::Answer &answer) {
             if (!HttpUtil::succeeded(answer))
                 return;

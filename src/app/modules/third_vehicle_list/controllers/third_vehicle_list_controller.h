@@ -21,6 +21,8 @@ class ThirdVehicleListController : public PageController
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
 
 public:
+    static constexpr auto vehiclesPath = "/veh_manager/get_vehicles";
+
     explicit ThirdVehicleListController(QObject *parent = nullptr);
 
     [[nodiscard]] LoadState::State loadState() const { return LoadState::Success; }
