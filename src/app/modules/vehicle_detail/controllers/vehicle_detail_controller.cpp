@@ -101,7 +101,7 @@ void VehicleDetailController::onMapCreated(MapController *controller)
 void VehicleDetailController::fetchExceptedTime()
 {
     HttpUtil(api()).get(
-        u"/vehicle/vehicle_excepted_times"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+        QString::fromLatin1(timesPath), {{u"vehicleId"_s, vehicleId()}}, this,
         [this](const HttpUtil::Answer &answer) {
             if (!HttpUtil::succeeded(answer))
                 return;
@@ -121,14 +121,14 @@ void VehicleDetailController::fetchDetail()
         m_markers.clear();
         Q_EMIT markersChanged();
     }
-    HttpUtil(api()).post(u"/shop/vehicle/butlers"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+    HttpUtil(api()).post(QString::fromLatin1(butlersPath), {{u"vehicleId"_s, vehicleId()}}, this,
                          [this, load](const HttpUtil::Answer &butlers) {
                              if (!m_tickets.isLatest(Detail, load))
                                  return;
                              if (HttpUtil::succeeded(butlers))
                                  m_butlers = Records::listFrom<RiderModel>(butlers->json(u"butlers"_s));
                              HttpUtil(api()).post(
-                                 u"/vehicle/detail"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+                                 QString::fromLatin1(detailPath), {{u"vehicleId"_s, vehicleId()}}, this,
                                  [this, load](const HttpUtil::Answer &answer) {
                                      if (answer && HttpUtil::printsContent(api()))
                                          qCInfo(lcVehicleDetail).noquote() << HttpUtil::masked(*answer);
@@ -148,7 +148,7 @@ void VehicleDetailController::fetchDetail()
 void VehicleDetailController::fetchTravelPlan()
 {
     const AnswerTickets::Ticket load = m_tickets.issue(Plan);
-    HttpUtil(api()).post(u"/shop/vehicle/travel_plan"_s, {{u"vehicleId"_s, vehicleId()}}, this,
+    HttpUtil(api()).post(QString::fromLatin1(planPath), {{u"vehicleId"_s, vehicleId()}}, this,
                          [this, load](const HttpUtil::Answer &answer) {
                              if (!m_tickets.isLatest(Plan, load) || !HttpUtil::succeeded(answer))
                                  return;
@@ -323,9 +323,9 @@ void VehicleDetailController::toggleVehicleWorkingState()
     options.onConfirm = [self = QPointer(this), startWork, dealOrders] {
         if (!self)
             return;
-        self->postWithReload(u"/vehicle/status_switch"_s, {{u"vehicleId"_s, self->vehicleId()},
-                                                           {u"startWork"_s, startWork},
-                                                           {u"dealOrders"_s, *dealOrders}});
+        self->postWithReload(QString::fromLatin1(switchPath), {{u"vehicleId"_s, self->vehicleId()},
+                                                               {u"startWork"_s, startWork},
+                                                               {u"dealOrders"_s, *dealOrders}});
     };
     DialogUtil::showDialog(
         navigator(), u"确认要将 "_s + m_vehicle.name.value_or(QString()) + u' ' + switchText() + u" ?"_s,
@@ -342,7 +342,7 @@ void VehicleDetailController::finishDispatch()
         if (!self)
             return;
         HttpUtil(self->api())
-            .post(u"/shop/vehicle/finish_dispatch"_s, {{u"vehicleId"_s, self->vehicleId()}}, self,
+            .post(QString::fromLatin1(finishDispatchPath), {{u"vehicleId"_s, self->vehicleId()}}, self,
                   [self](const HttpUtil::Answer &answer) {
                       if (HttpUtil::succeeded(answer))
                           self->fetchDetail();
@@ -359,7 +359,7 @@ void VehicleDetailController::openCabinet(int cabinetIndex)
     DialogUtil::Options options;
     options.onConfirm = [self = QPointer(this), cabinetIndex] {
         if (self)
-            self->postWithReload(u"/cabinet/open"_s,
+            self->postWithReload(QString::fromLatin1(cabinetPath),
                                  {{u"vehicleId"_s, self->vehicleId()}, {u"cabinetIndex"_s, cabinetIndex}});
     };
     DialogUtil::showDialog(navigator(), u"确认要将 箱门"_s + QString::number(cabinetIndex + 1) + u" 开启 ?"_s,
@@ -387,7 +387,7 @@ void VehicleDetailController::changeCapacity(int row, int delta)
     const qint64 cabinetId = *cabinet.cabinetId;
     if (!m_capacityBusy.take())
         return;
-    HttpUtil(api()).post(u"/shop/vehicle/cabinet/update_config"_s,
+    HttpUtil(api()).post(QString::fromLatin1(capacityPath),
                          {{u"cabinetId"_s, cabinetId}, {u"maxOrderCount"_s, value}}, this,
                          [this, cabinetId, value](const HttpUtil::Answer &answer) {
                              m_capacityBusy.release();

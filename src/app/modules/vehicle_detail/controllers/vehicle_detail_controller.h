@@ -39,6 +39,14 @@ class VehicleDetailController : public PageController
     Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
 
 public:
+    static constexpr auto detailPath = "/vehicle/detail";
+    static constexpr auto planPath = "/shop/vehicle/travel_plan";
+    static constexpr auto butlersPath = "/shop/vehicle/butlers";
+    static constexpr auto timesPath = "/vehicle/vehicle_excepted_times";
+    static constexpr auto switchPath = "/vehicle/status_switch";
+    static constexpr auto finishDispatchPath = "/shop/vehicle/finish_dispatch";
+    static constexpr auto cabinetPath = "/cabinet/open";
+    static constexpr auto capacityPath = "/shop/vehicle/cabinet/update_config";
     static constexpr int maskDelayMs = 500;
     static constexpr int followUpMs = 2;
     static constexpr int minCapacity = 1;
