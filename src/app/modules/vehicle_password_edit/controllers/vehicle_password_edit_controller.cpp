@@ -50,7 +50,7 @@ void VehiclePasswordEditController::savePwd()
     }
     if (!m_saving.take())
         return;
-    HttpUtil(api()).post(u"/veh_manager/save_vehicle_pwd"_s,
+    HttpUtil(api()).post(QString::fromLatin1(savePath),
                          {{u"vehicleId"_s, idVariant(m_vehicle.id)}, {u"pwd"_s, m_newPwd.trimmed()}}, this,
                          [this](const HttpUtil::Answer &answer) {
                              m_saving.release();

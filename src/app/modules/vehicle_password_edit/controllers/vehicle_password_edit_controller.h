@@ -17,6 +17,8 @@ class VehiclePasswordEditController : public PageController
     Q_PROPERTY(QString noPwdHint READ noPwdHint CONSTANT)
 
 public:
+    static constexpr auto savePath = "/veh_manager/save_vehicle_pwd";
+
     using PageController::PageController;
 
     static constexpr int maxLength = 6;
