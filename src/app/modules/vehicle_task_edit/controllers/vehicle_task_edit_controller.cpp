@@ -51,18 +51,19 @@ QStringList VehicleTaskEditController::recentLineTexts() const
 
 void VehicleTaskEditController::loadRecentLines()
 {
-    HttpUtil(api()).get(u"/veh_manager/get_recent_lines"_s, {}, this, [this](const HttpUtil::Answer &answer) {
-        if (!HttpUtil::succeeded(answer) || !answer->contains(u"recentLines"_s))
-            return;
-        QList<RecentLine> lines;
-        // A line without stops can be neither shown nor chosen.
-        for (RecentLine &line : Records::listFrom<RecentLine>(answer->json(u"recentLines"_s))) {
-            if (line.stations && !line.stations->isEmpty())
-                lines.append(std::move(line));
-        }
-        m_recentLines = std::move(lines);
-        Q_EMIT recentLinesChanged();
-    });
+    HttpUtil(api()).get(
+        QString::fromLatin1(recentLinesPath), {}, this, [this](const HttpUtil::Answer &answer) {
+            if (!HttpUtil::succeeded(answer) || !answer->contains(u"recentLines"_s))
+                return;
+            QList<RecentLine> lines;
+            // A line without stops can be neither shown nor chosen.
+            for (RecentLine &line : Records::listFrom<RecentLine>(answer->json(u"recentLines"_s))) {
+                if (line.stations && !line.stations->isEmpty())
+                    lines.append(std::move(line));
+            }
+            m_recentLines = std::move(lines);
+            Q_EMIT recentLinesChanged();
+        });
 }
 
 void VehicleTaskEditController::addStation2CurrentTravelStations()
@@ -198,7 +199,7 @@ void VehicleTaskEditController::startTravelPlan()
             return;
         HttpUtil(self->api())
             .postJson(
-                u"/veh_manager/save_travel_plan"_s, self->planBody(), self,
+                QString::fromLatin1(savePath), self->planBody(), self,
                 [self](const HttpUtil::Answer &answer) {
                     self->m_saving.release();
                     if (HttpUtil::succeeded(answer))

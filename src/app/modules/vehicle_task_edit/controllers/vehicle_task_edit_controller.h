@@ -24,6 +24,9 @@ class VehicleTaskEditController : public PageController
     Q_PROPERTY(QStringList recentLines READ recentLineTexts NOTIFY recentLinesChanged)
 
 public:
+    static constexpr auto recentLinesPath = "/veh_manager/get_recent_lines";
+    static constexpr auto savePath = "/veh_manager/save_travel_plan";
+
     explicit VehicleTaskEditController(QObject *parent = nullptr);
 
     [[nodiscard]] const QList<TravelStation> &rows() const { return m_rows; }
