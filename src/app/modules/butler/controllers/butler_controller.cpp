@@ -7,7 +7,7 @@ ButlerController::ButlerController(QObject *parent) : StatusListController(paren
 StatusListController::Member ButlerController::member() const
 {
     Member m;
-    m.path = u"/shop/butlers"_s;
+    m.path = QString::fromLatin1(path);
     m.listKey = u"butlers"_s;
     m.detailPage = Page::ButlerDetail;
     m.detailArgument = u"butler"_s;

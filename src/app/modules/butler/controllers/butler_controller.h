@@ -9,6 +9,8 @@ class ButlerController : public StatusListController
     QML_ELEMENT
 
 public:
+    static constexpr auto path = "/shop/butlers";
+
     explicit ButlerController(QObject *parent = nullptr);
 
     Q_INVOKABLE void goButlerDetail(int row) { openDetail(row); }

@@ -2,6 +2,7 @@
 
 #include "app/modules/shared/confirmed_post.h"
 #include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
 #include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
 
@@ -36,15 +37,16 @@ QVariant DispatcherSelectController::selectedRiderId() const
 
 void DispatcherSelectController::fetchData()
 {
-    HttpUtil(api()).post(
-        QString::fromLatin1(ridersPath), {{u"status"_s, 1}}, this, [this](const HttpUtil::Answer &answer) {
-            if (!HttpUtil::succeeded(answer))
-                return;
-            QList<QVariant> rows;
-            for (const RiderModel &rider : Records::listFrom<RiderModel>(answer->json(u"riders"_s)))
-                rows.append(QVariant::fromValue(rider));
-            m_riders->replace(std::move(rows));
-        });
+    HttpUtil(api()).post(QString::fromLatin1(RiderController::path), {{u"status"_s, 1}}, this,
+                         [this](const HttpUtil::Answer &answer) {
+                             if (!HttpUtil::succeeded(answer))
+                                 return;
+                             QList<QVariant> rows;
+                             for (const RiderModel &rider :
+                                  Records::listFrom<RiderModel>(answer->json(u"riders"_s)))
+                                 rows.append(QVariant::fromValue(rider));
+                             m_riders->replace(std::move(rows));
+                         });
 }
 
 void DispatcherSelectController::selectRider(int row)

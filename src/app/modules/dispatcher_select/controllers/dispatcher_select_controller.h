@@ -19,8 +19,6 @@ class DispatcherSelectController : public PageController
     Q_PROPERTY(QVariant selectedRiderId READ selectedRiderId NOTIFY selectionChanged)
 
 public:
-    static constexpr auto ridersPath = "/shop/riders";
-
     explicit DispatcherSelectController(QObject *parent = nullptr);
 
     [[nodiscard]] StatusListModel *riders() const { return m_riders; }

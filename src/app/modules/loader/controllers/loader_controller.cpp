@@ -9,7 +9,7 @@ LoaderController::LoaderController(QObject *parent) : StatusListController(paren
 StatusListController::Member LoaderController::member() const
 {
     Member m;
-    m.path = u"/shop/loaders"_s;
+    m.path = QString::fromLatin1(path);
     m.listKey = u"loaders"_s;
     m.detailPage = Page::LoaderDetail;
     m.detailArgument = u"loader"_s;

@@ -13,6 +13,8 @@ class LoaderController : public StatusListController
     Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
 
 public:
+    static constexpr auto path = "/shop/loaders";
+
     explicit LoaderController(QObject *parent = nullptr);
 
     Q_INVOKABLE void goLoaderDetail(int row) { openDetail(row); }

@@ -7,7 +7,7 @@ RiderController::RiderController(QObject *parent) : StatusListController(parent)
 StatusListController::Member RiderController::member() const
 {
     Member m;
-    m.path = u"/shop/riders"_s;
+    m.path = QString::fromLatin1(path);
     m.listKey = u"riders"_s;
     m.detailPage = Page::RiderDetailWithMap;
     m.detailArgument = u"rider"_s;

@@ -9,6 +9,8 @@ class RiderController : public StatusListController
     QML_ELEMENT
 
 public:
+    static constexpr auto path = "/shop/riders";
+
     explicit RiderController(QObject *parent = nullptr);
 
     Q_INVOKABLE void fetchRiders(bool isPullRefresh = true) { fetchData(isPullRefresh); }

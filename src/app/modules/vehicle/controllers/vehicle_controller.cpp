@@ -11,7 +11,7 @@ VehicleController::VehicleController(QObject *parent) : StatusListController(par
 StatusListController::Member VehicleController::member() const
 {
     Member m;
-    m.path = u"/shop/vehicles"_s;
+    m.path = QString::fromLatin1(path);
     m.listKey = u"vehicles"_s;
     m.detailPage = Page::VehicleDetail;
     m.detailArgument = u"vehicle"_s;

@@ -9,6 +9,8 @@ class VehicleController : public StatusListController
     QML_ELEMENT
 
 public:
+    static constexpr auto path = "/shop/vehicles";
+
     explicit VehicleController(QObject *parent = nullptr);
 
     Q_INVOKABLE void jumpDetail(int row) { openDetail(row); }
