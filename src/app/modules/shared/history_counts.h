@@ -48,6 +48,8 @@ public:
 
 // Reading "/shop/order/history" answers, shared by the statistics tab and the rankings page.
 namespace HistoryAnswer {
+inline constexpr auto path = "/shop/order/history";
+
 // The count under `key`, `fallback` when it is absent or not a whole number.
 [[nodiscard]] qint64 count(const QVariantMap &answer, const QString &key, qint64 fallback);
 // "onTimeRates", one entry per element.

@@ -82,7 +82,7 @@ QString RankingDataController::rateText(const QVariant &rate)
 void RankingDataController::postHistory(const QVariantMap &fields, bool useLoading)
 {
     const AnswerTickets::Ticket ticket = m_tickets.issue(History);
-    HttpUtil(api()).post(QString::fromLatin1(historyPath), fields, this,
+    HttpUtil(api()).post(QString::fromLatin1(HistoryAnswer::path), fields, this,
                          [this, ticket](const HttpUtil::Answer &answer) {
                              // A late answer for an earlier choice must not overwrite the one shown.
                              if (HttpUtil::succeeded(answer) && m_tickets.isLatest(History, ticket))

@@ -62,7 +62,6 @@ class RankingDataController : public PageController
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY rangeChanged)
 
 public:
-    static constexpr auto historyPath = "/shop/order/history";
     static constexpr auto rankingPath = "/shop/ranking";
     static constexpr int customRangeIndex = 3;
 

@@ -121,7 +121,7 @@ void StatisticsController::loadOrdersWithPeriod(int index)
 {
     const AnswerTickets::Ticket ticket = m_tickets.issue(History);
     HttpUtil(api()).post(
-        QString::fromLatin1(historyPath), {{u"period"_s, index + 1}}, this,
+        QString::fromLatin1(HistoryAnswer::path), {{u"period"_s, index + 1}}, this,
         [this, ticket](const HttpUtil::Answer &answer) {
             // Only the latest load is shown (a push and a pull may ask for the same period).
             if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(History, ticket))

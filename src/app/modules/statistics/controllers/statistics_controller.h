@@ -44,7 +44,6 @@ class StatisticsController : public PageController
     Q_PROPERTY(LiveCounterModel *liveCounters READ liveCounters CONSTANT)
 
 public:
-    static constexpr auto historyPath = "/shop/order/history";
     static constexpr auto countPath = "/shop/order/count";
 
     explicit StatisticsController(QObject *parent = nullptr);
