@@ -1,7 +1,8 @@
 #include "transfer_task_modify_controller.h"
 
-#include "app/modules/shared/confirmed_post.h"
 #include "app/data/models/record_argument.h"
+#include "app/modules/record_transfer/controllers/record_transfer_controller.h"
+#include "app/modules/shared/confirmed_post.h"
 #include "app/utils/http_util.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,7 @@ void TransferTaskModifyController::fetchAvailableOperators()
 
 void TransferTaskModifyController::fetchAvailableVehicles()
 {
-    load(vehiclesPath, u"vehicles"_s, m_vehicles);
+    load(RecordTransferController::vehiclesPath, u"vehicles"_s, m_vehicles);
 }
 
 void TransferTaskModifyController::onPageChanged(int index)

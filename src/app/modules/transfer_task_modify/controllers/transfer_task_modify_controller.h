@@ -26,7 +26,6 @@ class TransferTaskModifyController : public PageController
 
 public:
     static constexpr auto operatorsPath = "/shop/transfer_task/assign_available_operators";
-    static constexpr auto vehiclesPath = "/shop/transfer_task/assign_available_vehicles";
     static constexpr auto manualPath = "/shop/transfer_task/manual";
 
     explicit TransferTaskModifyController(QObject *parent = nullptr);
