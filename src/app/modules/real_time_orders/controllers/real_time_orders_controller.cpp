@@ -1,5 +1,6 @@
 #include "real_time_orders_controller.h"
 
+#include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
 #include "app/modules/shared/dialog_util.h"
 #include "app/modules/shared/url_util.h"
 #include "app/navigation/container.h"
@@ -220,7 +221,7 @@ void RealTimeOrdersController::rebindRider(int row)
                                if (!self || !self->m_rescheduling.take())
                                    return;
                                HttpUtil(self->api())
-                                   .post(QString::fromLatin1(reschedulePath),
+                                   .post(QString::fromLatin1(DispatchOrderController::counterPath),
                                          {{u"orderId"_s, orderId}, {u"notAutoDispatchTo"_s, 1}}, self,
                                          [self](const HttpUtil::Answer &answer) {
                                              self->m_rescheduling.release();

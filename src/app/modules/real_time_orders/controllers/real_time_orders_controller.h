@@ -79,7 +79,6 @@ class RealTimeOrdersController : public PageController
 
 public:
     static constexpr auto listPath = "/shop/order/list_info";
-    static constexpr auto reschedulePath = "/order/re_schedule";
     static constexpr int pageSize = 10;
 
     explicit RealTimeOrdersController(QObject *parent = nullptr);
