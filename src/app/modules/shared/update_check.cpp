@@ -61,13 +61,14 @@ QString runningVersion(const PackageInfo &package)
 
 QString shellPath(const PackageInfo &package, std::optional<qint64> userId)
 {
-    return u"/v/"_s + package.packageName + u'/' + runningVersion(package) + u"/official/"_s + u"ios"_s +
-           u'/' + (userId ? QString::number(*userId) : u"null"_s);
+    return QString::fromLatin1(versionsPath) + package.packageName + u'/' + runningVersion(package) +
+           u"/official/"_s + u"ios"_s + u'/' + (userId ? QString::number(*userId) : u"null"_s);
 }
 
 QString settingsPath(const PackageInfo &package, const QString &bundle)
 {
-    return u"/v/"_s + bundle + u'-' + runningVersion(package) + u"-official-"_s + u"ios"_s;
+    return QString::fromLatin1(versionsPath) + bundle + u'-' + runningVersion(package) + u"-official-"_s +
+           u"ios"_s;
 }
 
 bool isNewer(const UpdateInfo &info, const PackageInfo &package)

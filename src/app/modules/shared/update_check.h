@@ -31,6 +31,8 @@ namespace UpdateCheck {
 [[nodiscard]] QString server();
 void setServer(const QString &baseUrl);
 
+// The folder of the update server's version answers, which both paths below start with.
+inline constexpr auto versionsPath = "/v/";
 // "/v/<package>/<version>.<build>/official/ios/<user id or null>"
 [[nodiscard]] QString shellPath(const PackageInfo &package, std::optional<qint64> userId);
 // "/v/<bundle id>-<version>.<build>-official-ios"
