@@ -1,3 +1,4 @@
+#include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/modules/code_take/controllers/code_take_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/stack_pages.h"
@@ -11,8 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCodeTake = QString::fromLatin1(CodeTakeController::takeOrderPath);
-const QString kCodePackage = QString::fromLatin1(CodeTakeController::packageOrderPath);
+const QString kCodeTake = QString::fromLatin1(CodeScanController::takeOrderPath);
+const QString kCodePackage = QString::fromLatin1(CodeScanController::packageOrderPath);
 
 QString joinedDigits(const QList<int> &digits)
 {

@@ -1,3 +1,4 @@
+#include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/modules/code_take/controllers/code_take_controller.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -20,7 +21,7 @@ private Q_SLOTS:
 void TstCodeTakeView::padFillsTheBoxes()
 {
     TestApp app;
-    app.api.ok(QString::fromLatin1(CodeTakeController::packageOrderPath), {{u"title"_s, u"星橙外卖#1021"_s}});
+    app.api.ok(QString::fromLatin1(CodeScanController::packageOrderPath), {{u"title"_s, u"星橙外卖#1021"_s}});
     StackWindow stack;
     stack.navigator.offAll(Page::Home, {}, false);
     const int page = stack.navigator.to(Page::CodeTake, {{u"modeIndex"_s, 1}});

@@ -1,5 +1,6 @@
 #include "app/modules/code_take/controllers/code_take_controller.h"
 
+#include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/modules/shared/dialog_util.h"
 #include "app/utils/http_util.h"
 
@@ -47,7 +48,9 @@ void CodeTakeController::dealWithCode(const QString &code)
         fields.insert(u"isScan"_s, false);
     if (!m_sending.take())
         return;
-    HttpUtil(api()).post(QString::fromLatin1(pickup ? takeOrderPath : packageOrderPath), fields, this,
+    HttpUtil(api()).post(QString::fromLatin1(pickup ? CodeScanController::takeOrderPath
+                                                    : CodeScanController::packageOrderPath),
+                         fields, this,
                          [this, pickup](const HttpUtil::Answer &answer) {
                              m_sending.release();
                              if (!HttpUtil::succeeded(answer) || !navigator())

@@ -18,8 +18,6 @@ class CodeTakeController : public PageController
     Q_PROPERTY(bool sending READ isSending NOTIFY sendingChanged)
 
 public:
-    static constexpr auto takeOrderPath = "/shop/manager/take_order";
-    static constexpr auto packageOrderPath = "/task/package_order";
     static constexpr int codeLength = 6;
     static constexpr int deleteKey = -1;
 
