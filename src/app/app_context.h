@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/service_accessor.h"
+
 #include <QObject>
 
 class QQmlEngine;
@@ -65,22 +67,11 @@ public:
     // navigator and container in their place).
     void copyServicesFrom(const AppContext &other);
 
-#define STATION_CONTEXT_MEMBER(Type, name, setter)                                                           \
-public:                                                                                                      \
-    [[nodiscard]] Type *name() const                                                                         \
-    {                                                                                                        \
-        return m_##name;                                                                                     \
-    }                                                                                                        \
-    void setter(Type *value)                                                                                 \
-    {                                                                                                        \
-        m_##name = value;                                                                                    \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    Type *m_##name = nullptr;
+    STATION_APP_SERVICES(STATION_SERVICE)
 
-    STATION_APP_SERVICES(STATION_CONTEXT_MEMBER)
-#undef STATION_CONTEXT_MEMBER
+Q_SIGNALS:
+    // A service was set.
+    void servicesChanged();
 
 private:
     [[nodiscard]] QObject *memberOfType(const QMetaObject *type) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/service_accessor.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -12,31 +14,6 @@ class ApiClient;
 class CommonUtil;
 class Container;
 class Navigator;
-
-// The getter, setter and member of a service a controller uses, for a
-// property that announces itself with servicesChanged:
-//
-//     Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
-//     ...
-//     STATION_SERVICE(UserService, userService, setUserService)
-//
-// It leaves the class in its private section. Services outlive every page.
-#define STATION_SERVICE(Type, name, setter)                                                                  \
-public:                                                                                                      \
-    [[nodiscard]] Type *name() const                                                                         \
-    {                                                                                                        \
-        return m_##name;                                                                                     \
-    }                                                                                                        \
-    void setter(Type *value)                                                                                 \
-    {                                                                                                        \
-        if (m_##name == value)                                                                               \
-            return;                                                                                          \
-        m_##name = value;                                                                                    \
-        Q_EMIT servicesChanged();                                                                            \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    Type *m_##name = nullptr;
 
 // Base of every page's controller. A page has three moments, each a hook that
 // runs once per controller:
