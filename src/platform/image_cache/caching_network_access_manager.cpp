@@ -3,11 +3,7 @@
 #include "platform/image_cache/image_cache.h"
 #include "platform/image_cache/image_cache_reply.h"
 
-#include <QLoggingCategory>
-
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_LOGGING_CATEGORY(lcImageCache)
 
 CachingNetworkAccessManager::CachingNetworkAccessManager(ImageCache *cache, QObject *parent)
     : QNetworkAccessManager(parent), m_cache(cache)

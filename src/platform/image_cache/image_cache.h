@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcImageCache)
 
 class QQmlNetworkAccessManagerFactory;
 class QSqlDatabase;

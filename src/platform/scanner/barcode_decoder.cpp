@@ -1,7 +1,6 @@
 #include "platform/scanner/barcode_decoder.h"
 
 #include <QImage>
-#include <QLoggingCategory>
 
 #include "platform/scanner/zxing.h"
 
@@ -9,7 +8,7 @@
 #include <cmath>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcDecoder, "station.scanner")
+Q_LOGGING_CATEGORY(lcScanner, "station.scanner")
 
 namespace {
 
@@ -83,7 +82,7 @@ QList<ScannedCode> BarcodeDecoder::decode(const LumaPlane &plane, const QRect &r
         if (result.isValid())
             codes.append(ScannedCode(formatOf(result.format()), QString::fromStdString(result.text())));
     } catch (const std::exception &error) {
-        qCWarning(lcDecoder) << "decoding failed:" << error.what();
+        qCWarning(lcScanner) << "decoding failed:" << error.what();
     }
     return codes;
 }

@@ -3,9 +3,12 @@
 #include "platform/scanner/scanned_code.h"
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QRect>
 #include <QSize>
 #include <QSizeF>
+
+Q_DECLARE_LOGGING_CATEGORY(lcScanner)
 
 class QImage;
 

@@ -4,13 +4,10 @@
 
 #include <QCamera>
 #include <QCameraDevice>
-#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcScanner, "station.scanner")
 
 namespace {
 

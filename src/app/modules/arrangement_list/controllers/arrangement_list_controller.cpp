@@ -1,18 +1,14 @@
 #include "arrangement_list_controller.h"
 
 #include "app/modules/shared/dialog_util.h"
+#include "app/modules/shared/staff_log.h"
 #include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
 #include "app/utils/num_util.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-Q_LOGGING_CATEGORY(lcArrange, "station.staff")
-}
 
 ArrangementListController::ArrangementListController(QObject *parent) : PageController(parent) {}
 
@@ -76,7 +72,7 @@ void ArrangementListController::fetchData()
             if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(Shifts, ticket))
                 return;
             m_arranges = Records::listFrom<ArrangeItem>(answer->json(u"arranges"_s));
-            qCInfo(lcArrange) << "shifts of" << day << ":" << m_arranges.size();
+            qCInfo(lcStaff) << "shifts of" << day << ":" << m_arranges.size();
             Q_EMIT arrangesChanged();
         },
         true);

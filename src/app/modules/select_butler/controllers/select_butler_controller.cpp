@@ -1,15 +1,10 @@
 #include "select_butler_controller.h"
 
 #include "app/data/models/record_argument.h"
+#include "app/modules/shared/staff_log.h"
 #include "app/utils/http_util.h"
 
-#include <QLoggingCategory>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-Q_LOGGING_CATEGORY(lcSelectButler, "station.staff")
-}
 
 SelectButlerController::SelectButlerController(QObject *parent)
     : PageController(parent), m_butlers([](const QVariant &handle) {
@@ -24,9 +19,9 @@ void SelectButlerController::onInit(const QVariantMap &arguments)
     // The order's receiver is personal data: only the order is named, and
     // only in a development build.
     if (HttpUtil::printsContent(api()))
-        qCInfo(lcSelectButler) << "choosing a butler for order" << m_model.id.value_or(0);
+        qCInfo(lcStaff) << "choosing a butler for order" << m_model.id.value_or(0);
     else
-        qCInfo(lcSelectButler) << "choosing a butler";
+        qCInfo(lcStaff) << "choosing a butler";
 }
 
 QVariant SelectButlerController::selectedId() const
