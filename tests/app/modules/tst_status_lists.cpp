@@ -221,7 +221,7 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     auto riders = started<RiderController>(app);
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
 
-    riders->goRiderDetail(0);
+    riders->openDetail(0);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::RiderDetailWithMap));
     const auto handed = sharedRecord<RiderModel>(app.navigator.top()->arguments.value(u"rider"_s));
     QVERIFY(handed);
@@ -231,12 +231,12 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QTest::qWait(50);     // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/shop/riders"_s), 1);
 
-    riders->goRiderDetail(0);
+    riders->openDetail(0);
     app.navigator.back(true); // a role change
     QCOMPARE(riders->loadState(), LoadState::Loading);
     QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
 
-    riders->goRiderDetail(5); // no such row
+    riders->openDetail(5); // no such row
     QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
 }
 
@@ -250,7 +250,7 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
     QObject stale;
     stale.setObjectName(u"VehicleDetailController"_s);
     app.container.lazyPut(u"VehicleDetailController"_s, [] { return new QObject; });
-    vehicles->jumpDetail(0);
+    vehicles->openDetail(0);
     QVERIFY(!app.container.isRegistered(u"VehicleDetailController"_s));
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     QVERIFY(sharedRecord<VehicleModel>(app.navigator.top()->arguments.value(u"vehicle"_s)));

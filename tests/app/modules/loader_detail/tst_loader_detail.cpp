@@ -28,7 +28,7 @@ struct Opened
         app.wire(list);
         list.start();
         QTRY_COMPARE(list.currentList()->rowCount(), 1);
-        list.goLoaderDetail(0);
+        list.openDetail(0);
         QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
         app.wire(detail);
         detail.setEntryId(app.navigator.topId());

@@ -82,7 +82,7 @@ template<class Detail> struct Opened
         app.wire(list);
         list.start();
         QTRY_COMPARE(list.currentList()->rowCount(), 1);
-        list.goRiderDetail(0);
+        list.openDetail(0);
         app.wire(detail);
         detail.setEntryId(app.navigator.topId());
         detail.start(app.navigator.top()->arguments);

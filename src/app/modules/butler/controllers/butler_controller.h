@@ -13,8 +13,6 @@ public:
 
     explicit ButlerController(QObject *parent = nullptr);
 
-    Q_INVOKABLE void goButlerDetail(int row) { openDetail(row); }
-
 protected:
     [[nodiscard]] Member member() const override;
     [[nodiscard]] QList<QVariant> rows(const QJsonArray &entries) const override

@@ -16,8 +16,6 @@ public:
     static constexpr auto path = "/shop/loaders";
 
     explicit LoaderController(QObject *parent = nullptr);
-
-    Q_INVOKABLE void goLoaderDetail(int row) { openDetail(row); }
     // Asks to confirm, then calls the loader of `row`.
     Q_INVOKABLE void callLoader(int row);
 

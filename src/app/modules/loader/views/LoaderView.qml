@@ -32,7 +32,7 @@ StationPage {
                     height: 55
                     color: "#FFFFFFFF"
 
-                    TapHandler { onTapped: root.controller.goLoaderDetail(row.index) }
+                    TapHandler { onTapped: root.controller.openDetail(row.index) }
 
                     Row {
                         x: 15

@@ -14,7 +14,6 @@ public:
     explicit RiderController(QObject *parent = nullptr);
 
     Q_INVOKABLE void fetchRiders(bool isPullRefresh = true) { fetchData(isPullRefresh); }
-    Q_INVOKABLE void goRiderDetail(int row) { openDetail(row); }
 
 protected:
     [[nodiscard]] Member member() const override;

@@ -49,7 +49,7 @@ void ThirdVehicleListController::getData()
         true);
 }
 
-void ThirdVehicleListController::jumpDetail(int row)
+void ThirdVehicleListController::openDetail(int row)
 {
     const QVariant handle = m_vehicles->handle(row);
     if (!handle.isValid() || !navigator())

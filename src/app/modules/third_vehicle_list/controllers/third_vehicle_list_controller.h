@@ -31,7 +31,7 @@ public:
 
     Q_INVOKABLE void getData();
     // Opens the vehicle page of `row` and reloads whenever it closes.
-    Q_INVOKABLE void jumpDetail(int row);
+    Q_INVOKABLE void openDetail(int row);
     Q_INVOKABLE void openSettings();
 
 Q_SIGNALS:

@@ -58,7 +58,7 @@ StationPage {
                 height: 55
                 color: "white"
 
-                TapHandler { onTapped: root.controller.jumpDetail(row.index) }
+                TapHandler { onTapped: root.controller.openDetail(row.index) }
 
                 Row {
                     x: 15

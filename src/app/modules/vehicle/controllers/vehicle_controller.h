@@ -13,8 +13,6 @@ public:
 
     explicit VehicleController(QObject *parent = nullptr);
 
-    Q_INVOKABLE void jumpDetail(int row) { openDetail(row); }
-
     // The part of the name after its last "-" (the whole name without one).
     Q_INVOKABLE static QString shortName(const QVariant &name);
     // The battery picture by floor(battery / 30): 0 low, 1 middle, anything else full.

@@ -31,7 +31,7 @@ StationPage {
                     height: content.height + 30
                     color: "#FFFFFFFF"
 
-                    TapHandler { onTapped: root.controller.jumpDetail(row.index) }
+                    TapHandler { onTapped: root.controller.openDetail(row.index) }
 
                     Column {
                         id: content
