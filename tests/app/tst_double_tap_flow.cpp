@@ -93,7 +93,7 @@ void TstDoubleTapFlow::boardConfirms()
     // 自提完成 on an order's detail: the detail closes onto the board's cards.
     QVERIFY(tapWhenShown(flow, u"orderCard0"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
-    QVERIFY(tapWhenShown(flow, u"action-selfPickFinish"_s));
+    QVERIFY(tapWhenShown(flow, u"action-SelfPickFinish"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_VERIFY(flow.restingTop());
     details = requests(flow, detail);

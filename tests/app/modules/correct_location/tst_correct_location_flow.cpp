@@ -38,7 +38,7 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     QVERIFY(BoardFlow::tapOrder(flow, 1016));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
     const PageResults corrected(flow.app->navigator, Page::CorrectLocation);
-    QVERIFY(flow.tap(u"action-goCorrectLocationMap"_s));
+    QVERIFY(flow.tap(u"action-CorrectLocation"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::CorrectLocation));
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id,
              std::optional<qint64>(1016));

@@ -189,31 +189,34 @@ void TstOrderDetailController::failedLoadLeavesActionsWithoutDetail()
 
 void TstOrderDetailController::actionsConfirmThenClose_data()
 {
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<OrderDetailOperation::Operation>("action");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("succeeds");
 
     const struct
     {
-        const char *action, *question, *path;
+        const char *name;
+        OrderDetailOperation::Operation action;
+        const char *question, *path;
     } actions[] = {
-        {"cancelThirdAssign", "确认取消分配给第三方?", "/order/cancel_external"},
-        {"cancelOrder", "确认取消#12 望京花园?", "/order/abnormal_cancel"},
-        {"selfPickFinish", "确认商品已经被用户自提?", "/order/self_taken"},
+        {"cancelThirdAssign", OrderDetailOperation::CancelThirdAssign, "确认取消分配给第三方?",
+         "/order/cancel_external"},
+        {"cancelOrder", OrderDetailOperation::CancelOrder, "确认取消#12 望京花园?", "/order/abnormal_cancel"},
+        {"selfPickFinish", OrderDetailOperation::SelfPickFinish, "确认商品已经被用户自提?",
+         "/order/self_taken"},
     };
     for (const auto &a : actions) {
         for (bool succeeds : {true, false}) {
-            QTest::addRow("%s %s", a.action, succeeds ? "done" : "refused")
-                << QString::fromLatin1(a.action) << QString::fromUtf8(a.question)
-                << QString::fromLatin1(a.path) << succeeds;
+            QTest::addRow("%s %s", a.name, succeeds ? "done" : "refused")
+                << a.action << QString::fromUtf8(a.question) << QString::fromLatin1(a.path) << succeeds;
         }
     }
 }
 
 void TstOrderDetailController::actionsConfirmThenClose()
 {
-    QFETCH(QString, action);
+    QFETCH(OrderDetailOperation::Operation, action);
     QFETCH(QString, question);
     QFETCH(QString, path);
     QFETCH(bool, succeeds);
@@ -227,8 +230,8 @@ void TstOrderDetailController::actionsConfirmThenClose()
     auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
                              {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))},
                              {u"cancelThird"_s, true},
-                             {u"abnormal"_s, action == u"cancelOrder"_s},
-                             {u"showRepair"_s, action == u"selfPickFinish"_s}});
+                             {u"abnormal"_s, action == OrderDetailOperation::CancelOrder},
+                             {u"showRepair"_s, action == OrderDetailOperation::SelfPickFinish}});
 
     opened->controller->runAction(action);
     ConfirmDialogState *dialog = topDialog(app);
@@ -282,7 +285,7 @@ void TstOrderDetailController::dispatchResult()
     const QVariantMap answer = detailAnswer({{u"taskStatus"_s, 1}});
     auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
                              {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))}});
-    opened->controller->runAction(u"dispatchOrder"_s);
+    opened->controller->runAction(OrderDetailOperation::DispatchOrder);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::DispatchOrder));
     QVERIFY(!app.container.isRegistered(u"DispatchOrderController"_s));
     QCOMPARE(app.navigator.top()->arguments.value(u"model"_s).value<TaskModel>().id, 1001);
@@ -306,7 +309,7 @@ void TstOrderDetailController::correctionReloadsOnTrue()
     QVERIFY(app.api.waitFor(u"/order/detail"_s));
     QTRY_VERIFY(labels(opened->controller->actions()).contains(u"位置修正"_s));
 
-    opened->controller->runAction(u"goCorrectLocationMap"_s);
+    opened->controller->runAction(OrderDetailOperation::CorrectLocation);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::CorrectLocation));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"location"_s).value<Location>().lat, 39.99);
@@ -315,7 +318,7 @@ void TstOrderDetailController::correctionReloadsOnTrue()
     QTest::qWait(50); // a time under test: nothing is sent within it
     QCOMPARE(app.api.count(u"/order/detail"_s), 1);
 
-    opened->controller->runAction(u"goCorrectLocationMap"_s);
+    opened->controller->runAction(OrderDetailOperation::CorrectLocation);
     app.navigator.back(true);
     QVERIFY(app.api.waitFor(u"/order/detail"_s, 2));
 
@@ -325,7 +328,7 @@ void TstOrderDetailController::correctionReloadsOnTrue()
     auto other = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(unplaced))},
                             {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
     QVERIFY(labels(other->controller->actions()).contains(u"位置修正"_s));
-    other->controller->runAction(u"goCorrectLocationMap"_s);
+    other->controller->runAction(OrderDetailOperation::CorrectLocation);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
 }
 

@@ -66,8 +66,8 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     QVERIFY(flow.tap(u"closeButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
 
-    QTRY_VERIFY(flow.restingTop() && flow.find(u"action-selfPickFinish"_s));
-    QVERIFY(flow.tap(u"action-selfPickFinish"_s));
+    QTRY_VERIFY(flow.restingTop() && flow.find(u"action-SelfPickFinish"_s));
+    QVERIFY(flow.tap(u"action-SelfPickFinish"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QCOMPARE(flow.textOf(u"confirmDialogText"_s), u"确认商品已经被用户自提?"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));

@@ -26,29 +26,39 @@ QStringList describe(const QList<OrderDetailLayout::Item> &items)
 {
     QStringList out;
     for (const OrderDetailLayout::Item &item : items) {
-        const QString &type = item.type;
-        if (type == u"row"_s) {
+        switch (item.kind) {
+        case OrderDetailItemKind::Row: {
             QString line = item.label + u'=' + item.value;
             if (item.tail.isValid())
                 line += u'|' + item.tail.toString();
             if (item.callNumber.isValid())
                 line += u'>' + item.callName.toString() + u'@' + item.callNumber.toString();
             out << line;
-        } else if (type == u"header"_s) {
+            break;
+        }
+        case OrderDetailItemKind::Header: {
             QString line = u'[' + item.title;
             if (item.overflow)
                 line += u" 外溢"_s;
             if (!item.content.isEmpty())
                 line += u": "_s + item.content + (item.longContent ? u" (long)"_s : QString());
             out << line + u']';
-        } else if (type == u"caption"_s) {
+            break;
+        }
+        case OrderDetailItemKind::Caption:
             out << item.text;
-        } else if (type == u"photos"_s) {
+            break;
+        case OrderDetailItemKind::Photos:
             out << u"photos:%1"_s.arg(item.images.size());
-        } else if (type == u"receiver"_s) {
+            break;
+        case OrderDetailItemKind::Receiver:
             out << u"顾客="_s + item.name;
-        } else if (type != u"gap"_s) {
-            out << type;
+            break;
+        case OrderDetailItemKind::LocationLink:
+            out << u"locationLink"_s;
+            break;
+        case OrderDetailItemKind::Gap:
+            break;
         }
     }
     return out;

@@ -122,12 +122,12 @@ void TstOrderDetailView::fullDetail()
     QCOMPARE(stack.findIn(id, u"row-单号"_s)->property("value").toString(), u"SN20231114001"_s);
     QVERIFY(stack.findIn(id, u"locationLink"_s));
     QVERIFY(stack.findIn(id, u"overflowTag"_s));
-    const QStringList buttons{u"action-cancelThirdAssign"_s, u"action-goCorrectLocationMap"_s,
-                              u"action-selfPickFinish"_s};
+    const QStringList buttons{u"action-CancelThirdAssign"_s, u"action-CorrectLocation"_s,
+                              u"action-SelfPickFinish"_s};
     for (const QString &button : buttons)
         QVERIFY2(stack.findIn(id, button), qPrintable(button));
     // Status 22 is not one the dispatch button offers itself for.
-    QVERIFY(!stack.findIn(id, u"action-dispatchOrder"_s));
+    QVERIFY(!stack.findIn(id, u"action-DispatchOrder"_s));
 
     // The long reason is blue and opens in a dialog.
     QQuickItem *content = nullptr;
@@ -210,7 +210,7 @@ void TstOrderDetailView::boxOrder()
     QCOMPARE(
         qvariant_cast<OrderDetailController *>(stack.entryItem(id)->property("controller"))->actions().size(),
         0);
-    QVERIFY(!stack.findIn(id, u"action-cancelThirdAssign"_s));
+    QVERIFY(!stack.findIn(id, u"action-CancelThirdAssign"_s));
     QVERIFY(stack.waitResting(id));
     savePng(stack.window(), u"order_detail_box.png"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);

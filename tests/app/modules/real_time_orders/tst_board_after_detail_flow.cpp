@@ -42,11 +42,11 @@ void TstBoardAfterDetailFlow::selfPickUpLeavesTheCounter()
     flow.tapItem(flow.find(u"title"_s, card));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::OrderDetail));
     QQuickItem *action = nullptr;
-    QTRY_VERIFY(flow.restingTop() && (action = flow.find(u"action-selfPickFinish"_s)));
+    QTRY_VERIFY(flow.restingTop() && (action = flow.find(u"action-SelfPickFinish"_s)));
     QQuickItem *list = flow.find(u"detailList"_s);
     list->setProperty("contentY", std::max(0.0, list->property("contentHeight").toReal() - list->height()));
     QVERIFY(flow.nextFrame());
-    QVERIFY(flow.tap(u"action-selfPickFinish"_s));
+    QVERIFY(flow.tap(u"action-SelfPickFinish"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QVERIFY(flow.tap(u"confirmDialogConfirm"_s));
 

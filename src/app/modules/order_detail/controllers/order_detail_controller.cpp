@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHash>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -100,17 +99,25 @@ void OrderDetailController::getDetailData()
                          {.useLoading = true});
 }
 
-void OrderDetailController::runAction(const QString &name)
+void OrderDetailController::runAction(OrderDetailOperation::Operation operation)
 {
-    static const QHash<QString, void (OrderDetailController::*)()> operations{
-        {u"cancelThirdAssign"_s, &OrderDetailController::cancelThirdAssign},
-        {u"goCorrectLocationMap"_s, &OrderDetailController::goCorrectLocationMap},
-        {u"dispatchOrder"_s, &OrderDetailController::dispatchOrder},
-        {u"cancelOrder"_s, &OrderDetailController::cancelOrder},
-        {u"selfPickFinish"_s, &OrderDetailController::selfPickFinish},
-    };
-    if (const auto operation = operations.value(name))
-        (this->*operation)();
+    switch (operation) {
+    case OrderDetailOperation::CancelThirdAssign:
+        cancelThirdAssign();
+        break;
+    case OrderDetailOperation::CorrectLocation:
+        goCorrectLocationMap();
+        break;
+    case OrderDetailOperation::DispatchOrder:
+        dispatchOrder();
+        break;
+    case OrderDetailOperation::CancelOrder:
+        cancelOrder();
+        break;
+    case OrderDetailOperation::SelfPickFinish:
+        selfPickFinish();
+        break;
+    }
 }
 
 void OrderDetailController::cancelThirdAssign()

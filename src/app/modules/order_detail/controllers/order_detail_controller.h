@@ -53,8 +53,8 @@ public:
     [[nodiscard]] QString goodsToggleText() const;
 
     Q_INVOKABLE void getDetailData();
-    // Runs the action of a button of `actions` by its name.
-    Q_INVOKABLE void runAction(const QString &name);
+    // Runs the operation of a button of `actions`.
+    Q_INVOKABLE void runAction(OrderDetailOperation::Operation operation);
     Q_INVOKABLE void cancelThirdAssign();
     Q_INVOKABLE void goCorrectLocationMap();
     Q_INVOKABLE void dispatchOrder();

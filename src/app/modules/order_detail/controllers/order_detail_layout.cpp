@@ -2,22 +2,24 @@
 
 #include "app/utils/date_util.h"
 
+#include <QMetaEnum>
+
 using namespace Qt::StringLiterals;
 
 namespace OrderDetailLayout {
 
 namespace {
 
-Item item(const QString &type)
+Item item(OrderDetailItemKind::Kind kind)
 {
     Item i;
-    i.type = type;
+    i.kind = kind;
     return i;
 }
 
 Item gap()
 {
-    return item(u"gap"_s);
+    return item(OrderDetailItemKind::Gap);
 }
 
 // A person at the end of a row: the name shown, and a call only to that person's own number.
@@ -30,7 +32,7 @@ struct Person
 Item row(const QString &label, const QString &value, bool showCopy = false,
          const std::optional<Person> &tail = std::nullopt)
 {
-    Item r = item(u"row"_s);
+    Item r = item(OrderDetailItemKind::Row);
     r.label = label;
     r.value = value;
     r.showCopy = showCopy;
@@ -55,7 +57,7 @@ Person riderOr(const OrderDetail &d, const std::optional<QString> &otherName,
 
 Item header(std::optional<qint64> headerType, const OrderDetail &detail, const QString &content = {})
 {
-    Item h = item(u"header"_s);
+    Item h = item(OrderDetailItemKind::Header);
     if (!headerType) {
         h.title = u"配送信息"_s;
         h.icon = u"assets/images/delivery_success_icon.png"_s;
@@ -79,10 +81,10 @@ void appendPhotos(QList<Item> &items, const QString &caption, const QStringList 
 {
     if (images.isEmpty())
         return;
-    Item c = item(u"caption"_s);
+    Item c = item(OrderDetailItemKind::Caption);
     c.text = caption;
     items.append(c);
-    Item p = item(u"photos"_s);
+    Item p = item(OrderDetailItemKind::Photos);
     p.images = images;
     items.append(p);
 }
@@ -96,6 +98,11 @@ void appendTimeRow(QList<Item> &items, const QString &label, std::optional<qint6
 
 } // namespace
 
+QString Action::key() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<OrderDetailOperation::Operation>().valueToKey(operation));
+}
+
 bool isBoxOrder(const TaskModel &task)
 {
     return task.originType == boxOrderOrigin;
@@ -107,31 +114,33 @@ QList<Action> actions(const TaskModel &task, const OrderDetail &detail, bool can
     if (isBoxOrder(task))
         return {};
     QList<Action> buttons;
-    auto add = [&buttons](const QString &name, const QString &label) { buttons.append({name, label}); };
+    auto add = [&buttons](OrderDetailOperation::Operation operation, const QString &label) {
+        buttons.append({operation, label});
+    };
     if (cancelThird)
-        add(u"cancelThirdAssign"_s, u"取消分配"_s);
+        add(OrderDetailOperation::CancelThirdAssign, u"取消分配"_s);
     if (detail.isAddressModifyAble.value_or(false))
-        add(u"goCorrectLocationMap"_s, u"位置修正"_s);
+        add(OrderDetailOperation::CorrectLocation, u"位置修正"_s);
     if (detail.taskStatus && !detail.orderFinishTime) {
         switch (*detail.taskStatus) {
         case 0:
         case 6:
-            add(u"dispatchOrder"_s, u"派单"_s);
+            add(OrderDetailOperation::DispatchOrder, u"派单"_s);
             break;
         case 1:
         case 5:
         case 10:
         case 11:
-            add(u"dispatchOrder"_s, u"改派"_s);
+            add(OrderDetailOperation::DispatchOrder, u"改派"_s);
             break;
         default:
             break;
         }
     }
     if (abnormal && detail.originType == cancellableOrigin)
-        add(u"cancelOrder"_s, u"取消订单"_s);
+        add(OrderDetailOperation::CancelOrder, u"取消订单"_s);
     if (showRepair && !abnormal)
-        add(u"selfPickFinish"_s, u"自提完成"_s);
+        add(OrderDetailOperation::SelfPickFinish, u"自提完成"_s);
     return buttons;
 }
 
@@ -140,10 +149,10 @@ QList<Item> rows(const TaskModel &task, const OrderDetail &d)
     QList<Item> items;
     items.append(gap());
     if (d.orderLocation) {
-        items.append(item(u"locationLink"_s));
+        items.append(item(OrderDetailItemKind::LocationLink));
         items.append(gap());
     }
-    Item receiver = item(u"receiver"_s);
+    Item receiver = item(OrderDetailItemKind::Receiver);
     receiver.name = task.receiverName.value_or(QString());
     if (task.receiverMobile)
         receiver.mobile = *task.receiverMobile;

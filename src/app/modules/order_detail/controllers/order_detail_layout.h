@@ -10,6 +10,25 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+// What an item between the goods and the action row of the order detail is; the kind says which of
+// the item's other fields it uses (OrderDetailLayout::Item).
+namespace OrderDetailItemKind {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Kind { Gap, LocationLink, Receiver, Row, Header, Caption, Photos };
+Q_ENUM_NS(Kind)
+} // namespace OrderDetailItemKind
+
+// What an action button of the order detail runs (OrderDetailController::runAction).
+namespace OrderDetailOperation {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Operation { CancelThirdAssign, CorrectLocation, DispatchOrder, CancelOrder, SelfPickFinish };
+Q_ENUM_NS(Operation)
+} // namespace OrderDetailOperation
+
 // What the order detail page shows, as plain lists its view draws: the rules
 // live here so that they can be checked without drawing.
 namespace OrderDetailLayout {
@@ -21,36 +40,40 @@ constexpr qint64 pickupException = 1;
 // A content longer than this opens in a dialog.
 constexpr int shortContentLength = 10;
 
-// An action button: its label, and the controller's operation it runs.
+// An action button: the controller's operation it runs, and its label.
 struct Action
 {
     Q_GADGET
     QML_VALUE_TYPE(orderDetailAction)
-    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(OrderDetailOperation::Operation operation MEMBER operation)
+    // The operation's name, which names the button.
+    Q_PROPERTY(QString key READ key)
     Q_PROPERTY(QString label MEMBER label)
 
 public:
-    QString name;
+    [[nodiscard]] QString key() const;
+
+    OrderDetailOperation::Operation operation = OrderDetailOperation::CancelThirdAssign;
     QString label;
 
     friend bool operator==(const Action &, const Action &) = default;
 };
 
-// One item between the goods and the action row. Its type says which of the
+// One item between the goods and the action row. Its kind says which of the
 // other fields it uses; a field marked "absent" is undefined in QML when unset.
-// - "gap", "locationLink": none;
-// - "receiver": name, mobile (absent without one);
-// - "row": label, value, showCopy, tail (absent for none), callName and
+// - Gap, LocationLink: none;
+// - Receiver: name, mobile (absent without one);
+// - Row: label, value, showCopy, tail (absent for none), callName and
 //   callNumber (absent: the tail does nothing);
-// - "header": headerType (absent for the delivery block), title, icon,
+// - Header: headerType (absent for the delivery block), title, icon,
 //   overflow, content, longContent;
-// - "caption": text;
-// - "photos": images.
+// - Caption: text;
+// - Photos: images.
 struct Item
 {
     Q_GADGET
     QML_VALUE_TYPE(orderDetailItem)
-    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(OrderDetailItemKind::Kind kind MEMBER kind)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QVariant mobile MEMBER mobile)
     Q_PROPERTY(QString label MEMBER label)
@@ -69,7 +92,7 @@ struct Item
     Q_PROPERTY(QStringList images MEMBER images)
 
 public:
-    QString type;
+    OrderDetailItemKind::Kind kind = OrderDetailItemKind::Gap;
     QString name;
     QVariant mobile;
     QString label;

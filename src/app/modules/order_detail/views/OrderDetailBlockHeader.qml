@@ -8,7 +8,7 @@ import Station
 Rectangle {
     id: root
 
-    // A "header" item of OrderDetailLayout.
+    // A Header item of OrderDetailLayout.
     property orderDetailItem header
 
     readonly property bool delivery: header.headerType === undefined

@@ -152,14 +152,14 @@ StationPage {
                     required property int index
                     width: body.width
                     sourceComponent: {
-                        switch (modelData.type) {
-                        case "gap": return gapItem
-                        case "locationLink": return locationLinkItem
-                        case "receiver": return receiverItem
-                        case "row": return rowItem
-                        case "header": return headerItem
-                        case "caption": return captionItem
-                        case "photos": return photosItem
+                        switch (modelData.kind) {
+                        case OrderDetailItemKind.Gap: return gapItem
+                        case OrderDetailItemKind.LocationLink: return locationLinkItem
+                        case OrderDetailItemKind.Receiver: return receiverItem
+                        case OrderDetailItemKind.Row: return rowItem
+                        case OrderDetailItemKind.Header: return headerItem
+                        case OrderDetailItemKind.Caption: return captionItem
+                        case OrderDetailItemKind.Photos: return photosItem
                         }
                         return null
                     }
@@ -186,7 +186,7 @@ StationPage {
                         delegate: Rectangle {
                             id: button
                             required property orderDetailAction modelData
-                            objectName: "action-" + modelData.name
+                            objectName: "action-" + modelData.key
                             width: buttonText.implicitWidth + 24
                             height: 34
                             radius: 17
@@ -201,7 +201,7 @@ StationPage {
                                 color: Theme.primary
                                 font.pixelSize: 14 * TextScale.factor
                             }
-                            TapHandler { onTapped: root.controller.runAction(button.modelData.name) }
+                            TapHandler { onTapped: root.controller.runAction(button.modelData.operation) }
                         }
                     }
                 }
