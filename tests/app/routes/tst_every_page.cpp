@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 // Every page of the route table is built offscreen against the stand-in
 // server, as a signed-in station manager would open it, and draws without a
 // single QML warning (a warning is usually a binding that reads nothing, so
-// the page shows less than it should). A page not built yet draws the
-// pending page in its place.
+// the page shows less than it should).
 class TstEveryPage : public QObject
 {
     Q_OBJECT
