@@ -28,6 +28,7 @@ Flow::Flow(QStringList standinArgs)
     options.imageCacheDirectory = m_storeDirectory.filePath(u"images"_s);
     options.secureStoreService = m_secureStoreService;
     options.reportMessages = false;
+    options.network = &network;
     // A build newer than the stand-in's offer, so that no update dialog covers the pages.
     options.package = PackageInfo{QString::fromUtf8(BuildConfig::packageName), u"1.2.3"_s, u"45"_s};
     app = std::make_unique<AppRoot>(options);

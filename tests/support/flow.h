@@ -3,6 +3,7 @@
 #include "app/app_root.h"
 #include "support/scene_find.h"
 #include "support/standin_server.h"
+#include "support/test_network.h"
 
 #include <QPoint>
 #include <QQuickItem>
@@ -88,6 +89,8 @@ public:
     bool settle(int timeoutMs = 5000);
 
     StandinServer standin;
+    // The app's network, which outlives it: what it asked for (TestNetwork::startsNoRequest).
+    TestNetwork network;
     std::unique_ptr<AppRoot> app;
     // Every toast shown, in order.
     QStringList toasts;

@@ -4,7 +4,6 @@
 #include "app/navigation/page.h"
 
 #include <QEventLoop>
-#include <QNetworkReply>
 #include <QTimer>
 #include <QUuid>
 #include <QtTest/QTest>
@@ -106,18 +105,4 @@ bool TestApp::waitAnswered(const QString &path, int times, int timeoutMs)
 bool TestApp::waitIdle(int timeoutMs)
 {
     return QTest::qWaitFor([this] { return testNetwork.isIdle(); }, timeoutMs);
-}
-
-TestNetwork::TestNetwork(QObject *parent) : QNetworkAccessManager(parent)
-{
-    // Connected before any asker's own connection to a reply (made once the reply is returned).
-    connect(this, &QNetworkAccessManager::finished, this,
-            [this](QNetworkReply *reply) { m_finished.append(reply->url().path()); });
-}
-
-QNetworkReply *TestNetwork::createRequest(Operation operation, const QNetworkRequest &request,
-                                          QIODevice *outgoingData)
-{
-    ++m_started;
-    return QNetworkAccessManager::createRequest(operation, request, outgoingData);
 }

@@ -2,34 +2,10 @@
 
 #include "app/app_root.h"
 #include "support/api_fixture.h"
+#include "support/test_network.h"
 
-#include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTemporaryDir>
-
-// The app's network manager, keeping count of the requests it was asked for and of the replies that
-// have finished (each heard in the same emission as whoever asked for it, so that once it is counted
-// the asker has handled it).
-class TestNetwork : public QNetworkAccessManager
-{
-    Q_OBJECT
-
-public:
-    explicit TestNetwork(QObject *parent = nullptr);
-
-    [[nodiscard]] int started() const { return m_started; }
-    // The path of every reply that finished, in order.
-    [[nodiscard]] const QStringList &finishedPaths() const { return m_finished; }
-    [[nodiscard]] bool isIdle() const { return m_started == m_finished.size(); }
-
-protected:
-    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
-                                 QIODevice *outgoingData) override;
-
-private:
-    int m_started = 0;
-    QStringList m_finished;
-};
 
 // What a TestApp gives the app it is built on, made before it: the folder of
 // its files and the network that counts its requests.
@@ -88,6 +64,11 @@ public:
     }
     // Waits until every request the app sent so far has been answered and handled.
     bool waitIdle(int timeoutMs = 5000);
+    // Whether `action` starts no request (TestNetwork::startsNoRequest).
+    template<class Action> [[nodiscard]] bool startsNoRequest(Action &&action)
+    {
+        return testNetwork.startsNoRequest(std::forward<Action>(action));
+    }
 
     ApiFixture api;
     // Every toast shown, in order.
