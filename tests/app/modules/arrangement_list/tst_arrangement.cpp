@@ -1,6 +1,7 @@
 #include "app/modules/arrangement_list/controllers/arrangement_list_controller.h"
 #include "app/modules/attendance_record/controllers/attendance_record_controller.h"
 #include "app/widgets/date_picker_view.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -121,11 +122,9 @@ void TstArrangement::shiftHeader()
 void TstArrangement::loadsTodayThenTheChosenDay()
 {
     TestApp app;
-    app.navigator.offAll(Page::MainTab);
     app.api.ok(shiftsPath, shiftsAnswer());
-    ArrangementListController page;
-    app.wire(page);
-    page.start();
+    OpenedPage<ArrangementListController> opened(app, Page::ArrangementList);
+    ArrangementListController &page = opened.controller;
     QCOMPARE(page.dateLabel(), u"今日"_s);
     QVERIFY(app.api.waitFor(shiftsPath));
     QCOMPARE(app.api.last(shiftsPath).query.toString(), u"date="_s + today());
@@ -145,18 +144,15 @@ void TstArrangement::loadsTodayThenTheChosenDay()
 
     // Closing the sheet without a choice changes nothing.
     page.onSelectedDay();
-    app.navigator.back();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(shiftsPath), 3);
+    QVERIFY(app.startsNoRequest([&] { app.navigator.back(); }));
 }
 
 void TstArrangement::shiftWithoutPeopleAndFailedLoad()
 {
     TestApp app;
     app.api.ok(shiftsPath, shiftsAnswer());
-    ArrangementListController page;
-    app.wire(page);
-    page.start();
+    OpenedPage<ArrangementListController> opened(app, Page::ArrangementList);
+    ArrangementListController &page = opened.controller;
     QTRY_COMPARE(page.arranges().size(), 3);
     const QVariantList rows = page.arrangesView();
     QCOMPARE(rows.at(1).toMap().value(u"arrangedUsers"_s).toList(), QVariantList{});
@@ -173,11 +169,9 @@ void TstArrangement::shiftWithoutPeopleAndFailedLoad()
 void TstArrangement::personOpensTheirDay()
 {
     TestApp app;
-    app.navigator.offAll(Page::MainTab);
     app.api.ok(shiftsPath, shiftsAnswer());
-    ArrangementListController page;
-    app.wire(page);
-    page.start();
+    OpenedPage<ArrangementListController> opened(app, Page::ArrangementList);
+    ArrangementListController &page = opened.controller;
     QTRY_COMPARE(page.arranges().size(), 3);
     const QDateTime other = QDateTime::currentDateTime().addDays(-1);
     page.selectDay(other);
@@ -189,12 +183,11 @@ void TstArrangement::personOpensTheirDay()
     QCOMPARE(arguments.value(u"selectedDate"_s).toDateTime(), other);
     page.openAttendance(1, 0); // a shift without people
     page.openAttendance(7, 0);
-    QCOMPARE(app.navigator.depth(), 2);
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::ArrangementList, Page::AttendanceRecord}));
 
     app.api.ok(attendancePath, {});
-    AttendanceRecordController attendance;
-    app.wire(attendance);
-    attendance.start(arguments);
+    auto attendancePage = OpenedPage<AttendanceRecordController>::top(app);
+    AttendanceRecordController &attendance = attendancePage.controller;
     QCOMPARE(attendance.dateLabel(), other.toString(u"yyyy-MM-dd"_s));
     QVERIFY(app.api.waitFor(attendancePath));
     QCOMPARE(app.api.last(attendancePath).query.toString(),
@@ -215,9 +208,9 @@ void TstArrangement::attendanceOfTheDay()
                 {u"arranges"_s, QVariantList{u"早班 08:00-14:00"_s, u"晚班 14:00-22:00"_s}},
                 {u"timeline"_s, QVariantList{QVariantMap{{u"status"_s, 1}, {u"timestamp"_s, 1765843200}},
                                              QVariantMap{{u"status"_s, 0}}}}});
-    AttendanceRecordController page;
-    app.wire(page);
-    page.start({{u"userId"_s, 101}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    OpenedPage<AttendanceRecordController> opened(
+        app, Page::AttendanceRecord, {{u"userId"_s, 101}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    AttendanceRecordController &page = opened.controller;
     QTRY_COMPARE(page.onlineSecondsOfMonth(), 109500);
     QCOMPARE(page.onlineSecondsOfDay(), 19800);
     QCOMPARE(page.monthText(), u" 30时25分"_s); // hours, not days
@@ -234,11 +227,10 @@ void TstArrangement::attendanceOfTheDay()
 void TstArrangement::attendanceMissingFieldsAndOtherDay()
 {
     TestApp app;
-    app.navigator.offAll(Page::MainTab);
     app.api.ok(attendancePath, {});
-    AttendanceRecordController page;
-    app.wire(page);
-    page.start({{u"userId"_s, 102}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    OpenedPage<AttendanceRecordController> opened(
+        app, Page::AttendanceRecord, {{u"userId"_s, 102}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    AttendanceRecordController &page = opened.controller;
     QVERIFY(app.waitAnswered(attendancePath));
     QCOMPARE(page.onlineSecondsOfDay(), 0);
     QCOMPARE(page.arrangesText(), u"暂无班次"_s);
@@ -260,9 +252,8 @@ void TstArrangement::lateAnswerForTheSameDayIsDropped()
     TestApp app;
     app.api.once(shiftsPath, ApiAnswer::ok(shiftsAnswer()).after(300));
     app.api.ok(shiftsPath, {{u"arranges"_s, QVariantList{}}});
-    ArrangementListController shifts;
-    app.wire(shifts);
-    shifts.start();
+    OpenedPage<ArrangementListController> shiftsPage(app, Page::ArrangementList);
+    ArrangementListController &shifts = shiftsPage.controller;
     QVERIFY(app.api.waitFor(shiftsPath));
     shifts.fetchData();
     // Both answers handled, the late one last.
@@ -271,9 +262,9 @@ void TstArrangement::lateAnswerForTheSameDayIsDropped()
 
     app.api.once(attendancePath, ApiAnswer::ok({{u"onlineSecondsOfMonth"_s, 60}}).after(300));
     app.api.ok(attendancePath, {{u"onlineSecondsOfMonth"_s, 120}});
-    AttendanceRecordController attendance;
-    app.wire(attendance);
-    attendance.start({{u"userId"_s, 101}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    OpenedPage<AttendanceRecordController> attendancePage(
+        app, Page::AttendanceRecord, {{u"userId"_s, 101}, {u"selectedDate"_s, QDateTime::currentDateTime()}});
+    AttendanceRecordController &attendance = attendancePage.controller;
     QVERIFY(app.api.waitFor(attendancePath));
     attendance.selectDay(QDateTime::currentDateTime());
     QVERIFY(app.waitAnswered(attendancePath, 2));
