@@ -3,6 +3,8 @@
 #include "app/utils/ui_util.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "app/modules/shared/staff_requests.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -15,9 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString userDetailPath = u"/user/detail"_s;
-const QString missionPath = u"/shop/user/mission_plan"_s;
-const QString configPath = u"/shop/user/update_config"_s;
+const QString userDetailPath = QString::fromLatin1(StaffRequests::detailPath);
+const QString missionPath = QString::fromLatin1(StaffRequests::missionPlanPath);
+const QString configPath = QString::fromLatin1(StaffRequests::configPath);
 
 // "A" … "E" deliveries, "P" pick-ups, in plan order.
 QVariantMap missions(const QString &shape)
@@ -53,41 +55,33 @@ std::shared_ptr<RiderModel> butlerRecord(qint64 limit)
     return record;
 }
 
-struct ButlerPage
+QVariantMap butlerArguments(const std::shared_ptr<RiderModel> &record)
 {
-    explicit ButlerPage(TestApp &app, qint64 limit = 5, bool mapFirst = true)
-        : app(app), record(butlerRecord(limit))
-    {
-        app.navigator.offAll(::Page::MainTab);
-        entry = app.navigator.to(::Page::ButlerDetail, {{u"butler"_s, QVariant::fromValue(record)}});
-        app.wire(controller);
-        controller.setEntryId(entry);
-        if (mapFirst)
-            controller.onMapCreated(&map);
-        controller.start(app.navigator.entry(entry)->arguments);
-        controller.ready();
-    }
-    [[nodiscard]] QStringList ids(const QString &prefix) const
-    {
-        QStringList found;
-        for (const MapMarker &m : controller.markerList())
-            if (m.id.startsWith(prefix))
-                found.append(m.id);
-        return found;
-    }
-    [[nodiscard]] MapMarker marker(const QString &id) const
-    {
-        for (const MapMarker &m : controller.markerList())
-            if (m.id == id)
-                return m;
-        return {};
-    }
-    TestApp &app;
-    std::shared_ptr<RiderModel> record;
-    MapController map;
-    ButlerDetailController controller;
-    int entry = 0;
-};
+    return {{u"butler"_s, QVariant::fromValue(record)}};
+}
+
+// The page's map is made before the page starts.
+OpenedPage<ButlerDetailController>::Options mapFirst(MapController &map)
+{
+    return {.beforeStart = [&map](ButlerDetailController &page) { page.onMapCreated(&map); }};
+}
+
+QStringList markerIds(const ButlerDetailController &page, const QString &prefix)
+{
+    QStringList found;
+    for (const MapMarker &m : page.markerList())
+        if (m.id.startsWith(prefix))
+            found.append(m.id);
+    return found;
+}
+
+MapMarker markerOf(const ButlerDetailController &page, const QString &id)
+{
+    for (const MapMarker &m : page.markerList())
+        if (m.id == id)
+            return m;
+    return {};
+}
 
 QByteArray png(const QImage &image)
 {
@@ -141,25 +135,27 @@ void TstButlerDetail::plan()
     TestApp app;
     app.api.ok(userDetailPath, userDetail());
     app.api.ok(missionPath, missions(shape));
-    ButlerPage page(app);
+    MapController map;
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(butlerRecord(5)),
+                                            mapFirst(map));
     QTRY_COMPARE(page.controller.missionPlans().size(), shape.size());
     QCOMPARE(app.api.last(missionPath).param(u"userId"_s), u"301"_s);
     const auto lines = page.controller.polylineMap();
     QCOMPARE(lines.value(QString::fromLatin1(ButlerDetailController::routeId)).points.size(), routePoints);
     QCOMPARE(lines.value(QString::fromLatin1(ButlerDetailController::firstLegId)).points.size(), 2);
-    QCOMPARE(page.ids(u"distance:"_s).size(), labels);
-    QCOMPARE(page.ids(u"station:"_s).size(), stations);
-    const QStringList orderIds = page.ids(u"order:"_s);
+    QCOMPARE(markerIds(page.controller, u"distance:"_s).size(), labels);
+    QCOMPARE(markerIds(page.controller, u"station:"_s).size(), stations);
+    const QStringList orderIds = markerIds(page.controller, u"order:"_s);
     QCOMPARE(orderIds.size(), orders.size());
     const qreal ratio = UIUtil::devicePixelRatio();
     for (int i = 0; i < orderIds.size(); ++i) {
-        const MapMarker m = page.marker(orderIds[i]);
+        const MapMarker m = markerOf(page.controller, orderIds[i]);
         QCOMPARE(m.title, orders[i]);
         QCOMPARE(m.iconPng, png(ButlerDetailController::generateImage(
                                 i + 1, u"assets/public/blue_marker_bg.png"_s, 25, ratio)));
     }
     // The first leg's label shows the first stop's distance, centred on the leg.
-    const MapMarker first = page.marker(u"distance:0"_s);
+    const MapMarker first = markerOf(page.controller, u"distance:0"_s);
     QCOMPARE(first.iconPng, png(ButlerDetailController::distanceImage(100, ratio)));
     QCOMPARE(first.anchorY, 0.5);
 }
@@ -169,17 +165,20 @@ void TstButlerDetail::stationMarkersCountTheStopsAfterThem()
     TestApp app;
     app.api.ok(userDetailPath, userDetail());
     app.api.ok(missionPath, missions(u"ABPCDPE"_s));
-    ButlerPage page(app);
-    QTRY_COMPARE(page.ids(u"station:"_s).size(), 2);
+    MapController map;
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(butlerRecord(5)),
+                                            mapFirst(map));
+    QTRY_COMPARE(markerIds(page.controller, u"station:"_s).size(), 2);
     const qreal ratio = UIUtil::devicePixelRatio();
     const auto station = [&](int stops) {
         return png(ButlerDetailController::generateImage(stops, u"assets/public/red_marker_bg.png"_s, 35,
                                                          ratio, 15, u"单"_s));
     };
-    QCOMPARE(page.marker(u"station:2"_s).iconPng, station(2));
-    QCOMPARE(page.marker(u"station:5"_s).iconPng, station(1));
+    QCOMPARE(markerOf(page.controller, u"station:2"_s).iconPng, station(2));
+    QCOMPARE(markerOf(page.controller, u"station:5"_s).iconPng, station(1));
     // The legs up to the pick-up carry the distance of the stop each ends at.
-    QCOMPARE(page.marker(u"distance:2"_s).iconPng, png(ButlerDetailController::distanceImage(300, ratio)));
+    QCOMPARE(markerOf(page.controller, u"distance:2"_s).iconPng,
+             png(ButlerDetailController::distanceImage(300, ratio)));
 }
 
 void TstButlerDetail::numberStartsAtTheLeftEdgeFromTen()
@@ -243,27 +242,31 @@ void TstButlerDetail::stepper()
     app.api.ok(userDetailPath, userDetail());
     app.api.ok(missionPath, missions(u"A"_s));
     app.api.on(configPath, ApiAnswer::ok().after(100));
-    ButlerPage page(app, limit);
+    MapController map;
+    const auto record = butlerRecord(limit);
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(record), mapFirst(map));
     QTRY_COMPARE(page.controller.missionPlans().size(), 1);
     QSignalSpy changed(&page.controller, &ButlerDetailController::recordChanged);
     // Two quick taps: one request, from the value shown.
-    for (int i = 0; i < 2; ++i) {
-        if (step > 0)
-            page.controller.addMaxTakeCount();
-        else
-            page.controller.reduceMaxTakeCount();
-    }
+    const auto tapTwice = [&] {
+        for (int i = 0; i < 2; ++i) {
+            if (step > 0)
+                page.controller.addMaxTakeCount();
+            else
+                page.controller.reduceMaxTakeCount();
+        }
+    };
     if (sent < 0) {
-        QTest::qWait(150); // a time under test: nothing is sent within it
-        QCOMPARE(app.api.count(configPath), 0);
-        QCOMPARE(page.record->maxOrderCount, std::optional<qint64>(limit));
+        QVERIFY(app.startsNoRequest(tapTwice));
+        QCOMPARE(record->maxOrderCount, std::optional<qint64>(limit));
         return;
     }
+    tapTwice();
     QTRY_COMPARE(changed.size(), 1);
     QCOMPARE(app.api.count(configPath), 1);
     QCOMPARE(app.api.last(configPath).param(u"maxOrderCount"_s), QString::number(sent));
     // On the opener's own record.
-    QCOMPARE(page.record->maxOrderCount, std::optional<qint64>(sent));
+    QCOMPARE(record->maxOrderCount, std::optional<qint64>(sent));
 }
 
 void TstButlerDetail::cameraFindsTheButlerWhenTheDetailCameFirst()
@@ -271,13 +274,14 @@ void TstButlerDetail::cameraFindsTheButlerWhenTheDetailCameFirst()
     TestApp app;
     app.api.ok(userDetailPath, userDetail());
     app.api.ok(missionPath, missions(u"A"_s));
-    ButlerPage page(app, 5, false);
+    MapController map;
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(butlerRecord(5)));
     QTRY_COMPARE(page.controller.missionPlans().size(), 1);
-    QCOMPARE(page.map.camera().zoom, MapController::defaultZoom);
-    page.controller.onMapCreated(&page.map);
-    QTRY_COMPARE(page.map.camera().zoom, 15.0);
-    QCOMPARE(page.map.camera().target.longitude, 116.35);
-    QVERIFY(page.map.camera().target.latitude < 39.95);
+    QCOMPARE(map.camera().zoom, MapController::defaultZoom);
+    page.controller.onMapCreated(&map);
+    QTRY_COMPARE(map.camera().zoom, 15.0);
+    QCOMPARE(map.camera().target.longitude, 116.35);
+    QVERIFY(map.camera().target.latitude < 39.95);
 }
 
 void TstButlerDetail::viewDrawsThePage()
