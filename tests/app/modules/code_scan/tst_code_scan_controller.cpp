@@ -1,6 +1,7 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -16,30 +17,21 @@ const QString kScanTake = QString::fromLatin1(CodeScanController::takeOrderPath)
 const QString kScanPackage = QString::fromLatin1(CodeScanController::packageOrderPath);
 const QString kScanShopInfo = QString::fromLatin1(CodeScanController::shopInfoPath);
 
-// The scan page over the main tab page, signed in to shop 11, on a clock the test sets.
-struct ScanPage
+// Signed in to shop 11, whose settings the server answers with `shopInfo`.
+void signInToShop(TestApp &app, const ApiAnswer &shopInfo)
 {
-    explicit ScanPage(TestApp &app, bool packaging = false)
-        : ScanPage(app, ApiAnswer::ok({{u"isPackagedEnable"_s, packaging}}))
-    {}
-    ScanPage(TestApp &app, const ApiAnswer &shopInfo)
-    {
-        UserModel user;
-        user.id = 7;
-        user.token = u"tok"_s;
-        user.shopId = 11;
-        app.userService.setCurrentUser(user);
-        app.api.on(kScanShopInfo, shopInfo);
-        app.navigator.offAll(Page::MainTab, {}, false);
-        controller.setEntryId(app.navigator.to(Page::CodeScan));
-        controller.setClock([this] { return now; });
-        app.wire(controller);
-        controller.start();
-    }
+    UserModel user;
+    user.id = 7;
+    user.token = u"tok"_s;
+    user.shopId = 11;
+    app.userService.setCurrentUser(user);
+    app.api.on(kScanShopInfo, shopInfo);
+}
 
-    qint64 now = 0;
-    CodeScanController controller;
-};
+void signInToShop(TestApp &app, bool packaging = false)
+{
+    signInToShop(app, ApiAnswer::ok({{u"isPackagedEnable"_s, packaging}}));
+}
 
 } // namespace
 
@@ -93,7 +85,11 @@ void TstCodeScanController::detections()
 
     TestApp app;
     answerOk ? app.api.ok(kScanTake) : app.api.fail(kScanTake, 1, u"订单不存在"_s);
-    ScanPage page(app);
+    signInToShop(app);
+    qint64 now = 0;
+    OpenedPage<CodeScanController> page(
+        app, Page::CodeScan, {},
+        {.beforeStart = [&now](CodeScanController &c) { c.setClock([&now] { return now; }); }});
     CodeScanController &controller = page.controller;
     QTRY_COMPARE(app.api.count(kScanShopInfo), 1);
 
@@ -107,7 +103,7 @@ void TstCodeScanController::detections()
             continue;
         }
         const QStringList parts = step.split(u' ');
-        page.now = parts[0].toLongLong();
+        now = parts[0].toLongLong();
         const bool qr = parts[1].startsWith(u"qr:"_s);
         const QString text = qr ? parts[1].mid(3) : parts[1];
         controller.onDetect(
@@ -130,7 +126,8 @@ void TstCodeScanController::pickupDialogChoices()
 {
     TestApp app;
     app.api.ok(kScanTake);
-    ScanPage page(app);
+    signInToShop(app);
+    OpenedPage<CodeScanController> page(app, Page::CodeScan);
     page.controller.onDetect({ScannedCode::Format::Code128, u"DD1"_s});
     QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
     auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
@@ -150,7 +147,8 @@ void TstCodeScanController::packagingSendsToItsOwnPath()
 {
     TestApp app;
     app.api.ok(kScanPackage, {{u"title"_s, u"星橙外卖#1021"_s}});
-    ScanPage page(app, true);
+    signInToShop(app, true);
+    OpenedPage<CodeScanController> page(app, Page::CodeScan);
     QTRY_VERIFY(page.controller.isPackagedEnable());
     page.controller.setMode(1);
 
@@ -198,7 +196,8 @@ void TstCodeScanController::shopConfigDecidesPackaging()
 
     TestApp app;
     app.api.ok(kScanTake);
-    ScanPage page(app, answer);
+    signInToShop(app, answer);
+    OpenedPage<CodeScanController> page(app, Page::CodeScan);
     QVERIFY(app.waitAnswered(kScanShopInfo));
     QCOMPARE(app.api.count(kScanShopInfo), 1);
     QCOMPARE(app.api.last(kScanShopInfo).param(u"innerShopId"_s), u"11"_s);
