@@ -1,6 +1,7 @@
 #include "app/modules/code_scan/controllers/code_scan_controller.h"
 #include "app/modules/code_take/controllers/code_take_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -23,21 +24,8 @@ QString joinedDigits(const QList<int> &digits)
     return text;
 }
 
-// The code page over the scan page.
-struct TakePage
-{
-    explicit TakePage(TestApp &app, const QVariantMap &arguments = {})
-    {
-        app.signIn(7, u"tok"_s);
-        app.navigator.offAll(Page::MainTab, {}, false);
-        app.navigator.to(Page::CodeScan);
-        controller.setEntryId(app.navigator.to(Page::CodeTake, arguments));
-        app.wire(controller);
-        controller.start(arguments);
-    }
-
-    CodeTakeController controller;
-};
+// The code page opens over the scan page.
+const OpenedPage<CodeTakeController>::Options overTheScanPage{.under = {Page::MainTab, Page::CodeScan}};
 
 } // namespace
 
@@ -84,7 +72,8 @@ void TstCodeTakeController::pad()
 
     TestApp app;
     app.api.on(kCodeTake, ApiAnswer::code(1, u"订单不存在"_s).after(delayMs));
-    TakePage page(app);
+    app.signIn(7, u"tok"_s);
+    OpenedPage<CodeTakeController> page(app, Page::CodeTake, {}, overTheScanPage);
     CodeTakeController &controller = page.controller;
     for (const QChar key : keys) {
         if (key == u'w') {
@@ -126,7 +115,8 @@ void TstCodeTakeController::modeDecidesTitleAndPath()
 
     TestApp app;
     app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"星橙外卖#1021"_s}});
-    TakePage page(app, arguments);
+    app.signIn(7, u"tok"_s);
+    OpenedPage<CodeTakeController> page(app, Page::CodeTake, arguments, overTheScanPage);
     QCOMPARE(page.controller.title(), title);
     for (int key : {0, 0, 1, 0, 2, 1})
         page.controller.keyboardClick(key);
@@ -144,7 +134,8 @@ void TstCodeTakeController::dialogs()
     app.api.ok(kCodeTake).ok(kCodePackage, {{u"title"_s, u"星橙外卖#1021"_s}});
     const QStringList stack = stackOf({Page::MainTab, Page::CodeScan, Page::CodeTake});
     {
-        TakePage page(app, {{u"modeIndex"_s, 1}});
+        app.signIn(7, u"tok"_s);
+        OpenedPage<CodeTakeController> page(app, Page::CodeTake, {{u"modeIndex"_s, 1}}, overTheScanPage);
         for (int key : {0, 0, 1, 0, 2, 1})
             page.controller.keyboardClick(key);
         QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
@@ -157,7 +148,8 @@ void TstCodeTakeController::dialogs()
         QCOMPARE(app.navigator.pages(), stack);
     }
 
-    TakePage page(app);
+    app.signIn(7, u"tok"_s);
+    OpenedPage<CodeTakeController> page(app, Page::CodeTake, {}, overTheScanPage);
     for (int key : {0, 0, 1, 0, 2, 1})
         page.controller.keyboardClick(key);
     QTRY_COMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
