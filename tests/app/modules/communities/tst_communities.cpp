@@ -1,4 +1,5 @@
 #include "app/modules/communities/controllers/communities_controller.h"
+#include "support/opened_page.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -57,9 +58,8 @@ void TstCommunities::summary()
     TestApp app;
     app.api.ok(allPath, {{u"communities"_s, towns(12)}});
     app.api.ok(butlerPath, butlerAnswer);
-    CommunitiesController page;
-    app.wire(page);
-    page.start({{u"butler"_s, theButler()}});
+    OpenedPage<CommunitiesController> opened(app, Page::Communities, {{u"butler"_s, theButler()}});
+    CommunitiesController &page = opened.controller;
     QCOMPARE(page.butlerName(), u"冯雪"_s);
     QVERIFY(app.api.waitFor(butlerPath));
     QTRY_COMPARE(page.summary(), expected);
@@ -76,12 +76,10 @@ void TstCommunities::refusedStationListSendsNoSecond()
     TestApp app;
     app.api.fail(allPath, 1, u"无权限"_s);
     app.api.ok(butlerPath, {{u"communities"_s, towns(3)}});
-    CommunitiesController page;
-    app.wire(page);
-    page.start({{u"butler"_s, theButler()}});
-    QTRY_COMPARE(app.toasts, QStringList{u"无权限"_s});
-    QTest::qWait(100); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(butlerPath), 0);
+    OpenedPage<CommunitiesController> opened(app, Page::Communities, {{u"butler"_s, theButler()}});
+    CommunitiesController &page = opened.controller;
+    QVERIFY(app.startsNoRequest(
+        [&] { return QTest::qWaitFor([&] { return app.toasts == QStringList{u"无权限"_s}; }); }));
     QCOMPARE(page.summary(), u"共0社区 当前负责0个社区"_s);
 }
 
@@ -90,9 +88,8 @@ void TstCommunities::pullLoadsBothAgain()
     TestApp app;
     app.api.ok(allPath, {{u"communities"_s, towns(12)}});
     app.api.ok(butlerPath, {{u"communities"_s, towns(3)}});
-    CommunitiesController page;
-    app.wire(page);
-    page.start({{u"butler"_s, theButler()}});
+    OpenedPage<CommunitiesController> opened(app, Page::Communities, {{u"butler"_s, theButler()}});
+    CommunitiesController &page = opened.controller;
     QVERIFY(app.api.waitFor(butlerPath));
     // A failed reload leaves what is shown.
     app.api.ok(butlerPath).fail(butlerPath, 1, u"失败"_s);
