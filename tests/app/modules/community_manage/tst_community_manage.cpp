@@ -1,5 +1,6 @@
 #include "app/modules/community_manage/controllers/community_manage_controller.h"
 #include "app/widgets/select_people_popup_view.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -42,25 +43,19 @@ QList<qint64> ids(const QList<Butlers> &butlers)
     return result;
 }
 
-struct Loaded
+// The community page, whose groups the server answers with the sample.
+OpenedPage<CommunityManageController> openGroups(TestApp &app)
 {
-    explicit Loaded(TestApp &app)
-    {
-        app.navigator.offAll(Page::MainTab);
-        app.api.ok(groupsPath, groupsAnswer());
-        app.wire(controller);
-        controller.start();
-        loaded = app.api.waitFor(groupsPath);
-    }
-    SelectPeoplePopupViewState *sheet(TestApp &app) const
-    {
-        if (app.navigator.topPage() != u"SelectPeoplePopupView"_s)
-            return nullptr;
-        return handleOf<SelectPeoplePopupViewState>(app.navigator);
-    }
-    CommunityManageController controller;
-    bool loaded = false;
-};
+    app.api.ok(groupsPath, groupsAnswer());
+    return {app, Page::CommunityManage};
+}
+
+SelectPeoplePopupViewState *peopleSheet(TestApp &app)
+{
+    if (app.navigator.topPage() != u"SelectPeoplePopupView"_s)
+        return nullptr;
+    return handleOf<SelectPeoplePopupViewState>(app.navigator);
+}
 
 class TstCommunityManage : public QObject
 {
@@ -119,18 +114,18 @@ void TstCommunityManage::butlerIds()
 void TstCommunityManage::preselectsAmongTheCandidates()
 {
     TestApp app;
-    Loaded page(app);
-    QVERIFY(page.loaded);
+    auto page = openGroups(app);
+    QVERIFY(app.api.waitFor(groupsPath));
     QTRY_COMPARE(page.controller.groups().size(), 2);
     // 李四 (302) is not free: he is not ticked, and confirming drops him.
     app.api.ok(candidatesPath,
                {{u"communityGroupButlers"_s, QVariantList{person(303, u"王五"_s), person(301, u"张三"_s)}}});
     app.api.ok(updatePath);
     page.controller.bindButler(0);
-    QTRY_VERIFY(page.sheet(app));
-    QCOMPARE(ids(page.sheet(app)->selectedRiders()), QList<qint64>{301});
-    page.sheet(app)->toggle(0); // 王五, appended after 张三
-    page.sheet(app)->confirm();
+    QTRY_VERIFY(peopleSheet(app));
+    QCOMPARE(ids(peopleSheet(app)->selectedRiders()), QList<qint64>{301});
+    peopleSheet(app)->toggle(0); // 王五, appended after 张三
+    peopleSheet(app)->confirm();
     QVERIFY(app.api.waitFor(updatePath));
     QCOMPARE(app.api.last(updatePath).param(u"groupId"_s), u"1"_s);
     QCOMPARE(app.api.last(updatePath).param(u"butlerIds"_s), u"301,303"_s);
@@ -139,9 +134,9 @@ void TstCommunityManage::preselectsAmongTheCandidates()
 
     // A group without butlers starts with nothing ticked; confirming sends the empty text.
     page.controller.bindButler(1);
-    QTRY_VERIFY(page.sheet(app));
-    QCOMPARE(page.sheet(app)->selectedCount(), 0);
-    page.sheet(app)->confirm();
+    QTRY_VERIFY(peopleSheet(app));
+    QCOMPARE(peopleSheet(app)->selectedCount(), 0);
+    peopleSheet(app)->confirm();
     QVERIFY(app.api.waitFor(updatePath, 2));
     QVERIFY(app.api.last(updatePath).hasParam(u"butlerIds"_s));
     QCOMPARE(app.api.last(updatePath).param(u"butlerIds"_s), QString());
@@ -150,7 +145,7 @@ void TstCommunityManage::preselectsAmongTheCandidates()
 void TstCommunityManage::expansionSurvivesTheReload()
 {
     TestApp app;
-    Loaded page(app);
+    auto page = openGroups(app);
     QTRY_COMPARE(page.controller.groups().size(), 2);
     page.controller.toggleExpanded(0);
     QCOMPARE(page.controller.groupsView().at(0).toMap().value(u"expanded"_s), true);
@@ -166,24 +161,23 @@ void TstCommunityManage::expansionSurvivesTheReload()
 void TstCommunityManage::failedUpdateDoesNotReload()
 {
     TestApp app;
-    Loaded page(app);
+    auto page = openGroups(app);
     QTRY_COMPARE(page.controller.groups().size(), 2);
     app.api.fail(updatePath, 1, u"管家不存在"_s);
     page.controller.bindButlerConfirm(1, {});
-    QTRY_COMPARE(app.toasts, QStringList{u"管家不存在"_s});
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(groupsPath), 1);
+    QVERIFY(app.startsNoRequest(
+        [&] { return QTest::qWaitFor([&] { return app.toasts == QStringList{u"管家不存在"_s}; }); }));
 }
 
 void TstCommunityManage::refusedCandidatesOpenNoPicker()
 {
     TestApp app;
-    Loaded page(app);
+    auto page = openGroups(app);
     QTRY_COMPARE(page.controller.groups().size(), 2);
     app.api.fail(candidatesPath, 1, u"失败"_s);
     page.controller.bindButler(0);
     QTRY_COMPARE(app.toasts, QStringList{u"失败"_s});
-    QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::CommunityManage));
 }
 
 STATION_TEST_MAIN(TstCommunityManage)
