@@ -4,6 +4,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -33,18 +34,11 @@ QVariantMap correctionArguments(qint64 orderId = 1016)
             {u"taskModel"_s, QVariant::fromValue(std::make_shared<TaskModel>(order))}};
 }
 
-// The correction page's controller over a map without a view, wired as the view wires them.
-struct CorrectionRig
+// A map without a view, wired to the correction page as the view wires them.
+struct CorrectionMap
 {
-    explicit CorrectionRig(TestApp &app)
+    explicit CorrectionMap(CorrectLocationController &page) : page(page)
     {
-        app.signIn(7, u"tok-7"_s);
-        app.navigator.offAll(Page::MainTab);
-        entry = app.navigator.to(Page::CorrectLocation, correctionArguments(),
-                                 [this](const QVariant &value) { result = value; });
-        app.wire(page);
-        page.setEntryId(entry);
-        page.start(correctionArguments());
         map.setViewportSize({390, 600});
         map.setMinZoom(CorrectLocationController::minZoom);
         map.setMaxZoom(CorrectLocationController::maxZoom);
@@ -59,10 +53,8 @@ struct CorrectionRig
         return QTest::qWaitFor([this] { return !map.isAnimating(); }, 3000);
     }
 
-    CorrectLocationController page;
+    CorrectLocationController &page;
     MapController map;
-    int entry = 0;
-    QVariant result;
 };
 
 void answerCorrectionDialog(TestApp &app, bool confirm)
@@ -120,31 +112,33 @@ void TstCorrectLocation::locationData()
 void TstCorrectLocation::opensOnThePointThenTheMarker()
 {
     TestApp app;
-    CorrectionRig rig(app);
-    QCOMPARE(rig.page.selectedLatLng(), correctionPoint);
-    QCOMPARE(rig.page.orderId(), 1016);
-    QVERIFY(!rig.page.zoom());
+    app.signIn(7, u"tok-7"_s);
+    OpenedPage<CorrectLocationController> page(app, Page::CorrectLocation, correctionArguments());
+    CorrectionMap rig(page.controller);
+    QCOMPARE(page.controller.selectedLatLng(), correctionPoint);
+    QCOMPARE(page.controller.orderId(), 1016);
+    QVERIFY(!page.controller.zoom());
 
     QElapsedTimer sinceReady;
     qint64 markerAt = -1;
-    connect(&rig.page, &CorrectLocationController::markersChanged, &rig.page, [&] {
-        if (markerAt < 0 && !rig.page.markers().isEmpty())
+    connect(&page.controller, &CorrectLocationController::markersChanged, &page.controller, [&] {
+        if (markerAt < 0 && !page.controller.markers().isEmpty())
             markerAt = sinceReady.elapsed();
     });
     sinceReady.start();
     QVERIFY(rig.ready());
     QCOMPARE(rig.map.renderFps(), 60);
-    QCOMPARE(rig.page.zoom(), 14.0);
+    QCOMPARE(page.controller.zoom(), 14.0);
     QCOMPARE(rig.map.camera().target, correctionPoint);
     QCOMPARE(rig.map.camera().zoom, 14.0);
     // The camera's glide to the point moved no marker in before its time.
-    QVERIFY(rig.page.markers().isEmpty());
+    QVERIFY(page.controller.markers().isEmpty());
 
-    QTRY_VERIFY(!rig.page.markers().isEmpty());
+    QTRY_VERIFY(!page.controller.markers().isEmpty());
     QVERIFY2(markerAt >= 800 && markerAt < 2000, qPrintable(QString::number(markerAt)));
-    QVERIFY(!rig.page.showMask());
-    const MapMarker marker = rig.page.markers().constFirst();
-    QCOMPARE(rig.page.markers().size(), 1);
+    QVERIFY(!page.controller.showMask());
+    const MapMarker marker = page.controller.markers().constFirst();
+    QCOMPARE(page.controller.markers().size(), 1);
     QCOMPARE(marker.position, correctionPoint);
     QVERIFY(marker.iconPath.endsWith(u"assets/public/marker.png"_s));
     QVERIFY(QFileInfo::exists(marker.iconPath));
@@ -158,29 +152,31 @@ void TstCorrectLocation::opensOnThePointThenTheMarker()
     CameraPosition moved = rig.map.camera();
     moved.target = {31.2311, 121.4749};
     rig.map.updateGesture(moved);
-    QCOMPARE(rig.page.markers().constFirst().position, moved.target);
+    QCOMPARE(page.controller.markers().constFirst().position, moved.target);
     rig.map.endGesture();
-    QCOMPARE(rig.page.selectedLatLng(), moved.target);
-    QCOMPARE(rig.page.markers().size(), 1);
+    QCOMPARE(page.controller.selectedLatLng(), moved.target);
+    QCOMPARE(page.controller.markers().size(), 1);
 }
 
 void TstCorrectLocation::confirmWithoutMovingSendsTheGivenPoint()
 {
     TestApp app;
     app.api.on(QString::fromLatin1(CorrectLocationController::updatePath), ApiAnswer::ok().after(200));
-    CorrectionRig rig(app);
+    app.signIn(7, u"tok-7"_s);
+    OpenedPage<CorrectLocationController> page(app, Page::CorrectLocation, correctionArguments());
+    CorrectionMap rig(page.controller);
     QVERIFY(rig.ready());
 
-    rig.page.submitLocation();
-    rig.page.submitLocation(); // a second tap opens no second dialog
+    page.controller.submitLocation();
+    page.controller.submitLocation(); // a second tap opens no second dialog
     QCOMPARE(app.navigator.pages().count(u"ConfirmDialog"_s), 1);
     answerCorrectionDialog(app, true);
-    QVERIFY(rig.page.isUpdating());
-    rig.page.submitLocation(); // nothing while the update is in flight
+    QVERIFY(page.controller.isUpdating());
+    page.controller.submitLocation(); // nothing while the update is in flight
     QCOMPARE(app.navigator.topPage(), viewOf(Page::CorrectLocation));
 
-    QTRY_VERIFY(!app.navigator.contains(rig.entry));
-    QCOMPARE(rig.result, QVariant(true));
+    QTRY_VERIFY(!app.navigator.contains(page.entry));
+    QCOMPARE(page.results, QVariantList{true});
     QCOMPARE(app.toasts, QStringList{u"操作完成"_s});
     QCOMPARE(app.api.count(QString::fromLatin1(CorrectLocationController::updatePath)), 1);
     const RecordedRequest sent = app.api.last(QString::fromLatin1(CorrectLocationController::updatePath));
@@ -195,31 +191,31 @@ void TstCorrectLocation::failedUpdateKeepsPageAndPoint()
     app.api.once(path, ApiAnswer::code(1, u"订单不存在"_s));
     app.api.once(path, ApiAnswer::http(502));
     app.api.ok(path);
-    CorrectionRig rig(app);
+    app.signIn(7, u"tok-7"_s);
+    OpenedPage<CorrectLocationController> page(app, Page::CorrectLocation, correctionArguments());
+    CorrectionMap rig(page.controller);
     QVERIFY(rig.ready());
     rig.map.moveCamera({{31.2290, 121.4711}, 15, 0, 0}, false);
-    const std::optional<LatLng> chosen = rig.page.selectedLatLng();
+    const std::optional<LatLng> chosen = page.controller.selectedLatLng();
     QCOMPARE(chosen, (LatLng{31.2290, 121.4711}));
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        rig.page.submitLocation();
+        page.controller.submitLocation();
         answerCorrectionDialog(app, true);
-        QTRY_VERIFY(!rig.page.isUpdating());
+        QTRY_VERIFY(!page.controller.isUpdating());
         QCOMPARE(app.api.count(path), attempt);
-        QVERIFY(app.navigator.contains(rig.entry));
-        QCOMPARE(rig.page.selectedLatLng(), chosen);
+        QVERIFY(app.navigator.contains(page.entry));
+        QCOMPARE(page.controller.selectedLatLng(), chosen);
     }
     QCOMPARE(app.toasts.value(0), u"订单不存在"_s);
     QVERIFY(!app.toasts.contains(u"操作完成"_s));
 
     // Cancelling sends nothing; the third confirmation goes through with the same point.
-    rig.page.submitLocation();
-    answerCorrectionDialog(app, false);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(path), 2);
-    rig.page.submitLocation();
+    page.controller.submitLocation();
+    QVERIFY(app.startsNoRequest([&] { answerCorrectionDialog(app, false); }));
+    page.controller.submitLocation();
     answerCorrectionDialog(app, true);
-    QTRY_COMPARE(rig.result, QVariant(true));
+    QTRY_COMPARE(page.results, QVariantList{true});
     QCOMPARE(app.api.last(path).form.value(u"locationData"_s).toString(), u"31.229,121.4711"_s);
 }
 
