@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/navigation/page.h"
 #include "platform/map/map_view.h"
+#include "app/utils/order_detail_opener.h"
 #include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
@@ -30,7 +31,8 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
 
     // The detail hands over the order and its delivery point.
-    const QJsonObject detail = flow.standin.post(u"/order/detail"_s, R"({"orderId":1016})").toObject();
+    const QJsonObject detail =
+        flow.standin.post(QString::fromLatin1(OrderDetailOpener::path), R"({"orderId":1016})").toObject();
     const QJsonObject delivery = detail.value(u"deliveryLocation"_s).toObject();
     QVERIFY(!delivery.isEmpty());
     const LatLng before{delivery.value(u"lat"_s).toDouble(), delivery.value(u"lng"_s).toDouble()};
@@ -76,10 +78,11 @@ void TstCorrectLocationFlow::dragConfirmAndTheStandinKeepsThePoint()
     QTRY_COMPARE(detailLoads(), loads + 1);
 
     // The stand-in keeps the point as sent: shortest texts read back exactly.
-    const QJsonObject kept = flow.standin.post(u"/order/detail"_s, R"({"orderId":1016})")
-                                 .toObject()
-                                 .value(u"deliveryLocation"_s)
-                                 .toObject();
+    const QJsonObject kept =
+        flow.standin.post(QString::fromLatin1(OrderDetailOpener::path), R"({"orderId":1016})")
+            .toObject()
+            .value(u"deliveryLocation"_s)
+            .toObject();
     QCOMPARE(kept.value(u"lat"_s).toDouble(), chosen.latitude);
     QCOMPARE(kept.value(u"lng"_s).toDouble(), chosen.longitude);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
