@@ -1,5 +1,6 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/delivery_detail/controllers/delivery_detail_controller.h"
+#include "support/opened_page.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -8,7 +9,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString orderLogsPath = u"/order/logs"_s;
+const QString orderLogsPath = QString::fromLatin1(DeliveryDetailController::logsPath);
 
 QVariantMap logOrder(qint64 id)
 {
@@ -41,9 +42,8 @@ void TstDeliveryDetailController::loadsTheOrdersLogWithOverlay()
                                                                         {u"message"_s, u"已送达"_s},
                                                                         {u"riderName"_s, u"张伟"_s}}}}})
                    .after(100));
-    DeliveryDetailController controller;
-    app.wire(controller);
-    controller.start(logOrder(1005));
+    OpenedPage<DeliveryDetailController> page(app, Page::DeliveryDetail, logOrder(1005));
+    DeliveryDetailController &controller = page.controller;
     QTRY_VERIFY(app.commonUtil.loadingVisible());
     QVERIFY(app.api.waitFor(orderLogsPath));
     QCOMPARE(app.api.last().form, (QVariantMap{{u"orderId"_s, u"1005"_s}}));
@@ -58,9 +58,8 @@ void TstDeliveryDetailController::missingFieldsShowEmptyAndEpochZero()
 {
     TestApp app;
     app.api.ok(orderLogsPath, {{u"orderLogs"_s, QVariantList{QVariantMap{{u"operatorName"_s, u"李"_s}}}}});
-    DeliveryDetailController controller;
-    app.wire(controller);
-    controller.start(logOrder(7));
+    OpenedPage<DeliveryDetailController> page(app, Page::DeliveryDetail, logOrder(7));
+    DeliveryDetailController &controller = page.controller;
     QTRY_COMPARE(controller.logRows().size(), 1);
     // The time zone of the tests is Asia/Shanghai.
     QCOMPARE(controller.logRows().at(0), (DeliveryLogRow{QString(), u"1970-01-01 08:00:00"_s, QString()}));
@@ -80,9 +79,8 @@ void TstDeliveryDetailController::failureLeavesThePageBlank()
     QFETCH(ApiAnswer, answer);
     TestApp app;
     app.api.on(orderLogsPath, answer);
-    DeliveryDetailController controller;
-    app.wire(controller);
-    controller.start(logOrder(9));
+    OpenedPage<DeliveryDetailController> page(app, Page::DeliveryDetail, logOrder(9));
+    DeliveryDetailController &controller = page.controller;
     QVERIFY(app.api.waitFor(orderLogsPath));
     QVERIFY(app.waitAnswered(orderLogsPath));
     QVERIFY(!app.commonUtil.loadingVisible());
