@@ -2,6 +2,7 @@
 #include "app/navigation/component_finder.h"
 #include "app/utils/http_util.h"
 #include "build_config.h"
+#include "support/opened_page.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -39,8 +40,10 @@ private Q_SLOTS:
 void TstDevEnvConfig::openingSwitchesToTheDevelopmentHost()
 {
     TestApp app;
-    DevEnvConfigController controller;
-    app.context.wire(&controller);
+    QCOMPARE(app.env.apiHost(), app.api.origin());
+    OpenedPage<DevEnvConfigController> page(app, Page::DevEnvConfig, {}, {.under = {Page::Login}});
+    const DevEnvConfigController &controller = page.controller;
+    QCOMPARE(app.env.apiHost(), apiHostFor(BuildKind::Development));
     // The developers' local server, then the development and the production API hosts.
     QCOMPARE(controller.hostList(),
              (QStringList{QString::fromUtf8(BuildConfig::devLanHost), apiHostFor(BuildKind::Development),
@@ -48,8 +51,6 @@ void TstDevEnvConfig::openingSwitchesToTheDevelopmentHost()
     QVERIFY(controller.hostList().first().endsWith(u":6500"_s));
     QCOMPARE(controller.selectedHost(), apiHostFor(BuildKind::Development));
     QVERIFY(!controller.isProxy());
-    controller.start();
-    QCOMPARE(app.env.apiHost(), apiHostFor(BuildKind::Development));
 }
 
 void TstDevEnvConfig::chosenHostTakesTheNextRequest()
@@ -58,9 +59,8 @@ void TstDevEnvConfig::chosenHostTakesTheNextRequest()
     ApiFixture other;
     app.api.ok(u"/login/get_review_status"_s);
     other.ok(u"/login/get_review_status"_s);
-    DevEnvConfigController controller;
-    app.context.wire(&controller);
-    controller.start();
+    OpenedPage<DevEnvConfigController> page(app, Page::DevEnvConfig, {}, {.under = {Page::Login}});
+    DevEnvConfigController &controller = page.controller;
 
     const auto send = [&] {
         HttpUtil(&app.apiClient).post(u"/login/get_review_status"_s, {}, &controller, {});
