@@ -3,6 +3,7 @@
 #include "app/data/models/vehicle_state_model.h"
 #include "app/widgets/order_card.h"
 #include "app/widgets/task_list_model.h"
+#include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
@@ -22,7 +23,7 @@ namespace {
 QJsonObject boardTab(Flow &flow, OrderStatus status)
 {
     return flow.standin
-        .post(u"/shop/order/list_info"_s,
+        .post(QString::fromLatin1(RealTimeOrdersController::listPath),
               QJsonDocument(QJsonObject{{u"status"_s, statusCode(status)}}).toJson())
         .toObject();
 }
