@@ -2,6 +2,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/reassign_reason_pick.h"
 #include "app/widgets/square_select_item.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -31,32 +32,23 @@ QList<qint64> candidateIds(StatusListModel *model)
     return ids;
 }
 
-// The order board under the dispatch page, and what the page closed with.
-struct DispatchFixture
+// The dispatch page of order 1001 (of `taskStatus`) over the main tab, with two riders and a
+// vehicle to choose from.
+OpenedPage<DispatchOrderController> openDispatch(TestApp &app, const QVariant &taskStatus = 0,
+                                                 bool vehicles = true)
 {
-    explicit DispatchFixture(TestApp &app, const QVariant &taskStatus = 0, bool vehicles = true)
-    {
-        app.env.setVehicleEnabled(vehicles);
-        app.api.ok(u"/order/available_dispatch_capacity"_s,
-                   {{u"riders"_s, QVariantList{dispatchCandidate(101, 3, u"王小明"_s),
-                                               dispatchCandidate(102, 1, u"李强"_s)}},
-                    {u"vehicles"_s, QVariantList{dispatchCandidate(401, 2, u"ZB-01"_s)}}});
-        app.navigator.offAll(Page::MainTab, {}, false);
-        QVariantMap order{{u"id"_s, 1001}, {u"title"_s, u"#7 幸福里"_s}};
-        if (taskStatus.isValid())
-            order.insert(u"taskStatus"_s, taskStatus);
-        const int id = app.navigator.to(
+    app.env.setVehicleEnabled(vehicles);
+    app.api.ok(DispatchOrderController::capacityPath,
+               {{u"riders"_s,
+                 QVariantList{dispatchCandidate(101, 3, u"王小明"_s), dispatchCandidate(102, 1, u"李强"_s)}},
+                {u"vehicles"_s, QVariantList{dispatchCandidate(401, 2, u"ZB-01"_s)}}});
+    QVariantMap order{{u"id"_s, 1001}, {u"title"_s, u"#7 幸福里"_s}};
+    if (taskStatus.isValid())
+        order.insert(u"taskStatus"_s, taskStatus);
+    return {app,
             Page::DispatchOrder,
-            {{u"model"_s, QVariant::fromValue(TaskModel::fromJson(QJsonObject::fromVariantMap(order)))}},
-            [this](const QVariant &value) { results.append(value); });
-        app.wire(controller);
-        controller.setEntryId(id);
-        controller.start(app.navigator.top()->arguments);
-    }
-
-    DispatchOrderController controller;
-    QVariantList results;
-};
+            {{u"model"_s, QVariant::fromValue(TaskModel::fromJson(QJsonObject::fromVariantMap(order)))}}};
+}
 
 } // namespace
 
@@ -100,25 +92,25 @@ void TstDispatchOrderController::sortState()
     for (int i = 0; i < states.size(); ++i)
         candidates.append(dispatchCandidate(i + 1, states.at(i)));
     TestApp app;
-    DispatchFixture page(app);
+    auto page = openDispatch(app);
     QAbstractItemModelTester riderTester(page.controller.riders());
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
-    app.api.ok(u"/order/available_dispatch_capacity"_s,
+    app.api.ok(DispatchOrderController::capacityPath,
                {{u"riders"_s, candidates}, {u"vehicles"_s, candidates}});
     QSignalSpy reloaded(page.controller.vehicles(), &QAbstractItemModel::modelReset);
     page.controller.fetchInfo();
     QVERIFY(reloaded.wait());
     QCOMPARE(candidateIds(page.controller.vehicles()), expected);
     QCOMPARE(candidateIds(page.controller.riders()), expected);
-    QCOMPARE(app.api.last(u"/order/available_dispatch_capacity"_s).param(u"orderId"_s), u"1001"_s);
+    QCOMPARE(app.api.last(DispatchOrderController::capacityPath).param(u"orderId"_s), u"1001"_s);
 }
 
 void TstDispatchOrderController::answerWithoutListsOrFlag()
 {
     TestApp app;
-    DispatchFixture page(app);
+    auto page = openDispatch(app);
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
-    app.api.ok(u"/order/available_dispatch_capacity"_s, {{u"ableExternal"_s, true}});
+    app.api.ok(DispatchOrderController::capacityPath, {{u"ableExternal"_s, true}});
     // A tab change reloads both lists and keeps the choice.
     page.controller.selectRider(0);
     page.controller.onPageChanged(1);
@@ -127,11 +119,11 @@ void TstDispatchOrderController::answerWithoutListsOrFlag()
     QCOMPARE(page.controller.vehicles()->rowCount(), 0);
     QCOMPARE(page.controller.selectedRiderId(), QVariant(qint64(101)));
     // A failed load keeps what the lists hold.
-    app.api.fail(u"/order/available_dispatch_capacity"_s, 1, u"忙"_s);
+    app.api.fail(DispatchOrderController::capacityPath, 1, u"忙"_s);
     page.controller.onPageChanged(0);
     QTRY_COMPARE(app.toasts.size(), 1);
     QVERIFY(page.controller.ableExternal());
-    QCOMPARE(app.api.count(u"/order/available_dispatch_capacity"_s), 3);
+    QCOMPARE(app.api.count(DispatchOrderController::capacityPath), 3);
 }
 
 void TstDispatchOrderController::assignmentFields_data()
@@ -143,18 +135,24 @@ void TstDispatchOrderController::assignmentFields_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("content");
 
-    QTest::newRow("first, rider") << QVariant(0) << 0 << u"顺路"_s << u"/order/assignment"_s << u"101"_s
+    QTest::newRow("first, rider") << QVariant(0) << 0 << u"顺路"_s
+                                  << QString::fromLatin1(DispatchOrderController::assignmentPath) << u"101"_s
                                   << u"确定要将#7 幸福里派给王小明"_s;
-    QTest::newRow("first, vehicle, no remark") << QVariant(0) << 1 << QString() << u"/order/assignment"_s
-                                               << u"401"_s << u"确定要将#7 幸福里派给ZB-01"_s;
-    QTest::newRow("reassign, rider") << QVariant(5) << 0 << QString() << u"/order/reassignment"_s << u"101"_s
-                                     << u"确定要将#7 幸福里派给王小明"_s;
-    QTest::newRow("reassign, vehicle") << QVariant(5) << 1 << u"车满"_s << u"/order/reassignment"_s
-                                       << u"401"_s << u"确定要将#7 幸福里派给ZB-01"_s;
-    QTest::newRow("no status, rider") << QVariant() << 0 << QString() << u"/order/reassignment"_s << u"101"_s
-                                      << u"确定要将#7 幸福里派给王小明"_s;
-    QTest::newRow("no status, vehicle") << QVariant() << 1 << QString() << u"/order/reassignment"_s
-                                        << u"401"_s << u"确定要将#7 幸福里派给ZB-01"_s;
+    QTest::newRow("first, vehicle, no remark")
+        << QVariant(0) << 1 << QString() << QString::fromLatin1(DispatchOrderController::assignmentPath)
+        << u"401"_s << u"确定要将#7 幸福里派给ZB-01"_s;
+    QTest::newRow("reassign, rider") << QVariant(5) << 0 << QString()
+                                     << QString::fromLatin1(DispatchOrderController::reassignmentPath)
+                                     << u"101"_s << u"确定要将#7 幸福里派给王小明"_s;
+    QTest::newRow("reassign, vehicle")
+        << QVariant(5) << 1 << u"车满"_s << QString::fromLatin1(DispatchOrderController::reassignmentPath)
+        << u"401"_s << u"确定要将#7 幸福里派给ZB-01"_s;
+    QTest::newRow("no status, rider")
+        << QVariant() << 0 << QString() << QString::fromLatin1(DispatchOrderController::reassignmentPath)
+        << u"101"_s << u"确定要将#7 幸福里派给王小明"_s;
+    QTest::newRow("no status, vehicle")
+        << QVariant() << 1 << QString() << QString::fromLatin1(DispatchOrderController::reassignmentPath)
+        << u"401"_s << u"确定要将#7 幸福里派给ZB-01"_s;
 }
 
 void TstDispatchOrderController::assignmentFields()
@@ -167,7 +165,7 @@ void TstDispatchOrderController::assignmentFields()
     QFETCH(QString, content);
 
     TestApp app;
-    DispatchFixture page(app, taskStatus);
+    auto page = openDispatch(app, taskStatus);
     app.api.ok(path, {});
     QTRY_COMPARE(page.controller.vehicles()->rowCount(), 1);
     // Both tabs get a choice; only the shown one's is sent.
@@ -206,8 +204,8 @@ void TstDispatchOrderController::assignmentFields()
 void TstDispatchOrderController::withoutVehiclesOneTab()
 {
     TestApp app;
-    DispatchFixture page(app, 0, false);
-    app.api.ok(u"/order/assignment"_s, {});
+    auto page = openDispatch(app, 0, false);
+    app.api.ok(DispatchOrderController::assignmentPath, {});
     QCOMPARE(page.controller.tabCount(), 1);
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(1);
@@ -219,19 +217,19 @@ void TstDispatchOrderController::withoutVehiclesOneTab()
     reason->select(0);
     reason->confirm();
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QVERIFY(app.api.waitFor(u"/order/assignment"_s));
-    QCOMPARE(app.api.last(u"/order/assignment"_s).param(u"type"_s), u"0"_s);
-    QCOMPARE(app.api.last(u"/order/assignment"_s).param(u"extraValue"_s), u"102"_s);
+    QVERIFY(app.api.waitFor(DispatchOrderController::assignmentPath));
+    QCOMPARE(app.api.last(DispatchOrderController::assignmentPath).param(u"type"_s), u"0"_s);
+    QCOMPARE(app.api.last(DispatchOrderController::assignmentPath).param(u"extraValue"_s), u"102"_s);
 }
 
 void TstDispatchOrderController::bottomBar()
 {
     TestApp app;
     for (const QVariant &status : {QVariant(5), QVariant()}) {
-        DispatchFixture other(app, status);
+        auto other = openDispatch(app, status);
         QVERIFY(other.controller.showsBackToCounter());
     }
-    DispatchFixture first(app, 0);
+    auto first = openDispatch(app, 0);
     QVERIFY(!first.controller.showsBackToCounter());
 
     DispatchOrderController &page = first.controller;
@@ -250,7 +248,7 @@ void TstDispatchOrderController::bottomBar()
     QVERIFY(page.canDispatch());
 
     // A rider without a name.
-    app.api.ok(u"/order/available_dispatch_capacity"_s,
+    app.api.ok(DispatchOrderController::capacityPath,
                {{u"riders"_s, QVariantList{QVariantMap{{u"id"_s, 9}, {u"workingState"_s, 1}}}}});
     page.onPageChanged(0);
     QTRY_COMPARE(candidateIds(page.riders()), QList<qint64>{9});
@@ -262,7 +260,7 @@ void TstDispatchOrderController::bottomBar()
 void TstDispatchOrderController::nothingChosenOpensNothing()
 {
     TestApp app;
-    DispatchFixture page(app);
+    auto page = openDispatch(app);
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.onDispatchClick();
     page.controller.selectRider(0);
@@ -274,8 +272,8 @@ void TstDispatchOrderController::nothingChosenOpensNothing()
 void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
 {
     TestApp app;
-    DispatchFixture page(app);
-    app.api.fail(u"/order/assignment"_s, 1, u"骑手已满"_s);
+    auto page = openDispatch(app);
+    app.api.fail(DispatchOrderController::assignmentPath, 1, u"骑手已满"_s);
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(0);
     page.controller.onDispatchClick();
@@ -292,19 +290,19 @@ void TstDispatchOrderController::failedAssignmentKeepsTheSheet()
     QVERIFY(page.results.isEmpty());
 
     // The user confirms again and this time the server takes it.
-    app.api.ok(u"/order/assignment"_s, {});
+    app.api.ok(DispatchOrderController::assignmentPath, {});
     reason->confirm();
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
-    QCOMPARE(app.api.count(u"/order/assignment"_s), 2);
+    QCOMPARE(app.api.count(DispatchOrderController::assignmentPath), 2);
     QCOMPARE(page.results, QVariantList{true});
 }
 
 void TstDispatchOrderController::sheetCancelledBeforeTheAnswer()
 {
     TestApp app;
-    DispatchFixture page(app);
-    app.api.on(u"/order/assignment"_s, ApiAnswer::ok().after(300));
+    auto page = openDispatch(app);
+    app.api.on(DispatchOrderController::assignmentPath, ApiAnswer::ok().after(300));
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(0);
     page.controller.onDispatchClick();
@@ -312,7 +310,7 @@ void TstDispatchOrderController::sheetCancelledBeforeTheAnswer()
     reason->select(1);
     reason->confirm();
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QVERIFY(app.api.waitFor(u"/order/assignment"_s));
+    QVERIFY(app.api.waitFor(DispatchOrderController::assignmentPath));
     reason->close();
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::DispatchOrder}));
     // Only the page closes: the board beneath stays.
@@ -323,8 +321,8 @@ void TstDispatchOrderController::sheetCancelledBeforeTheAnswer()
 void TstDispatchOrderController::secondConfirmWhileSendingSendsNothing()
 {
     TestApp app;
-    DispatchFixture page(app, 5);
-    app.api.on(u"/order/reassignment"_s, ApiAnswer::ok().after(300));
+    auto page = openDispatch(app, 5);
+    app.api.on(DispatchOrderController::reassignmentPath, ApiAnswer::ok().after(300));
     QTRY_COMPARE(page.controller.riders()->rowCount(), 2);
     page.controller.selectRider(0);
     page.controller.onDispatchClick();
@@ -341,15 +339,15 @@ void TstDispatchOrderController::secondConfirmWhileSendingSendsNothing()
     page.controller.backAutoDispatch();
     QCOMPARE(app.navigator.topPage(), u"ReassignReasonPick"_s);
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
-    QCOMPARE(app.api.count(u"/order/reassignment"_s), 1);
+    QCOMPARE(app.api.count(DispatchOrderController::reassignmentPath), 1);
     QCOMPARE(page.results, QVariantList{true});
 }
 
 void TstDispatchOrderController::handOverToTheOutsideNetwork()
 {
     TestApp app;
-    DispatchFixture page(app, 5);
-    app.api.ok(u"/order/dispatch"_s, {});
+    auto page = openDispatch(app, 5);
+    app.api.ok(DispatchOrderController::externalPath, {});
     // Nobody needs to be chosen.
     page.controller.dispatchOthers();
     auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
@@ -357,8 +355,8 @@ void TstDispatchOrderController::handOverToTheOutsideNetwork()
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"确定要将#7 幸福里派给蜂鸟?"_s);
     dialog->confirm();
-    QVERIFY(app.api.waitFor(u"/order/dispatch"_s));
-    QCOMPARE(app.api.last(u"/order/dispatch"_s).formItems,
+    QVERIFY(app.api.waitFor(DispatchOrderController::externalPath));
+    QCOMPARE(app.api.last(DispatchOrderController::externalPath).formItems,
              (QList<std::pair<QString, QString>>{
                  {u"extraValue"_s, u"0"_s}, {u"orderId"_s, u"1001"_s}, {u"type"_s, u"2"_s}}));
     QTRY_COMPARE(page.results, QVariantList{true});
@@ -379,8 +377,8 @@ void TstDispatchOrderController::backToTheCounter()
     QFETCH(int, taps);
     QFETCH(QString, sent);
     TestApp app;
-    DispatchFixture page(app, 12);
-    app.api.ok(u"/order/re_schedule"_s, {});
+    auto page = openDispatch(app, 12);
+    app.api.ok(DispatchOrderController::counterPath, {});
     page.controller.backAutoDispatch();
     auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QVERIFY(dialog);
@@ -392,9 +390,9 @@ void TstDispatchOrderController::backToTheCounter()
     for (int i = 0; i < taps; ++i)
         box->toggle();
     dialog->confirm();
-    QVERIFY(app.api.waitFor(u"/order/re_schedule"_s));
-    QCOMPARE(app.api.last(u"/order/re_schedule"_s).param(u"notAutoDispatchTo"_s), sent);
-    QCOMPARE(app.api.last(u"/order/re_schedule"_s).param(u"orderId"_s), u"1001"_s);
+    QVERIFY(app.api.waitFor(DispatchOrderController::counterPath));
+    QCOMPARE(app.api.last(DispatchOrderController::counterPath).param(u"notAutoDispatchTo"_s), sent);
+    QCOMPARE(app.api.last(DispatchOrderController::counterPath).param(u"orderId"_s), u"1001"_s);
     QTRY_COMPARE(page.results, QVariantList{true});
 }
 
