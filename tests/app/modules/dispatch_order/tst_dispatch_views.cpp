@@ -1,6 +1,10 @@
 #include "app/data/models/task_model.h"
 #include "app/data/models/vehicle_state_model.h"
 #include "app/services/time_center_service.h"
+#include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
+#include "app/modules/record_transfer/controllers/record_transfer_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
+#include "app/modules/transfer_task_modify/controllers/transfer_task_modify_controller.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
@@ -93,7 +97,7 @@ void TstDispatchViews::captionScrollsAndSwipeShowsTheList()
     QVariantList riders;
     for (int i = 0; i < 12; ++i)
         riders.append(viewCandidate(100 + i, u"骑手%1"_s.arg(i), 1));
-    app.api.ok(u"/order/available_dispatch_capacity"_s,
+    app.api.ok(DispatchOrderController::capacityPath,
                {{u"riders"_s, riders},
                 {u"vehicles"_s,
                  QVariantList{viewCandidate(401, u"ZB-01"_s, 4), viewCandidate(402, u"ZB-02"_s, 2)}}});
@@ -129,7 +133,7 @@ void TstDispatchViews::captionScrollsAndSwipeShowsTheList()
     QVERIFY(stack.findIn(id, u"candidateCaption1"_s)->isVisible());
     QVERIFY(!stack.findIn(id, u"candidateEmpty1"_s)->isVisible());
     QTest::mouseRelease(stack.window(), Qt::LeftButton, {}, from - QPoint(180, 0), 16);
-    QTRY_COMPARE(app.api.count(u"/order/available_dispatch_capacity"_s), 2);
+    QTRY_COMPARE(app.api.count(DispatchOrderController::capacityPath), 2);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
@@ -137,7 +141,7 @@ void TstDispatchViews::dispatchPageRowsAndBottomBar()
 {
     ViewApp app;
     app.env.setVehicleEnabled(true);
-    app.api.ok(u"/order/available_dispatch_capacity"_s,
+    app.api.ok(DispatchOrderController::capacityPath,
                {{u"ableExternal"_s, true},
                 {u"riders"_s, QVariantList{viewCandidate(102, u"李强"_s, 1),
                                            viewCandidate(101, u"王小明"_s, 3,
@@ -175,9 +179,9 @@ void TstDispatchViews::dispatchPageRowsAndBottomBar()
 
     // The vehicle tab: the empty view, and a white button until a vehicle is chosen.
     stack.tap(stack.findIn(id, u"tab1"_s));
-    QTRY_COMPARE(app.api.count(u"/order/available_dispatch_capacity"_s), 2);
+    QTRY_COMPARE(app.api.count(DispatchOrderController::capacityPath), 2);
     QTRY_VERIFY(stack.findIn(id, u"candidateEmpty1"_s)->isVisible());
-    QCOMPARE(app.api.count(u"/order/available_dispatch_capacity"_s), 2);
+    QCOMPARE(app.api.count(DispatchOrderController::capacityPath), 2);
     QCOMPARE(textIn(stack, page, u"dispatchButtonText"_s), u"派单给车辆"_s);
     QCOMPARE(dispatch->property("color").value<QColor>(), QColor(Qt::white));
 
@@ -192,11 +196,11 @@ void TstDispatchViews::dispatchPageRowsAndBottomBar()
 void TstDispatchViews::firstAssignmentWithoutVehicles()
 {
     ViewApp app;
-    app.api.ok(u"/order/available_dispatch_capacity"_s, {});
+    app.api.ok(DispatchOrderController::capacityPath, {});
     StackWindow stack;
     const int id = openPage(stack, Page::DispatchOrder, {{u"model"_s, QVariant::fromValue(viewOrder(0))}});
     QVERIFY(id);
-    QVERIFY(app.api.waitFor(u"/order/available_dispatch_capacity"_s));
+    QVERIFY(app.api.waitFor(DispatchOrderController::capacityPath));
     QVERIFY(stack.findIn(id, u"tab0"_s));
     QVERIFY(!stack.findIn(id, u"tab1"_s));
     QVERIFY(!stack.findIn(id, u"backToCounterButton"_s)->isVisible());
@@ -209,8 +213,8 @@ void TstDispatchViews::firstAssignmentWithoutVehicles()
 void TstDispatchViews::dispatcherSelectPage()
 {
     ViewApp app;
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{viewCandidate(101, u"王小明"_s, 4),
-                                                              viewCandidate(102, u"李强"_s, 0)}}});
+    app.api.ok(RiderController::path, {{u"riders"_s, QVariantList{viewCandidate(101, u"王小明"_s, 4),
+                                                                  viewCandidate(102, u"李强"_s, 0)}}});
     StackWindow stack;
     const int id = openPage(stack, Page::DispatcherSelect, {{u"model"_s, QVariant::fromValue(viewOrder(5))}});
     QVERIFY(id);
@@ -236,8 +240,8 @@ void TstDispatchViews::transferPages()
 {
     ViewApp app;
     const QVariantList vehicles{viewCandidate(401, u"ZB-01"_s, 4), viewCandidate(402, u"ZB-02"_s, 2)};
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s, {{u"vehicles"_s, vehicles}});
-    app.api.ok(u"/shop/transfer_task/assign_available_operators"_s,
+    app.api.ok(RecordTransferController::vehiclesPath, {{u"vehicles"_s, vehicles}});
+    app.api.ok(TransferTaskModifyController::operatorsPath,
                {{u"butlers"_s, QVariantList{viewCandidate(301, u"冯雪"_s, 1)}}});
     StackWindow stack;
 
@@ -262,7 +266,7 @@ void TstDispatchViews::transferPages()
     QVERIFY(id);
     QCOMPARE(stack.findIn(id, u"topBarTitle"_s)->property("text").toString(), u"修改转移任务"_s);
     QTRY_VERIFY((row = stack.findIn(id, u"operatorRow0"_s)));
-    QCOMPARE(app.api.count(u"/shop/transfer_task/assign_available_operators"_s), 1);
+    QCOMPARE(app.api.count(TransferTaskModifyController::operatorsPath), 1);
     QCOMPARE(textIn(stack, row, u"workStateText"_s), u"工作中"_s);
     QVERIFY(!Find::visibleItem(row, u"workStateElapsed"_s));
     stack.tap(stack.findIn(id, u"tab1"_s));
