@@ -1,6 +1,9 @@
 #include "app/modules/dispatcher_select/controllers/dispatcher_select_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/reassign_reason_pick.h"
+#include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -35,15 +38,15 @@ QVariantMap selectRiderJson(qint64 id, int state)
 void TstDispatcherSelectController::onlineRidersInTheServersOrder()
 {
     TestApp app;
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{selectRiderJson(3, 0), selectRiderJson(1, 4),
-                                                              selectRiderJson(2, 9)}}});
-    DispatcherSelectController page;
-    app.wire(page);
-    page.start();
+    app.api.ok(
+        RiderController::path,
+        {{u"riders"_s, QVariantList{selectRiderJson(3, 0), selectRiderJson(1, 4), selectRiderJson(2, 9)}}});
+    OpenedPage<DispatcherSelectController> opened(app, Page::DispatcherSelect, {}, {.ready = false});
+    DispatcherSelectController &page = opened.controller;
     QCOMPARE(app.testNetwork.started(), 0); // the list loads after the first frame
-    page.fetchData();
+    page.ready();
     QTRY_COMPARE(page.riders()->rowCount(), 3);
-    QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);
+    QCOMPARE(app.api.last(RiderController::path).param(u"status"_s), u"1"_s);
     QList<qint64> ids;
     for (int row = 0; row < 3; ++row)
         ids << page.riders()
@@ -57,9 +60,9 @@ void TstDispatcherSelectController::assignsToTheChosenRider_data()
 {
     QTest::addColumn<int>("taskStatus");
     QTest::addColumn<QString>("path");
-    QTest::newRow("first") << 0 << u"/order/assignment"_s;
+    QTest::newRow("first") << 0 << QString::fromLatin1(DispatchOrderController::assignmentPath);
     // Type 0 also for an order on a vehicle.
-    QTest::newRow("reassignment") << 10 << u"/order/reassignment"_s;
+    QTest::newRow("reassignment") << 10 << QString::fromLatin1(DispatchOrderController::reassignmentPath);
 }
 
 void TstDispatcherSelectController::assignsToTheChosenRider()
@@ -67,21 +70,15 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
     QFETCH(int, taskStatus);
     QFETCH(QString, path);
     TestApp app;
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{selectRiderJson(5, 1)}}});
+    app.api.ok(RiderController::path, {{u"riders"_s, QVariantList{selectRiderJson(5, 1)}}});
     app.api.ok(path, {});
-    app.navigator.offAll(Page::MainTab, {}, false);
-    const QVariantMap arguments{{u"model"_s, QVariantMap{{u"id"_s, 77},
-                                                         {u"title"_s, u"#3"_s},
-                                                         {u"taskStatus"_s, taskStatus},
-                                                         {u"receiverMobile"_s, u"13900000000"_s}}}};
-    QVariantList results;
-    const int id = app.navigator.to(Page::DispatcherSelect, arguments,
-                                    [&results](const QVariant &value) { results.append(value); });
-    DispatcherSelectController page;
-    app.wire(page);
-    page.setEntryId(id);
-    page.start(arguments);
-    page.fetchData();
+    OpenedPage<DispatcherSelectController> opened(
+        app, Page::DispatcherSelect,
+        {{u"model"_s, QVariantMap{{u"id"_s, 77},
+                                  {u"title"_s, u"#3"_s},
+                                  {u"taskStatus"_s, taskStatus},
+                                  {u"receiverMobile"_s, u"13900000000"_s}}}});
+    DispatcherSelectController &page = opened.controller;
     QTRY_COMPARE(page.riders()->rowCount(), 1);
 
     page.rebindButler(); // nobody chosen
@@ -103,7 +100,7 @@ void TstDispatcherSelectController::assignsToTheChosenRider()
                                                  {u"reason"_s, QString()},
                                                  {u"reassignmentType"_s, u"7"_s},
                                                  {u"type"_s, u"0"_s}}));
-    QTRY_COMPARE(results, QVariantList{true});
+    QTRY_COMPARE(opened.results, QVariantList{true});
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
@@ -123,14 +120,14 @@ void TstDispatcherSelectController::logsOnlyTheOrder()
     app.userService.setPackageInfo({packageName, u"1.2.3"_s, u"45"_s});
     app.userService.init();
     app.env.setApiHost(app.api.origin());
-    DispatcherSelectController page;
-    app.wire(page);
     QString log;
     {
         const MessageLog messages;
-        page.start({{u"model"_s, QVariantMap{{u"id"_s, 77},
-                                             {u"receiverName"_s, u"周周"_s},
-                                             {u"receiverMobile"_s, u"13900000000"_s}}}});
+        const OpenedPage<DispatcherSelectController> page(
+            app, Page::DispatcherSelect,
+            {{u"model"_s, QVariantMap{{u"id"_s, 77},
+                                      {u"receiverName"_s, u"周周"_s},
+                                      {u"receiverMobile"_s, u"13900000000"_s}}}});
         log = messages.text();
     }
     QVERIFY2(log.contains(u"dispatcher select"_s), qPrintable(log));
