@@ -1,4 +1,5 @@
 #include "app/modules/inreview_page/controllers/inreview_page_controller.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -58,38 +59,34 @@ void TstInreviewPage::refresh()
         app.userService.setCurrentUser(user);
     }
     app.userService.setInReview(true);
-    app.navigator.offAll(Page::InreviewPage);
-    app.api.on(u"/login/get_review_status"_s, answer);
+    app.api.on(InreviewPageController::reviewStatusPath, answer);
 
-    InreviewPageController controller;
-    app.context.wire(&controller);
-    controller.start();
+    OpenedPage<InreviewPageController> opened(app, Page::InreviewPage, {}, {.under = {}});
+    InreviewPageController &controller = opened.controller;
     controller.refreshStatus();
-    QVERIFY(app.api.waitFor(u"/login/get_review_status"_s));
-    QVERIFY(app.waitAnswered(u"/login/get_review_status"_s));
+    QVERIFY(app.api.waitFor(InreviewPageController::reviewStatusPath));
+    QVERIFY(app.waitAnswered(InreviewPageController::reviewStatusPath));
     QVERIFY(!app.commonUtil.loadingVisible());
 
     QCOMPARE(app.navigator.pages(), stackOf({page}));
     QCOMPARE(app.userService.isInReview(), storedInReview);
     // The request says who asks only when someone is signed in.
-    const RecordedRequest sent = app.api.last(u"/login/get_review_status"_s);
+    const RecordedRequest sent = app.api.last(InreviewPageController::reviewStatusPath);
     QCOMPARE(sent.header("uid"), signedInType.isValid() ? u"9"_s : QString());
     QCOMPARE(sent.hasHeader("token"), signedInType.isValid());
 
     // Still under review: the button works again at once.
     if (page == Page::InreviewPage) {
         controller.refreshStatus();
-        QVERIFY(app.api.waitFor(u"/login/get_review_status"_s, 2));
+        QVERIFY(app.api.waitFor(InreviewPageController::reviewStatusPath, 2));
     }
 }
 
 void TstInreviewPage::settingsIcon()
 {
     TestApp app;
-    app.navigator.offAll(Page::InreviewPage);
-    InreviewPageController controller;
-    app.context.wire(&controller);
-    controller.openSettings();
+    OpenedPage<InreviewPageController> opened(app, Page::InreviewPage, {}, {.under = {}});
+    opened.controller.openSettings();
     QCOMPARE(app.navigator.pages(), stackOf({Page::InreviewPage, Page::SettingPage}));
 }
 
@@ -108,19 +105,17 @@ void TstInreviewPage::repeatedTapAsksOnce()
     QFETCH(ApiAnswer, answer);
     QFETCH(Page, page);
     TestApp app;
-    app.navigator.offAll(Page::InreviewPage);
-    app.api.on(u"/login/get_review_status"_s, answer);
-    InreviewPageController controller;
-    app.context.wire(&controller);
-    controller.start();
+    app.api.on(InreviewPageController::reviewStatusPath, answer);
+    OpenedPage<InreviewPageController> opened(app, Page::InreviewPage, {}, {.under = {}});
+    InreviewPageController &controller = opened.controller;
     controller.refreshStatus();
     if (page != Page::InreviewPage)
         QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
-    controller.refreshStatus();
-    QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
-    QTRY_VERIFY(!app.commonUtil.loadingVisible());
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/login/get_review_status"_s), 1);
+    QVERIFY(app.startsNoRequest([&] {
+        controller.refreshStatus();
+        return QTest::qWaitFor([&] { return !app.commonUtil.loadingVisible(); });
+    }));
+    QCOMPARE(app.navigator.pages(), stackOf({page}));
 }
 
 STATION_TEST_MAIN(TstInreviewPage)
