@@ -2,6 +2,7 @@
 #include "app/modules/loader_detail/controllers/loader_detail_controller.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -14,29 +15,16 @@ using namespace Qt::StringLiterals;
 
 namespace loader_detail_test {
 
-// The loader tab with one loader, its detail page opened from the row.
-struct Opened
+// The loader tab, with one loader.
+OpenedPage<LoaderController> loaderTab(TestApp &app)
 {
-    explicit Opened(TestApp &app)
-    {
-        app.navigator.offAll(Page::MainTab);
-        app.api.ok(u"/shop/loaders"_s,
-                   {{u"loaders"_s, QVariantList{QVariantMap{{u"id"_s, 202},
-                                                            {u"name"_s, u"李四"_s},
-                                                            {u"mobile"_s, u"13800000202"_s},
-                                                            {u"workingState"_s, 1}}}}});
-        app.wire(list);
-        list.start();
-        QTRY_COMPARE(list.currentList()->rowCount(), 1);
-        list.openDetail(0);
-        QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
-        app.wire(detail);
-        detail.setEntryId(app.navigator.topId());
-        detail.start(app.navigator.top()->arguments);
-    }
-    LoaderController list;
-    LoaderDetailController detail;
-};
+    app.api.ok(LoaderController::path,
+               {{u"loaders"_s, QVariantList{QVariantMap{{u"id"_s, 202},
+                                                        {u"name"_s, u"李四"_s},
+                                                        {u"mobile"_s, u"13800000202"_s},
+                                                        {u"workingState"_s, 1}}}}});
+    return OpenedPage<LoaderController>::mainTabPage(app);
+}
 
 class TstLoaderDetail : public QObject
 {
@@ -54,10 +42,14 @@ private Q_SLOTS:
 void TstLoaderDetail::takesTheRowsRecord()
 {
     TestApp app;
-    Opened page(app);
-    QCOMPARE(page.detail.loader().id, 202);
-    QCOMPARE(page.detail.loaderView().value(u"name"_s).toString(), u"李四"_s);
-    QCOMPARE(page.detail.loader().isPartTime, false);
+    auto list = loaderTab(app);
+    QTRY_COMPARE(list.controller.currentList()->rowCount(), 1);
+    list.controller.openDetail(0);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
+    auto page = OpenedPage<LoaderDetailController>::top(app);
+    QCOMPARE(page.controller.loader().id, 202);
+    QCOMPARE(page.controller.loaderView().value(u"name"_s).toString(), u"李四"_s);
+    QCOMPARE(page.controller.loader().isPartTime, false);
 }
 
 void TstLoaderDetail::roleSwitch_data()
@@ -76,10 +68,14 @@ void TstLoaderDetail::roleSwitch()
     QFETCH(QString, content);
     QFETCH(QString, userType);
     TestApp app;
-    Opened page(app);
+    auto list = loaderTab(app);
+    QTRY_COMPARE(list.controller.currentList()->rowCount(), 1);
+    list.controller.openDetail(0);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
+    auto page = OpenedPage<LoaderDetailController>::top(app);
     app.api.ok(QString::fromLatin1(RoleSwitch::path));
 
-    page.detail.showRoleDrop();
+    page.controller.showRoleDrop();
     QCOMPARE(app.navigator.topPage(), u"CommonSheet"_s);
     handleOf<CommonSheetState>(app.navigator)->choose(row);
     QCOMPARE(app.navigator.topPage(), u"ConfirmDialog"_s);
@@ -93,7 +89,7 @@ void TstLoaderDetail::roleSwitch()
     QCOMPARE(sent.param(u"userId"_s), u"202"_s);
     QCOMPARE(sent.param(u"userType"_s), userType);
     // Closed with true: the tab underneath loads again.
-    QVERIFY(app.api.waitFor(u"/shop/loaders"_s, 2));
+    QVERIFY(app.api.waitFor(LoaderController::path, 2));
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
 }
@@ -101,15 +97,17 @@ void TstLoaderDetail::roleSwitch()
 void TstLoaderDetail::cancelSendsNothing()
 {
     TestApp app;
-    Opened page(app);
-    page.detail.switchRole(3);
-    handleOf<ConfirmDialogState>(app.navigator)->cancel();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 0);
+    auto list = loaderTab(app);
+    QTRY_COMPARE(list.controller.currentList()->rowCount(), 1);
+    list.controller.openDetail(0);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
+    auto page = OpenedPage<LoaderDetailController>::top(app);
+    page.controller.switchRole(3);
+    QVERIFY(app.startsNoRequest([&] { handleOf<ConfirmDialogState>(app.navigator)->cancel(); }));
     QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
 
     // Dismissing the sheet is no choice either.
-    page.detail.showRoleDrop();
+    page.controller.showRoleDrop();
     app.navigator.back();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
 }
@@ -117,31 +115,36 @@ void TstLoaderDetail::cancelSendsNothing()
 void TstLoaderDetail::refusalKeepsThePage()
 {
     TestApp app;
-    Opened page(app);
-    app.api.fail(QString::fromLatin1(RoleSwitch::path), 1, u"角色不存在"_s);
-    page.detail.switchRole(1);
-    handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    QTRY_COMPARE(app.toasts, QStringList{u"角色不存在"_s});
-    QTest::qWait(50); // a time under test: the page neither closes nor reloads within it
+    auto list = loaderTab(app);
+    QTRY_COMPARE(list.controller.currentList()->rowCount(), 1);
+    list.controller.openDetail(0);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
-    QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
-    QVERIFY(!page.detail.roleSwitch().isSending()); // another try may go
+    auto page = OpenedPage<LoaderDetailController>::top(app);
+    app.api.fail(QString::fromLatin1(RoleSwitch::path), 1, u"角色不存在"_s);
+    page.controller.switchRole(1);
+    handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    QVERIFY(app.startsNoRequest(
+        [&] { return QTest::qWaitFor([&] { return app.toasts == QStringList{u"角色不存在"_s}; }); }));
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
+    QVERIFY(!page.controller.roleSwitch().isSending()); // another try may go
 }
 
 void TstLoaderDetail::doubleConfirmPostsOnce()
 {
     TestApp app;
-    Opened page(app);
+    auto list = loaderTab(app);
+    QTRY_COMPARE(list.controller.currentList()->rowCount(), 1);
+    list.controller.openDetail(0);
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
+    auto page = OpenedPage<LoaderDetailController>::top(app);
     app.api.on(QString::fromLatin1(RoleSwitch::path), ApiAnswer::ok().after(150));
-    page.detail.switchRole(3);
+    page.controller.switchRole(3);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
-    page.detail.switchRole(3);
-    handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    QVERIFY(app.startsNoRequest([&] {
+        page.controller.switchRole(3);
+        handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    }));
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
-    QTest::qWait(200); // a time under test: no second request within it
-    // The second success would have closed the tab too.
-    QCOMPARE(app.api.count(QString::fromLatin1(RoleSwitch::path)), 1);
-    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 STATION_TEST_MAIN(TstLoaderDetail)
