@@ -3,7 +3,9 @@
 #include "platform/crash/crash_reporter.h"
 #include "platform/device/shake_detector.h"
 #include "platform/device/status_bar.h"
+#include "app/modules/inreview_page/controllers/inreview_page_controller.h"
 #include "support/channel_probe.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "app/utils/http_util.h"
@@ -44,7 +46,8 @@ struct LoginPage
     StatusBar statusBar;
     ShakeDetector shake;
     qint64 now = 0;
-    std::unique_ptr<LoginController> controller = std::make_unique<LoginController>();
+    std::unique_ptr<OpenedPage<LoginController>> opened;
+    LoginController *controller = nullptr;
 
     LoginPage()
     {
@@ -54,14 +57,12 @@ struct LoginPage
         shake.setClock([this] { return now; });
         reopen();
     }
-    // The login page anew, as a session's end builds it.
+    // The login page anew, as a session's end builds it: the earlier one goes after.
     void reopen()
     {
-        app.navigator.offAll(Page::Login, {}, false);
-        controller = std::make_unique<LoginController>();
-        app.context.wire(controller.get());
-        controller->setEntryId(app.navigator.topId());
-        controller->start();
+        opened = std::make_unique<OpenedPage<LoginController>>(
+            app, Page::Login, QVariantMap{}, OpenedPage<LoginController>::Options{.under = {}});
+        controller = &opened->controller;
     }
     ~LoginPage() { app.socketIoService.disconnect(); }
 
@@ -160,9 +161,9 @@ void TstLogin::codeRequest()
 
     LoginPage page;
     page.fill();
-    page.app.api.once(u"/login/get_verify_code_with_phone"_s, ApiAnswer::ok({{u"bizId"_s, u"biz-old"_s}}));
+    page.app.api.once(LoginController::verifyCodePath, ApiAnswer::ok({{u"bizId"_s, u"biz-old"_s}}));
     QVERIFY(page.requestCode());
-    page.app.api.on(u"/login/get_verify_code_with_phone"_s, answer);
+    page.app.api.on(LoginController::verifyCodePath, answer);
 
     int calls = 0;
     bool reported = false;
@@ -177,7 +178,7 @@ void TstLogin::codeRequest()
     QCOMPARE(reportedBizId, ok ? bizId : QString());
     QCOMPARE(page.controller->bizId(), bizId);
     // The number goes without its blanks.
-    QCOMPARE(page.app.api.last(u"/login/get_verify_code_with_phone"_s).param(u"mobile"_s), u"13812345678"_s);
+    QCOMPARE(page.app.api.last(LoginController::verifyCodePath).param(u"mobile"_s), u"13812345678"_s);
 }
 
 void TstLogin::failedCodeRequestLeavesTheButtonReady()
@@ -186,18 +187,18 @@ void TstLogin::failedCodeRequestLeavesTheButtonReady()
         LoginPage page;
         page.fill();
         if (fails)
-            page.app.api.fail(u"/login/get_verify_code_with_phone"_s, 1, u"发送失败"_s);
+            page.app.api.fail(LoginController::verifyCodePath, 1, u"发送失败"_s);
         else
-            page.app.api.ok(u"/login/get_verify_code_with_phone"_s, {{u"bizId"_s, u"biz-1"_s}});
+            page.app.api.ok(LoginController::verifyCodePath, {{u"bizId"_s, u"biz-1"_s}});
 
         LoginFormCodeState button;
         button.setManualTicks(true);
         button.setAvailable(page.controller->isPhoneValid());
-        QObject::connect(&button, &LoginFormCodeState::tapCallback, page.controller.get(),
+        QObject::connect(&button, &LoginFormCodeState::tapCallback, page.controller,
                          &LoginController::requestCode);
         button.tap();
         QCOMPARE(button.text(), u"发送中..."_s);
-        QVERIFY(page.app.api.waitFor(u"/login/get_verify_code_with_phone"_s));
+        QVERIFY(page.app.api.waitFor(LoginController::verifyCodePath));
         QTRY_COMPARE(button.counting(), !fails);
         QTRY_COMPARE(button.sending(), !fails);
         if (fails) {
@@ -250,15 +251,15 @@ void TstLogin::login()
 
     LoginPage login;
     login.app.env.setVehicleEnabled(false);
-    login.app.api.ok(u"/login/get_verify_code_with_phone"_s, {{u"bizId"_s, u"biz-9"_s}});
+    login.app.api.ok(LoginController::verifyCodePath, {{u"bizId"_s, u"biz-9"_s}});
     login.fill();
     QVERIFY(login.requestCode());
-    login.app.api.on(u"/login/login_with_verify_code"_s, answer);
+    login.app.api.on(LoginController::loginPath, answer);
 
     login.controller->doLoginWithVerifyCode();
     QTRY_VERIFY(!login.controller->isLoggingIn());
 
-    const RecordedRequest sent = login.app.api.last(u"/login/login_with_verify_code"_s);
+    const RecordedRequest sent = login.app.api.last(LoginController::loginPath);
     QCOMPARE(sent.param(u"mobile"_s), u"13812345678"_s);
     QCOMPARE(sent.param(u"bizId"_s), u"biz-9"_s);
     QCOMPARE(sent.param(u"code"_s), u"1234"_s);
@@ -285,11 +286,12 @@ void TstLogin::login()
     }
 
     // The next request carries the session headers only when one was stored.
-    login.app.api.ok(u"/login/get_review_status"_s);
+    login.app.api.ok(InreviewPageController::reviewStatusPath);
     login.app.api.clearRequests();
-    HttpUtil(&login.app.apiClient).post(u"/login/get_review_status"_s, {}, login.controller.get(), {});
-    QVERIFY(login.app.api.waitFor(u"/login/get_review_status"_s));
-    const RecordedRequest next = login.app.api.last(u"/login/get_review_status"_s);
+    HttpUtil(&login.app.apiClient)
+        .post(QString::fromLatin1(InreviewPageController::reviewStatusPath), {}, login.controller, {});
+    QVERIFY(login.app.api.waitFor(InreviewPageController::reviewStatusPath));
+    const RecordedRequest next = login.app.api.last(InreviewPageController::reviewStatusPath);
     QCOMPARE(next.hasHeader("token"), stored);
     QCOMPARE(next.header("uid"), stored ? u"7"_s : QString());
 }
@@ -298,25 +300,24 @@ void TstLogin::loginIgnoresTapsWhileInFlight()
 {
     LoginPage page;
     page.fill();
-    page.app.api.on(u"/login/login_with_verify_code"_s,
-                    ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4)}}).after(100));
+    page.app.api.on(LoginController::loginPath, ApiAnswer::ok({{u"userInfo"_s, userInfo(7, 4)}}).after(100));
     page.controller->doLoginWithVerifyCode();
     QVERIFY(page.controller->isLoggingIn());
     page.controller->doLoginWithVerifyCode();
     page.controller->doLoginWithVerifyCode();
     QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::MainTab}));
-    QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
+    QCOMPARE(page.app.api.count(LoginController::loginPath), 1);
 
     // Once answered with a refusal, a tap sends again (a pale button reacts too).
     page.reopen();
-    page.app.api.on(u"/login/login_with_verify_code"_s, ApiAnswer::code(1005, u"验证码错误"_s));
+    page.app.api.on(LoginController::loginPath, ApiAnswer::code(1005, u"验证码错误"_s));
     page.controller->setVerifyCode(u"123"_s);
     QVERIFY(!page.controller->canLogin());
     page.controller->doLoginWithVerifyCode();
-    QVERIFY(page.app.api.waitFor(u"/login/login_with_verify_code"_s, 2));
+    QVERIFY(page.app.api.waitFor(LoginController::loginPath, 2));
     QTRY_VERIFY(!page.controller->isLoggingIn());
     page.controller->doLoginWithVerifyCode();
-    QVERIFY(page.app.api.waitFor(u"/login/login_with_verify_code"_s, 3));
+    QVERIFY(page.app.api.waitFor(LoginController::loginPath, 3));
 }
 
 void TstLogin::noLoginAfterTheReviewPage_data()
@@ -333,12 +334,10 @@ void TstLogin::noLoginAfterTheReviewPage()
     QFETCH(ApiAnswer, answer);
     LoginPage page;
     page.fill();
-    page.app.api.on(u"/login/login_with_verify_code"_s, answer);
+    page.app.api.on(LoginController::loginPath, answer);
     page.controller->doLoginWithVerifyCode();
     QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
-    page.controller->doLoginWithVerifyCode();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(page.app.api.count(u"/login/login_with_verify_code"_s), 1);
+    QVERIFY(page.app.startsNoRequest([&] { page.controller->doLoginWithVerifyCode(); }));
     QCOMPARE(page.app.navigator.pages(), stackOf({Page::InreviewPage}));
 }
 
@@ -351,8 +350,8 @@ void TstLogin::links()
         return true;
     });
     QCOMPARE(LoginController::privacyUrl().scheme(), u"https"_s);
-    QCOMPARE(LoginController::privacyUrl().path(), u"/static/app/web/privacy.html"_s);
-    QCOMPARE(LoginController::agreementUrl().path(), u"/static/app/web/greement.html"_s);
+    QCOMPARE(LoginController::privacyUrl().path(), QString::fromLatin1(LoginController::privacyPath));
+    QCOMPARE(LoginController::agreementUrl().path(), QString::fromLatin1(LoginController::agreementPath));
     QCOMPARE(LoginController::agreementUrl().host(), LoginController::privacyUrl().host());
 
     page.controller->launchUrl(LoginController::privacyUrl());
@@ -392,7 +391,8 @@ void TstLogin::shakeOpensTheEnvironmentPage()
 
     // The stack replacement after a login ends listening for good.
     page.app.navigator.offAll(Page::MainTab);
-    page.controller.reset();
+    page.opened.reset();
+    page.controller = nullptr;
     QVERIFY(!page.shake.isListening());
     page.shakeOnce();
     QCOMPARE(page.app.navigator.pages(), stackOf({Page::MainTab}));
