@@ -1,5 +1,10 @@
 #include "app/modules/shared/update_check.h"
 #include "app/widgets/widget_test_host.h"
+#include "app/modules/butler/controllers/butler_controller.h"
+#include "app/modules/loader/controllers/loader_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
+#include "app/modules/statistics/controllers/statistics_controller.h"
+#include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "support/scene_find.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
@@ -56,11 +61,14 @@ void TstShellViews::barSwitchesTabPages_data()
     QTest::newRow("with vehicles") << true
                                    << QStringList{u"StatisticsView"_s, u"RiderView"_s, u"LoaderView"_s,
                                                   u"ButlerView"_s, u"VehicleView"_s}
-                                   << QStringList{u"/shop/order/count"_s, u"/shop/riders"_s,
-                                                  u"/shop/loaders"_s, u"/shop/butlers"_s,
-                                                  u"/shop/vehicles"_s};
+                                   << QStringList{QString::fromLatin1(StatisticsController::countPath),
+                                                  QString::fromLatin1(RiderController::path),
+                                                  QString::fromLatin1(LoaderController::path),
+                                                  QString::fromLatin1(ButlerController::path),
+                                                  QString::fromLatin1(VehicleController::path)};
     QTest::newRow("without vehicles") << false << QStringList{u"StatisticsView"_s, u"RiderView"_s}
-                                      << QStringList{u"/shop/order/count"_s, u"/shop/riders"_s};
+                                      << QStringList{QString::fromLatin1(StatisticsController::countPath),
+                                                     QString::fromLatin1(RiderController::path)};
 }
 
 void TstShellViews::barSwitchesTabPages()
