@@ -1,5 +1,7 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "app/utils/order_detail_opener.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -51,26 +53,6 @@ QStringList labels(const QList<OrderDetailLayout::Action> &actions)
     for (const OrderDetailLayout::Action &action : actions)
         out << action.label;
     return out;
-}
-
-// A detail page as its opener pushes it, with what it closes with.
-struct OpenedDetail
-{
-    std::unique_ptr<OrderDetailController> controller = std::make_unique<OrderDetailController>();
-    int entryId = 0;
-    std::optional<QVariant> result;
-};
-
-std::unique_ptr<OpenedDetail> open(TestApp &app, const QVariantMap &arguments)
-{
-    auto opened = std::make_unique<OpenedDetail>();
-    app.navigator.offAll(Page::MainTab, {}, false);
-    opened->entryId = app.navigator.to(
-        Page::OrderDetail, arguments, [raw = opened.get()](const QVariant &result) { raw->result = result; });
-    app.wire(*opened->controller);
-    opened->controller->setEntryId(opened->entryId);
-    opened->controller->start(arguments);
-    return opened;
 }
 
 ConfirmDialogState *topDialog(TestApp &app)
@@ -142,49 +124,54 @@ void TstOrderDetailController::actionRow()
     QFETCH(QStringList, expected);
 
     TestApp app;
-    auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
-                             {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))},
-                             {u"cancelThird"_s, cancelThird},
-                             {u"showRepair"_s, showRepair},
-                             {u"abnormal"_s, abnormal}});
-    QCOMPARE(labels(opened->controller->actions()), expected);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/order/detail"_s), 0);
+    // Given the detail, the page asks for none.
+    std::optional<OpenedPage<OrderDetailController>> opened;
+    QVERIFY(app.startsNoRequest([&] {
+        opened.emplace(app, Page::OrderDetail,
+                       QVariantMap{{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
+                                   {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))},
+                                   {u"cancelThird"_s, cancelThird},
+                                   {u"showRepair"_s, showRepair},
+                                   {u"abnormal"_s, abnormal}});
+    }));
+    QCOMPARE(labels(opened->controller.actions()), expected);
 }
 
 void TstOrderDetailController::loadReplacesTheOrder()
 {
     TestApp app;
-    app.api.ok(u"/order/detail"_s, detailAnswer({{u"title"_s, u"新标题"_s}, {u"taskStatus"_s, 5}}));
+    app.api.ok(OrderDetailOpener::path, detailAnswer({{u"title"_s, u"新标题"_s}, {u"taskStatus"_s, 5}}));
     TaskModel row;
     row.id = 1001;
     row.title = u"旧标题"_s;
     // A board row as the lists share it.
-    auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(std::make_shared<TaskModel>(row))}});
-    QSignalSpy changed(opened->controller.get(), &OrderDetailController::detailChanged);
-    QVERIFY(labels(opened->controller->actions()).isEmpty());
+    OpenedPage<OrderDetailController> opened(
+        app, Page::OrderDetail, {{u"taskModel"_s, QVariant::fromValue(std::make_shared<TaskModel>(row))}});
+    QSignalSpy changed(&opened.controller, &OrderDetailController::detailChanged);
+    QVERIFY(labels(opened.controller.actions()).isEmpty());
     QTRY_COMPARE(changed.size(), 1);
-    QCOMPARE(app.api.last(u"/order/detail"_s).param(u"orderId"_s), u"1001"_s);
-    QCOMPARE(opened->controller->taskModel().title, u"新标题"_s);
-    QCOMPARE(opened->controller->task().value(u"title"_s), u"新标题"_s);
-    QCOMPARE(opened->controller->detail().taskStatus, 5);
-    QCOMPARE(labels(opened->controller->actions()), QStringList{u"改派"_s});
+    QCOMPARE(app.api.last(OrderDetailOpener::path).param(u"orderId"_s), u"1001"_s);
+    QCOMPARE(opened.controller.taskModel().title, u"新标题"_s);
+    QCOMPARE(opened.controller.task().value(u"title"_s), u"新标题"_s);
+    QCOMPARE(opened.controller.detail().taskStatus, 5);
+    QCOMPARE(labels(opened.controller.actions()), QStringList{u"改派"_s});
 }
 
 void TstOrderDetailController::failedLoadLeavesActionsWithoutDetail()
 {
     TestApp app;
-    app.api.fail(u"/order/detail"_s, 1, u"订单不存在"_s);
+    app.api.fail(OrderDetailOpener::path, 1, u"订单不存在"_s);
     TaskModel row;
     row.id = 1001;
     row.title = u"旧标题"_s;
-    auto opened = open(
-        app, {{u"taskModel"_s, QVariant::fromValue(row)}, {u"cancelThird"_s, true}, {u"showRepair"_s, true}});
+    OpenedPage<OrderDetailController> opened(
+        app, Page::OrderDetail,
+        {{u"taskModel"_s, QVariant::fromValue(row)}, {u"cancelThird"_s, true}, {u"showRepair"_s, true}});
     QTRY_COMPARE(app.toasts, QStringList{u"订单不存在"_s});
-    QCOMPARE(opened->controller->taskModel().title, u"旧标题"_s);
-    QCOMPARE(opened->controller->detail(), OrderDetail());
-    QCOMPARE(labels(opened->controller->actions()), (QStringList{u"取消分配"_s, u"自提完成"_s}));
-    QVERIFY(app.navigator.contains(opened->entryId));
+    QCOMPARE(opened.controller.taskModel().title, u"旧标题"_s);
+    QCOMPARE(opened.controller.detail(), OrderDetail());
+    QCOMPARE(labels(opened.controller.actions()), (QStringList{u"取消分配"_s, u"自提完成"_s}));
+    QVERIFY(app.navigator.contains(opened.entry));
 }
 
 void TstOrderDetailController::actionsConfirmThenClose_data()
@@ -201,10 +188,11 @@ void TstOrderDetailController::actionsConfirmThenClose_data()
         const char *question, *path;
     } actions[] = {
         {"cancelThirdAssign", OrderDetailOperation::CancelThirdAssign, "确认取消分配给第三方?",
-         "/order/cancel_external"},
-        {"cancelOrder", OrderDetailOperation::CancelOrder, "确认取消#12 望京花园?", "/order/abnormal_cancel"},
+         OrderDetailController::cancelExternalPath},
+        {"cancelOrder", OrderDetailOperation::CancelOrder, "确认取消#12 望京花园?",
+         OrderDetailController::abnormalCancelPath},
         {"selfPickFinish", OrderDetailOperation::SelfPickFinish, "确认商品已经被用户自提?",
-         "/order/self_taken"},
+         OrderDetailController::selfTakenPath},
     };
     for (const auto &a : actions) {
         for (bool succeeds : {true, false}) {
@@ -227,39 +215,38 @@ void TstOrderDetailController::actionsConfirmThenClose()
     else
         app.api.fail(path, 1, u"操作失败"_s);
     const QVariantMap answer = detailAnswer({{u"originType"_s, 4}, {u"taskStatus"_s, 20}});
-    auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
-                             {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))},
-                             {u"cancelThird"_s, true},
-                             {u"abnormal"_s, action == OrderDetailOperation::CancelOrder},
-                             {u"showRepair"_s, action == OrderDetailOperation::SelfPickFinish}});
+    OpenedPage<OrderDetailController> opened(
+        app, Page::OrderDetail,
+        {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
+         {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))},
+         {u"cancelThird"_s, true},
+         {u"abnormal"_s, action == OrderDetailOperation::CancelOrder},
+         {u"showRepair"_s, action == OrderDetailOperation::SelfPickFinish}});
 
-    opened->controller->runAction(action);
+    opened.controller.runAction(action);
     ConfirmDialogState *dialog = topDialog(app);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), question);
     // "取消" sends nothing.
-    dialog->cancel();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(path), 0);
+    QVERIFY(app.startsNoRequest([&] { dialog->cancel(); }));
 
-    opened->controller->runAction(action);
+    opened.controller.runAction(action);
     dialog = topDialog(app);
     QVERIFY(dialog);
     dialog->confirm();
     QVERIFY(app.api.waitFor(path));
     QCOMPARE(app.api.last(path).param(u"orderId"_s), u"1001"_s);
     if (succeeds) {
-        QTRY_VERIFY(opened->result.has_value());
-        QCOMPARE(*opened->result, QVariant(true));
+        QTRY_COMPARE(opened.results, QVariantList{true});
         QCOMPARE(app.toasts, QStringList{u"操作完成"_s});
         QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     } else {
         QTRY_COMPARE(app.toasts, QStringList{u"操作失败"_s});
-        QVERIFY(!opened->result);
+        QVERIFY(opened.results.isEmpty());
         QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
         // The page stays usable: a second try goes out.
-        opened->controller->runAction(action);
+        opened.controller.runAction(action);
         topDialog(app)->confirm();
         QVERIFY(app.api.waitFor(path, 2));
     }
@@ -283,20 +270,20 @@ void TstOrderDetailController::dispatchResult()
     // An earlier dispatch page's controller, still registered.
     app.container.lazyPut(u"DispatchOrderController"_s, [] { return new QObject; });
     const QVariantMap answer = detailAnswer({{u"taskStatus"_s, 1}});
-    auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
-                             {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))}});
-    opened->controller->runAction(OrderDetailOperation::DispatchOrder);
+    OpenedPage<OrderDetailController> opened(app, Page::OrderDetail,
+                                             {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
+                                              {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))}});
+    opened.controller.runAction(OrderDetailOperation::DispatchOrder);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::DispatchOrder));
     QVERIFY(!app.container.isRegistered(u"DispatchOrderController"_s));
     QCOMPARE(app.navigator.top()->arguments.value(u"model"_s).value<TaskModel>().id, 1001);
 
     app.navigator.back(result);
     if (closes) {
-        QVERIFY(opened->result);
-        QCOMPARE(*opened->result, QVariant(true));
+        QCOMPARE(opened.results, QVariantList{true});
         QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     } else {
-        QVERIFY(!opened->result);
+        QVERIFY(opened.results.isEmpty());
         QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
     }
 }
@@ -304,31 +291,31 @@ void TstOrderDetailController::dispatchResult()
 void TstOrderDetailController::correctionReloadsOnTrue()
 {
     TestApp app;
-    app.api.ok(u"/order/detail"_s, detailAnswer({{u"isAddressModifyAble"_s, true}}));
-    auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(detailAnswer()))}});
-    QVERIFY(app.api.waitFor(u"/order/detail"_s));
-    QTRY_VERIFY(labels(opened->controller->actions()).contains(u"位置修正"_s));
+    app.api.ok(OrderDetailOpener::path, detailAnswer({{u"isAddressModifyAble"_s, true}}));
+    OpenedPage<OrderDetailController> opened(app, Page::OrderDetail,
+                                             {{u"taskModel"_s, QVariant::fromValue(taskOf(detailAnswer()))}});
+    QVERIFY(app.api.waitFor(OrderDetailOpener::path));
+    QTRY_VERIFY(labels(opened.controller.actions()).contains(u"位置修正"_s));
 
-    opened->controller->runAction(OrderDetailOperation::CorrectLocation);
+    opened.controller.runAction(OrderDetailOperation::CorrectLocation);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::CorrectLocation));
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"location"_s).value<Location>().lat, 39.99);
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
-    app.navigator.back();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/order/detail"_s), 1);
+    QVERIFY(app.startsNoRequest([&] { app.navigator.back(); }));
 
-    opened->controller->runAction(OrderDetailOperation::CorrectLocation);
+    opened.controller.runAction(OrderDetailOperation::CorrectLocation);
     app.navigator.back(true);
-    QVERIFY(app.api.waitFor(u"/order/detail"_s, 2));
+    QVERIFY(app.api.waitFor(OrderDetailOpener::path, 2));
 
     // Without a delivery location the tap does nothing.
     const QVariantMap unplaced =
         detailAnswer({{u"isAddressModifyAble"_s, true}, {u"deliveryLocation"_s, QVariant()}});
-    auto other = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(unplaced))},
-                            {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
-    QVERIFY(labels(other->controller->actions()).contains(u"位置修正"_s));
-    other->controller->runAction(OrderDetailOperation::CorrectLocation);
+    OpenedPage<OrderDetailController> other(app, Page::OrderDetail,
+                                            {{u"taskModel"_s, QVariant::fromValue(taskOf(unplaced))},
+                                             {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
+    QVERIFY(labels(other.controller.actions()).contains(u"位置修正"_s));
+    other.controller.runAction(OrderDetailOperation::CorrectLocation);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
 }
 
@@ -337,9 +324,10 @@ void TstOrderDetailController::pagesOpened()
     TestApp app;
     const QVariantMap answer =
         detailAnswer({{u"finishedLocation"_s, QVariantMap{{u"lat"_s, 1.5}, {u"lng"_s, 2.5}}}});
-    auto opened = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
-                             {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))}});
-    OrderDetailController &c = *opened->controller;
+    OpenedPage<OrderDetailController> opened(app, Page::OrderDetail,
+                                             {{u"taskModel"_s, QVariant::fromValue(taskOf(answer))},
+                                              {u"orderDetail"_s, QVariant::fromValue(detailOf(answer))}});
+    OrderDetailController &c = opened.controller;
 
     c.goLocationMap();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderLocationMap));
@@ -380,9 +368,10 @@ void TstOrderDetailController::pagesOpened()
 
     // Location map without an order location: nothing.
     const QVariantMap unplaced = detailAnswer({{u"orderLocation"_s, QVariant()}});
-    auto other = open(app, {{u"taskModel"_s, QVariant::fromValue(taskOf(unplaced))},
-                            {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
-    other->controller->goLocationMap();
+    OpenedPage<OrderDetailController> other(app, Page::OrderDetail,
+                                            {{u"taskModel"_s, QVariant::fromValue(taskOf(unplaced))},
+                                             {u"orderDetail"_s, QVariant::fromValue(detailOf(unplaced))}});
+    other.controller.goLocationMap();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
 }
 
