@@ -1,5 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "platform/map/map_view.h"
+#include "app/modules/delivery_detail/controllers/delivery_detail_controller.h"
+#include "app/utils/order_detail_opener.h"
 #include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
@@ -74,10 +76,10 @@ void TstOrderDetailFlow::photoThenSelfPickUp()
     QTRY_VERIFY(flow.toasts.contains(u"操作完成"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders}));
     QCOMPARE(detail.results, QVariantList{true});
-    QTest::qWait(100); // a time under test: the closed detail loads nothing within it
+    // Closing the detail loads nothing again: its one request is the opening's.
+    QCOMPARE(flow.network.startedPaths().count(QString::fromLatin1(OrderDetailOpener::path)), 1);
     const QJsonObject after = flow.standin.get(u"/standin/requests"_s).toObject();
     QCOMPARE(after.value(u"POST /order/self_taken"_s).toInt(), 1);
-    // Closing the detail loads nothing again.
     QCOMPARE(after.value(u"POST /order/detail"_s).toInt(), 1);
     QVERIFY(flow.finish());
 }
@@ -87,15 +89,18 @@ void TstOrderDetailFlow::deliveryLogAndLocationMap()
     Flow flow;
     QVERIFY(flow.startSignedIn(u"13800000001"_s));
     QVERIFY(openSample(flow));
-    const QJsonObject order = flow.standin.post(u"/order/detail"_s, R"({"orderId":1001})").toObject();
+    const QJsonObject order =
+        flow.standin.post(QString::fromLatin1(OrderDetailOpener::path), R"({"orderId":1001})").toObject();
 
     // The delivery block's "更多": the order's steps as the stand-in logged them, in order.
     QTRY_VERIFY(flow.restingTop() && flow.find(u"moreLink"_s));
     QVERIFY(flow.tap(u"moreLink"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::DeliveryDetail));
     QStringList logged;
-    for (const QJsonValue &log :
-         flow.standin.post(u"/order/logs"_s, R"({"orderId":1001})")[u"orderLogs"_s].toArray())
+    for (const QJsonValue &log : flow.standin
+                                     .post(QString::fromLatin1(DeliveryDetailController::logsPath),
+                                           R"({"orderId":1001})")[u"orderLogs"_s]
+                                     .toArray())
         logged << log[u"typeName"_s].toString();
     QVERIFY(logged.size() >= 2);
     const auto shownSteps = [&flow] {
