@@ -1,6 +1,7 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
 #include "app/modules/order_detail/controllers/order_detail_layout.h"
 #include "app/utils/date_util.h"
+#include "support/opened_page.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -260,10 +261,11 @@ void TstOrderDetailLayout::goods()
     TestApp app;
     const QByteArray json = "{\"id\": 1, \"cargoList\": " + cargo + "}";
     const QJsonObject answer = QJsonDocument::fromJson(json).object();
-    OrderDetailController controller;
-    app.wire(controller);
-    controller.start({{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(answer))},
-                      {u"orderDetail"_s, answer.toVariantMap()}});
+    OpenedPage<OrderDetailController> page(
+        app, Page::OrderDetail,
+        {{u"taskModel"_s, QVariant::fromValue(TaskModel::fromJson(answer))},
+         {u"orderDetail"_s, answer.toVariantMap()}});
+    OrderDetailController &controller = page.controller;
     const auto lines = [&controller] {
         QStringList out;
         for (const OrderDetailLayout::GoodsLine &line : controller.goodsLines())
