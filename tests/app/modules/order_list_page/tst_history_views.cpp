@@ -1,4 +1,7 @@
 #include "app/data/models/task_model.h"
+#include "app/modules/delivery_detail/controllers/delivery_detail_controller.h"
+#include "app/modules/order_list_page/controllers/order_list_page_controller.h"
+#include "app/modules/search_page/controllers/search_page_controller.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -65,7 +68,7 @@ private Q_SLOTS:
 void TstHistoryViews::orderListLoadsAndOpensADetail()
 {
     TestApp app;
-    app.api.once(u"/shop/order/history/list"_s, ApiAnswer::ok(historyOrders(1, 3)).after(150));
+    app.api.once(OrderListPageController::listPath, ApiAnswer::ok(historyOrders(1, 3)).after(150));
     StackWindow stack;
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderListPage, {{u"period"_s, 2}, {u"status"_s, 1}});
@@ -93,8 +96,8 @@ void TstHistoryViews::orderListLoadsAndOpensADetail()
 void TstHistoryViews::orderListErrorRetries()
 {
     TestApp app;
-    app.api.once(u"/shop/order/history/list"_s, ApiAnswer::code(2, u"查询失败"_s));
-    app.api.on(u"/shop/order/history/list"_s, ApiAnswer::ok(historyOrders(1, 0)));
+    app.api.once(OrderListPageController::listPath, ApiAnswer::code(2, u"查询失败"_s));
+    app.api.on(OrderListPageController::listPath, ApiAnswer::ok(historyOrders(1, 0)));
     StackWindow stack;
     stack.navigator.offAll(Page::MainTab, {}, false);
     const int id = stack.navigator.to(Page::OrderListPage);
@@ -106,7 +109,7 @@ void TstHistoryViews::orderListErrorRetries()
     stack.tap(stack.findIn(id, u"retryButton"_s));
     QTRY_VERIFY(stack.findIn(id, u"emptyImage"_s) && stack.findIn(id, u"emptyImage"_s)->isVisible());
     QCOMPARE(states.count(), 1);
-    QCOMPARE(app.api.count(u"/shop/order/history/list"_s), 2);
+    QCOMPARE(app.api.count(OrderListPageController::listPath), 2);
 
     stack.tap(stack.findIn(id, u"searchIcon"_s));
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::SearchPage));
@@ -116,7 +119,8 @@ void TstHistoryViews::orderListErrorRetries()
 void TstHistoryViews::searchFieldTakesTheClipboard()
 {
     TestApp app;
-    app.api.on(u"/task/search"_s, ApiAnswer::ok({{u"tasks"_s, historyOrders(11, 2).value(u"orders"_s)}}));
+    app.api.on(SearchPageController::searchPath,
+               ApiAnswer::ok({{u"tasks"_s, historyOrders(11, 2).value(u"orders"_s)}}));
     QGuiApplication::clipboard()->setText(u"  DD+01 "_s);
     StackWindow stack;
     stack.navigator.offAll(Page::MainTab, {}, false);
@@ -132,7 +136,7 @@ void TstHistoryViews::searchFieldTakesTheClipboard()
 
     // Submitting sends the field's text as it stands.
     QTest::keyClick(stack.window(), Qt::Key_Return);
-    QVERIFY(app.api.waitFor(u"/task/search"_s));
+    QVERIFY(app.api.waitFor(SearchPageController::searchPath));
     QCOMPARE(app.api.last().param(u"s"_s), u"  DD+01 "_s);
     QTRY_VERIFY(stack.findIn(id, u"resultCard1"_s));
 
@@ -167,7 +171,7 @@ void TstHistoryViews::deliveryLogTimeline()
 {
     QFETCH(int, count);
     TestApp app;
-    app.api.on(u"/order/logs"_s, ApiAnswer::ok(historyLogs(count)));
+    app.api.on(DeliveryDetailController::logsPath, ApiAnswer::ok(historyLogs(count)));
     StackWindow stack;
     stack.navigator.offAll(Page::MainTab, {}, false);
     TaskModel task;
