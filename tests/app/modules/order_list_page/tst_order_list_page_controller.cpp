@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/order_list_page/controllers/order_list_page_controller.h"
 #include "app/widgets/task_list_model.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -11,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString historyListPath = u"/shop/order/history/list"_s;
+const QString historyListPath = QString::fromLatin1(OrderListPageController::listPath);
 
 // A page of `count` orders with ids from `first` on.
 QVariantMap historyPage(int first, int count)
@@ -95,30 +96,23 @@ void TstOrderListPageController::requestCarriesOnlyTheGivenArguments()
     TestApp app;
     app.api.ok(historyListPath, historyPage(1, 1));
 
-    OrderListPageController statistics;
-    app.wire(statistics);
-    statistics.start({{u"period"_s, 2}, {u"status"_s, 1}});
-    statistics.ready();
+    OpenedPage<OrderListPageController> statistics(app, Page::OrderListPage,
+                                                   {{u"period"_s, 2}, {u"status"_s, 1}});
     QVERIFY(app.api.waitFor(historyListPath));
     QCOMPARE(
         app.api.last().form,
         (QVariantMap{
             {u"period"_s, u"2"_s}, {u"status"_s, u"1"_s}, {u"pageSize"_s, u"20"_s}, {u"pageNo"_s, u"0"_s}}));
 
-    OrderListPageController none;
-    app.wire(none);
-    none.start();
-    none.ready();
+    OpenedPage<OrderListPageController> none(app, Page::OrderListPage);
     QVERIFY(app.api.waitFor(historyListPath, 2));
     QCOMPARE(app.api.last().form, (QVariantMap{{u"pageSize"_s, u"20"_s}, {u"pageNo"_s, u"0"_s}}));
 
-    OrderListPageController range;
-    app.wire(range);
-    range.start({{u"period"_s, 4},
-                 {u"status"_s, 0},
-                 {u"startTime"_s, u"2023-05-01 00:00:00"_s},
-                 {u"endTime"_s, u"2023-05-31 23:59:59"_s}});
-    range.ready();
+    OpenedPage<OrderListPageController> range(app, Page::OrderListPage,
+                                              {{u"period"_s, 4},
+                                               {u"status"_s, 0},
+                                               {u"startTime"_s, u"2023-05-01 00:00:00"_s},
+                                               {u"endTime"_s, u"2023-05-31 23:59:59"_s}});
     QVERIFY(app.api.waitFor(historyListPath, 3));
     QCOMPARE(app.api.last().param(u"startTime"_s), u"2023-05-01 00:00:00"_s);
     QCOMPARE(app.api.last().param(u"endTime"_s), u"2023-05-31 23:59:59"_s);
@@ -130,10 +124,9 @@ void TstOrderListPageController::firstLoadThenPages()
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(1, 20)).after(100));
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(21, 20)));
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(41, 0)));
-    OrderListPageController controller;
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage, {{u"period"_s, 1}}, {.ready = false});
+    OrderListPageController &controller = page.controller;
     QAbstractItemModelTester tester(controller.orders());
-    app.wire(controller);
-    controller.start({{u"period"_s, 1}});
     QCOMPARE(controller.loadState(), LoadState::Success);
 
     controller.ready();
@@ -164,10 +157,8 @@ void TstOrderListPageController::reloadStartsOverAtPageZero()
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(3, 2)));
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(100, 1)));
     app.api.on(historyListPath, ApiAnswer::ok(historyPage(200, 1)));
-    OrderListPageController controller;
-    app.wire(controller);
-    controller.start();
-    controller.ready();
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage);
+    OrderListPageController &controller = page.controller;
     QTRY_COMPARE(controller.nextPage(), 1);
     controller.loadOrdersWithPeriod(true, false);
     QTRY_COMPARE(controller.nextPage(), 2);
@@ -191,10 +182,8 @@ void TstOrderListPageController::failedLoadMoreKeepsListAndPage()
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(1, 3)));
     app.api.once(historyListPath, ApiAnswer::code(500, u"服务器错误"_s));
     app.api.on(historyListPath, ApiAnswer::http(502));
-    OrderListPageController controller;
-    app.wire(controller);
-    controller.start();
-    controller.ready();
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage);
+    OrderListPageController &controller = page.controller;
     QTRY_COMPARE(controller.nextPage(), 1);
 
     controller.loadOrdersWithPeriod(true, false);
@@ -211,10 +200,8 @@ void TstOrderListPageController::failedReloadShowsErrorAndRetryHasNoOverlay()
     TestApp app;
     app.api.once(historyListPath, ApiAnswer::code(2, u"查询失败"_s));
     app.api.on(historyListPath, ApiAnswer::ok(historyPage(1, 2)).after(150));
-    OrderListPageController controller;
-    app.wire(controller);
-    controller.start();
-    controller.ready();
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage);
+    OrderListPageController &controller = page.controller;
     QTRY_COMPARE(controller.loadState(), LoadState::Error);
     QCOMPARE(controller.nextPage(), 0);
 
@@ -234,10 +221,8 @@ void TstOrderListPageController::answerWithoutOrdersReadsAsNone()
     TestApp app;
     app.api.once(historyListPath, ApiAnswer::ok(historyPage(1, 2)));
     app.api.on(historyListPath, ApiAnswer::ok({}));
-    OrderListPageController controller;
-    app.wire(controller);
-    controller.start();
-    controller.ready();
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage);
+    OrderListPageController &controller = page.controller;
     QTRY_COMPARE(controller.orders()->count(), 2);
     controller.loadOrdersWithPeriod();
     QTRY_COMPARE(controller.orders()->count(), 0);
@@ -261,17 +246,13 @@ void TstOrderListPageController::detailClosingWithTrueReloadsWithOverlay()
     QFETCH(bool, reloads);
     TestApp app;
     app.api.on(historyListPath, ApiAnswer::ok(historyPage(7, 3)).after(100));
-    app.navigator.offAll(Page::OrderListPage, {}, false);
     // An order detail left over from an earlier opening is dropped first.
     QObject stale;
     stale.setObjectName(u"stale"_s);
     app.container.lazyPut(u"OrderDetailController"_s, [&stale] { return &stale; });
 
-    OrderListPageController controller;
-    app.wire(controller);
-    controller.setEntryId(app.navigator.topId());
-    controller.start();
-    controller.ready();
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage, {}, {.under = {}});
+    OrderListPageController &controller = page.controller;
     QTRY_COMPARE(controller.orders()->count(), 3);
 
     controller.goToDetail(1);
@@ -283,15 +264,14 @@ void TstOrderListPageController::detailClosingWithTrueReloadsWithOverlay()
 
     app.api.clearRequests();
     QSignalSpy states(&controller, &OrderListPageController::loadStateChanged);
-    QVERIFY(app.navigator.back(result));
     if (reloads) {
+        QVERIFY(app.navigator.back(result));
         QTRY_VERIFY(app.commonUtil.loadingVisible());
         QVERIFY(app.api.waitFor(historyListPath));
         QCOMPARE(app.api.last().param(u"pageNo"_s), u"0"_s);
         QTRY_VERIFY(!app.commonUtil.loadingVisible());
     } else {
-        QTest::qWait(200); // a time under test: nothing is sent within it
-        QCOMPARE(app.api.count(), 0);
+        QVERIFY(app.startsNoRequest([&] { return app.navigator.back(result); }));
     }
     QCOMPARE(states.count(), 0);
 }
