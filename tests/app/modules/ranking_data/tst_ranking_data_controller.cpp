@@ -1,5 +1,7 @@
 #include "app/modules/ranking_data/controllers/ranking_data_controller.h"
 #include "app/widgets/date_picker_view.h"
+#include "app/modules/shared/history_counts.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -36,15 +38,13 @@ QVariantMap rankings(const QString &name)
 void TstRankingDataController::titlesFollowVehicleFeatures()
 {
     TestApp app;
-    RankingDataController limited;
-    app.wire(limited);
-    limited.start();
+    OpenedPage<RankingDataController> limitedPage(app, Page::RankingData);
+    RankingDataController &limited = limitedPage.controller;
     QCOMPARE(limited.periodTitles(), (QStringList{u"今日"_s, u"本月"_s}));
     QCOMPARE(limited.rankTitles(), QStringList{u"配送榜"_s});
     app.env.setVehicleEnabled(true);
-    RankingDataController full;
-    app.wire(full);
-    full.start();
+    OpenedPage<RankingDataController> fullPage(app, Page::RankingData);
+    RankingDataController &full = fullPage.controller;
     QCOMPARE(full.periodTitles(), (QStringList{u"今日"_s, u"本月"_s, u"上月"_s, u"其他时间"_s}));
     QCOMPARE(full.rankTitles().size(), 4);
     QCOMPARE(full.getIndexWithTitle(u"上月"_s), 2);
@@ -54,21 +54,20 @@ void TstRankingDataController::staleRankingAnswerIsDropped()
 {
     TestApp app;
     app.env.setVehicleEnabled(true);
-    app.api.ok(u"/shop/order/history"_s, {});
+    app.api.ok(HistoryAnswer::path, {});
     // The first (today's) ranking answers late, after "本月" was chosen.
-    app.api.once(u"/shop/ranking"_s, ApiAnswer::ok(rankings(u"今日"_s)).after(300));
-    app.api.on(u"/shop/ranking"_s, ApiAnswer::ok(rankings(u"本月"_s)));
+    app.api.once(RankingDataController::rankingPath, ApiAnswer::ok(rankings(u"今日"_s)).after(300));
+    app.api.on(RankingDataController::rankingPath, ApiAnswer::ok(rankings(u"本月"_s)));
 
-    RankingDataController controller;
-    app.context.wire(&controller);
-    controller.start();
-    QVERIFY(app.api.waitFor(u"/shop/ranking"_s));
+    OpenedPage<RankingDataController> page(app, Page::RankingData);
+    RankingDataController &controller = page.controller;
+    QVERIFY(app.api.waitFor(RankingDataController::rankingPath));
     controller.onPeriodChanged(1);
     QTRY_COMPARE(controller.rankings().size(), 1);
-    QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"period"_s), u"2"_s);
-    QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"1"_s);
+    QCOMPARE(app.api.last(RankingDataController::rankingPath).param(u"period"_s), u"2"_s);
+    QCOMPARE(app.api.last(RankingDataController::rankingPath).param(u"type"_s), u"1"_s);
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QVERIFY(app.waitAnswered(u"/shop/ranking"_s, 2));
+    QVERIFY(app.waitAnswered(RankingDataController::rankingPath, 2));
     QCOMPARE(controller.rankings().at(0).name.toString(), u"本月"_s);
 }
 
@@ -76,33 +75,30 @@ void TstRankingDataController::staleHistoryAnswerIsDropped()
 {
     TestApp app;
     app.env.setVehicleEnabled(true);
-    app.api.ok(u"/shop/ranking"_s, {});
-    app.api.once(u"/shop/order/history"_s,
+    app.api.ok(RankingDataController::rankingPath, {});
+    app.api.once(HistoryAnswer::path,
                  ApiAnswer::ok({{u"finishedCount"_s, 1}, {u"externalElemeCount"_s, 8}}).after(300));
-    app.api.on(u"/shop/order/history"_s,
-               ApiAnswer::ok({{u"finishedCount"_s, 2}, {u"externalElemeCount"_s, 9}}));
-    RankingDataController controller;
-    app.context.wire(&controller);
-    controller.start();
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    app.api.on(HistoryAnswer::path, ApiAnswer::ok({{u"finishedCount"_s, 2}, {u"externalElemeCount"_s, 9}}));
+    OpenedPage<RankingDataController> page(app, Page::RankingData);
+    RankingDataController &controller = page.controller;
+    QVERIFY(app.api.waitFor(HistoryAnswer::path));
     controller.onTapRankTitle(2); // a ranking tab does not touch the history
     controller.onPeriodChanged(2);
     QTRY_COMPARE(controller.finishedCount(), 2);
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
     QCOMPARE(controller.finishedCount(), 2);
     QCOMPARE(controller.externalElemeCount(), 9);
-    QCOMPARE(app.api.last(u"/shop/ranking"_s).param(u"type"_s), u"3"_s);
+    QCOMPARE(app.api.last(RankingDataController::rankingPath).param(u"type"_s), u"3"_s);
 }
 
 void TstRankingDataController::customRange()
 {
     TestApp app;
     app.env.setVehicleEnabled(true);
-    app.api.ok(u"/shop/ranking"_s, rankings(u"x"_s));
-    app.api.ok(u"/shop/order/history"_s, {{u"finishedCount"_s, 3}});
-    RankingDataController controller;
-    app.context.wire(&controller);
-    controller.start();
+    app.api.ok(RankingDataController::rankingPath, rankings(u"x"_s));
+    app.api.ok(HistoryAnswer::path, {{u"finishedCount"_s, 3}});
+    OpenedPage<RankingDataController> page(app, Page::RankingData);
+    RankingDataController &controller = page.controller;
     QTRY_COMPARE(controller.rankings().size(), 1);
     QTRY_COMPARE(controller.finishedCount(), 3);
     app.api.clearRequests();
@@ -110,32 +106,32 @@ void TstRankingDataController::customRange()
     controller.onPeriodChanged(3);
     QVERIFY(controller.isCustomRange());
     QVERIFY(controller.rankings().isEmpty());
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    QVERIFY(app.api.waitFor(HistoryAnswer::path));
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s), today + u" 00:00:00"_s);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s), today + u" 23:59:59"_s);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"4"_s);
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"startTime"_s), today + u" 00:00:00"_s);
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"endTime"_s), today + u" 23:59:59"_s);
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"period"_s), u"4"_s);
     // The counters keep the preset's values until the answer.
     QCOMPARE(controller.finishedCount(), 3);
 
     // A single day from the picker: start and end on that day.
     controller.applyRange(QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
-    QTRY_COMPARE(app.api.count(u"/shop/order/history"_s), 2);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s), u"2024-05-03 00:00:00"_s);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s), u"2024-05-03 23:59:59"_s);
+    QTRY_COMPARE(app.api.count(HistoryAnswer::path), 2);
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"startTime"_s), u"2024-05-03 00:00:00"_s);
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"endTime"_s), u"2024-05-03 23:59:59"_s);
     QCOMPARE(controller.rangeText(), u"05-03 - 05-03"_s);
 
     // Ranking tabs under the custom range only move the underline.
     controller.onTapRankTitle(1);
     QCOMPARE(controller.rankIndex(), 1);
-    QCOMPARE(app.api.count(u"/shop/ranking"_s), 0);
+    QCOMPARE(app.api.count(RankingDataController::rankingPath), 0);
 }
 
 void TstRankingDataController::customRangeFromThePicker()
 {
     TestApp app;
     app.env.setVehicleEnabled(true);
-    app.api.ok(u"/shop/order/history"_s, {});
+    app.api.ok(HistoryAnswer::path, {});
     app.navigator.offAll(Page::RankingData, {}, false);
     RankingDataController controller;
     app.context.wire(&controller);
@@ -159,10 +155,10 @@ void TstRankingDataController::customRangeFromThePicker()
     picker->tap(early);
     picker->confirm();
     QCOMPARE(app.navigator.pages(), stackOf({Page::RankingData}));
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"startTime"_s),
+    QVERIFY(app.api.waitFor(HistoryAnswer::path));
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"startTime"_s),
              early.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"endTime"_s),
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"endTime"_s),
              late.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s);
 
     picker = openPicker();
