@@ -1,5 +1,7 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -12,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString listPath = u"/shop/order/list_info"_s;
+const QString listPath = QString::fromLatin1(RealTimeOrdersController::listPath);
 
 QVariantMap order(qint64 id, QVariantMap extra = {})
 {
@@ -45,17 +47,7 @@ QList<qint64> ids(const TaskListModel *list)
     return result;
 }
 
-struct Board
-{
-    explicit Board(TestApp &app, const QVariantMap &arguments)
-    {
-        // The dashboard underneath, so that the pages opened can close.
-        app.navigator.offAll(Page::MainTab);
-        app.wire(controller);
-        controller.start(arguments);
-    }
-    RealTimeOrdersController controller;
-};
+using Board = OpenedPage<RealTimeOrdersController>;
 
 QVariantMap opening(int status)
 {
@@ -120,7 +112,7 @@ void TstRealTimeOrdersController::opensOnTheTabOfItsStatus()
     QFETCH(QString, title);
     TestApp app;
     app.api.ok(listPath, {{u"orders"_s, QVariantList{}}});
-    Board board(app, arguments);
+    Board board(app, Page::RealTimeOrders, arguments);
     QStringList names;
     for (const BoardTab &tab : board.controller.tabs())
         names.append(tab.name);
@@ -145,7 +137,7 @@ void TstRealTimeOrdersController::pagesReplaceAndAppend()
     app.api.once(listPath, ApiAnswer::ok({{u"orders"_s, orders({3})}}));
     app.api.once(listPath, ApiAnswer::ok({{u"orders"_s, orders({4})}}));
     app.api.ok(listPath, {{u"orders"_s, orders({9})}});
-    Board board(app, opening(2));
+    Board board(app, Page::RealTimeOrders, opening(2));
     TaskListModel *list = board.controller.currentList();
     QAbstractItemModelTester tester(list);
     QTRY_COMPARE(ids(list), (QList<qint64>{1, 2}));
@@ -176,7 +168,7 @@ void TstRealTimeOrdersController::failureShowsErrorAndRetryStartsAgain()
     app.api.once(listPath, ApiAnswer::ok({{u"orders"_s, orders({1})}}));
     app.api.once(listPath, ApiAnswer::code(500, u"服务器错误"_s));
     app.api.ok(listPath, {{u"orders"_s, orders({5})}});
-    Board board(app, opening(0));
+    Board board(app, Page::RealTimeOrders, opening(0));
     QTRY_COMPARE(ids(board.controller.currentList()), QList<qint64>{1});
 
     // A failed load-more gives way to the error view.
@@ -197,11 +189,9 @@ void TstRealTimeOrdersController::vehicleTabsNeverPage()
 {
     TestApp app;
     app.api.ok(listPath, {{u"orders"_s, orders({1}, u"V-01"_s)}, {u"vehicles"_s, QVariantList{}}});
-    Board board(app, opening(12));
+    Board board(app, Page::RealTimeOrders, opening(12));
     QTRY_COMPARE(board.controller.loadState(), LoadState::Success);
-    board.controller.fetchData(false);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(listPath), 1);
+    QVERIFY(app.startsNoRequest([&] { board.controller.fetchData(false); }));
     QCOMPARE(board.controller.pageNo(), 0);
 }
 
@@ -210,7 +200,7 @@ void TstRealTimeOrdersController::answerWithoutOrdersIsAnError()
     TestApp app;
     app.api.once(listPath, ApiAnswer::ok({{u"orders"_s, orders({1, 2})}}));
     app.api.ok(listPath, {{u"total"_s, 3}});
-    Board board(app, opening(0));
+    Board board(app, Page::RealTimeOrders, opening(0));
     QTRY_COMPARE(ids(board.controller.currentList()), (QList<qint64>{1, 2}));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"without orders"_s));
     board.controller.fetchData(true);
@@ -224,7 +214,7 @@ void TstRealTimeOrdersController::lateAnswerOfAnotherTabIsDropped()
     // 台面订单's answer is slow; the user moves on to 配送异常 meanwhile.
     app.api.once(listPath, ApiAnswer::ok({{u"orders"_s, orders({1, 2})}}).after(300));
     app.api.ok(listPath, {{u"orders"_s, orders({7})}});
-    Board board(app, opening(0));
+    Board board(app, Page::RealTimeOrders, opening(0));
     board.controller.onPageChanged(2);
     QCOMPARE(board.controller.status(), 5);
     QTRY_COMPARE(ids(board.controller.currentList()), QList<qint64>{7});
@@ -275,7 +265,7 @@ void TstRealTimeOrdersController::bannersAndCards()
     QFETCH(QStringList, cards);
     TestApp app;
     app.api.ok(listPath, answer);
-    Board board(app, opening(13));
+    Board board(app, Page::RealTimeOrders, opening(13));
     QAbstractItemModelTester tester(board.controller.vehicleCards());
     QTRY_COMPARE(board.controller.loadState(), LoadState::Success);
 
@@ -330,7 +320,7 @@ void TstRealTimeOrdersController::cardsPerTab()
     QFETCH(QStringList, parts);
     TestApp app;
     app.api.ok(listPath, {{u"orders"_s, orders({41}, u"ZB-A"_s)}});
-    Board board(app, opening(status));
+    Board board(app, Page::RealTimeOrders, opening(status));
     QTRY_COMPARE(board.controller.currentList()->count(), 1);
     QCOMPARE(board.controller.actionText(), button);
     QStringList shown;
@@ -383,7 +373,7 @@ void TstRealTimeOrdersController::detailArguments()
     QFETCH(bool, cancelThird);
     TestApp app;
     app.api.ok(listPath, {{u"orders"_s, orders({8, 9})}});
-    Board board(app, opening(status));
+    Board board(app, Page::RealTimeOrders, opening(status));
     QTRY_COMPARE(board.controller.currentList()->count(), 2);
     board.controller.goToDetail(1);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
@@ -394,7 +384,7 @@ void TstRealTimeOrdersController::detailArguments()
     QCOMPARE(arguments.value(u"cancelThird"_s), QVariant(cancelThird));
     // Out of the list: nothing opens.
     board.controller.goToDetail(2);
-    QCOMPARE(app.navigator.depth(), 2);
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders, Page::OrderDetail}));
 }
 
 void TstRealTimeOrdersController::transferStripOpensItsPage()
@@ -406,7 +396,7 @@ void TstRealTimeOrdersController::transferStripOpensItsPage()
                            QVariantList{banner(501, u"ZB-A"_s, false,
                                                {{u"extraData"_s, QVariantMap{{u"transferTask"_s, task}}}}),
                                         banner(502, u"ZB-B"_s, false)}}});
-    Board board(app, opening(13));
+    Board board(app, Page::RealTimeOrders, opening(13));
     QTRY_COMPARE(board.controller.vehicleCards()->count(), 2);
 
     board.controller.modifyTransfer(0);
@@ -450,7 +440,7 @@ void TstRealTimeOrdersController::reloadRules()
                            QVariantList{banner(501, u"ZB-A"_s, false,
                                                {{u"extraData"_s, QVariantMap{{u"transferTask"_s, task}}}}),
                                         banner(502, u"ZB-B"_s, false)}}});
-    Board board(app, opening(14));
+    Board board(app, Page::RealTimeOrders, opening(14));
     QTRY_COMPARE(board.controller.loadState(), LoadState::Success);
     QTRY_COMPARE(app.api.count(listPath), 1);
 
@@ -467,14 +457,13 @@ void TstRealTimeOrdersController::reloadRules()
     else
         board.controller.openScan();
     QCOMPARE(app.navigator.topPage(), viewOf(page));
-    QVERIFY(app.navigator.back(result));
     if (reloads) {
+        QVERIFY(app.navigator.back(result));
         QVERIFY(app.api.waitFor(listPath, 2));
         QCOMPARE(app.api.last(listPath).param(u"pageNo"_s), u"0"_s);
         QCOMPARE(app.api.last(listPath).param(u"status"_s), u"14"_s);
     } else {
-        QTest::qWait(50); // a time under test: nothing is sent within it
-        QCOMPARE(app.api.count(listPath), 1);
+        QVERIFY(app.startsNoRequest([&] { return app.navigator.back(result); }));
     }
 
     // The search is not awaited.
@@ -488,35 +477,34 @@ void TstRealTimeOrdersController::returnToTheCounter()
     TestApp app;
     app.api.once(listPath, ApiAnswer::ok({{u"orders"_s, orders({31, 32})}}));
     app.api.ok(listPath, {{u"orders"_s, orders({32})}});
-    app.api.once(u"/order/re_schedule"_s, ApiAnswer::code(1, u"订单不存在"_s));
-    app.api.ok(u"/order/re_schedule"_s);
-    Board board(app, opening(2));
+    app.api.once(DispatchOrderController::counterPath, ApiAnswer::code(1, u"订单不存在"_s));
+    app.api.ok(DispatchOrderController::counterPath);
+    Board board(app, Page::RealTimeOrders, opening(2));
     QTRY_COMPARE(board.controller.currentList()->count(), 2);
 
     // Cancelled: nothing sent.
     board.controller.rebindRider(0);
     QCOMPARE(handleOf<QObject>(app.navigator)->property("title").toString(), u"确认要将 单31 派回台面？"_s);
-    answerTopDialog(app.navigator, false);
-    QCOMPARE(app.navigator.depth(), 1);
+    QVERIFY(app.startsNoRequest([&] { answerTopDialog(app.navigator, false); }));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders}));
 
     // Refused: the board stays as it is.
     board.controller.rebindRider(0);
     answerTopDialog(app.navigator, true);
-    QVERIFY(app.api.waitFor(u"/order/re_schedule"_s));
-    QTRY_VERIFY(app.toasts.contains(u"订单不存在"_s));
-    QTest::qWait(30); // a time under test: the board does not reload within it
-    QCOMPARE(app.api.count(listPath), 1);
+    QVERIFY(app.api.waitFor(DispatchOrderController::counterPath));
+    QVERIFY(app.startsNoRequest(
+        [&] { return QTest::qWaitFor([&] { return app.toasts.contains(u"订单不存在"_s); }); }));
 
     board.controller.rebindRider(0);
     answerTopDialog(app.navigator, true);
-    QVERIFY(app.api.waitFor(u"/order/re_schedule"_s, 2));
-    const RecordedRequest sent = app.api.last(u"/order/re_schedule"_s);
+    QVERIFY(app.api.waitFor(DispatchOrderController::counterPath, 2));
+    const RecordedRequest sent = app.api.last(DispatchOrderController::counterPath);
     QCOMPARE(sent.param(u"orderId"_s), u"31"_s);
     QCOMPARE(sent.param(u"notAutoDispatchTo"_s), u"1"_s);
     QVERIFY(app.api.waitFor(listPath, 2));
     QCOMPARE(app.api.last(listPath).param(u"pageNo"_s), u"0"_s);
     QTRY_COMPARE(ids(board.controller.currentList()), QList<qint64>{32});
-    QCOMPARE(app.navigator.pages().size(), 1);
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::RealTimeOrders}));
 }
 
 STATION_TEST_MAIN(TstRealTimeOrdersController)
