@@ -1,5 +1,6 @@
 #include "app/data/models/task_model.h"
 #include "app/services/time_center_service.h"
+#include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString listPath = u"/shop/order/list_info"_s;
+const QString listPath = QString::fromLatin1(RealTimeOrdersController::listPath);
 // 2024-03-01 12:00:00 +08:00, the device clock of these tests.
 constexpr qint64 nowSeconds = 1709265600;
 
