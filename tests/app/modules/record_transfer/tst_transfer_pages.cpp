@@ -1,6 +1,7 @@
 #include "app/modules/record_transfer/controllers/record_transfer_controller.h"
 #include "app/modules/transfer_task_modify/controllers/transfer_task_modify_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -24,19 +25,6 @@ QList<qint64> transferIds(StatusListModel *model)
         ids.append(
             model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
     return ids;
-}
-
-// Opens the page over the board and starts `controller` as its view would.
-template<class C>
-void openOverTheBoard(TestApp &app, C &controller, Page page, const QVariantMap &arguments,
-                      QVariantList &results)
-{
-    app.navigator.offAll(Page::MainTab, {}, false);
-    const int id =
-        app.navigator.to(page, arguments, [&results](const QVariant &value) { results.append(value); });
-    app.wire(controller);
-    controller.setEntryId(id);
-    controller.start(arguments);
 }
 
 TransferTask sampleTask()
@@ -81,17 +69,16 @@ void TstTransferPages::currentVehicleNeverOffered()
     QFETCH(QList<qint64>, offered);
     QFETCH(QString, from);
     TestApp app;
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s,
+    app.api.ok(RecordTransferController::vehiclesPath,
                {{u"vehicles"_s, QVariantList{transferCandidate(-1, u"X"_s), transferCandidate(401, u"A"_s),
                                              transferCandidate(402, u"B"_s), transferCandidate(402, u"B"_s),
                                              transferCandidate(403, u"C"_s)}}});
-    app.api.ok(u"/task/transfer_vehicle"_s, {});
-    RecordTransferController page;
-    QVariantList results;
+    app.api.ok(RecordTransferController::transferPath, {});
     QVariantMap arguments;
     if (argument.isValid())
         arguments.insert(u"currentVehicleId"_s, argument);
-    openOverTheBoard(app, page, Page::RecordTransfer, arguments, results);
+    OpenedPage<RecordTransferController> opened(app, Page::RecordTransfer, arguments);
+    RecordTransferController &page = opened.controller;
     QTRY_COMPARE(transferIds(page.vehicles()), offered);
 
     page.selectVehicle(page.vehicles()->rowCount() - 1);
@@ -101,21 +88,20 @@ void TstTransferPages::currentVehicleNeverOffered()
     QCOMPARE(dialog->title(), u"提示"_s);
     QCOMPARE(dialog->content(), u"确认已经完成此次转移?"_s);
     dialog->confirm();
-    QVERIFY(app.api.waitFor(u"/task/transfer_vehicle"_s));
-    QCOMPARE(app.api.last(u"/task/transfer_vehicle"_s).formItems,
+    QVERIFY(app.api.waitFor(RecordTransferController::transferPath));
+    QCOMPARE(app.api.last(RecordTransferController::transferPath).formItems,
              (QList<std::pair<QString, QString>>{{u"from"_s, from}, {u"to"_s, u"403"_s}}));
-    QTRY_COMPARE(results, QVariantList{true});
+    QTRY_COMPARE(opened.results, QVariantList{true});
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstTransferPages::transferNeedsAChoice()
 {
     TestApp app;
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s, {});
-    RecordTransferController page;
-    QVariantList results;
-    openOverTheBoard(app, page, Page::RecordTransfer, {{u"currentVehicleId"_s, 401}}, results);
-    QVERIFY(app.api.waitFor(u"/shop/transfer_task/assign_available_vehicles"_s));
+    app.api.ok(RecordTransferController::vehiclesPath, {});
+    OpenedPage<RecordTransferController> opened(app, Page::RecordTransfer, {{u"currentVehicleId"_s, 401}});
+    RecordTransferController &page = opened.controller;
+    QVERIFY(app.api.waitFor(RecordTransferController::vehiclesPath));
     page.confirmTransfer();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::RecordTransfer));
     QCOMPARE(page.vehicles()->rowCount(), 0);
@@ -124,12 +110,11 @@ void TstTransferPages::transferNeedsAChoice()
 void TstTransferPages::failedTransferKeepsThePage()
 {
     TestApp app;
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s,
+    app.api.ok(RecordTransferController::vehiclesPath,
                {{u"vehicles"_s, QVariantList{transferCandidate(402, u"B"_s)}}});
-    app.api.fail(u"/task/transfer_vehicle"_s, 1, u"请选择转移的目标车辆"_s);
-    RecordTransferController page;
-    QVariantList results;
-    openOverTheBoard(app, page, Page::RecordTransfer, {{u"currentVehicleId"_s, 401}}, results);
+    app.api.fail(RecordTransferController::transferPath, 1, u"请选择转移的目标车辆"_s);
+    OpenedPage<RecordTransferController> opened(app, Page::RecordTransfer, {{u"currentVehicleId"_s, 401}});
+    RecordTransferController &page = opened.controller;
     QTRY_COMPARE(page.vehicles()->rowCount(), 1);
     page.selectVehicle(0);
     page.confirmTransfer();
@@ -137,7 +122,7 @@ void TstTransferPages::failedTransferKeepsThePage()
     QTRY_COMPARE(app.toasts, QStringList{u"请选择转移的目标车辆"_s});
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::RecordTransfer}));
     QCOMPARE(page.selectedVehicleId(), QVariant(qint64(402)));
-    QVERIFY(results.isEmpty());
+    QVERIFY(opened.results.isEmpty());
 }
 
 void TstTransferPages::changeSendsTheShownTabsChoice_data()
@@ -162,18 +147,17 @@ void TstTransferPages::changeSendsTheShownTabsChoice()
     QFETCH(QString, operatorId);
     TestApp app;
     app.api.ok(
-        u"/shop/transfer_task/assign_available_operators"_s,
+        TransferTaskModifyController::operatorsPath,
         {{u"butlers"_s, QVariantList{transferCandidate(301, u"冯雪"_s), transferCandidate(302, u"何平"_s)}}});
     // The task's own vehicles stay on offer.
     app.api.ok(
-        u"/shop/transfer_task/assign_available_vehicles"_s,
+        RecordTransferController::vehiclesPath,
         {{u"vehicles"_s, QVariantList{transferCandidate(401, u"ZB-01"_s), transferCandidate(402, u"ZB-02"_s),
                                       transferCandidate(403, u"ZB-03"_s)}}});
-    app.api.ok(u"/shop/transfer_task/manual"_s, {});
-    TransferTaskModifyController page;
-    QVariantList results;
-    openOverTheBoard(app, page, Page::TransferTaskModify,
-                     {{u"transferTask"_s, QVariant::fromValue(sampleTask())}}, results);
+    app.api.ok(TransferTaskModifyController::manualPath, {});
+    OpenedPage<TransferTaskModifyController> opened(app, Page::TransferTaskModify,
+                                                    {{u"transferTask"_s, QVariant::fromValue(sampleTask())}});
+    TransferTaskModifyController &page = opened.controller;
     QTRY_COMPARE(page.butlerList()->rowCount(), 2);
     page.selectOperator(1);
     page.onPageChanged(1);
@@ -187,25 +171,24 @@ void TstTransferPages::changeSendsTheShownTabsChoice()
     QCOMPARE(dialog->title(), title);
     QCOMPARE(dialog->content(), content);
     dialog->confirm();
-    QVERIFY(app.api.waitFor(u"/shop/transfer_task/manual"_s));
-    QCOMPARE(app.api.last(u"/shop/transfer_task/manual"_s).formItems,
+    QVERIFY(app.api.waitFor(TransferTaskModifyController::manualPath));
+    QCOMPARE(app.api.last(TransferTaskModifyController::manualPath).formItems,
              (QList<std::pair<QString, QString>>{
                  {u"from"_s, u"401"_s}, {u"operator"_s, operatorId}, {u"to"_s, to}}));
-    QTRY_COMPARE(results, QVariantList{true});
+    QTRY_COMPARE(opened.results, QVariantList{true});
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstTransferPages::eachTabLoadsItsList()
 {
     TestApp app;
-    app.api.ok(u"/shop/transfer_task/assign_available_operators"_s,
+    app.api.ok(TransferTaskModifyController::operatorsPath,
                {{u"butlers"_s, QVariantList{transferCandidate(301, u"冯雪"_s)}}});
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s,
+    app.api.ok(RecordTransferController::vehiclesPath,
                {{u"vehicles"_s, QVariantList{transferCandidate(402, u"ZB-02"_s)}}});
-    TransferTaskModifyController page;
-    QVariantList results;
-    openOverTheBoard(app, page, Page::TransferTaskModify,
-                     {{u"transferTask"_s, QVariant::fromValue(sampleTask())}}, results);
+    OpenedPage<TransferTaskModifyController> opened(app, Page::TransferTaskModify,
+                                                    {{u"transferTask"_s, QVariant::fromValue(sampleTask())}});
+    TransferTaskModifyController &page = opened.controller;
     const auto loads = [&app] {
         QStringList paths;
         for (const RecordedRequest &request : app.api.requests())
@@ -219,7 +202,7 @@ void TstTransferPages::eachTabLoadsItsList()
     QTRY_COMPARE(loads(), (QStringList{u"assign_available_operators"_s, u"assign_available_vehicles"_s,
                                        u"assign_available_operators"_s}));
     // An answer without its list offers nobody.
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s, {});
+    app.api.ok(RecordTransferController::vehiclesPath, {});
     page.onPageChanged(1);
     QTRY_COMPARE(page.vehicleList()->rowCount(), 0);
 }
@@ -227,15 +210,14 @@ void TstTransferPages::eachTabLoadsItsList()
 void TstTransferPages::changeNeedsATaskAndAChoice()
 {
     TestApp app;
-    app.api.ok(u"/shop/transfer_task/assign_available_operators"_s,
+    app.api.ok(TransferTaskModifyController::operatorsPath,
                {{u"butlers"_s, QVariantList{transferCandidate(301, u"冯雪"_s)}}});
-    app.api.ok(u"/shop/transfer_task/assign_available_vehicles"_s, {});
+    app.api.ok(RecordTransferController::vehiclesPath, {});
     {
         // No choice on the shown tab, although the other tab has one.
-        TransferTaskModifyController page;
-        QVariantList results;
-        openOverTheBoard(app, page, Page::TransferTaskModify,
-                         {{u"transferTask"_s, QVariant::fromValue(sampleTask())}}, results);
+        OpenedPage<TransferTaskModifyController> opened(
+            app, Page::TransferTaskModify, {{u"transferTask"_s, QVariant::fromValue(sampleTask())}});
+        TransferTaskModifyController &page = opened.controller;
         QTRY_COMPARE(page.butlerList()->rowCount(), 1);
         page.selectOperator(0);
         page.onPageChanged(1);
@@ -243,9 +225,8 @@ void TstTransferPages::changeNeedsATaskAndAChoice()
         QCOMPARE(app.navigator.topPage(), viewOf(Page::TransferTaskModify));
     }
     {
-        TransferTaskModifyController page;
-        QVariantList results;
-        openOverTheBoard(app, page, Page::TransferTaskModify, {}, results);
+        OpenedPage<TransferTaskModifyController> opened(app, Page::TransferTaskModify, {});
+        TransferTaskModifyController &page = opened.controller;
         QTRY_COMPARE(page.butlerList()->rowCount(), 1);
         page.selectOperator(0);
         page.confirm();
