@@ -8,6 +8,11 @@
 #include "app/modules/shared/role_switch.h"
 #include "app/widgets/dialogs/common_sheet_state.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "app/modules/butler/controllers/butler_controller.h"
+#include "app/modules/rider_detail/controllers/rider_panel.h"
+#include "app/modules/shared/staff_requests.h"
+#include "app/utils/order_detail_opener.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -68,34 +73,45 @@ const MapMarker *marker(const QList<MapMarker> &markers, const QString &id)
     return nullptr;
 }
 
-// The rider tab with one rider, whose map page is opened from the row.
-template<class Detail> struct Opened
+// The rider tab with one rider (the sample with `rider`'s fields over it).
+OpenedPage<RiderController> riderTab(TestApp &app, const QVariantMap &rider)
 {
-    explicit Opened(TestApp &app, QVariantMap rider = {})
-    {
-        app.navigator.offAll(Page::MainTab);
-        QVariantMap record{{u"id"_s, 101},          {u"name"_s, u"张三"_s},  {u"mobile"_s, u"13800000101"_s},
-                           {u"workingState"_s, 1},  {u"maxOrderCount"_s, 3}, {u"maxTransferCount"_s, 2},
-                           {u"transferCount"_s, 1}, {u"isPartTime"_s, false}};
-        record.insert(rider);
-        app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{record}}});
-        app.wire(list);
-        list.start();
-        QTRY_COMPARE(list.currentList()->rowCount(), 1);
-        list.openDetail(0);
-        app.wire(detail);
-        detail.setEntryId(app.navigator.topId());
-        detail.start(app.navigator.top()->arguments);
-    }
+    QVariantMap record{{u"id"_s, 101},          {u"name"_s, u"张三"_s},  {u"mobile"_s, u"13800000101"_s},
+                       {u"workingState"_s, 1},  {u"maxOrderCount"_s, 3}, {u"maxTransferCount"_s, 2},
+                       {u"transferCount"_s, 1}, {u"isPartTime"_s, false}};
+    record.insert(rider);
+    app.api.ok(RiderController::path, {{u"riders"_s, QVariantList{record}}});
+    return OpenedPage<RiderController>::mainTabPage(app);
+}
+
+// The detail page that a tap on the tab's first row opens, once the row is there.
+template<class Detail>
+OpenedPage<Detail> firstRowsDetail(OpenedPage<RiderController> &tab,
+                                   const typename OpenedPage<Detail>::Options &options)
+{
+    (void)QTest::qWaitFor([&tab] { return tab.controller.currentList()->rowCount() == 1; });
+    tab.controller.openDetail(0);
+    return OpenedPage<Detail>::top(tab.app, options);
+}
+
+// The rider tab with one rider, and the detail page its row opened.
+template<class Detail> struct RiderPages
+{
+    explicit RiderPages(TestApp &app, const QVariantMap &rider = {},
+                        const typename OpenedPage<Detail>::Options &options = {})
+        : tab(riderTab(app, rider)), page(firstRowsDetail<Detail>(tab, options))
+    {}
     [[nodiscard]] QVariantMap row() const
     {
         return list.currentList()->data(list.currentList()->index(0), StatusListModel::RecordRole).toMap();
     }
-    RiderController list;
-    Detail detail;
+    OpenedPage<RiderController> tab;
+    OpenedPage<Detail> page;
+    RiderController &list = tab.controller;
+    Detail &detail = page.controller;
 };
 
-using MapPage = Opened<RiderDetailWithMapController>;
+using MapPage = RiderPages<RiderDetailWithMapController>;
 
 class TstRiderDetail : public QObject
 {
@@ -238,16 +254,14 @@ void TstRiderDetail::planShapes()
     QFETCH(QStringList, markers);
     QFETCH(QStringList, lines);
     TestApp app;
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, riderLocation}});
-    app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, plan}});
-    MapPage page(app);
-    page.detail.setPixelRatio(2);
-    page.detail.ready();
-    QVERIFY(app.api.waitFor(u"/shop/user/mission_plan"_s));
+    app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
+    app.api.ok(StaffRequests::missionPlanPath, {{u"missionPlanVOS"_s, plan}});
+    MapPage page(app, {}, {.beforeStart = [](RiderDetailWithMapController &c) { c.setPixelRatio(2); }});
+    QVERIFY(app.api.waitFor(StaffRequests::missionPlanPath));
     QTRY_COMPARE(ids(page.detail.markers()), markers);
     QCOMPARE(ids(page.detail.polylines()), lines);
-    QCOMPARE(app.api.last(u"/user/detail"_s).param(u"userId"_s), u"101"_s);
-    QCOMPARE(app.api.last(u"/shop/user/mission_plan"_s).param(u"userId"_s), u"101"_s);
+    QCOMPARE(app.api.last(StaffRequests::detailPath).param(u"userId"_s), u"101"_s);
+    QCOMPARE(app.api.last(StaffRequests::missionPlanPath).param(u"userId"_s), u"101"_s);
 
     const QList<MapMarker> &all = page.detail.markers();
     const MapMarker *rider = marker(all, u"rider"_s);
@@ -280,17 +294,16 @@ void TstRiderDetail::planShapes()
 void TstRiderDetail::failedPlanKeepsTheFirstLegOfTheLastPlan()
 {
     TestApp app;
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, riderLocation}});
+    app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
     app.api.once(
-        u"/shop/user/mission_plan"_s,
+        StaffRequests::missionPlanPath,
         ApiAnswer::ok({{u"missionPlanVOS"_s, QVariantList{point(u"DELIVERY"_s, 30.2, 120.2, 350, 7),
                                                           point(u"DELIVERY"_s, 30.4, 120.4, 350, 8)}}}));
-    app.api.fail(u"/shop/user/mission_plan"_s, 1, u"服务忙"_s);
+    app.api.fail(StaffRequests::missionPlanPath, 1, u"服务忙"_s);
     MapPage page(app);
-    page.detail.fetchDetail();
     QTRY_COMPARE(page.detail.markers().size(), 5);
     page.detail.fetchDetail();
-    QVERIFY(app.api.waitFor(u"/shop/user/mission_plan"_s, 2));
+    QVERIFY(app.api.waitFor(StaffRequests::missionPlanPath, 2));
     QTRY_COMPARE(ids(page.detail.markers()), (QStringList{u"leg-0"_s, u"rider"_s}));
     QCOMPARE(ids(page.detail.polylines()), QStringList{u"firstLeg"_s});
     QCOMPARE(page.detail.polylines().at(0).points.last(), (LatLng{30.2, 120.2}));
@@ -300,19 +313,18 @@ void TstRiderDetail::failedPlanKeepsTheFirstLegOfTheLastPlan()
 void TstRiderDetail::failedDetailKeepsTheMap()
 {
     TestApp app;
-    app.api.once(u"/user/detail"_s, ApiAnswer::ok({{u"location"_s, riderLocation}}));
-    app.api.once(u"/user/detail"_s, ApiAnswer::ok({})); // no location
-    app.api.fail(u"/user/detail"_s, 1, u"人员不存在"_s);
-    app.api.ok(u"/shop/user/mission_plan"_s,
+    app.api.once(StaffRequests::detailPath, ApiAnswer::ok({{u"location"_s, riderLocation}}));
+    app.api.once(StaffRequests::detailPath, ApiAnswer::ok({})); // no location
+    app.api.fail(StaffRequests::detailPath, 1, u"人员不存在"_s);
+    app.api.ok(StaffRequests::missionPlanPath,
                {{u"missionPlanVOS"_s, QVariantList{point(u"DELIVERY"_s, 30.2, 120.2, 350, 7)}}});
     MapPage page(app);
-    page.detail.fetchDetail();
     QTRY_COMPARE(page.detail.markers().size(), 3);
     const QList<MapMarker> before = page.detail.markers();
     page.detail.fetchDetail();
     page.detail.fetchDetail();
     QTRY_COMPARE(app.toasts, QStringList{u"人员不存在"_s});
-    QCOMPARE(app.api.count(u"/shop/user/mission_plan"_s), 1);
+    QCOMPARE(app.api.count(StaffRequests::missionPlanPath), 1);
     QCOMPARE(page.detail.markers(), before);
 }
 
@@ -320,32 +332,29 @@ void TstRiderDetail::refreshDuringALoadLeavesOneSet()
 {
     TestApp app;
     // The first load's position answers late, after the refresh's whole load.
-    app.api.once(u"/user/detail"_s,
+    app.api.once(StaffRequests::detailPath,
                  ApiAnswer::ok({{u"location"_s, QVariantMap{{u"lat"_s, 1.0}, {u"lng"_s, 2.0}}}}).after(300));
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, riderLocation}});
-    app.api.ok(u"/shop/user/mission_plan"_s,
+    app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
+    app.api.ok(StaffRequests::missionPlanPath,
                {{u"missionPlanVOS"_s, QVariantList{point(u"PICK"_s, 30.1, 120.1, 350),
                                                    point(u"DELIVERY"_s, 30.2, 120.2, 350, 7)}}});
     MapPage page(app);
-    page.detail.fetchDetail();
-    QVERIFY(app.api.waitFor(u"/user/detail"_s));
+    QVERIFY(app.api.waitFor(StaffRequests::detailPath));
     page.detail.fetchDetail();
     QTRY_COMPARE(page.detail.markers().size(), 5);
-    QVERIFY(app.waitAnswered(u"/user/detail"_s, 2)); // the late one too
+    QVERIFY(app.waitAnswered(StaffRequests::detailPath, 2)); // the late one too
     QCOMPARE(ids(page.detail.markers()),
              (QStringList{u"leg-0"_s, u"leg-1"_s, u"rider"_s, u"stop-1"_s, u"stop-2"_s}));
     QCOMPARE(page.detail.riderLocation()->lat, 30.0);
-    QCOMPARE(app.api.count(u"/shop/user/mission_plan"_s), 1);
+    QCOMPARE(app.api.count(StaffRequests::missionPlanPath), 1);
 }
 
 void TstRiderDetail::detailBeforeMapCentresOnceReady()
 {
     TestApp app;
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, riderLocation}});
-    app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, QVariantList{}}});
-    MapPage page(app);
-    page.detail.setPixelRatio(3);
-    page.detail.fetchDetail();
+    app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
+    app.api.ok(StaffRequests::missionPlanPath, {{u"missionPlanVOS"_s, QVariantList{}}});
+    MapPage page(app, {}, {.beforeStart = [](RiderDetailWithMapController &c) { c.setPixelRatio(3); }});
     QTRY_COMPARE(page.detail.markers().size(), 1);
     QVERIFY(page.detail.showMask());
 
@@ -364,34 +373,28 @@ void TstRiderDetail::detailBeforeMapCentresOnceReady()
 void TstRiderDetail::stopTaps()
 {
     TestApp app;
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, riderLocation}});
-    app.api.ok(u"/shop/user/mission_plan"_s,
+    app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
+    app.api.ok(StaffRequests::missionPlanPath,
                {{u"missionPlanVOS"_s, QVariantList{point(u"PICK"_s, 30.1, 120.1, 350),
                                                    point(u"DELIVERY"_s, 30.2, 120.2, 350, 1001)}}});
-    app.api.ok(u"/order/detail"_s, {{u"id"_s, 1001}, {u"title"_s, u"#12"_s}, {u"taskStatus"_s, 3}});
-    MapPage page(app);
+    app.api.ok(OrderDetailOpener::path, {{u"id"_s, 1001}, {u"title"_s, u"#12"_s}, {u"taskStatus"_s, 3}});
     MapController map;
-    page.detail.onMapCreated(&map);
-    page.detail.fetchDetail();
+    MapPage page(app, {}, {.beforeStart = [&map](RiderDetailWithMapController &c) { c.onMapCreated(&map); }});
     QTRY_COMPARE(page.detail.markers().size(), 5);
     const QList<MapMarker> before = page.detail.markers();
     map.setMarkers(before); // as the view hands them on
 
     map.tapMarker(u"stop-1"_s);
     QCOMPARE(map.infoWindowMarkerId(), u"stop-1"_s);
-    map.tapMarker(u"leg-1"_s);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/order/detail"_s), 0);
+    QVERIFY(app.startsNoRequest([&] { map.tapMarker(u"leg-1"_s); }));
 
     map.tapMarker(u"stop-2"_s);
     QTRY_COMPARE(app.navigator.topPage(), viewOf(Page::OrderDetail));
-    QCOMPARE(app.api.last(u"/order/detail"_s).param(u"orderId"_s), u"1001"_s);
+    QCOMPARE(app.api.last(OrderDetailOpener::path).param(u"orderId"_s), u"1001"_s);
     const QVariantMap arguments = app.navigator.top()->arguments;
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
     QCOMPARE(arguments.value(u"orderDetail"_s).value<OrderDetail>().taskStatus, 3);
-    app.navigator.back();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/user/detail"_s), 1);
+    QVERIFY(app.startsNoRequest([&] { app.navigator.back(); }));
     QCOMPARE(page.detail.markers(), before);
 }
 
@@ -416,16 +419,16 @@ void TstRiderDetail::limits()
     QFETCH(QString, sentTake);
     QFETCH(QString, sentTransfer);
     TestApp app;
-    app.api.ok(u"/shop/user/update_config"_s);
+    app.api.ok(StaffRequests::configPath);
     const bool take = operation.endsWith(u"Take"_s);
-    Opened<RiderDetailController> page(app, {{take ? u"maxOrderCount"_s : u"maxTransferCount"_s, from},
-                                             {u"maxOrderCount"_s, take ? from : 3}});
+    RiderPages<RiderDetailController> page(app, {{take ? u"maxOrderCount"_s : u"maxTransferCount"_s, from},
+                                                 {u"maxOrderCount"_s, take ? from : 3}});
     QMetaObject::invokeMethod(&page.detail, operation == u"addTake"_s       ? "addMaxTakeCount"
                                             : operation == u"reduceTake"_s  ? "reduceMaxTakeCount"
                                             : operation == u"addTransfer"_s ? "addMaxTransferCount"
                                                                             : "reduceTransferCount");
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
-    const RecordedRequest sent = app.api.last(u"/shop/user/update_config"_s);
+    QVERIFY(app.api.waitFor(StaffRequests::configPath));
+    const RecordedRequest sent = app.api.last(StaffRequests::configPath);
     QCOMPARE(sent.param(u"userId"_s), u"101"_s);
     QCOMPARE(sent.param(u"maxOrderCount"_s), sentTake);
     QCOMPARE(sent.hasParam(u"maxTransferCount"_s), !sentTransfer.isEmpty());
@@ -433,7 +436,7 @@ void TstRiderDetail::limits()
     QCOMPARE(sent.hasParam(u"isPartTime"_s), false);
     const QString field = take ? u"maxOrderCount"_s : u"maxTransferCount"_s;
     QTRY_COMPARE(page.detail.riderView().value(field).toString(), take ? sentTake : sentTransfer);
-    QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 1);
+    QCOMPARE(app.api.count(StaffRequests::configPath), 1);
 }
 
 // The limits and the type are one update that sends every limit: while one
@@ -442,20 +445,21 @@ void TstRiderDetail::limits()
 void TstRiderDetail::quickTapsEndAtTheServersValue()
 {
     TestApp app;
-    app.api.on(u"/shop/user/update_config"_s, ApiAnswer::ok().after(150));
+    app.api.on(StaffRequests::configPath, ApiAnswer::ok().after(150));
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
     page.detail.addMaxTakeCount();
     page.detail.addMaxTakeCount();
     page.detail.addMaxTransferCount(); // the same update: held back too
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
+    QVERIFY(app.api.waitFor(StaffRequests::configPath));
     QTRY_COMPARE(page.detail.rider().maxOrderCount, 4);
-    QCOMPARE(app.api.count(u"/shop/user/update_config"_s), 1);
+    QCOMPARE(app.api.count(StaffRequests::configPath), 1);
     QCOMPARE(page.detail.rider().maxTransferCount, 2);
     // Once the answer came the panel sends again, with the take limit the server accepted.
     page.detail.addMaxTransferCount();
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
-    QCOMPARE(app.api.last(u"/shop/user/update_config"_s).param(u"maxOrderCount"_s), u"4"_s);
-    QCOMPARE(app.api.last(u"/shop/user/update_config"_s).param(u"maxTransferCount"_s), u"3"_s);
+    QVERIFY(app.api.waitFor(StaffRequests::configPath, 2));
+    QCOMPARE(app.api.last(StaffRequests::configPath).param(u"maxOrderCount"_s), u"4"_s);
+    QCOMPARE(app.api.last(StaffRequests::configPath).param(u"maxTransferCount"_s), u"3"_s);
     QTRY_COMPARE(page.detail.rider().maxTransferCount, 3);
     QCOMPARE(page.detail.rider().maxOrderCount, 4);
 }
@@ -463,7 +467,8 @@ void TstRiderDetail::quickTapsEndAtTheServersValue()
 void TstRiderDetail::refusedChangeKeepsTheValue()
 {
     TestApp app;
-    app.api.fail(u"/shop/user/update_config"_s, 1, u"数量不能小于0"_s);
+    app.api.fail(StaffRequests::configPath, 1, u"数量不能小于0"_s);
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
     page.detail.reduceMaxTakeCount();
     QTRY_COMPARE(app.toasts, QStringList{u"数量不能小于0"_s});
@@ -474,21 +479,22 @@ void TstRiderDetail::refusedChangeKeepsTheValue()
 void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
 {
     TestApp app;
-    app.api.ok(u"/shop/user/update_config"_s);
+    app.api.ok(StaffRequests::configPath);
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
     page.detail.switchUserType();
     auto *sheet = handleOf<CommonSheetState>(app.navigator);
     QVERIFY(sheet);
     QCOMPARE(sheet->texts(), (QStringList{u"全职"_s, u"兼职"_s}));
     sheet->choose(0);
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s));
+    QVERIFY(app.api.waitFor(StaffRequests::configPath));
     QCOMPARE(app.api.last().param(u"isPartTime"_s), u"false"_s);
     QCOMPARE(app.api.last().param(u"maxOrderCount"_s), u"3"_s);
     QTRY_VERIFY(!page.detail.panel().configBusy());
 
     page.detail.switchUserType();
     handleOf<CommonSheetState>(app.navigator)->choose(1);
-    QVERIFY(app.api.waitFor(u"/shop/user/update_config"_s, 2));
+    QVERIFY(app.api.waitFor(StaffRequests::configPath, 2));
     QCOMPARE(app.api.last().param(u"isPartTime"_s), u"true"_s);
     QTRY_COMPARE(page.detail.rider().isPartTime, true);
 }
@@ -496,13 +502,14 @@ void TstRiderDetail::typeSheetSendsAlsoTheCurrentType()
 void TstRiderDetail::changeRedrawsTheListInPlace()
 {
     TestApp app;
-    app.api.ok(u"/shop/user/update_config"_s);
+    app.api.ok(StaffRequests::configPath);
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
     QSignalSpy redrawn(page.list.currentList(), &QAbstractItemModel::dataChanged);
     page.detail.addMaxTakeCount();
     QTRY_COMPARE(page.row().value(u"maxOrderCount"_s).toInt(), 4);
     QCOMPARE(redrawn.count(), 1);
-    QCOMPARE(app.api.count(u"/shop/riders"_s), 1);
+    QCOMPARE(app.api.count(RiderController::path), 1);
 }
 
 void TstRiderDetail::bannerText_data()
@@ -528,6 +535,7 @@ void TstRiderDetail::bannerText()
     const qint64 nowMs = 1'700'000'000'500;
     const qint64 end = nowMs / 1000 + remaining;
     TestApp app;
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage map(app, {{u"waitingEndTime"_s, end}});
     QCOMPARE(map.detail.bannerText(nowMs), mapText);
     QCOMPARE(map.detail.showsBanner(nowMs), shown);
@@ -540,8 +548,9 @@ void TstRiderDetail::bannerText()
 void TstRiderDetail::finishDispatchHidesTheBanner()
 {
     TestApp app;
-    app.api.ok(u"/shop/user/finish_dispatch"_s);
+    app.api.ok(RiderPanel::finishDispatchPath);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app, {{u"waitingEndTime"_s, now / 1000 + 90}});
     QVERIFY(page.detail.showsBanner(now));
     page.detail.finishDispatch();
@@ -550,7 +559,7 @@ void TstRiderDetail::finishDispatchHidesTheBanner()
     QCOMPARE(dialog->content(), u"确定停止给张三派单?"_s);
     dialog->confirm();
     QTRY_COMPARE(page.detail.rider().waitingEndTime, 0);
-    QCOMPARE(app.api.last(u"/shop/user/finish_dispatch"_s).param(u"userId"_s), u"101"_s);
+    QCOMPARE(app.api.last(RiderPanel::finishDispatchPath).param(u"userId"_s), u"101"_s);
     QVERIFY(!page.detail.showsBanner(now));
     QCOMPARE(page.row().value(u"waitingEndTime"_s).toInt(), 0);
 }
@@ -558,17 +567,18 @@ void TstRiderDetail::finishDispatchHidesTheBanner()
 void TstRiderDetail::offlineToastsAndReloadsTheMap()
 {
     TestApp app;
-    app.api.ok(u"/shop/user/offline"_s);
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, riderLocation}});
-    app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, QVariantList{}}});
+    app.api.ok(RiderPanel::offlinePath);
+    app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
+    app.api.ok(StaffRequests::missionPlanPath, {{u"missionPlanVOS"_s, QVariantList{}}});
     MapPage page(app);
     page.detail.offlineRider();
     auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->title(), u"确定要将骑手张三 强制下线"_s);
     QCOMPARE(dialog->content(), QString());
     dialog->confirm();
-    QVERIFY(app.api.waitFor(u"/user/detail"_s));
-    QCOMPARE(app.api.last(u"/shop/user/offline"_s).param(u"userId"_s), u"101"_s);
+    // The page's own load as it showed, then the reload.
+    QVERIFY(app.api.waitFor(StaffRequests::detailPath, 2));
+    QCOMPARE(app.api.last(RiderPanel::offlinePath).param(u"userId"_s), u"101"_s);
     QCOMPARE(app.toasts, QStringList{u"强制下线成功！"_s});
     // The panel and the list's row now say 休息中, since now.
     QCOMPARE(page.detail.rider().workingState, 0);
@@ -577,17 +587,15 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
 
     // Cancelled: nothing is sent.
     page.detail.offlineRider();
-    handleOf<ConfirmDialogState>(app.navigator)->cancel();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/shop/user/offline"_s), 1);
+    QVERIFY(app.startsNoRequest([&] { handleOf<ConfirmDialogState>(app.navigator)->cancel(); }));
 
     // Back by the arrow (no result of its own): the list reloads, and the
     // rider leaves the working list.
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{}}, {u"offlineCount"_s, 1}});
+    app.api.ok(RiderController::path, {{u"riders"_s, QVariantList{}}, {u"offlineCount"_s, 1}});
     app.api.clearRequests();
     page.detail.close();
-    QVERIFY(app.api.waitFor(u"/shop/riders"_s));
-    QCOMPARE(app.api.last(u"/shop/riders"_s).param(u"status"_s), u"1"_s);
+    QVERIFY(app.api.waitFor(RiderController::path));
+    QCOMPARE(app.api.last(RiderController::path).param(u"status"_s), u"1"_s);
     QTRY_COMPARE(page.list.currentList()->rowCount(), 0);
     QCOMPARE(page.list.offlineCount(), 1);
 }
@@ -597,44 +605,45 @@ void TstRiderDetail::roleSwitchReloadsTheNewRolesList()
     // The loader tab, built and loaded beside the rider tab, hears of the
     // rider who became a loader and reloads the filter it shows.
     TestApp app;
-    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{}}});
+    app.api.ok(LoaderController::path, {{u"loaders"_s, QVariantList{}}});
     app.api.ok(QString::fromLatin1(RoleSwitch::path));
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
-    LoaderController loaders;
-    app.wire(loaders);
-    loaders.start();
-    QVERIFY(app.api.waitFor(u"/shop/loaders"_s));
+    OpenedPage<LoaderController> loaderTab = OpenedPage<LoaderController>::mainTabPage(app);
+    LoaderController &loaders = loaderTab.controller;
+    QVERIFY(app.api.waitFor(LoaderController::path));
     app.api.on(
-        u"/shop/loaders"_s,
+        LoaderController::path,
         ApiAnswer::ok({{u"loaders"_s, QVariantList{QVariantMap{{u"id"_s, 101}, {u"name"_s, u"张三"_s}}}}}));
     app.api.clearRequests();
     page.detail.switchRole(2);
     handleOf<ConfirmDialogState>(app.navigator)->confirm();
     QTRY_COMPARE(loaders.currentList()->rowCount(), 1);
-    QCOMPARE(app.api.count(u"/shop/loaders"_s), 1);
+    QCOMPARE(app.api.count(LoaderController::path), 1);
     // The rider list reloads as the page closes with true; the butler list is not asked.
-    QVERIFY(app.api.waitFor(u"/shop/riders"_s));
-    QCOMPARE(app.api.count(u"/shop/butlers"_s), 0);
+    QVERIFY(app.api.waitFor(RiderController::path));
+    QCOMPARE(app.api.count(ButlerController::path), 0);
 }
 
 void TstRiderDetail::roleSwitchClosesOnce()
 {
     TestApp app;
-    app.api.on(u"/shop/user/switch_type"_s, ApiAnswer::ok().after(150));
+    app.api.on(RoleSwitch::path, ApiAnswer::ok().after(150));
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
     page.detail.showRoleDrop();
     handleOf<CommonSheetState>(app.navigator)->choose(0);
     auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
     QCOMPARE(dialog->content(), u"确认将张三身份转为骑手么?"_s);
     dialog->confirm();
-    page.detail.switchRole(3);
-    handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    QVERIFY(app.startsNoRequest([&] {
+        page.detail.switchRole(3);
+        handleOf<ConfirmDialogState>(app.navigator)->confirm();
+    }));
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
-    QCOMPARE(app.api.last(u"/shop/user/switch_type"_s).param(u"userType"_s), u"1"_s);
+    QCOMPARE(app.api.last(RoleSwitch::path).param(u"userType"_s), u"1"_s);
     // Closed with true: the tab loads again, and nothing under it closed.
-    QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
-    QTest::qWait(200); // a time under test: no second switch within it
-    QCOMPARE(app.api.count(u"/shop/user/switch_type"_s), 1);
+    QVERIFY(app.api.waitFor(RiderController::path, 2));
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(app.toasts, QStringList{u"转换成功"_s});
 }
