@@ -1,5 +1,6 @@
 #include "app/modules/rider_detail/controllers/rider_detail_with_map_controller.h"
 #include "platform/map/map_view.h"
+#include "app/modules/shared/staff_requests.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
@@ -81,7 +82,8 @@ void TstRiderDetailViews::mapPage()
 {
     TestApp app;
     app.timeCenterService.runTimer();
-    app.api.ok(u"/user/detail"_s, {{u"location"_s, QVariantMap{{u"lat"_s, 30.0}, {u"lng"_s, 120.0}}}});
+    app.api.ok(StaffRequests::detailPath,
+               {{u"location"_s, QVariantMap{{u"lat"_s, 30.0}, {u"lng"_s, 120.0}}}});
     QVariantList plan;
     for (int i = 0; i < 12; ++i)
         plan.append(QVariantMap{{u"missionPlanType"_s, i == 0 ? u"PICK"_s : u"DELIVERY"_s},
@@ -90,7 +92,7 @@ void TstRiderDetailViews::mapPage()
                                 {u"orderId"_s, 1000 + i},
                                 {u"scheduleType"_s, i % 5 + 1},
                                 {u"distance"_s, 350 * i}});
-    app.api.ok(u"/shop/user/mission_plan"_s, {{u"missionPlanVOS"_s, plan}});
+    app.api.ok(StaffRequests::missionPlanPath, {{u"missionPlanVOS"_s, plan}});
     const qint64 end = QDateTime::currentSecsSinceEpoch() + 90;
     WidgetTestHost host;
     QVERIFY(host.load("RiderDetailWithMapView { objectName: \"page\"; width: 375; height: 667; arguments: "
