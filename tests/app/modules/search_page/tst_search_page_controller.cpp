@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString taskSearchPath = u"/task/search"_s;
+const QString taskSearchPath = QString::fromLatin1(SearchPageController::searchPath);
 
 QVariantMap searchFound(const QList<std::pair<int, int>> &idsAndStates)
 {
@@ -75,10 +75,7 @@ void TstSearchPageController::showRepair()
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().serial, u"DD42"_s);
 
     // Its result is ignored: nothing is searched again.
-    app.api.clearRequests();
-    QVERIFY(app.navigator.back(true));
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(), 0);
+    QVERIFY(app.startsNoRequest([&] { return app.navigator.back(true); }));
 }
 
 void TstSearchPageController::clipboardFillsTheFieldAsItStands()
