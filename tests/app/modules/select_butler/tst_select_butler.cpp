@@ -1,4 +1,5 @@
 #include "app/modules/select_butler/controllers/select_butler_controller.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -28,25 +29,12 @@ QList<qint64> ids(StatusListModel *model)
     return result;
 }
 
-// The order board with the selection page opened on order 1007 and its butlers loaded.
-struct Opened
+// The selection page for order 1007, whose butlers the server answers with `answer`.
+OpenedPage<SelectButlerController> openSelection(TestApp &app, const QVariantMap &answer)
 {
-    explicit Opened(TestApp &app, const QVariantMap &answer)
-    {
-        app.navigator.offAll(Page::MainTab);
-        app.api.ok(listPath, answer);
-        app.navigator.to(Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 1007}}}},
-                         [this](const QVariant &result) { results.append(result); });
-        app.wire(controller);
-        controller.setEntryId(app.navigator.topId());
-        controller.start(app.navigator.top()->arguments);
-        controller.ready();
-        loaded = app.api.waitFor(listPath);
-    }
-    SelectButlerController controller;
-    QVariantList results;
-    bool loaded = false;
-};
+    app.api.ok(listPath, answer);
+    return {app, Page::SelectButler, {{u"model"_s, QVariantMap{{u"id"_s, 1007}}}}};
+}
 
 class TstSelectButler : public QObject
 {
@@ -76,33 +64,31 @@ void TstSelectButler::listKeepsTheAnswersOrder()
     QFETCH(QVariantMap, answer);
     QFETCH(QList<qint64>, expected);
     TestApp app;
-    Opened page(app, answer);
+    auto page = openSelection(app, answer);
     QAbstractItemModelTester tester(page.controller.butlers());
-    QVERIFY(page.loaded);
+    QVERIFY(app.api.waitFor(listPath));
     QTRY_COMPARE(ids(page.controller.butlers()), expected);
-    page.controller.ready(); // once only
-    QTest::qWait(50);        // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(listPath), 1);
+    QVERIFY(app.startsNoRequest([&] { page.controller.ready(); })); // once only
 }
 
 void TstSelectButler::nothingSentWithoutAChoice()
 {
     TestApp app;
-    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
+    auto page = openSelection(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
     QTRY_COMPARE(page.controller.butlers()->rowCount(), 1);
     QVERIFY(!page.controller.canConfirm());
-    page.controller.rebindButler();
-    page.controller.selectButler(5); // no such row
-    page.controller.rebindButler();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(assignPath), 0);
+    QVERIFY(app.startsNoRequest([&] {
+        page.controller.rebindButler();
+        page.controller.selectButler(5); // no such row
+        page.controller.rebindButler();
+    }));
     QCOMPARE(app.navigator.topPage(), viewOf(Page::SelectButler));
 }
 
 void TstSelectButler::assignsTheChosenButler()
 {
     TestApp app;
-    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1), butler(302, 2)}}});
+    auto page = openSelection(app, {{u"butlers"_s, QVariantList{butler(301, 1), butler(302, 2)}}});
     QTRY_COMPARE(page.controller.butlers()->rowCount(), 2);
     app.api.ok(assignPath);
     page.controller.selectButler(0);
@@ -121,7 +107,7 @@ void TstSelectButler::assignsTheChosenButler()
 void TstSelectButler::failedAssignmentKeepsTheChoice()
 {
     TestApp app;
-    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
+    auto page = openSelection(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
     QTRY_COMPARE(page.controller.butlers()->rowCount(), 1);
     app.api.fail(assignPath, 1, u"管家不存在"_s);
     page.controller.selectButler(0);
@@ -139,16 +125,14 @@ void TstSelectButler::failedAssignmentKeepsTheChoice()
 void TstSelectButler::doubleTapPostsOnce()
 {
     TestApp app;
-    Opened page(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
+    auto page = openSelection(app, {{u"butlers"_s, QVariantList{butler(301, 1)}}});
     QTRY_COMPARE(page.controller.butlers()->rowCount(), 1);
     app.api.on(assignPath, ApiAnswer::ok().after(150));
     page.controller.selectButler(0);
     page.controller.rebindButler();
-    page.controller.rebindButler();
+    QVERIFY(app.startsNoRequest([&] { page.controller.rebindButler(); }));
     QTRY_COMPARE(page.results, QVariantList{true});
-    page.controller.rebindButler();
-    QTest::qWait(200); // a time under test: no second request within it
-    QCOMPARE(app.api.count(assignPath), 1);
+    QVERIFY(app.startsNoRequest([&] { page.controller.rebindButler(); }));
     QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
