@@ -2,6 +2,7 @@
 #include "app/navigation/component_finder.h"
 #include "app/routes/app_pages.h"
 #include "support/channel_probe.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
@@ -87,12 +88,9 @@ void TstSplashView::decision()
     app.userService.setCurrentUser(user);
     app.userService.setInReview(inReview);
     app.env.setVehicleEnabled(enabledBefore);
-    app.navigator.offAll(Page::SplashView, {}, false);
 
-    SplashViewController controller;
-    app.context.wire(&controller);
-    controller.start();
-    controller.decide();
+    // The page decides as it shows.
+    OpenedPage<SplashViewController> splash(app, Page::SplashView, {}, {.under = {}});
 
     QCOMPARE(app.navigator.pages(), stackOf({page}));
     QVERIFY(!app.navigator.top()->animated);
@@ -111,7 +109,7 @@ void TstSplashView::decision()
 
     // A second call changes nothing.
     app.navigator.offAll(Page::SplashView, {}, false);
-    controller.decide();
+    splash.controller.decide();
     QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
 }
 
