@@ -1,4 +1,6 @@
 #include "app/modules/statistics/controllers/statistics_controller.h"
+#include "app/modules/shared/history_counts.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -51,7 +53,7 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
 {
     TestApp app;
     app.signIn(7, u"tok"_s);
-    app.api.ok(u"/shop/order/history"_s,
+    app.api.ok(HistoryAnswer::path,
                {{u"finishedCount"_s, 19},
                 {u"overtimeCount"_s, 1},
                 {u"unfinishCount"_s, 4},
@@ -60,13 +62,12 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
                 {u"onTimeRates"_s,
                  QVariantList{QVariantMap{{u"originName"_s, u"星橙外卖"_s}, {u"rate"_s, u"98.5"_s}},
                               QVariantMap{{u"originName"_s, u"青柚到家"_s}, {u"rate"_s, u"90"_s}}}}});
-    app.api.ok(u"/shop/order/count"_s, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
+    app.api.ok(StatisticsController::countPath, {{u"pending"_s, 9}, {u"loader_taking"_s, 3}});
 
-    StatisticsController controller;
-    app.context.wire(&controller);
-    controller.start();
+    auto page = OpenedPage<StatisticsController>::mainTabPage(app);
+    StatisticsController &controller = page.controller;
     QTRY_COMPARE(controller.finishedCount(), 19);
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
+    QCOMPARE(app.api.last(HistoryAnswer::path).param(u"period"_s), u"1"_s);
     QCOMPARE(controller.deliveredCount(), 0); // null reads as 0
     QCOMPARE(controller.unfinishCount(), 4);
     QCOMPARE(controller.canceledCount(), 2);
@@ -79,8 +80,8 @@ void TstStatisticsController::startLoadsHistoryAndLiveCounts()
     // The push handler's reload goes through the same invokable.
     app.api.clearRequests();
     QVERIFY(QMetaObject::invokeMethod(&controller, "loadOrdersWithPeriod", Q_ARG(int, 0)));
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
-    QCOMPARE(app.api.count(u"/shop/order/count"_s), 0);
+    QVERIFY(app.api.waitFor(HistoryAnswer::path));
+    QCOMPARE(app.api.count(StatisticsController::countPath), 0);
 }
 
 // A live event that lands while the snapshot is on its way is newer: the
@@ -89,16 +90,15 @@ void TstStatisticsController::snapshotNeverOverwritesANewerLiveCount()
 {
     TestApp app;
     app.signIn(7, u"tok"_s);
-    app.api.ok(u"/shop/order/history"_s, {});
-    app.api.on(u"/shop/order/count"_s, ApiAnswer::ok({{u"pending"_s, 9}}).after(300));
-    StatisticsController controller;
-    app.context.wire(&controller);
-    controller.start();
-    QVERIFY(app.api.waitFor(u"/shop/order/count"_s));
+    app.api.ok(HistoryAnswer::path, {});
+    app.api.on(StatisticsController::countPath, ApiAnswer::ok({{u"pending"_s, 9}}).after(300));
+    auto page = OpenedPage<StatisticsController>::mainTabPage(app);
+    StatisticsController &controller = page.controller;
+    QVERIFY(app.api.waitFor(StatisticsController::countPath));
     RealTimeCountModel live = RealTimeCountModel::zero();
     live.pending = 42;
     app.socketIoService.setRealTimeCount(live);
-    QVERIFY(app.waitAnswered(u"/shop/order/count"_s));
+    QVERIFY(app.waitAnswered(StatisticsController::countPath));
     QVERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.socketIoService.realTimeCount().pending, std::optional<qint64>(42));
 
@@ -110,15 +110,14 @@ void TstStatisticsController::snapshotNeverOverwritesANewerLiveCount()
 void TstStatisticsController::failedHistoryKeepsCounts()
 {
     TestApp app;
-    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 5}, {u"overtimeCount"_s, 5}}));
-    app.api.fail(u"/shop/order/history"_s, 500, u"坏了"_s);
-    app.api.ok(u"/shop/order/count"_s, {});
-    StatisticsController controller;
-    app.context.wire(&controller);
-    controller.start();
+    app.api.once(HistoryAnswer::path, ApiAnswer::ok({{u"finishedCount"_s, 5}, {u"overtimeCount"_s, 5}}));
+    app.api.fail(HistoryAnswer::path, 500, u"坏了"_s);
+    app.api.ok(StatisticsController::countPath, {});
+    auto page = OpenedPage<StatisticsController>::mainTabPage(app);
+    StatisticsController &controller = page.controller;
     QTRY_COMPARE(controller.finishedCount(), 5);
     controller.onRefresh();
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s, 2));
+    QVERIFY(app.api.waitFor(HistoryAnswer::path, 2));
     QTRY_VERIFY(!app.toasts.isEmpty());
     QCOMPARE(controller.finishedCount(), 5);
     QCOMPARE(controller.overtimeCount(), 5);
@@ -128,14 +127,13 @@ void TstStatisticsController::failedHistoryKeepsCounts()
 void TstStatisticsController::lateLoadOfTheSamePeriodIsDropped()
 {
     TestApp app;
-    app.api.once(u"/shop/order/history"_s, ApiAnswer::ok({{u"finishedCount"_s, 1}}).after(300));
-    app.api.ok(u"/shop/order/history"_s, {{u"finishedCount"_s, 2}});
-    app.api.ok(u"/shop/order/count"_s, {});
-    StatisticsController controller;
-    app.context.wire(&controller);
+    app.api.once(HistoryAnswer::path, ApiAnswer::ok({{u"finishedCount"_s, 1}}).after(300));
+    app.api.ok(HistoryAnswer::path, {{u"finishedCount"_s, 2}});
+    app.api.ok(StatisticsController::countPath, {});
     QSignalSpy replies(&app.network, &QNetworkAccessManager::finished);
-    controller.start();
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
+    auto page = OpenedPage<StatisticsController>::mainTabPage(app);
+    StatisticsController &controller = page.controller;
+    QVERIFY(app.api.waitFor(HistoryAnswer::path));
     controller.onRefresh();
     QTRY_COMPARE(controller.finishedCount(), 2);
     // Every reply has finished (and reached its callback): the late one changed nothing.
