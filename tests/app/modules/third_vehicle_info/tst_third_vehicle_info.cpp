@@ -1,6 +1,7 @@
 #include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "platform/map/map_controller.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString infoPath = u"/veh_manager/get_vehicle_info"_s;
+const QString infoPath = QString::fromLatin1(ThirdVehicleInfoController::infoPath);
 
 QVariantMap station(qint64 id, const QString &name, bool finished = false)
 {
@@ -54,24 +55,17 @@ QVariantMap startedPlan()
             {u"estimateArriveTime"_s, 1766000000}};
 }
 
-// The vehicle page as an entry of the stack, its controller started with the map ready.
-struct InfoPage
+// The vehicle page over the vehicle list, refreshing and reloading after a switch at the given times;
+// its map is made after it shows.
+OpenedPage<ThirdVehicleInfoController> openInfo(TestApp &app, int refreshMs = 5000, int switchingMs = 2000)
 {
-    explicit InfoPage(TestApp &app, int refreshMs = 5000, int switchingMs = 2000) : app(app)
-    {
-        app.navigator.offAll(::Page::ThirdVehicleList);
-        entry = app.navigator.to(::Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(1)}});
-        app.wire(controller);
-        controller.setEntryId(entry);
-        controller.setIntervals(refreshMs, switchingMs);
-        controller.start(app.navigator.entry(entry)->arguments);
-        controller.onMapCreated(&map);
-    }
-    TestApp &app;
-    MapController map;
-    ThirdVehicleInfoController controller;
-    int entry = 0;
-};
+    return {app,
+            ::Page::ThirdVehicleInfo,
+            {{u"vehicle"_s, vehicle(1)}},
+            {.under = {::Page::ThirdVehicleList}, .beforeStart = [=](ThirdVehicleInfoController &page) {
+                 page.setIntervals(refreshMs, switchingMs);
+             }}};
+}
 
 } // namespace
 
@@ -95,7 +89,9 @@ void TstThirdVehicleInfo::loadBuildsMapItemsAndMovesTheCamera()
 {
     TestApp app;
     app.api.ok(infoPath, info(1, startedPlan()));
-    InfoPage page(app);
+    MapController map;
+    auto page = openInfo(app);
+    page.controller.onMapCreated(&map);
     QTRY_COMPARE(page.controller.polylineList().size(), 2);
     QCOMPARE(app.api.last(infoPath).param(u"vehicleId"_s), u"501"_s);
     const QList<MapMarker> markers = page.controller.markerList();
@@ -110,9 +106,9 @@ void TstThirdVehicleInfo::loadBuildsMapItemsAndMovesTheCamera()
     QVERIFY(!QImage(leg.texturePath).isNull());
     QVERIFY(!QImage(markers[0].iconPath).isNull());
     // The vehicle shows above the sheet: the camera looks a little south of it.
-    QTRY_COMPARE(page.map.camera().zoom, 15.0);
-    QVERIFY(page.map.camera().target.latitude < 39.95);
-    QCOMPARE(page.map.camera().target.longitude, 116.35);
+    QTRY_COMPARE(map.camera().zoom, 15.0);
+    QVERIFY(map.camera().target.latitude < 39.95);
+    QCOMPARE(map.camera().target.longitude, 116.35);
     // The periodic loads never change the proposed first stop; a load with the overlay does.
     QCOMPARE(page.controller.quickTravelStation().id, std::optional<qint64>(1));
 }
@@ -139,7 +135,9 @@ void TstThirdVehicleInfo::arrivalBar()
     QFETCH(QString, target);
     TestApp app;
     app.api.ok(infoPath, info(1, plan));
-    InfoPage page(app);
+    MapController map;
+    auto page = openInfo(app);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(!page.controller.stations().isEmpty());
     QCOMPARE(page.controller.arriveTime(), time);
     QCOMPARE(page.controller.targetName(), target);
@@ -150,8 +148,10 @@ void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
 {
     TestApp app;
     app.api.ok(infoPath, info(0));
-    app.api.ok(u"/veh_manager/vehicle_open"_s);
-    InfoPage page(app, 40, 100);
+    app.api.ok(ThirdVehicleInfoController::openPath);
+    MapController map;
+    auto page = openInfo(app, 40, 100);
+    page.controller.onMapCreated(&map);
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Shutdown));
     app.api.ok(infoPath, info(11));
     page.controller.changeVehiclePowerStatus();
@@ -166,7 +166,7 @@ void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
     QTest::qWait(1000); // a time under test: the loads in one second
     const int loads = app.api.count(infoPath);
     QVERIFY2(loads >= 7 && loads <= 11, qPrintable(QString::number(loads)));
-    QCOMPARE(app.api.count(u"/veh_manager/vehicle_open"_s), 0);
+    QCOMPARE(app.api.count(ThirdVehicleInfoController::openPath), 0);
 
     app.api.ok(infoPath, info(1));
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
@@ -179,8 +179,10 @@ void TstThirdVehicleInfo::settledPowerClosesOnlyItsOwnSheet()
 {
     TestApp app;
     app.api.ok(infoPath, info(1));
-    app.api.ok(u"/veh_manager/vehicle_close"_s);
-    InfoPage page(app, 60000, 100);
+    app.api.ok(ThirdVehicleInfoController::closePath);
+    MapController map;
+    auto page = openInfo(app, 60000, 100);
+    page.controller.onMapCreated(&map);
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
     app.api.ok(infoPath, info(12));
     page.controller.changeVehiclePowerStatus();
@@ -202,7 +204,9 @@ void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
 {
     TestApp app;
     app.api.ok(infoPath, info(11));
-    InfoPage page(app, 30, 50);
+    MapController map;
+    auto page = openInfo(app, 30, 50);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(app.api.count(infoPath) >= 2);
     // An answer on its way when the page closes changes nothing.
     app.api.on(infoPath, [] {
@@ -214,9 +218,9 @@ void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
     app.navigator.remove(page.entry);
     QVERIFY(!page.controller.isRefreshing());
     QVERIFY(!page.controller.isReloadPending());
-    const int sent = app.api.count(infoPath);
-    QTest::qWait(400); // a time under test: nothing is sent, and the late answer changes nothing
-    QCOMPARE(app.api.count(infoPath), sent);
+    QVERIFY(app.startsNoRequest([] {
+        QTest::qWait(400); // a time under test: no timer sends, and the late answer changes nothing
+    }));
     QCOMPARE(page.controller.openStatus(), int(VehicleStatus::StartupInProgress));
 }
 
@@ -224,14 +228,16 @@ void TstThirdVehicleInfo::startedPlanCancelsWithoutDialog()
 {
     TestApp app;
     app.api.ok(infoPath, info(1, startedPlan()));
-    app.api.ok(u"/veh_manager/cancel_travel_plan"_s);
-    InfoPage page(app);
+    app.api.ok(ThirdVehicleInfoController::cancelPlanPath);
+    MapController map;
+    auto page = openInfo(app);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(page.controller.planStart());
     app.api.ok(infoPath, info(1));
     page.controller.startPlan();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
-    QVERIFY(app.api.waitFor(u"/veh_manager/cancel_travel_plan"_s));
-    const RecordedRequest cancel = app.api.last(u"/veh_manager/cancel_travel_plan"_s);
+    QVERIFY(app.api.waitFor(ThirdVehicleInfoController::cancelPlanPath));
+    const RecordedRequest cancel = app.api.last(ThirdVehicleInfoController::cancelPlanPath);
     QCOMPARE(cancel.param(u"vehicleId"_s), u"501"_s);
     QCOMPARE(cancel.param(u"id"_s), u"7001"_s);
     QTRY_COMPARE(app.toasts, QStringList{u"行程已取消"_s});
@@ -248,23 +254,23 @@ void TstThirdVehicleInfo::remoteControlNeedsPositionAndPermission()
 {
     TestApp app;
     app.api.ok(infoPath, info(1));
-    app.api.fail(u"/veh_manager/check_operate_able"_s, 1, u"车辆正在被他人遥控"_s);
-    InfoPage page(app);
+    app.api.fail(ThirdVehicleInfoController::operableCheckPath, 1, u"车辆正在被他人遥控"_s);
+    MapController map;
+    auto page = openInfo(app);
+    page.controller.onMapCreated(&map);
     QTRY_COMPARE(page.controller.openStatus(), int(VehicleStatus::Startup));
-    page.controller.goControl(); // no position yet: nothing is asked
-    QTest::qWait(50);            // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/veh_manager/check_operate_able"_s), 0);
+    QVERIFY(app.startsNoRequest([&] { page.controller.goControl(); })); // no position yet: nothing is asked
 
     page.controller.onLocationChanged(MapLocation{{39.909187, 116.397451}, {}, {}});
     page.controller.goControl();
-    QVERIFY(app.api.waitFor(u"/veh_manager/check_operate_able"_s));
-    const RecordedRequest check = app.api.last(u"/veh_manager/check_operate_able"_s);
+    QVERIFY(app.api.waitFor(ThirdVehicleInfoController::operableCheckPath));
+    const RecordedRequest check = app.api.last(ThirdVehicleInfoController::operableCheckPath);
     QCOMPARE(check.param(u"locationData"_s), u"39.909187,116.397451"_s);
     QCOMPARE(check.param(u"vehicleId"_s), u"501"_s);
     QTRY_COMPARE(app.toasts, QStringList{u"车辆正在被他人遥控"_s});
     QCOMPARE(app.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
 
-    app.api.ok(u"/veh_manager/check_operate_able"_s);
+    app.api.ok(ThirdVehicleInfoController::operableCheckPath);
     page.controller.goControl();
     QTRY_COMPARE(app.navigator.topPage(), viewOf(Page::VehicleControl));
     QCOMPARE(app.navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 501);
@@ -274,7 +280,9 @@ void TstThirdVehicleInfo::editorGetsThePlanAndReloadsOnReturn()
 {
     TestApp app;
     app.api.ok(infoPath, info(1, startedPlan()));
-    InfoPage page(app, 60000);
+    MapController map;
+    auto page = openInfo(app, 60000);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(page.controller.planStart());
     const int loads = app.api.count(infoPath);
     page.controller.goMultiStationTaskEdit();
@@ -289,9 +297,7 @@ void TstThirdVehicleInfo::editorGetsThePlanAndReloadsOnReturn()
     // The password page gets the vehicle and its return reloads nothing.
     page.controller.goPassword();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehiclePasswordEdit));
-    app.navigator.back();
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(infoPath), loads + 1);
+    QVERIFY(app.startsNoRequest([&] { app.navigator.back(); }));
 }
 
 STATION_TEST_MAIN(TstThirdVehicleInfo)
