@@ -1,6 +1,9 @@
 #include "app/data/models/user_model.h"
 #include "app/services/user_service.h"
 #include "platform/map/position_source.h"
+#include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
+#include "app/modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
+#include "app/modules/vehicle_task_edit/controllers/vehicle_task_edit_controller.h"
 #include "support/nmea_tracks.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
@@ -94,7 +97,7 @@ void TstVehicleManagerViews::vehicleList()
 {
     TestApp app;
     signInWithShop(app);
-    app.api.ok(u"/veh_manager/get_vehicles"_s,
+    app.api.ok(ThirdVehicleListController::vehiclesPath,
                {{u"vehicles"_s,
                  QVariantList{vehicle(501, u"ZB-V-11"_s, 85.0, 0, 1), vehicle(502, u"A-12"_s, 29.9, 1, 11),
                               vehicle(503, u"V13"_s, {}, -1, 0)}}});
@@ -115,12 +118,12 @@ void TstVehicleManagerViews::vehicleList()
     grab(stack, u"ThirdVehicleListView"_s);
 
     // A vehicle opens its page; coming back reloads the list.
-    app.api.ok(u"/veh_manager/get_vehicle_info"_s, {{u"vehicle"_s, vehicle(502, u"A-12"_s, 29.9, 1, 1)}});
+    app.api.ok(ThirdVehicleInfoController::infoPath, {{u"vehicle"_s, vehicle(502, u"A-12"_s, 29.9, 1, 1)}});
     stack.tap(second);
     QTRY_COMPARE(stack.navigator.topPage(), viewOf(Page::ThirdVehicleInfo));
-    const int loads = app.api.count(u"/veh_manager/get_vehicles"_s);
+    const int loads = app.api.count(ThirdVehicleListController::vehiclesPath);
     stack.navigator.back();
-    QTRY_COMPARE(app.api.count(u"/veh_manager/get_vehicles"_s), loads + 1);
+    QTRY_COMPARE(app.api.count(ThirdVehicleListController::vehiclesPath), loads + 1);
 
     // The settings icon keeps the way to the settings and the sign-out.
     QTRY_COMPARE(stack.navigator.depth(), 1);
@@ -133,10 +136,10 @@ void TstVehicleManagerViews::emptyList()
 {
     TestApp app;
     signInWithShop(app);
-    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    app.api.ok(ThirdVehicleListController::vehiclesPath, {{u"vehicles"_s, QVariantList{}}});
     StackWindow stack;
     const int id = stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
-    QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicles"_s));
+    QVERIFY(app.api.waitFor(ThirdVehicleListController::vehiclesPath));
     QQuickItem *list = nullptr;
     QTRY_VERIFY((list = stack.findIn(id, u"vehicleList"_s)));
     QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"listTitle"_s)), u"中关村站"_s);
@@ -181,13 +184,13 @@ void TstVehicleManagerViews::planCard()
                                                     {u"travelStations"_s, stations(stops)},
                                                     {u"estimateArriveTime"_s, 1766000000},
                                                     {u"currentTarget"_s, station(2, u"2号站"_s)}});
-    app.api.ok(u"/veh_manager/get_vehicle_info"_s, answer);
-    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    app.api.ok(ThirdVehicleInfoController::infoPath, answer);
+    app.api.ok(ThirdVehicleListController::vehiclesPath, {{u"vehicles"_s, QVariantList{}}});
     StackWindow stack(390, 844);
     stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
     const int id =
         stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 0)}});
-    QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicle_info"_s));
+    QVERIFY(app.api.waitFor(ThirdVehicleInfoController::infoPath));
     QTRY_COMPARE(WidgetTestHost::textOf(stack.findIn(id, u"powerTagText"_s)), u"已开机"_s);
     QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"infoTitle"_s)), u"中关村站-ZB-V-11车"_s);
     QCOMPARE(WidgetTestHost::textOf(stack.findIn(id, u"powerButtonText"_s)), u"关机"_s);
@@ -218,9 +221,9 @@ void TstVehicleManagerViews::editorPickerAndPassword()
 {
     TestApp app;
     signInWithShop(app);
-    app.api.ok(u"/veh_manager/get_recent_lines"_s,
+    app.api.ok(VehicleTaskEditController::recentLinesPath,
                {{u"recentLines"_s, QVariantList{QVariantMap{{u"id"_s, 1}, {u"stations"_s, stations(3)}}}}});
-    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    app.api.ok(ThirdVehicleListController::vehiclesPath, {{u"vehicles"_s, QVariantList{}}});
     StackWindow stack(390, 844);
     stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
     const QVariantMap plan{{u"id"_s, 7001}, {u"travelStations"_s, stations(3)}};
@@ -315,11 +318,12 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
     QFETCH(QString, track);
     QFETCH(int, updateIntervalMs);
     QFETCH(QString, sent);
-    const QString check = u"/veh_manager/check_operate_able"_s;
+    const QString check = QString::fromLatin1(ThirdVehicleInfoController::operableCheckPath);
     TestApp app;
     signInWithShop(app);
-    app.api.ok(u"/veh_manager/get_vehicle_info"_s, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)}});
-    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    app.api.ok(ThirdVehicleInfoController::infoPath,
+               {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)}});
+    app.api.ok(ThirdVehicleListController::vehiclesPath, {{u"vehicles"_s, QVariantList{}}});
     app.api.fail(check, 1, u"车辆正在被他人遥控"_s);
     if (track == u"missing"_s)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot open"_s));
@@ -333,7 +337,7 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
     stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
     const int id =
         stack.navigator.to(Page::ThirdVehicleInfo, {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)}});
-    QVERIFY(app.api.waitFor(u"/veh_manager/get_vehicle_info"_s));
+    QVERIFY(app.api.waitFor(ThirdVehicleInfoController::infoPath));
     QVERIFY(stack.waitResting(id));
     QTRY_VERIFY(stack.findIn(id, u"vehicleSheet"_s)->property("extent").toDouble() > 0.599);
     QVERIFY(position.isActive());
@@ -345,11 +349,11 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition()
         QTest::qWait(200);                         // a time under test: no fix and no loss within it
     QCOMPARE(fixes.isEmpty(), track != u"walk"_s); // the stalling track had a fix first
 
-    stack.tap(stack.findIn(id, u"controlButton"_s));
+    const auto tapControl = [&] { stack.tap(stack.findIn(id, u"controlButton"_s)); };
     if (sent.isEmpty()) {
-        QTest::qWait(100); // a time under test: nothing is sent within it
-        QCOMPARE(app.api.count(check), 0);
+        QVERIFY(app.startsNoRequest(tapControl));
     } else {
+        tapControl();
         QVERIFY(app.api.waitFor(check));
         QCOMPARE(app.api.last(check).param(u"locationData"_s), sent);
         QCOMPARE(app.api.last(check).param(u"vehicleId"_s), u"501"_s);
@@ -366,14 +370,14 @@ void TstVehicleManagerViews::arrivalBarShowsTheStationNameAsText()
     const QString name = u"<img src=\"http://127.0.0.1:9/x.png\"><b>二号站</b>"_s;
     TestApp app;
     signInWithShop(app);
-    app.api.ok(u"/veh_manager/get_vehicle_info"_s,
+    app.api.ok(ThirdVehicleInfoController::infoPath,
                {{u"vehicle"_s, vehicle(501, u"ZB-V-11"_s, 85.5, 0, 1)},
                 {u"currentPlan"_s, QVariantMap{{u"id"_s, 7001},
                                                {u"planStart"_s, true},
                                                {u"travelStations"_s, stations(2)},
                                                {u"estimateArriveTime"_s, 1766000000},
                                                {u"currentTarget"_s, station(2, name)}}}});
-    app.api.ok(u"/veh_manager/get_vehicles"_s, {{u"vehicles"_s, QVariantList{}}});
+    app.api.ok(ThirdVehicleListController::vehiclesPath, {{u"vehicles"_s, QVariantList{}}});
     StackWindow stack(390, 844);
     stack.navigator.offAll(Page::ThirdVehicleList, {}, false);
     const int id =
