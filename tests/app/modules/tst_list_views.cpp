@@ -1,6 +1,10 @@
 #include "app/modules/status_list/status_list_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/widgets/load_state.h"
+#include "app/modules/butler/controllers/butler_controller.h"
+#include "app/modules/loader/controllers/loader_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
+#include "app/modules/shop_switch/controllers/shop_switch_controller.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "../widgets/widget_test_host.h"
@@ -42,10 +46,13 @@ void TstListViews::listTabs_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("key");
-    QTest::newRow("riders") << u"RiderView"_s << u"/shop/riders"_s << u"riders"_s;
-    QTest::newRow("loaders") << u"LoaderView"_s << u"/shop/loaders"_s << u"loaders"_s;
-    QTest::newRow("butlers") << u"ButlerView"_s << u"/shop/butlers"_s << u"butlers"_s;
-    QTest::newRow("vehicles") << u"VehicleView"_s << u"/shop/vehicles"_s << u"vehicles"_s;
+    QTest::newRow("riders") << u"RiderView"_s << QString::fromLatin1(RiderController::path) << u"riders"_s;
+    QTest::newRow("loaders") << u"LoaderView"_s << QString::fromLatin1(LoaderController::path)
+                             << u"loaders"_s;
+    QTest::newRow("butlers") << u"ButlerView"_s << QString::fromLatin1(ButlerController::path)
+                             << u"butlers"_s;
+    QTest::newRow("vehicles") << u"VehicleView"_s << QString::fromLatin1(VehicleController::path)
+                              << u"vehicles"_s;
 }
 
 void TstListViews::listTabs()
@@ -100,14 +107,14 @@ void TstListViews::reusedRowsOpenWhatTheyShow_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("controller");
     QTest::addColumn<QString>("name");
-    QTest::newRow("riders") << u"RiderView"_s << u"/shop/riders"_s << u"riders"_s << u"RiderController"_s
-                            << u"riderName"_s;
-    QTest::newRow("loaders") << u"LoaderView"_s << u"/shop/loaders"_s << u"loaders"_s << u"LoaderController"_s
-                             << u"loaderName"_s;
-    QTest::newRow("butlers") << u"ButlerView"_s << u"/shop/butlers"_s << u"butlers"_s << u"ButlerController"_s
-                             << u"riderName"_s;
-    QTest::newRow("vehicles") << u"VehicleView"_s << u"/shop/vehicles"_s << u"vehicles"_s
-                              << u"VehicleController"_s << u"vehicleName"_s;
+    QTest::newRow("riders") << u"RiderView"_s << QString::fromLatin1(RiderController::path) << u"riders"_s
+                            << u"RiderController"_s << u"riderName"_s;
+    QTest::newRow("loaders") << u"LoaderView"_s << QString::fromLatin1(LoaderController::path) << u"loaders"_s
+                             << u"LoaderController"_s << u"loaderName"_s;
+    QTest::newRow("butlers") << u"ButlerView"_s << QString::fromLatin1(ButlerController::path) << u"butlers"_s
+                             << u"ButlerController"_s << u"riderName"_s;
+    QTest::newRow("vehicles") << u"VehicleView"_s << QString::fromLatin1(VehicleController::path)
+                              << u"vehicles"_s << u"VehicleController"_s << u"vehicleName"_s;
 }
 
 // Rows scrolled out are refilled with other people or vehicles: once the list
@@ -177,7 +184,8 @@ void TstListViews::settingsPages_data()
     QTest::newRow("settings") << u"SettingPageView"_s << u"logoutButton"_s
                               << u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
     QTest::newRow("account deletion") << u"AccountDeletionView"_s << u"deleteButton"_s << QString();
-    QTest::newRow("shop switch") << u"ShopSwitchView"_s << u"shopRow0"_s << u"/user/shops"_s;
+    QTest::newRow("shop switch") << u"ShopSwitchView"_s << u"shopRow0"_s
+                                 << QString::fromLatin1(ShopSwitchController::shopsPath);
     QTest::newRow("photo viewer") << u"SlidePhotoView"_s << u"saveButton"_s << u"photo"_s;
 }
 
@@ -188,7 +196,7 @@ void TstListViews::settingsPages()
     QFETCH(QString, drawnFrom);
     TestApp app;
     app.signIn(7, u"tok"_s);
-    app.api.ok(u"/user/shops"_s,
+    app.api.ok(ShopSwitchController::shopsPath,
                {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
     app.api.ok(u"/update/v/com.station.master-1.2.3.45-official-ios"_s);
     WidgetTestHost host;
