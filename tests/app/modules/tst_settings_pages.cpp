@@ -5,6 +5,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/standin_server.h"
 #include "support/test_app.h"
@@ -19,12 +20,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class C> std::unique_ptr<C> started(TestApp &app, const QVariantMap &arguments = {})
+const QString updatePath = u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
+
+// The settings page over the main tab. As it shows it asks the update server, which the fixture
+// plays, for the newest version: `update` is the answer (by default none worth showing).
+OpenedPage<SettingPageController> openSettings(TestApp &app, const ApiAnswer &update = ApiAnswer::ok())
 {
-    auto controller = std::make_unique<C>();
-    app.context.wire(controller.get());
-    controller->start(arguments);
-    return controller;
+    UpdateCheck::setServer(app.api.url(u"/update"_s));
+    app.api.on(updatePath, update);
+    return {app, Page::SettingPage};
 }
 
 void signInAs(TestApp &app, qint64 userType, std::optional<QString> shopName = u"望京站"_s)
@@ -93,7 +97,8 @@ void TstSettingsPages::rowsFollowTheUser()
         signInAs(app, userType);
     app.userService.setInReview(review == 1);
     app.env.setVehicleEnabled(vehicles);
-    auto settings = started<SettingPageController>(app);
+    auto opened = openSettings(app);
+    SettingPageController *settings = &opened.controller;
     QCOMPARE(settings->showsCommunityManage(), community);
     QCOMPARE(settings->showsArrangement(), arrangement);
     QCOMPARE(settings->awaitsReview(), review != 0);
@@ -103,13 +108,13 @@ void TstSettingsPages::rowsFollowTheUser()
         settings->goSwitchShop();
         settings->goCommunityManage();
         settings->goArrangement();
-        QCOMPARE(app.navigator.depth(), 0);
+        QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::SettingPage}));
         return;
     }
     QCOMPARE(settings->shopText(), u"当前门店  望京站"_s);
 
     signInAs(app, userType, std::nullopt);
-    QCOMPARE(started<SettingPageController>(app)->shopText(), u"当前门店  暂无门店"_s);
+    QCOMPARE(openSettings(app).controller.shopText(), u"当前门店  暂无门店"_s);
 }
 
 void TstSettingsPages::updateMark_data()
@@ -131,18 +136,13 @@ void TstSettingsPages::updateMark()
     QFETCH(bool, kept);
     TestApp app;
     signInAs(app, 1);
-    const QString path = u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
-    if (answer.isValid())
-        app.api.on(path, ApiAnswer::code(200, u"ok"_s, answer.toMap()));
-    else
-        app.api.ok(path, {{u"version"_s, u"9.9.9"_s}});
-    auto settings = started<SettingPageController>(app);
-    UpdateCheck::setServer(app.api.url(u"/update"_s));
-    settings->ready();
+    auto opened = openSettings(app, answer.isValid() ? ApiAnswer::code(200, u"ok"_s, answer.toMap())
+                                                     : ApiAnswer::ok({{u"version"_s, u"9.9.9"_s}}));
+    SettingPageController *settings = &opened.controller;
     QCOMPARE(settings->version(), u"1.2.3"_s);
     QCOMPARE(settings->buildNumber(), u"45"_s);
-    QVERIFY(app.api.waitFor(path));
-    QVERIFY(app.waitAnswered(path));
+    QVERIFY(app.api.waitFor(updatePath));
+    QVERIFY(app.waitAnswered(updatePath));
     QCOMPARE(settings->updateInfo().has_value(), kept);
     QCOMPARE(settings->newVersion(), mark);
 }
@@ -151,17 +151,18 @@ void TstSettingsPages::storeLinkOnlyHttps()
 {
     TestApp app;
     signInAs(app, 1);
-    const QString path = u"/update/v/com.station.master-1.2.3.45-official-ios"_s;
     app.launcher.setOpener([](const QUrl &) { return true; });
     app.launcher.setAvailableSchemes({u"https"_s, u"http"_s, u"javascript"_s});
-    auto settings = started<SettingPageController>(app);
-    UpdateCheck::setServer(app.api.url(u"/update"_s));
+    auto opened = openSettings(app);
+    SettingPageController *settings = &opened.controller;
+    QVERIFY(app.waitAnswered(updatePath));
     for (const QString &link :
          {u"javascript:alert(1)"_s, u"http://store.example/app"_s, u"https://store.example/app"_s}) {
-        app.api.on(path, ApiAnswer::code(200, {}, {{u"version"_s, u"1.2.3.45"_s}, {u"appStoreUrl"_s, link}}));
+        app.api.on(updatePath,
+                   ApiAnswer::code(200, {}, {{u"version"_s, u"1.2.3.45"_s}, {u"appStoreUrl"_s, link}}));
         app.api.clearRequests();
         settings->checkUpdate();
-        QVERIFY(app.api.waitFor(path));
+        QVERIFY(app.api.waitFor(updatePath));
         QTRY_COMPARE(settings->updateInfo() ? settings->updateInfo()->appStoreUrl.value_or(QString())
                                             : QString(),
                      link);
@@ -177,10 +178,11 @@ void TstSettingsPages::endsTheSession_data()
     QTest::addColumn<int>("refusal");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("done");
-    QTest::newRow("logout") << Page::SettingPage << u"/user/logout"_s << 500 << u"稍后再试"_s
-                            << u"退出登录"_s;
+    QTest::newRow("logout") << Page::SettingPage << QString::fromLatin1(SettingPageController::logoutPath)
+                            << 500 << u"稍后再试"_s << u"退出登录"_s;
     QTest::newRow("account deletion")
-        << Page::AccountDeletion << u"/user/delete"_s << 4001 << u"存在待处理订单"_s << u"操作成功"_s;
+        << Page::AccountDeletion << QString::fromLatin1(AccountDeletionController::deletePath) << 4001
+        << u"存在待处理订单"_s << u"操作成功"_s;
 }
 
 // The settings page's logout and the deletion page's deletion: confirmed, sent once, and only a
@@ -194,21 +196,22 @@ void TstSettingsPages::endsTheSession()
     QFETCH(QString, done);
     TestApp app;
     signInAs(app, 1);
-    app.navigator.offAll(Page::MainTab);
-    app.navigator.to(page);
-    std::unique_ptr<SettingPageController> settings;
-    std::unique_ptr<AccountDeletionController> deletion;
-    if (page == Page::SettingPage)
-        settings = started<SettingPageController>(app);
-    else
-        deletion = started<AccountDeletionController>(app);
+    std::optional<OpenedPage<SettingPageController>> settingsPage;
+    std::optional<OpenedPage<AccountDeletionController>> deletionPage;
+    if (page == Page::SettingPage) {
+        UpdateCheck::setServer(app.api.url(u"/update"_s));
+        app.api.ok(updatePath);
+        settingsPage.emplace(app, Page::SettingPage);
+    } else {
+        deletionPage.emplace(app, Page::AccountDeletion);
+    }
+    SettingPageController *settings = settingsPage ? &settingsPage->controller : nullptr;
+    AccountDeletionController *deletion = deletionPage ? &deletionPage->controller : nullptr;
     const auto tap = [&] { settings ? settings->logout() : deletion->deleteAccount(); };
 
     // Cancelled: nothing is sent.
     tap();
-    answerTopDialog(app.navigator, false);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(path), 0);
+    QVERIFY(app.startsNoRequest([&] { answerTopDialog(app.navigator, false); }));
 
     // Refused: the page stays, signed in, with the server's message.
     app.api.fail(path, refusal, refused);
@@ -245,15 +248,14 @@ void TstSettingsPages::shopSwitch()
 {
     TestApp app;
     signInAs(app, 1);
-    app.navigator.offAll(Page::MainTab);
-    app.navigator.to(Page::ShopSwitch);
-    app.api.ok(u"/user/shops"_s,
+    app.api.ok(ShopSwitchController::shopsPath,
                {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}},
                                                QVariantMap{{u"id"_s, 12}, {u"name"_s, u"酒仙桥站"_s}},
                                                QVariantMap{{u"id"_s, 13}, {u"name"_s, u"望京站"_s}},
                                                QVariantMap{{u"name"_s, u"无编号"_s}}}}});
-    app.api.ok(u"/user/switch_shop"_s);
-    auto shops = started<ShopSwitchController>(app);
+    app.api.ok(ShopSwitchController::switchPath);
+    OpenedPage<ShopSwitchController> opened(app, Page::ShopSwitch);
+    ShopSwitchController *shops = &opened.controller;
     QTRY_COMPARE(shops->innerShops().size(), 3);
     QCOMPARE(shops->selectedShopId(), 13); // the last shop of the user's name
 
@@ -261,8 +263,8 @@ void TstSettingsPages::shopSwitch()
     shops->switchShops(shops->selectedShopId());
     shops->switchShops(shops->selectedShopId()); // ignored while the first runs
     QTRY_VERIFY(app.navigator.topPage() != viewOf(Page::ShopSwitch));
-    QCOMPARE(app.api.count(u"/user/switch_shop"_s), 1);
-    QCOMPARE(app.api.last(u"/user/switch_shop"_s).param(u"shopId"_s), u"12"_s);
+    QCOMPARE(app.api.count(ShopSwitchController::switchPath), 1);
+    QCOMPARE(app.api.last(ShopSwitchController::switchPath).param(u"shopId"_s), u"12"_s);
     QCOMPARE(app.navigator.depth(), 1);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::SplashView));
     const auto user = app.userService.currentUser();
@@ -277,16 +279,15 @@ void TstSettingsPages::shopSwitchNeedsAChoice()
 {
     TestApp app;
     signInAs(app, 1, u"别处"_s);
-    app.api.ok(u"/user/shops"_s,
+    app.api.ok(ShopSwitchController::shopsPath,
                {{u"innerShops"_s, QVariantList{QVariantMap{{u"id"_s, 11}, {u"name"_s, u"望京站"_s}}}}});
-    auto shops = started<ShopSwitchController>(app);
+    OpenedPage<ShopSwitchController> opened(app, Page::ShopSwitch);
+    ShopSwitchController *shops = &opened.controller;
     QTRY_COMPARE(shops->innerShops().size(), 1);
     QCOMPARE(shops->selectedShopId(), 0);
-    shops->switchShops(shops->selectedShopId());
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/user/switch_shop"_s), 0);
+    QVERIFY(app.startsNoRequest([&] { shops->switchShops(shops->selectedShopId()); }));
 
-    app.api.fail(u"/user/switch_shop"_s, 500, u"失败"_s);
+    app.api.fail(ShopSwitchController::switchPath, 500, u"失败"_s);
     shops->switchShops(11);
     QTRY_VERIFY(!shops->isSwitching());
     QCOMPARE(app.userService.currentUser()->shopId, 11);
@@ -312,7 +313,8 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     splash();
     QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
 
-    auto shops = started<ShopSwitchController>(app);
+    OpenedPage<ShopSwitchController> opened(app, Page::ShopSwitch);
+    ShopSwitchController *shops = &opened.controller;
     QTRY_COMPARE(shops->innerShops().size(), 3);
     shops->switchShops(13);
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
@@ -324,7 +326,7 @@ void TstSettingsPages::shopSwitchKeepsOneLiveSocket()
     QTRY_VERIFY_WITH_TIMEOUT(live("connections") >= 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(live("live"), 1, 10000);
     QCOMPARE(app.userService.currentUser()->token, u"tok-7"_s);
-    QCOMPARE(started<StatisticsController>(app)->shopName(), u"三元桥站"_s);
+    QCOMPARE(OpenedPage<StatisticsController>::mainTabPage(app).controller.shopName(), u"三元桥站"_s);
     app.socketIoService.disconnect();
     QVERIFY(app.settle());
 }
@@ -346,7 +348,8 @@ void TstSettingsPages::photoIndex()
     QFETCH(QVariantMap, arguments);
     QFETCH(int, index);
     TestApp app;
-    auto photos = started<SlidePhotoController>(app, arguments);
+    OpenedPage<SlidePhotoController> opened(app, Page::SlidePhoto, arguments);
+    SlidePhotoController *photos = &opened.controller;
     QCOMPARE(photos->initialIndex(), index);
     QCOMPARE(photos->canSave(), !photos->images().isEmpty());
     if (photos->images().isEmpty())
@@ -360,8 +363,10 @@ void TstSettingsPages::photoSave()
                ApiAnswer::raw(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR"
                                                      "42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII="),
                               "image/png"));
-    auto photos = started<SlidePhotoController>(
-        app, {{u"images"_s, QVariantList{u"file:///etc/passwd"_s, app.api.url(u"/photos/2.png"_s)}}});
+    OpenedPage<SlidePhotoController> opened(
+        app, Page::SlidePhoto,
+        {{u"images"_s, QVariantList{u"file:///etc/passwd"_s, app.api.url(u"/photos/2.png"_s)}}});
+    SlidePhotoController *photos = &opened.controller;
     QVERIFY(!photos->canSave());
     QVERIFY(!photos->save());
     photos->setIndex(1); // swiped to the second photo
