@@ -1,4 +1,9 @@
 #include "app/services/time_center_service.h"
+#include "app/modules/arrangement_list/controllers/arrangement_list_controller.h"
+#include "app/modules/attendance_record/controllers/attendance_record_controller.h"
+#include "app/modules/communities/controllers/communities_controller.h"
+#include "app/modules/community_manage/controllers/community_manage_controller.h"
+#include "app/modules/select_butler/controllers/select_butler_controller.h"
 #include "support/scene_find.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -75,7 +80,7 @@ void TstStaffViews::loaderDetail()
 void TstStaffViews::selectButler()
 {
     Host h;
-    h.app.api.ok(u"/shop/order/assign_available_butlers"_s,
+    h.app.api.ok(SelectButlerController::listPath,
                  {{u"butlers"_s,
                    QVariantList{QVariantMap{{u"id"_s, 301}, {u"name"_s, u"冯雪"_s}, {u"workingState"_s, 1}},
                                 QVariantMap{{u"id"_s, 302}, {u"workingState"_s, 4}}}}});
@@ -106,8 +111,8 @@ void TstStaffViews::communities()
     QVariantList all;
     for (int i = 1; i <= 12; ++i)
         all.append(QVariantMap{{u"id"_s, i}, {u"name"_s, u"社区%1"_s.arg(i)}});
-    h.app.api.ok(u"/shop/communities"_s, {{u"communities"_s, all}});
-    h.app.api.ok(u"/user/communities"_s, {{u"communities"_s, all.mid(0, 3)}});
+    h.app.api.ok(CommunitiesController::allPath, {{u"communities"_s, all}});
+    h.app.api.ok(CommunitiesController::butlerPath, {{u"communities"_s, all.mid(0, 3)}});
     QVERIFY(h.load("CommunitiesView", "{ butler: { id: 301, name: \"冯雪\" } }"));
     QCOMPARE(WidgetTestHost::textOf(h.host.root(), u"topBarTitle"_s), u"冯雪"_s);
     QTRY_COMPARE(WidgetTestHost::textOf(h.host.root(), u"communitySummary"_s), u"共12社区 当前负责3个社区"_s);
@@ -124,7 +129,7 @@ void TstStaffViews::communityManage()
         return QVariantMap{{u"id"_s, id}, {u"name"_s, name}, {u"workingState"_s, 1}};
     };
     h.app.api.ok(
-        u"/shop/community_groups"_s,
+        CommunityManageController::groupsPath,
         {{u"communityGroupList"_s,
           QVariantList{
               QVariantMap{
@@ -161,7 +166,7 @@ void TstStaffViews::arrangementList()
                            {u"onlineSecondsOfDay"_s, seconds}};
     };
     h.app.api.ok(
-        u"/shop/arrange"_s,
+        ArrangementListController::path,
         {{u"arranges"_s,
           QVariantList{QVariantMap{{u"arrangeId"_s, 1},
                                    {u"beginAt"_s, u"08:00"_s},
@@ -188,7 +193,7 @@ void TstStaffViews::attendanceRecord()
 {
     Host h;
     h.app.api.ok(
-        u"/task/arrange"_s,
+        AttendanceRecordController::path,
         {{u"onlineSecondsOfDay"_s, 19800},
          {u"onlineSecondsOfMonth"_s, 109500},
          {u"arranges"_s, QVariantList{u"早班 08:00-14:00"_s}},
