@@ -3,6 +3,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -31,14 +32,6 @@ QList<qint64> ids(StatusListModel *model)
         result.append(
             model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
     return result;
-}
-
-template<class C> std::unique_ptr<C> started(TestApp &app)
-{
-    auto controller = std::make_unique<C>();
-    app.context.wire(controller.get());
-    controller->start();
-    return controller;
 }
 
 } // namespace
@@ -84,8 +77,9 @@ void TstStatusLists::groupsByWorkState()
     QFETCH(QVariantList, people);
     QFETCH(QList<qint64>, expected);
     TestApp app;
-    app.api.ok(u"/shop/riders"_s, {{u"onlineCount"_s, 9}, {u"offlineCount"_s, 1}, {u"riders"_s, people}});
-    auto riders = started<RiderController>(app);
+    app.api.ok(RiderController::path, {{u"onlineCount"_s, 9}, {u"offlineCount"_s, 1}, {u"riders"_s, people}});
+    OpenedPage<RiderController> ridersTab = OpenedPage<RiderController>::mainTabPage(app);
+    RiderController *riders = &ridersTab.controller;
     QAbstractItemModelTester tester(riders->currentList());
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
     QCOMPARE(ids(riders->list(1)), expected);
@@ -95,8 +89,10 @@ void TstStatusLists::groupsByWorkState()
 void TstStatusLists::loadersKeepTheServerOrder()
 {
     TestApp app;
-    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{person(1, 1), person(2, 9), person(3, {})}}});
-    auto loaders = started<LoaderController>(app);
+    app.api.ok(LoaderController::path,
+               {{u"loaders"_s, QVariantList{person(1, 1), person(2, 9), person(3, {})}}});
+    OpenedPage<LoaderController> loadersTab = OpenedPage<LoaderController>::mainTabPage(app);
+    LoaderController *loaders = &loadersTab.controller;
     QTRY_COMPARE(loaders->loadState(), LoadState::Success);
     QCOMPARE(ids(loaders->list(1)), (QList<qint64>{1, 2, 3}));
     QCOMPARE(loaders->onlineCount(), 0); // missing counts are 0
@@ -105,35 +101,37 @@ void TstStatusLists::loadersKeepTheServerOrder()
 void TstStatusLists::sendsTheFilterAndCounts()
 {
     TestApp app;
-    app.api.ok(u"/shop/butlers"_s,
+    app.api.ok(ButlerController::path,
                {{u"onlineCount"_s, 3}, {u"offlineCount"_s, 4}, {u"butlers"_s, QVariantList{}}});
-    auto butlers = started<ButlerController>(app);
+    OpenedPage<ButlerController> butlersTab = OpenedPage<ButlerController>::mainTabPage(app);
+    ButlerController *butlers = &butlersTab.controller;
     QCOMPARE(butlers->loadState(), LoadState::Loading);
     QTRY_COMPARE(butlers->loadState(), LoadState::Success);
-    QCOMPARE(app.api.last(u"/shop/butlers"_s).param(u"status"_s), u"1"_s);
+    QCOMPARE(app.api.last(ButlerController::path).param(u"status"_s), u"1"_s);
     QCOMPARE(butlers->offlineCount(), 4);
 
     butlers->onPageChanged(1);
     QCOMPARE(butlers->status(), 0);
     QCOMPARE(butlers->loadState(), LoadState::Loading);
-    QVERIFY(app.api.waitFor(u"/shop/butlers"_s, 2));
-    QCOMPARE(app.api.last(u"/shop/butlers"_s).param(u"status"_s), u"0"_s);
+    QVERIFY(app.api.waitFor(ButlerController::path, 2));
+    QCOMPARE(app.api.last(ButlerController::path).param(u"status"_s), u"0"_s);
     QTRY_COMPARE(butlers->loadState(), LoadState::Success);
 
     // Pull-to-refresh keeps what is shown while it loads.
     butlers->fetchData();
     QCOMPARE(butlers->loadState(), LoadState::Success);
-    QVERIFY(app.api.waitFor(u"/shop/butlers"_s, 3));
+    QVERIFY(app.api.waitFor(ButlerController::path, 3));
 }
 
 void TstStatusLists::answerFillsTheListItWasAskedFor()
 {
     TestApp app;
     // The working list's answer is slow; the user switches to the resting tab meanwhile.
-    app.api.once(u"/shop/riders"_s,
+    app.api.once(RiderController::path,
                  ApiAnswer::ok({{u"riders"_s, QVariantList{person(1, 1), person(2, 4)}}}).after(300));
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(3, 0)}}});
-    auto riders = started<RiderController>(app);
+    app.api.ok(RiderController::path, {{u"riders"_s, QVariantList{person(3, 0)}}});
+    OpenedPage<RiderController> ridersTab = OpenedPage<RiderController>::mainTabPage(app);
+    RiderController *riders = &ridersTab.controller;
     riders->onPageChanged(1);
     QTRY_COMPARE(ids(riders->list(0)), QList<qint64>{3});
     QTRY_COMPARE(ids(riders->list(1)), (QList<qint64>{2, 1}));
@@ -142,8 +140,9 @@ void TstStatusLists::answerFillsTheListItWasAskedFor()
     QCOMPARE(riders->loadState(), LoadState::Success);
 
     // An older answer of the same filter never overwrites a newer one.
-    app.api.once(u"/shop/riders"_s, ApiAnswer::ok({{u"riders"_s, QVariantList{person(8, 0)}}}).after(300));
-    app.api.once(u"/shop/riders"_s, ApiAnswer::ok({{u"riders"_s, QVariantList{person(9, 0)}}}));
+    app.api.once(RiderController::path,
+                 ApiAnswer::ok({{u"riders"_s, QVariantList{person(8, 0)}}}).after(300));
+    app.api.once(RiderController::path, ApiAnswer::ok({{u"riders"_s, QVariantList{person(9, 0)}}}));
     riders->fetchData();
     riders->fetchData();
     QTRY_COMPARE(ids(riders->list(0)), QList<qint64>{9});
@@ -154,17 +153,18 @@ void TstStatusLists::answerFillsTheListItWasAskedFor()
 void TstStatusLists::failureShowsErrorAndKeepsContents()
 {
     TestApp app;
-    app.api.ok(u"/shop/vehicles"_s, {{u"onlineCount"_s, 1}, {u"vehicles"_s, QVariantList{person(5, 1)}}});
-    auto vehicles = started<VehicleController>(app);
+    app.api.ok(VehicleController::path, {{u"onlineCount"_s, 1}, {u"vehicles"_s, QVariantList{person(5, 1)}}});
+    OpenedPage<VehicleController> vehiclesTab = OpenedPage<VehicleController>::mainTabPage(app);
+    VehicleController *vehicles = &vehiclesTab.controller;
     QTRY_COMPARE(vehicles->loadState(), LoadState::Success);
-    app.api.fail(u"/shop/vehicles"_s, 500, u"出错了"_s);
+    app.api.fail(VehicleController::path, 500, u"出错了"_s);
     vehicles->fetchData();
     QTRY_COMPARE(vehicles->loadState(), LoadState::Error);
     QCOMPARE(ids(vehicles->list(1)), QList<qint64>{5});
     QCOMPARE(vehicles->onlineCount(), 1);
     QCOMPARE(app.toasts.last(), u"出错了"_s);
 
-    app.api.on(u"/shop/vehicles"_s, ApiAnswer::dropped());
+    app.api.on(VehicleController::path, ApiAnswer::dropped());
     vehicles->fetchData(false);
     QTRY_COMPARE(vehicles->loadState(), LoadState::Error);
 }
@@ -172,20 +172,21 @@ void TstStatusLists::failureShowsErrorAndKeepsContents()
 void TstStatusLists::emptyListAndRetry()
 {
     TestApp app;
-    app.api.fail(u"/shop/butlers"_s, 500, u"出错了"_s);
-    auto butlers = started<ButlerController>(app);
+    app.api.fail(ButlerController::path, 500, u"出错了"_s);
+    OpenedPage<ButlerController> butlersTab = OpenedPage<ButlerController>::mainTabPage(app);
+    ButlerController *butlers = &butlersTab.controller;
     QTRY_COMPARE(butlers->loadState(), LoadState::Error);
 
     // The state container's retry button asks again. An empty answer is a
     // success: the list itself shows "暂无数据", the tab its server count.
-    app.api.ok(u"/shop/butlers"_s, {{u"onlineCount"_s, 5}, {u"butlers"_s, QVariantList{}}});
+    app.api.ok(ButlerController::path, {{u"onlineCount"_s, 5}, {u"butlers"_s, QVariantList{}}});
     butlers->fetchData();
     QTRY_COMPARE(butlers->loadState(), LoadState::Success);
     QCOMPARE(butlers->currentList()->rowCount(), 0);
     QCOMPARE(butlers->onlineCount(), 5);
 
     // A pull keeps what is shown until the answer replaces it.
-    app.api.ok(u"/shop/butlers"_s, {{u"onlineCount"_s, 1}, {u"butlers"_s, QVariantList{person(4, 2)}}});
+    app.api.ok(ButlerController::path, {{u"onlineCount"_s, 1}, {u"butlers"_s, QVariantList{person(4, 2)}}});
     butlers->fetchData();
     QCOMPARE(butlers->loadState(), LoadState::Success);
     QTRY_COMPARE(ids(butlers->currentList()), QList<qint64>{4});
@@ -199,8 +200,9 @@ void TstStatusLists::loaderCallIsConfirmedAndSanitised()
     app.launcher.setAvailableSchemes({u"tel"_s});
     QVariantMap loader = person(3, 2);
     loader.insert(u"mobile"_s, u"+86 138-0000;0003?x"_s);
-    app.api.ok(u"/shop/loaders"_s, {{u"loaders"_s, QVariantList{loader}}});
-    auto loaders = started<LoaderController>(app);
+    app.api.ok(LoaderController::path, {{u"loaders"_s, QVariantList{loader}}});
+    OpenedPage<LoaderController> loadersTab = OpenedPage<LoaderController>::mainTabPage(app);
+    LoaderController *loaders = &loadersTab.controller;
     QTRY_COMPARE(loaders->loadState(), LoadState::Success);
 
     loaders->callLoader(0);
@@ -217,8 +219,9 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
 {
     TestApp app;
     app.navigator.offAll(Page::MainTab);
-    app.api.ok(u"/shop/riders"_s, {{u"riders"_s, QVariantList{person(1, 1)}}});
-    auto riders = started<RiderController>(app);
+    app.api.ok(RiderController::path, {{u"riders"_s, QVariantList{person(1, 1)}}});
+    OpenedPage<RiderController> ridersTab = OpenedPage<RiderController>::mainTabPage(app);
+    RiderController *riders = &ridersTab.controller;
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
 
     riders->openDetail(0);
@@ -227,14 +230,12 @@ void TstStatusLists::detailReloadsOnlyOnTrue()
     QVERIFY(handed);
     QCOMPARE(handed, sharedRecord<RiderModel>(riders->list(1)->handle(0))); // the list's own record
 
-    app.navigator.back(); // back arrow: no result, no reload
-    QTest::qWait(50);     // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/shop/riders"_s), 1);
+    QVERIFY(app.startsNoRequest([&] { app.navigator.back(); })); // back arrow: no result, no reload
 
     riders->openDetail(0);
     app.navigator.back(true); // a role change
     QCOMPARE(riders->loadState(), LoadState::Loading);
-    QVERIFY(app.api.waitFor(u"/shop/riders"_s, 2));
+    QVERIFY(app.api.waitFor(RiderController::path, 2));
 
     riders->openDetail(5); // no such row
     QCOMPARE(app.navigator.topPage(), viewOf(Page::MainTab));
@@ -244,8 +245,9 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
 {
     TestApp app;
     app.navigator.offAll(Page::MainTab);
-    app.api.ok(u"/shop/vehicles"_s, {{u"vehicles"_s, QVariantList{person(1, 1)}}});
-    auto vehicles = started<VehicleController>(app);
+    app.api.ok(VehicleController::path, {{u"vehicles"_s, QVariantList{person(1, 1)}}});
+    OpenedPage<VehicleController> vehiclesTab = OpenedPage<VehicleController>::mainTabPage(app);
+    VehicleController *vehicles = &vehiclesTab.controller;
     QTRY_COMPARE(vehicles->loadState(), LoadState::Success);
     QObject stale;
     stale.setObjectName(u"VehicleDetailController"_s);
@@ -254,9 +256,8 @@ void TstStatusLists::vehicleDetailRemovesTheOldController()
     QVERIFY(!app.container.isRegistered(u"VehicleDetailController"_s));
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     QVERIFY(sharedRecord<VehicleModel>(app.navigator.top()->arguments.value(u"vehicle"_s)));
-    app.navigator.back(true); // the vehicle list never reloads after its detail
-    QTest::qWait(50);         // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/shop/vehicles"_s), 1);
+    // The vehicle list never reloads after its detail.
+    QVERIFY(app.startsNoRequest([&] { return app.navigator.back(true); }));
 }
 
 void TstStatusLists::battery_data()
