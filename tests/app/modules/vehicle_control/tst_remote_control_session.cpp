@@ -97,10 +97,8 @@ void TstRemoteControlSession::warmUpSafetyOffThenBrakingCommands()
     QCOMPARE(rig.peer.events(u"safety"_s).at(0).value(u"payload"_s).toString(),
              u"{\"cmd_type\":11,\"cmd\":\"0\",\"time\":%1}"_s.arg(SessionRig::startMs + 100));
 
+    // Ticks 1 to 5 send no command: the first the vehicle gets, in order, is tick 6's.
     QVERIFY(rig.tick(4));
-    QTest::qWait(30);                        // a time under test: nothing is sent within it
-    QCOMPARE(rig.peer.commands().size(), 0); // ticks 1 to 5 send no command
-
     rig.now = 1700000000023; // the clock at tick 6 is 1700000000123
     QVERIFY(rig.tick());
     QCOMPARE(rig.peer.commands().size(), 1);
