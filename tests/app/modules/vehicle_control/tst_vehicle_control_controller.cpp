@@ -4,6 +4,7 @@
 #include "platform/mqtt/mqtt_client.h"
 #include "support/manual_tick_source.h"
 #include "support/mosquitto_broker.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -19,25 +20,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The remote-driving page's controller against the real broker and the
-// vehicle stand-in, its ticks fired by hand, as the vehicle page opens it.
-// The signed-in user 7 manages the vehicle; the page brings no login of its
-// own, so it logs in as that user.
-struct VehiclePageRig
+// The remote-driving page against the real broker and the vehicle stand-in,
+// its ticks fired by hand, opened over the vehicle page. The signed-in user 7
+// manages the vehicle; the page brings no login of its own, so it logs in as
+// that user. `page` goes as the page's view is destroyed.
+struct RemoteDriving
 {
-    VehiclePageRig(MosquittoBroker &broker, const QVariantMap &arguments, const QString &token = u"tok-7"_s)
+    RemoteDriving(MosquittoBroker &broker, const QVariantMap &arguments, const QString &token = u"tok-7"_s)
     {
         broker.addDriver(7, u"tok-7"_s, {arguments.value(u"vehicleId"_s).toLongLong()});
         app.signIn(7, token);
-        app.navigator.offAll(Page::ThirdVehicleInfo);
-        entry = app.navigator.to(Page::VehicleControl, arguments);
-        page = std::make_unique<VehicleControlController>();
-        MqttLink link = broker.link();
-        page->setLink(link);
-        page->setTickSource(&ticks);
-        app.wire(*page);
-        page->setEntryId(entry);
-        page->start(arguments);
+        opened = std::make_unique<OpenedPage<VehicleControlController>>(
+            app, Page::VehicleControl, arguments,
+            OpenedPage<VehicleControlController>::Options{.under = {Page::ThirdVehicleInfo},
+                                                          .beforeStart = [&](VehicleControlController &page) {
+                                                              page.setLink(broker.link());
+                                                              page.setTickSource(&ticks);
+                                                          }});
+        page = &opened->controller;
+        entry = opened->entry;
     }
 
     // The panel is shown: the session connects; then `count` ticks, each
@@ -68,7 +69,8 @@ struct VehiclePageRig
     TestApp app;
     ManualTickSource ticks;
     VehiclePeer peer;
-    std::unique_ptr<VehicleControlController> page;
+    std::unique_ptr<OpenedPage<VehicleControlController>> opened;
+    VehicleControlController *page = nullptr;
     int entry = 0;
 };
 
@@ -115,7 +117,7 @@ void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
     QFETCH(QVariantMap, arguments);
     QFETCH(qint64, vehicleId);
     QFETCH(QString, suffix);
-    VehiclePageRig rig(m_broker, arguments);
+    RemoteDriving rig(m_broker, arguments);
     QCOMPARE(rig.page->vehicleId(), vehicleId);
     QVERIFY(rig.app.orientation.isLandscape());
     QCOMPARE(rig.app.orientation.allowed(), Orientation::AllowedSet(Orientation::LandscapeRight));
@@ -130,7 +132,7 @@ void TstVehicleControlController::landscapeWhileOpenWithTheVehiclesTopics()
     rig.page->startSession(); // shown again after a turn: still the one session
     QCOMPARE(rig.page->session()->tickCount(), 1);
 
-    rig.page.reset();
+    rig.opened.reset();
     QVERIFY(!rig.app.orientation.isLandscape());
     QCOMPARE(rig.app.orientation.allowed(), Orientation::AllowedSet(Orientation::PortraitUp));
 }
@@ -154,7 +156,7 @@ void TstVehicleControlController::pauseAndResume()
     QFETCH(bool, pause);
     QFETCH(int, ticksBeforeResume);
     QFETCH(int, exitCommands);
-    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 9}});
+    RemoteDriving rig(m_broker, {{u"vehicleId"_s, 9}});
     QVERIFY(rig.peer.start(m_broker, 9));
     QVERIFY(rig.drive(atTick));
     RemoteControlSession *session = rig.page->session();
@@ -194,7 +196,7 @@ void TstVehicleControlController::pauseAndResume()
 
 void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
 {
-    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 10}});
+    RemoteDriving rig(m_broker, {{u"vehicleId"_s, 10}});
     QVERIFY(rig.peer.start(m_broker, 10));
     QVERIFY(rig.drive(35));
     QPointer<MqttClient> client = rig.page->client();
@@ -202,7 +204,7 @@ void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
 
     // The page goes away under the session (its view destroyed).
     rig.app.navigator.remove(rig.entry);
-    rig.page.reset();
+    rig.opened.reset();
     QVERIFY(!rig.app.orientation.isLandscape());
     QTRY_COMPARE(rig.safetyOn(), 2);
     const QList<QJsonObject> commands = rig.peer.commands();
@@ -217,12 +219,8 @@ void TstVehicleControlController::closedFromOutsideStillLeavesTheVehicleSafe()
 
 void TstVehicleControlController::exitCountClosesThePageOnce()
 {
-    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 11}});
+    RemoteDriving rig(m_broker, {{u"vehicleId"_s, 11}});
     QVERIFY(rig.peer.start(m_broker, 11));
-    int results = 0;
-    rig.app.navigator.remove(rig.entry);
-    rig.entry = rig.app.navigator.to(Page::VehicleControl, {}, [&results](const QVariant &) { ++results; });
-    rig.page->setEntryId(rig.entry);
     QVERIFY(rig.drive(39));
 
     rig.page->session()->requestExit();
@@ -233,14 +231,14 @@ void TstVehicleControlController::exitCountClosesThePageOnce()
     rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
     QTest::qWait(50); // a time under test: the page closes only once
-    QCOMPARE(results, 1);
+    QCOMPARE(rig.opened->results.size(), 1);
     QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
 }
 
 void TstVehicleControlController::refusedLoginClosesThePage()
 {
     // A session token the broker does not know (expired, say).
-    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 12}}, u"tok-7-old"_s);
+    RemoteDriving rig(m_broker, {{u"vehicleId"_s, 12}}, u"tok-7-old"_s);
     QVERIFY(rig.peer.start(m_broker, 12));
     rig.page->startSession();
     QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
@@ -256,7 +254,7 @@ void TstVehicleControlController::refusedLoginClosesThePage()
 // the token the app holds then.
 void TstVehicleControlController::eachAttemptLogsInWithTheCurrentToken()
 {
-    VehiclePageRig rig(m_broker, {{u"vehicleId"_s, 14}});
+    RemoteDriving rig(m_broker, {{u"vehicleId"_s, 14}});
     QVERIFY(rig.peer.start(m_broker, 14));
     QVERIFY(rig.drive(35));
     QSignalSpy dropped(rig.page->client(), &MqttClient::disconnected);
