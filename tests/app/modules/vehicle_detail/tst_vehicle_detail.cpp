@@ -4,6 +4,7 @@
 #include "app/widgets/square_select_item.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -18,12 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString detailPath = u"/vehicle/detail"_s;
-const QString planPath = u"/shop/vehicle/travel_plan"_s;
-const QString butlersPath = u"/shop/vehicle/butlers"_s;
-const QString timesPath = u"/vehicle/vehicle_excepted_times"_s;
-const QString capacityPath = u"/shop/vehicle/cabinet/update_config"_s;
-const QString switchPath = u"/vehicle/status_switch"_s;
+const QString detailPath = QString::fromLatin1(VehicleDetailController::detailPath);
+const QString planPath = QString::fromLatin1(VehicleDetailController::planPath);
+const QString butlersPath = QString::fromLatin1(VehicleDetailController::butlersPath);
+const QString timesPath = QString::fromLatin1(VehicleDetailController::timesPath);
+const QString capacityPath = QString::fromLatin1(VehicleDetailController::capacityPath);
+const QString switchPath = QString::fromLatin1(VehicleDetailController::switchPath);
 
 QVariantMap point(double lat, double lng)
 {
@@ -79,31 +80,20 @@ QVariantMap butlers()
                  QVariantMap{{u"id"_s, 303}, {u"name"_s, u"管家丙"_s}}}}};
 }
 
-// The page's controller on an entry of the stack, with the map ready.
-struct DetailPage
+// The page of vehicle 401 over the main tab; its map is made after it shows.
+OpenedPage<VehicleDetailController> openDetail(TestApp &app, int workingState = 1)
 {
-    explicit DetailPage(TestApp &app, int workingState = 1) : app(app)
-    {
-        app.navigator.offAll(::Page::MainTab);
-        entry = app.navigator.to(
+    return {app,
             ::Page::VehicleDetail,
-            {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}, {u"workingState"_s, workingState}}}});
-        app.wire(controller);
-        controller.setEntryId(entry);
-        controller.start(app.navigator.entry(entry)->arguments);
-        controller.onMapCreated(&map);
-    }
-    ConfirmDialogState *topDialog() const
-    {
-        if (app.navigator.topPage() != u"ConfirmDialog"_s)
-            return nullptr;
-        return handleOf<ConfirmDialogState>(app.navigator);
-    }
-    TestApp &app;
-    MapController map;
-    VehicleDetailController controller;
-    int entry = 0;
-};
+            {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}, {u"workingState"_s, workingState}}}}};
+}
+
+ConfirmDialogState *topDialog(TestApp &app)
+{
+    if (app.navigator.topPage() != u"ConfirmDialog"_s)
+        return nullptr;
+    return handleOf<ConfirmDialogState>(app.navigator);
+}
 
 void serve(TestApp &app, const QVariantMap &travelPlan, int workingState = 1)
 {
@@ -167,7 +157,9 @@ void TstVehicleDetail::plan()
 
     TestApp app;
     serve(app, answer);
-    DetailPage page(app);
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(page.controller.travelPlan().has_value());
     QCOMPARE(page.controller.currentStationIndex(), index);
     QCOMPARE(app.api.last(planPath).param(u"vehicleId"_s), u"401"_s);
@@ -202,15 +194,17 @@ void TstVehicleDetail::plan()
     QCOMPARE(markers.size(), 2 * shown.size() + 3);
     QVERIFY(markerIds(markers).contains(u"vehicle"_s));
     QCOMPARE(markers.last().position, (LatLng{0, 0}));
-    QTRY_COMPARE(page.map.camera().zoom, 15.0);
-    QVERIFY(page.map.camera().target.latitude < 39.95);
+    QTRY_COMPARE(map.camera().zoom, 15.0);
+    QVERIFY(map.camera().target.latitude < 39.95);
 }
 
 void TstVehicleDetail::newPlanResetsTheIndex()
 {
     TestApp app;
     serve(app, planAnswer({1, 2, 3, 4}, 3));
-    DetailPage page(app);
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
     QTRY_COMPARE(page.controller.currentStationIndex(), 1);
     app.api.ok(planPath, planAnswer({1, 2, 3, 4}, 99));
     page.controller.fetchTravelPlan();
@@ -221,16 +215,17 @@ void TstVehicleDetail::zeroCrossingLoadsThePlanOnce()
 {
     TestApp app;
     serve(app, planAnswer({1, 2, 3, 4}, 3));
-    DetailPage page(app);
-    QTRY_COMPARE(app.api.count(planPath), 1);
-    app.api.clearRequests();
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
+    QVERIFY(app.waitIdle());
+    const int before = app.testNetwork.started();
     page.controller.onCountdownFinished();
-    QTRY_COMPARE(app.api.count(planPath), 1);
-    QTRY_COMPARE(page.controller.markerList().size(), 2 * 3 + 3);
-    QTest::qWait(200); // a time under test: nothing more is loaded within it
-    QCOMPARE(app.api.count(planPath), 1);
-    QCOMPARE(app.api.count(detailPath), 1);
-    QCOMPARE(app.api.count(timesPath), 1);
+    // Once every answer is handled: the times, the butlers, the detail and the one plan it brings.
+    QVERIFY(app.waitIdle());
+    QCOMPARE(app.testNetwork.startedPaths().mid(before),
+             (QStringList{timesPath, butlersPath, detailPath, planPath}));
+    QCOMPARE(page.controller.markerList().size(), 2 * 3 + 3);
     // Every marker once.
     const QStringList ids = markerIds(page.controller.markerList());
     QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
@@ -264,28 +259,29 @@ void TstVehicleDetail::capacity()
         app.api.ok(capacityPath);
     else
         app.api.fail(capacityPath, 1, u"货箱容量须在1到20之间"_s);
-    DetailPage page(app);
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
     QTRY_COMPARE(page.controller.cabinetList().size(), 2);
-    if (delta > 0)
-        page.controller.addMaxTakeCount(row);
-    else
-        page.controller.reduceMaxTakeCount(row);
+    const auto step = [&] {
+        if (delta > 0)
+            page.controller.addMaxTakeCount(row);
+        else
+            page.controller.reduceMaxTakeCount(row);
+    };
     if (sent) {
+        step();
         QVERIFY(app.api.waitFor(capacityPath));
         QCOMPARE(app.api.last(capacityPath).param(u"cabinetId"_s), QString::number(4011 + row));
         QCOMPARE(app.api.last(capacityPath).param(u"maxOrderCount"_s), QString::number(sent));
         QVERIFY(app.waitAnswered(capacityPath));
     } else {
-        QTest::qWait(100); // a time under test: nothing is sent within it
-        QCOMPARE(app.api.count(capacityPath), 0);
+        QVERIFY(app.startsNoRequest(step));
     }
     QCOMPARE(page.controller.cabinetList()[row].maxOrderCount, std::optional<qint64>(shown));
     // At 20 the plus does nothing.
-    if (shown == 20) {
-        page.controller.addMaxTakeCount(row);
-        QTest::qWait(100); // a time under test: nothing is sent within it
-        QCOMPARE(app.api.count(capacityPath), 1);
-    }
+    if (shown == 20)
+        QVERIFY(app.startsNoRequest([&] { page.controller.addMaxTakeCount(row); }));
 }
 
 void TstVehicleDetail::workingSwitch_data()
@@ -313,12 +309,14 @@ void TstVehicleDetail::workingSwitch()
     TestApp app;
     serve(app, planAnswer({1}, 1), state);
     app.api.ok(switchPath);
-    DetailPage page(app, state);
+    MapController map;
+    auto page = openDetail(app, state);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(page.controller.travelPlan().has_value());
     QCOMPARE(page.controller.switchText(), state == 0 ? u"上线"_s : u"下线"_s);
     app.api.clearRequests();
     page.controller.toggleVehicleWorkingState();
-    ConfirmDialogState *dialog = page.topDialog();
+    ConfirmDialogState *dialog = topDialog(app);
     QVERIFY(dialog);
     QCOMPARE(dialog->title(), title);
     QCOMPARE(dialog->contentWidgetUrl().isEmpty(), state == 0);
@@ -341,7 +339,7 @@ void TstVehicleDetail::overlayStaysUntilTheReloadEnds_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("a switch") << switchPath;
-    QTest::newRow("a cabinet opening") << u"/cabinet/open"_s;
+    QTest::newRow("a cabinet opening") << QString::fromLatin1(VehicleDetailController::cabinetPath);
 }
 
 void TstVehicleDetail::overlayStaysUntilTheReloadEnds()
@@ -350,7 +348,9 @@ void TstVehicleDetail::overlayStaysUntilTheReloadEnds()
     TestApp app;
     serve(app, planAnswer({1}, 1));
     app.api.ok(path);
-    DetailPage page(app);
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(page.controller.travelPlan().has_value());
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
     // Each step of the reload takes a while, as over a phone network.
@@ -362,7 +362,7 @@ void TstVehicleDetail::overlayStaysUntilTheReloadEnds()
         page.controller.toggleVehicleWorkingState();
     else
         page.controller.openCabinet(1);
-    page.topDialog()->confirm();
+    topDialog(app)->confirm();
 
     // The overlay as each frame would draw it, until the reload's last answer.
     QList<bool> shown;
@@ -399,7 +399,9 @@ void TstVehicleDetail::butlerMarkerOpensTheButler()
 {
     TestApp app;
     serve(app, planAnswer({1}, 1));
-    DetailPage page(app);
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
     QTRY_VERIFY(markerIds(page.controller.markerList()).contains(u"butler:1"_s));
     page.controller.onMarkerTapped(u"vehicle"_s);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
