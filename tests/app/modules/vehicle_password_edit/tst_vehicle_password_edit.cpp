@@ -1,4 +1,5 @@
 #include "app/modules/vehicle_password_edit/controllers/vehicle_password_edit_controller.h"
+#include "support/opened_page.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 
@@ -8,7 +9,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString savePath = u"/veh_manager/save_vehicle_pwd"_s;
+const QString savePath = QString::fromLatin1(VehiclePasswordEditController::savePath);
 }
 
 class TstVehiclePasswordEdit : public QObject
@@ -56,13 +57,10 @@ void TstVehiclePasswordEdit::checksInOrder()
         app.api.ok(savePath);
     else
         app.api.fail(savePath, 1, u"保存失败"_s);
-    app.navigator.offAll(Page::ThirdVehicleInfo);
-    const QVariantMap arguments{{u"vehicle"_s, QVariantMap{{u"id"_s, 502}, {u"pwd"_s, 8642}}}};
-    const int entry = app.navigator.to(Page::VehiclePasswordEdit, arguments);
-    VehiclePasswordEditController controller;
-    app.wire(controller);
-    controller.setEntryId(entry);
-    controller.start(arguments);
+    OpenedPage<VehiclePasswordEditController> page(
+        app, Page::VehiclePasswordEdit, {{u"vehicle"_s, QVariantMap{{u"id"_s, 502}, {u"pwd"_s, 8642}}}},
+        {.under = {Page::ThirdVehicleInfo}});
+    VehiclePasswordEditController &controller = page.controller;
     controller.setNewPwd(first);
     controller.setConfirmPwd(second);
     controller.savePwd();
@@ -72,7 +70,7 @@ void TstVehiclePasswordEdit::checksInOrder()
         QCOMPARE(app.api.last(savePath).param(u"vehicleId"_s), u"502"_s);
         QCOMPARE(app.api.last(savePath).param(u"pwd"_s), first);
     }
-    QCOMPARE(app.navigator.contains(entry), !closed);
+    QCOMPARE(page.isOpen(), !closed);
     QCOMPARE(controller.newPwd(), first);
 }
 
