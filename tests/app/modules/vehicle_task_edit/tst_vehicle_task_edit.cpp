@@ -1,6 +1,7 @@
 #include "app/modules/travel_station_select/controllers/travel_station_select_controller.h"
 #include "app/modules/vehicle_task_edit/controllers/vehicle_task_edit_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString savePath = u"/veh_manager/save_travel_plan"_s;
+const QString savePath = QString::fromLatin1(VehicleTaskEditController::savePath);
 
 TravelStation stop(qint64 id, bool finished = false, std::optional<qint64> count = {})
 {
@@ -52,53 +53,46 @@ QList<qint64> sentIds(const QJsonObject &body)
     return ids;
 }
 
-// The editor as an entry over the vehicle page.
-struct Editor
+// What the vehicle page opens the editor with.
+QVariantMap editorArguments(const QList<TravelStation> &planned, const TravelStation &shopStation,
+                            const TravelStation &quick = {})
 {
-    Editor(TestApp &app, const QList<TravelStation> &planned, const TravelStation &shopStation,
-           const TravelStation &quick = {})
-        : app(app)
-    {
-        app.navigator.offAll(Page::ThirdVehicleInfo);
-        CurrentPlan plan;
-        plan.id = 7001;
-        plan.travelStations = planned;
-        VehicleModel vehicle;
-        vehicle.id = 501;
-        const QVariantMap arguments{
-            {u"currentPlan"_s, QVariant::fromValue(plan)},
+    CurrentPlan plan;
+    plan.id = 7001;
+    plan.travelStations = planned;
+    VehicleModel vehicle;
+    vehicle.id = 501;
+    return {{u"currentPlan"_s, QVariant::fromValue(plan)},
             {u"allStations"_s, QVariant::fromValue(QList<TravelStation>{stop(1), stop(2), stop(3)})},
             {u"shopStation"_s, QVariant::fromValue(shopStation)},
             {u"vehicle"_s, QVariant::fromValue(vehicle)},
             {u"quickTravelStation"_s, QVariant::fromValue(quick)}};
-        entry = app.navigator.to(Page::VehicleTaskEdit, arguments);
-        app.wire(controller);
-        controller.setEntryId(entry);
-        controller.start(arguments);
-    }
-    // Answers the picker the editor opened; no station closes it without one.
-    void pick(std::optional<TravelStation> station)
-    {
-        QCOMPARE(app.navigator.topPage(), viewOf(Page::TravelStationSelect));
-        app.navigator.remove(app.navigator.topId(), station ? QVariant::fromValue(*station) : QVariant());
-    }
-    // "发车", confirmed; the body it sent.
-    QJsonObject save()
-    {
-        const int before = app.api.count(savePath);
-        controller.startTravelPlan();
-        auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
-        if (!dialog || dialog->title() != u"确认发布行程"_s)
-            return {};
-        dialog->confirm();
-        if (!app.api.waitFor(savePath, before + 1))
-            return {};
-        return app.api.last(savePath).jsonObject();
-    }
-    TestApp &app;
-    VehicleTaskEditController controller;
-    int entry = 0;
-};
+}
+
+using Editor = OpenedPage<VehicleTaskEditController>;
+const Editor::Options overTheVehicle{.under = {Page::ThirdVehicleInfo}};
+
+// Answers the picker the editor opened; no station closes it without one.
+void pick(TestApp &app, std::optional<TravelStation> station)
+{
+    QCOMPARE(app.navigator.topPage(), viewOf(Page::TravelStationSelect));
+    app.navigator.remove(app.navigator.topId(), station ? QVariant::fromValue(*station) : QVariant());
+}
+
+// "发车", confirmed; the body it sent.
+QJsonObject save(Editor &editor)
+{
+    TestApp &app = editor.app;
+    const int before = app.api.count(savePath);
+    editor.controller.startTravelPlan();
+    auto *dialog = handleOf<ConfirmDialogState>(app.navigator);
+    if (!dialog || dialog->title() != u"确认发布行程"_s)
+        return {};
+    dialog->confirm();
+    if (!app.api.waitFor(savePath, before + 1))
+        return {};
+    return app.api.last(savePath).jsonObject();
+}
 
 } // namespace
 
@@ -159,7 +153,7 @@ void TstVehicleTaskEdit::seedAndSave()
     QFETCH(bool, returnToShop);
     QFETCH(QList<qint64>, sent);
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s,
+    app.api.ok(VehicleTaskEditController::recentLinesPath,
                {{u"recentLines"_s,
                  QVariantList{QVariantMap{{u"id"_s, 1},
                                           {u"stations"_s, QVariantList{Records::toVariant(stop(3)),
@@ -168,7 +162,7 @@ void TstVehicleTaskEdit::seedAndSave()
                                           {u"stations"_s, QVariantList{Records::toVariant(stop(2)),
                                                                        Records::toVariant(stop(1))}}}}}});
     app.api.ok(savePath);
-    Editor editor(app, planned, shopStation, stop(1));
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments(planned, shopStation, stop(1)), overTheVehicle);
     if (action == u"deleteAll"_s) {
         while (!editor.controller.rows().isEmpty())
             editor.controller.deleteStation(0);
@@ -178,7 +172,7 @@ void TstVehicleTaskEdit::seedAndSave()
     }
     QCOMPARE(idsOf(editor.controller.rows()), rows);
     QCOMPARE(editor.controller.returnToShop(), returnToShop);
-    const QJsonObject body = editor.save();
+    const QJsonObject body = save(editor);
     QCOMPARE(sentIds(body), sent);
     QCOMPARE(body.value(u"vehicleId"_s).toInteger(), 501);
     QCOMPARE(body.value(u"id"_s).toInteger(), 7001);
@@ -189,10 +183,10 @@ void TstVehicleTaskEdit::seedAndSave()
 void TstVehicleTaskEdit::bodyKeepsItsKeysAndNulls()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
     app.api.ok(savePath);
-    Editor editor(app, {}, shop(), stop(1));
-    const QJsonObject body = editor.save();
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({}, shop(), stop(1)), overTheVehicle);
+    const QJsonObject body = save(editor);
     const RecordedRequest request = app.api.last(savePath);
     QVERIFY(request.contentType().startsWith(u"application/json"_s));
     QCOMPARE(request.body,
@@ -206,10 +200,10 @@ void TstVehicleTaskEdit::bodyKeepsItsKeysAndNulls()
 void TstVehicleTaskEdit::failedSaveKeepsTheEditorOpen()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
     app.api.fail(savePath, 1, u"站点不存在"_s);
-    Editor editor(app, {stop(1), stop(2)}, shop());
-    QVERIFY(!editor.save().isEmpty());
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({stop(1), stop(2)}, shop()), overTheVehicle);
+    QVERIFY(!save(editor).isEmpty());
     QTRY_COMPARE(app.toasts, QStringList{u"站点不存在"_s});
     QVERIFY(app.navigator.contains(editor.entry));
     QCOMPARE(idsOf(editor.controller.rows()), (QList<qint64>{1, 2}));
@@ -218,8 +212,9 @@ void TstVehicleTaskEdit::failedSaveKeepsTheEditorOpen()
 void TstVehicleTaskEdit::finishedRowsOnlyMove()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
-    Editor editor(app, {stop(1, true, 4), stop(2)}, shop());
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({stop(1, true, 4), stop(2)}, shop()),
+                  overTheVehicle);
     editor.controller.selectStation(0);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     editor.controller.deleteStation(0);
@@ -248,8 +243,9 @@ void TstVehicleTaskEdit::move()
     QFETCH(int, to);
     QFETCH(QList<qint64>, order);
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
-    Editor editor(app, {stop(1), stop(2), stop(3)}, shop());
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({stop(1), stop(2), stop(3)}, shop()),
+                  overTheVehicle);
     editor.controller.moveStation(from, to);
     QCOMPARE(idsOf(editor.controller.rows()), order);
 }
@@ -257,57 +253,58 @@ void TstVehicleTaskEdit::move()
 void TstVehicleTaskEdit::changingAStationAsksForItsCountAgain()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
-    Editor editor(app, {stop(1), stop(2)}, shop());
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({stop(1), stop(2)}, shop()), overTheVehicle);
     editor.controller.onNumTextChange(u"5"_s, 0);
     editor.controller.selectStation(0);
-    editor.pick(stop(1)); // the same one: nothing
+    pick(app, stop(1)); // the same one: nothing
     QCOMPARE(app.toasts, QStringList{});
     QCOMPARE(editor.controller.rows().first().cnt, std::optional<qint64>(5));
     editor.controller.selectStation(0);
-    editor.pick(std::nullopt); // closed without a choice
+    pick(app, std::nullopt); // closed without a choice
     QCOMPARE(idsOf(editor.controller.rows()), (QList<qint64>{1, 2}));
     editor.controller.selectStation(0);
-    editor.pick(stop(3));
+    pick(app, stop(3));
     QCOMPARE(app.toasts, QStringList{u"站点变更, 请重新填写数量"_s});
     QCOMPARE(idsOf(editor.controller.rows()), (QList<qint64>{3, 2}));
     QVERIFY(!editor.controller.rows().first().cnt);
     // A row without a count changes without the toast.
     editor.controller.selectStation(1);
-    editor.pick(stop(1));
+    pick(app, stop(1));
     QCOMPARE(app.toasts.size(), 1);
 }
 
 void TstVehicleTaskEdit::blankRowBlocksSaving()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
     app.api.ok(savePath);
-    Editor editor(app, {stop(1), stop(2)}, shop());
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({stop(1), stop(2)}, shop()), overTheVehicle);
     editor.controller.addStation2CurrentTravelStations();
-    editor.pick(std::nullopt);
+    pick(app, std::nullopt);
     QCOMPARE(editor.controller.rows().size(), 3);
     editor.controller.startTravelPlan();
     QCOMPARE(app.toasts, QStringList{u"请补充完整"_s});
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleTaskEdit));
     editor.controller.selectStation(2);
-    editor.pick(stop(3));
-    QCOMPARE(sentIds(editor.save()), (QList<qint64>{1, 2, 3}));
+    pick(app, stop(3));
+    QCOMPARE(sentIds(save(editor)), (QList<qint64>{1, 2, 3}));
 }
 
 void TstVehicleTaskEdit::countsBelongToTheirRow()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s);
+    app.api.ok(VehicleTaskEditController::recentLinesPath);
     app.api.ok(savePath);
-    Editor editor(app, {stop(1, false, 4), stop(2)}, shop());
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({stop(1, false, 4), stop(2)}, shop()),
+                  overTheVehicle);
     // The same station chosen for a second row: each row keeps its own count.
     editor.controller.selectStation(1);
-    editor.pick(stop(1));
+    pick(app, stop(1));
     editor.controller.onNumTextChange(u"7"_s, 1);
     editor.controller.onNumTextChange(u"7x"_s, 1);   // not a whole number: kept
     editor.controller.onNumTextChange(QString(), 0); // emptied: no count
-    const QJsonArray stops = editor.save().value(u"travelStations"_s).toArray();
+    const QJsonArray stops = save(editor).value(u"travelStations"_s).toArray();
     QCOMPARE(stops.size(), 2);
     QCOMPARE(stops[0].toObject().value(u"cnt"_s), QJsonValue(QJsonValue::Null));
     QCOMPARE(stops[1].toObject().value(u"cnt"_s).toInteger(), 7);
@@ -316,34 +313,29 @@ void TstVehicleTaskEdit::countsBelongToTheirRow()
 void TstVehicleTaskEdit::recentLinesReadAndShown()
 {
     TestApp app;
-    app.api.ok(u"/veh_manager/get_recent_lines"_s,
+    app.api.ok(VehicleTaskEditController::recentLinesPath,
                {{u"recentLines"_s,
                  QVariantList{QVariantMap{{u"id"_s, 1},
                                           {u"stations"_s, QVariantList{Records::toVariant(stop(1)),
                                                                        Records::toVariant(stop(2))}}},
                               QVariantMap{{u"id"_s, 2}}}}});
-    Editor editor(app, {}, shop());
+    Editor editor(app, Page::VehicleTaskEdit, editorArguments({}, shop()), overTheVehicle);
     QTRY_COMPARE(editor.controller.recentLineTexts(), QStringList{u"【站1】→【站2】"_s});
-    QCOMPARE(app.api.last(u"/veh_manager/get_recent_lines"_s).method, QByteArray("GET"));
+    QCOMPARE(app.api.last(VehicleTaskEditController::recentLinesPath).method, QByteArray("GET"));
 }
 
 void TstVehicleTaskEdit::pickerReturnsTheTappedStation()
 {
     TestApp app;
-    app.navigator.offAll(Page::VehicleTaskEdit);
-    QVariant result;
-    const QVariantMap arguments{
-        {u"allStations"_s, QVariant::fromValue(QList<TravelStation>{stop(1), stop(2)})}};
-    const int id =
-        app.navigator.to(Page::TravelStationSelect, arguments, [&](const QVariant &r) { result = r; });
-    TravelStationSelectController picker;
-    app.wire(picker);
-    picker.setEntryId(id);
-    picker.start(arguments);
-    QCOMPARE(picker.allStationsView().size(), 2);
-    picker.choose(1);
-    QVERIFY(!app.navigator.contains(id));
-    QCOMPARE(result.value<TravelStation>(), stop(2));
+    OpenedPage<TravelStationSelectController> picker(
+        app, Page::TravelStationSelect,
+        {{u"allStations"_s, QVariant::fromValue(QList<TravelStation>{stop(1), stop(2)})}},
+        {.under = {Page::VehicleTaskEdit}});
+    QCOMPARE(picker.controller.allStationsView().size(), 2);
+    picker.controller.choose(1);
+    QVERIFY(!picker.isOpen());
+    QCOMPARE(picker.results.size(), 1);
+    QCOMPARE(picker.results.constFirst().value<TravelStation>(), stop(2));
 }
 
 STATION_TEST_MAIN(TstVehicleTaskEdit)
