@@ -2,7 +2,10 @@
 #include "app/data/models/task_model.h"
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
+#include "app/modules/shared/history_counts.h"
+#include "app/utils/order_detail_opener.h"
 #include "support/message_log.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -110,14 +113,14 @@ void TstJpushUtil::openedNotificationLoadsFirstOrder()
     TestApp app;
     app.signIn(7, u"tok"_s);
     app.jpushUtil.init();
-    app.api.fail(u"/order/detail"_s, 1, u"订单不存在"_s);
+    app.api.fail(OrderDetailOpener::path, 1, u"订单不存在"_s);
 
     app.pushClient.openNotification(notification);
     // Requests go out in order: a second tap shows whether the first sent anything.
     app.pushClient.openNotification(tapped(u"999"_s));
-    QVERIFY(app.api.waitFor(u"/order/detail"_s, orderId.isEmpty() ? 1 : 2));
+    QVERIFY(app.api.waitFor(OrderDetailOpener::path, orderId.isEmpty() ? 1 : 2));
 
-    const QList<RecordedRequest> sent = app.api.requests(u"/order/detail"_s);
+    const QList<RecordedRequest> sent = app.api.requests(OrderDetailOpener::path);
     QCOMPARE(sent.size(), orderId.isEmpty() ? 1 : 2);
     if (!orderId.isEmpty())
         QCOMPARE(sent.first().form, (QVariantMap{{u"orderId"_s, orderId}}));
@@ -147,11 +150,11 @@ void TstJpushUtil::openedNotificationPushesDetailOnSuccessOnly()
     app.signIn(7, u"tok"_s);
     app.navigator.offAll(Page::MainTab);
     app.jpushUtil.init();
-    app.api.on(u"/order/detail"_s, answer);
+    app.api.on(OrderDetailOpener::path, answer);
 
     QSignalSpy loading(&app.commonUtil, &CommonUtil::loadingVisibleChanged);
     app.pushClient.openNotification(tapped(u"12,34"_s));
-    QVERIFY(app.api.waitFor(u"/order/detail"_s));
+    QVERIFY(app.api.waitFor(OrderDetailOpener::path));
     QVERIFY(app.commonUtil.loadingVisible() || !loading.isEmpty());
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
 
@@ -173,13 +176,13 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
     app.signIn(7, u"tok"_s);
     app.navigator.offAll(Page::MainTab);
     app.jpushUtil.init();
-    app.api.on(u"/order/detail"_s, ApiAnswer::ok({{u"id"_s, 12}, {u"taskStatus"_s, 2}}).after(300));
+    app.api.on(OrderDetailOpener::path, ApiAnswer::ok({{u"id"_s, 12}, {u"taskStatus"_s, 2}}).after(300));
 
     app.pushClient.openNotification(tapped(u"12"_s));
-    QVERIFY(app.api.waitFor(u"/order/detail"_s));
+    QVERIFY(app.api.waitFor(OrderDetailOpener::path));
     app.userService.clearLoginStorage();
     app.navigator.offAll(Page::Login);
-    QVERIFY(app.waitAnswered(u"/order/detail"_s)); // the late answer came, and was dropped
+    QVERIFY(app.waitAnswered(OrderDetailOpener::path)); // the late answer came, and was dropped
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
 }
@@ -192,31 +195,25 @@ void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()
                                    {u"extras"_s, QVariantMap{{u"orderIds"_s, u"12"_s}}}};
 
     // The login page, the review page, a vehicle manager's pages: nothing happens.
-    app.pushClient.deliverNotification(notification);
-    app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(), 0);
+    QVERIFY(app.startsNoRequest([&] {
+        app.pushClient.deliverNotification(notification);
+        app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
+    }));
 
     // While the dashboard lives, a notification reloads today's counts; a message does not.
-    auto dashboard = std::make_unique<StatisticsController>();
-    app.wire(*dashboard);
-    dashboard->start();
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
-    app.api.clearRequests();
-    app.pushClient.deliverNotification(notification);
-    QVERIFY(app.api.waitFor(u"/shop/order/history"_s));
-    QCOMPARE(app.api.last(u"/shop/order/history"_s).param(u"period"_s), u"1"_s);
-    app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}});
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(u"/shop/order/history"_s), 1);
+    {
+        const auto dashboard = OpenedPage<StatisticsController>::mainTabPage(app);
+        QVERIFY(app.api.waitFor(HistoryAnswer::path));
+        app.api.clearRequests();
+        app.pushClient.deliverNotification(notification);
+        QVERIFY(app.api.waitFor(HistoryAnswer::path));
+        QCOMPARE(app.api.last(HistoryAnswer::path).param(u"period"_s), u"1"_s);
+        QVERIFY(app.startsNoRequest([&] { app.pushClient.deliverMessage({{u"message"_s, u"hello"_s}}); }));
+    }
 
     // Once it is gone, nothing.
-    dashboard.reset();
-    app.api.clearRequests();
-    app.pushClient.deliverNotification(notification);
-    QTest::qWait(50); // a time under test: nothing is sent within it
-    QCOMPARE(app.api.count(), 0);
-    QCOMPARE(app.navigator.depth(), 0);
+    QVERIFY(app.startsNoRequest([&] { app.pushClient.deliverNotification(notification); }));
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
 }
 
 void TstJpushUtil::clearBadgeSetsZeroEveryTime()
