@@ -19,7 +19,7 @@ class UserService;
 // on 1001. Built once by the composition root; an HttpUtil is built per
 // request on it:
 //
-//     HttpUtil(api()).post(u"/order/assignment"_s, fields, this, done);
+//     HttpUtil(api()).post(QString::fromLatin1(assignPath), fields, this, done);
 class ApiClient : public QObject
 {
     Q_OBJECT

@@ -44,8 +44,12 @@ struct HttpOptions
 // request and call post(), postJson() or get(); the callback receives the
 // answer (the envelope's data as parsed, plus "status") or nullopt when the
 // request failed. Failures are never thrown: HttpUtil shows their toast itself.
+// A path is a constant of the class that sends it, beside the request (a path
+// two pages send lives in the lowest class both include):
 //
-//     HttpUtil(api()).post(u"/order/assignment"_s, {{u"orderId"_s, id}}, this,
+//     static constexpr auto assignPath = "/order/assignment";
+//     ...
+//     HttpUtil(api()).post(QString::fromLatin1(assignPath), {{u"orderId"_s, id}}, this,
 //                     [this](const HttpUtil::Answer &answer) {
 //                         if (HttpUtil::succeeded(answer)) ...
 //                     }, {.useLoading = true});

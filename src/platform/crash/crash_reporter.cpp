@@ -71,7 +71,7 @@ std::optional<SentryDsn> SentryDsn::parse(const QString &dsn)
     endpoint.setScheme(url.scheme());
     endpoint.setHost(url.host());
     endpoint.setPort(url.port());
-    endpoint.setPath(path + u"/api/"_s + project + u"/envelope/"_s);
+    endpoint.setPath(u"%1/api/%2/envelope/"_s.arg(path, project));
     parsed.envelopeUrl = endpoint;
     return parsed;
 }

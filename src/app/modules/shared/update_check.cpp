@@ -61,8 +61,9 @@ QString runningVersion(const PackageInfo &package)
 
 QString shellPath(const PackageInfo &package, std::optional<qint64> userId)
 {
-    return QString::fromLatin1(versionsPath) + package.packageName + u'/' + runningVersion(package) +
-           u"/official/"_s + u"ios"_s + u'/' + (userId ? QString::number(*userId) : u"null"_s);
+    return u"%1%2/%3/official/ios/%4"_s.arg(QString::fromLatin1(versionsPath), package.packageName,
+                                            runningVersion(package),
+                                            userId ? QString::number(*userId) : u"null"_s);
 }
 
 QString settingsPath(const PackageInfo &package, const QString &bundle)
