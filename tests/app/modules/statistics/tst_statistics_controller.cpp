@@ -144,9 +144,8 @@ void TstStatisticsController::lateLoadOfTheSamePeriodIsDropped()
 void TstStatisticsController::countersOpenTheirLists()
 {
     TestApp app;
-    app.navigator.offAll(Page::MainTab, {}, false);
-    StatisticsController controller;
-    app.context.wire(&controller);
+    auto tab = OpenedPage<StatisticsController>::mainTabPage(app);
+    StatisticsController &controller = tab.controller;
     controller.gotoDetailList(0, 4);
     QCOMPARE(app.navigator.top()->page, viewOf(Page::OrderListPage));
     QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 1}, {u"status"_s, 4}}));
