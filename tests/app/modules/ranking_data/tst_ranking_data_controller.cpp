@@ -132,9 +132,9 @@ void TstRankingDataController::customRangeFromThePicker()
     TestApp app;
     app.env.setVehicleEnabled(true);
     app.api.ok(HistoryAnswer::path, {});
-    app.navigator.offAll(Page::RankingData, {}, false);
-    RankingDataController controller;
-    app.context.wire(&controller);
+    OpenedPage<RankingDataController> page(app, Page::RankingData, {}, {.under = {}});
+    RankingDataController &controller = page.controller;
+    QVERIFY(app.api.waitFor(HistoryAnswer::path)); // today's, as the page shows
 
     const auto openPicker = [&]() -> DatePickerState * {
         controller.selectDataPeriod();
@@ -155,7 +155,7 @@ void TstRankingDataController::customRangeFromThePicker()
     picker->tap(early);
     picker->confirm();
     QCOMPARE(app.navigator.pages(), stackOf({Page::RankingData}));
-    QVERIFY(app.api.waitFor(HistoryAnswer::path));
+    QVERIFY(app.api.waitFor(HistoryAnswer::path, 2));
     QCOMPARE(app.api.last(HistoryAnswer::path).param(u"startTime"_s),
              early.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s);
     QCOMPARE(app.api.last(HistoryAnswer::path).param(u"endTime"_s),
@@ -174,7 +174,7 @@ void TstRankingDataController::customRangeFromThePicker()
     picker = openPicker();
     QVERIFY(picker);
     picker->tap(early);
-    picker->close();
+    QVERIFY(app.startsNoRequest([&] { picker->close(); }));
     QCOMPARE(app.navigator.pages(), stackOf({Page::RankingData}));
     QCOMPARE(controller.startDate().date(), late);
 }
@@ -182,10 +182,8 @@ void TstRankingDataController::customRangeFromThePicker()
 void TstRankingDataController::detailListCarriesTheRange()
 {
     TestApp app;
-    app.navigator.offAll(Page::MainTab, {}, false);
-    RankingDataController controller;
-    app.context.wire(&controller);
-    controller.gotoDetailList(1, 1);
+    OpenedPage<RankingDataController> page(app, Page::RankingData);
+    page.controller.gotoDetailList(1, 1);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     QCOMPARE(app.navigator.top()->page, viewOf(Page::OrderListPage));
     QCOMPARE(app.navigator.top()->arguments, (QVariantMap{{u"period"_s, 2},
