@@ -1,6 +1,7 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/search_page/controllers/search_page_controller.h"
 #include "app/widgets/task_list_model.h"
+#include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -58,12 +59,11 @@ void TstSearchPageController::showRepair()
     if (taskStatus.isValid())
         task.insert(u"taskStatus"_s, taskStatus);
     app.api.ok(taskSearchPath, {{u"tasks"_s, QVariantList{task}}});
-    app.navigator.offAll(Page::SearchPage, {}, false);
     QObject stale;
     app.container.lazyPut(u"OrderDetailController"_s, [&stale] { return &stale; });
 
-    SearchPageController controller;
-    app.wire(controller);
+    OpenedPage<SearchPageController> page(app, Page::SearchPage, {}, {.under = {}});
+    SearchPageController &controller = page.controller;
     controller.searchWithKey(u"DD42"_s);
     QTRY_COMPARE(controller.tasks()->count(), 1);
     controller.openTask(0);
