@@ -279,14 +279,12 @@ void TstOrderListPageController::detailClosingWithTrueReloadsWithOverlay()
 void TstOrderListPageController::searchIconOpensSearch()
 {
     TestApp app;
-    app.navigator.offAll(Page::OrderListPage, {}, false);
-    OrderListPageController controller;
-    app.wire(controller);
-    controller.openSearch();
+    OpenedPage<OrderListPageController> page(app, Page::OrderListPage, {}, {.under = {}});
+    page.controller.openSearch();
     QCOMPARE(app.navigator.pages(), stackOf({Page::OrderListPage, Page::SearchPage}));
     QVERIFY(app.navigator.top()->arguments.isEmpty());
     // Out of range: nothing opens.
-    controller.goToDetail(0);
+    page.controller.goToDetail(0);
     QCOMPARE(app.navigator.depth(), 2);
 }
 
