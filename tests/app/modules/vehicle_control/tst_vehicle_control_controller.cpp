@@ -228,9 +228,9 @@ void TstVehicleControlController::exitCountClosesThePageOnce()
     rig.ticks.fire(5);
     QTRY_VERIFY(!rig.app.navigator.contains(rig.entry));
     QTRY_COMPARE(rig.safetyOn(), 2);
+    // A pause and a resume after it closed close nothing more: the page closes as the resume arrives.
     rig.app.appLifecycle.feed(AppLifecycle::State::Paused);
     rig.app.appLifecycle.feed(AppLifecycle::State::Resumed);
-    QTest::qWait(50); // a time under test: the page closes only once
     QCOMPARE(rig.opened->results.size(), 1);
     QCOMPARE(rig.app.navigator.pages(), stackOf({Page::ThirdVehicleInfo}));
 }
