@@ -2,6 +2,7 @@
 #include "app/modules/vehicle_control/controllers/vehicle_control_controller.h"
 #include "app/navigation/page.h"
 #include "platform/mqtt/mqtt_client.h"
+#include "app/modules/login/controllers/login_controller.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
@@ -48,13 +49,14 @@ void openPanelOn501(Flow &flow, RemoteControlSession *&session)
 // Signs `mobile` in through the stand-in's HTTP API, as a second phone would.
 bool signInElsewhere(StandinServer &standin, const QString &mobile)
 {
-    const QString bizId =
-        standin.post(u"/login/get_verify_code_with_phone"_s, uR"({"mobile":"%1"})"_s.arg(mobile).toUtf8())
-            .toObject()
-            .value(u"bizId"_s)
-            .toString();
+    const QString bizId = standin
+                              .post(QString::fromLatin1(LoginController::verifyCodePath),
+                                    uR"({"mobile":"%1"})"_s.arg(mobile).toUtf8())
+                              .toObject()
+                              .value(u"bizId"_s)
+                              .toString();
     return !standin
-                .post(u"/login/login_with_verify_code"_s,
+                .post(QString::fromLatin1(LoginController::loginPath),
                       uR"({"mobile":"%1","bizId":"%2","code":"1234"})"_s.arg(mobile, bizId).toUtf8())
                 .toObject()
                 .value(u"userInfo"_s)
