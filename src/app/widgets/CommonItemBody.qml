@@ -25,7 +25,7 @@ Item {
         x: 15
         width: root.width - 30 - 8 - nav.width
         text: OrderCard.fixAutoLines(root.task.deliveryAddress ?? "")
-        color: "#FF000000"
+        color: "black"
         font.pixelSize: 16 * TextScale.factor
         wrapMode: Text.Wrap
         maximumLineCount: 3

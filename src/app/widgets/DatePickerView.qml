@@ -32,7 +32,7 @@ StationSheet {
             anchors.horizontalCenter: parent.horizontalCenter
             text: label.title
             font.pixelSize: 14 * TextScale.factor
-            color: "#FF707070"
+            color: Theme.textCaption
         }
         Text {
             textFormat: Text.PlainText
@@ -102,7 +102,7 @@ StationSheet {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: "#FFEEEEEE"
+                    color: Theme.divider
                 }
             }
         }
@@ -225,7 +225,7 @@ StationSheet {
         height: root.footerHeight
         color: "white"
         border.width: 1
-        border.color: "#FFEEEEEE"
+        border.color: Theme.divider
 
         Row {
             y: 8

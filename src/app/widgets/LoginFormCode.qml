@@ -50,7 +50,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: "#1F000000"
+            color: Theme.black12
             visible: tap.pressed
         }
 

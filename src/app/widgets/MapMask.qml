@@ -14,7 +14,7 @@ Rectangle {
     property bool lifted: false
 
     visible: !lifted
-    color: "#FFFFFFFF"
+    color: "white"
 
     function startLifting(): void {
         if (!lifted && !liftTimer.running)

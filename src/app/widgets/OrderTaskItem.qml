@@ -27,7 +27,7 @@ Item {
         y: 8
         width: root.width
         height: content.y + content.height + (root.boxOrder || root.taskType === 2 ? 0 : 5) + 8
-        color: "#FFFFFFFF"
+        color: "white"
 
         CommonItemHeader {
             id: header

@@ -74,7 +74,7 @@ StationSheet {
                 Rectangle {
                     width: parent.width
                     height: 1
-                    color: "#FFEEEEEE"
+                    color: Theme.divider
                 }
                 Text {
                     textFormat: Text.PlainText
@@ -88,7 +88,7 @@ StationSheet {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: "#FFEEEEEE"
+                    color: Theme.divider
                 }
             }
 
@@ -151,7 +151,7 @@ StationSheet {
                 leftPadding: 10
                 rightPadding: 10
                 background: Rectangle {
-                    color: "#FFEEEEEE"
+                    color: Theme.divider
                     radius: 8
                 }
                 onTextChanged: if (root.pick) root.pick.onInputChange(text)
@@ -192,7 +192,7 @@ StationSheet {
                 width: 150
                 height: 44
                 radius: 2
-                color: root.pick && root.pick.canConfirm ? root.primary : "#FF9E9E9E"
+                color: root.pick && root.pick.canConfirm ? root.primary : Theme.disabled
 
                 Text {
                     textFormat: Text.PlainText

@@ -55,7 +55,7 @@ Item {
         objectName: "riderCard"
         width: root.width
         height: column.implicitHeight + 40
-        color: "#FFFFFFFF"
+        color: "white"
 
         Column {
             id: column

@@ -112,7 +112,7 @@ Item {
         property url assetImage
         property string tipText
 
-        color: "#FFEEEEEE"
+        color: Theme.divider
         width: root.width
         height: root.height
 
@@ -144,7 +144,7 @@ Item {
                 visible: placeholder.tipText !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: placeholder.tipText
-                color: "#FF9E9E9E"
+                color: Theme.disabled
                 font.pixelSize: 17 * TextScale.factor
             }
             Item { width: 1; height: 23 }
@@ -154,7 +154,7 @@ Item {
                 width: retryText.implicitWidth + 40
                 height: retryText.implicitHeight + 10
                 radius: 20
-                color: retryTap.pressed ? "#FFE2ECFE" : "#FFFFFFFF"
+                color: retryTap.pressed ? "#FFE2ECFE" : "white"
                 border.width: 1
                 border.color: Theme.primary
 

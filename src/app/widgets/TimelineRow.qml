@@ -68,7 +68,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "timelineTitle"
                 text: root.title
-                color: "#FF333333"
+                color: Theme.text
                 font.pixelSize: 14 * TextScale.factor
             }
             Text {
@@ -77,7 +77,7 @@ Item {
                 objectName: "timelineTime"
                 anchors.right: parent.right
                 text: root.timeText
-                color: "#FF7D7D80"
+                color: Theme.textNote
                 font.pixelSize: 12 * TextScale.factor
             }
         }
@@ -87,7 +87,7 @@ Item {
             width: parent.width
             wrapMode: Text.Wrap
             text: root.message
-            color: "#FF7D7D80"
+            color: Theme.textNote
             font.pixelSize: 12 * TextScale.factor
         }
     }

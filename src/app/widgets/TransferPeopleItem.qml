@@ -42,6 +42,6 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: "#1F000000"
+        color: Theme.black12
     }
 }

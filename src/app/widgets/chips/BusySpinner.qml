@@ -5,7 +5,7 @@ import QtQuick
 Item {
     id: root
 
-    property color color: "#FFFFFFFF"
+    property color color: "white"
     property real strokeWidth: 2
 
     implicitWidth: 12

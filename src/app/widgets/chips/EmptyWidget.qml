@@ -12,7 +12,7 @@ Rectangle {
 
     implicitWidth: Window.width
     implicitHeight: column.y + column.implicitHeight
-    color: "#FFEEEEEE"
+    color: Theme.divider
     opacity: 0
 
     Column {
@@ -34,7 +34,7 @@ Rectangle {
             objectName: "emptyText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "暂无数据"
-            color: "#FF9E9E9E"
+            color: Theme.disabled
             font.pixelSize: 17 * TextScale.factor
         }
         Item { width: 1; height: 23 }

@@ -16,7 +16,7 @@ Row {
         objectName: "powerButtonText"
         anchors.verticalCenter: parent.verticalCenter
         text: UIUtil.getTextsWithOpenStatus(root.status)[1]
-        color: "#FFFFFFFF"
+        color: "white"
         font.pixelSize: 17 * TextScale.factor
     }
 
@@ -27,6 +27,6 @@ Row {
         width: 12
         height: 12
         strokeWidth: 2
-        color: "#FFFFFFFF"
+        color: "white"
     }
 }

@@ -24,7 +24,7 @@ Rectangle {
         objectName: "workTypeText"
         anchors.centerIn: parent
         text: root.chip.text
-        color: "#FFFFFFFF"
+        color: "white"
         font.pixelSize: 14 * TextScale.factor
     }
 }

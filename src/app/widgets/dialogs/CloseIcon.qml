@@ -1,11 +1,12 @@
 import QtQuick
+import Station
 
 // A small drawn cross with a touch area of its own size.
 Item {
     id: root
 
     property real glyphSize: 14
-    property color color: "#FF666666"
+    property color color: Theme.textSecondary
     signal clicked()
 
     implicitWidth: 50

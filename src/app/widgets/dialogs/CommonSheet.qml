@@ -40,7 +40,7 @@ StationSheet {
             width: parent.width
             height: rows.implicitHeight
             radius: 8
-            color: "#FFEFEFEF"
+            color: Theme.backgroundLight
 
             PanelEdge {}
 

@@ -71,7 +71,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, root.width * 0.8 - 32)
             text: CommonUtil.toastText
-            color: "#FFFFFFFF"
+            color: "white"
             font.pixelSize: 14 * TextScale.factor
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -17,7 +17,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEFEFEF"
+        color: Theme.backgroundLight
     }
 
     StationTopBar {
@@ -61,11 +61,11 @@ StationPage {
                 font.bold: true
                 color: Theme.text
             }
-            Rectangle { width: parent.width; height: 0.5; color: "#FFE5E5E5" }
+            Rectangle { width: parent.width; height: 0.5; color: Theme.hairline }
             Text {
                 textFormat: Text.PlainText
                 text: "需要满足以下条件才可申请注销账号："
-                color: "#FF7D7D80"
+                color: Theme.textNote
                 font.pixelSize: 14 * TextScale.factor
             }
             Repeater {
@@ -77,7 +77,7 @@ StationPage {
                     required property int index
                     width: card.width
                     spacing: 4
-                    Rectangle { visible: condition.index > 0; width: parent.width; height: 0.5; color: "#FFE5E5E5" }
+                    Rectangle { visible: condition.index > 0; width: parent.width; height: 0.5; color: Theme.hairline }
                     Row {
                         spacing: 8
                         Text { textFormat: Text.PlainText; text: condition.modelData[0]; color: Theme.primary; font.pixelSize: 24 * TextScale.factor }
@@ -94,7 +94,7 @@ StationPage {
                         visible: condition.modelData[2] !== ""
                         leftPadding: 32
                         text: condition.modelData[2]
-                        color: "#FF7D7D80"
+                        color: Theme.textNote
                         font.pixelSize: 13 * TextScale.factor
                     }
                 }

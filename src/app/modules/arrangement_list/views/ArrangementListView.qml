@@ -23,7 +23,7 @@ StationPage {
         id: bar
         width: parent.width
         title: "排班考勤"
-        titleColor: "#FF333333"
+        titleColor: Theme.text
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         onLeadingTapped: root.goBack()
 
@@ -78,7 +78,7 @@ StationPage {
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: "班次"
-                        color: "#FF333333"
+                        color: Theme.text
                         font.pixelSize: 16 * TextScale.factor
                     }
                 }
@@ -89,7 +89,7 @@ StationPage {
                     anchors.rightMargin: 15
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.dateLabel + " " + shift.modelData.timeText
-                    color: "#FF333333"
+                    color: Theme.text
                     font.pixelSize: 15 * TextScale.factor
                 }
             }
@@ -114,7 +114,7 @@ StationPage {
                             objectName: "personName"
                             anchors.verticalCenter: parent.verticalCenter
                             text: person.modelData.name ?? ""
-                            color: "#FF333333"
+                            color: Theme.text
                             font.pixelSize: 17 * TextScale.factor
                         }
                         WorkTypeTag {
@@ -132,7 +132,7 @@ StationPage {
                             objectName: "onlineText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: person.modelData.onlineText
-                            color: "#FF333333"
+                            color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
                         Image {

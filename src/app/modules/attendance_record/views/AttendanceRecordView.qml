@@ -24,7 +24,7 @@ StationPage {
         id: bar
         width: parent.width
         title: "排班考勤"
-        titleColor: "#FF333333"
+        titleColor: Theme.text
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         onLeadingTapped: root.goBack()
 
@@ -114,7 +114,7 @@ StationPage {
             x: 15
             anchors.verticalCenter: parent.verticalCenter
             text: info.label
-            color: "#FF333333"
+            color: Theme.text
             font.pixelSize: 16 * TextScale.factor
         }
         Text {
@@ -124,7 +124,7 @@ StationPage {
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
             text: info.value
-            color: "#FF333333"
+            color: Theme.text
             font.pixelSize: info.valueSize * TextScale.factor
         }
     }

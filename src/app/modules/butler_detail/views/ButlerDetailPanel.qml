@@ -16,15 +16,15 @@ Flickable {
 
     Rectangle { width: root.width; height: Math.max(root.height, root.contentHeight); color: "white" }
 
-    component Line: Rectangle { x: 20; width: root.width - 40; height: 1; color: "#FFCACCCF" }
-    component Label: Text { textFormat: Text.PlainText; width: 70; color: "#FF999999"; font.pixelSize: 17 * TextScale.factor }
-    component Value: Text { textFormat: Text.PlainText; color: "#FF333333"; font.pixelSize: 17 * TextScale.factor }
+    component Line: Rectangle { x: 20; width: root.width - 40; height: 1; color: Theme.muted }
+    component Label: Text { textFormat: Text.PlainText; width: 70; color: Theme.textHint; font.pixelSize: 17 * TextScale.factor }
+    component Value: Text { textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 17 * TextScale.factor }
     component SwitchButton: Rectangle {
         id: button
         property string text: "切换"
         signal tapped()
         width: 90; height: 30; radius: 15
-        color: "#FF2554E9"
+        color: Theme.switchButton
         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: button.text; color: "white"; font.pixelSize: 15 * TextScale.factor }
         TapHandler { onTapped: button.tapped() }
     }
@@ -125,7 +125,7 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: root.limit
-                    color: "#FF2554E9"
+                    color: Theme.switchButton
                     font.pixelSize: 17 * TextScale.factor
                 }
                 Image {

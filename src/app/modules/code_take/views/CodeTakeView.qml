@@ -52,7 +52,7 @@ StationPage {
                 height: 52
                 radius: 4
                 border.width: box.filled ? 2 : 1
-                border.color: box.filled ? Theme.primary : "#FFDDDDDD"
+                border.color: box.filled ? Theme.primary : Theme.border
                 Text {
                     textFormat: Text.PlainText
                     objectName: "digitText"

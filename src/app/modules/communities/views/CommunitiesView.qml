@@ -16,7 +16,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEDEFF3"
+        color: Theme.background
     }
 
     StationTopBar {
@@ -56,7 +56,7 @@ StationPage {
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller.summary
-                color: "#FF707070"
+                color: Theme.textCaption
                 font.pixelSize: 14 * TextScale.factor
             }
             Rectangle {
@@ -78,7 +78,7 @@ StationPage {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: parent.width - 30
                     height: 1
-                    color: "#FFEEEEEE"
+                    color: Theme.divider
                 }
             }
         }

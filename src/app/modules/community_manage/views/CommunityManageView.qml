@@ -17,7 +17,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEFEFEF"
+        color: Theme.backgroundLight
     }
 
     StationTopBar {
@@ -67,7 +67,7 @@ StationPage {
                     x: 37
                     anchors.verticalCenter: parent.verticalCenter
                     text: group.modelData.name ?? ""
-                    color: "#FF333333"
+                    color: Theme.text
                     font.pixelSize: 16 * TextScale.factor
                 }
                 TapHandler { onTapped: root.controller.toggleExpanded(group.index) }
@@ -95,13 +95,13 @@ StationPage {
                             Text {
                                 textFormat: Text.PlainText
                                 text: name.modelData
-                                color: "#FF333333"
+                                color: Theme.text
                                 font.pixelSize: 14 * TextScale.factor
                             }
                             Text {
                                 textFormat: Text.PlainText
                                 text: " | "
-                                color: "#FFDDDDDD"
+                                color: Theme.border
                                 font.pixelSize: 14 * TextScale.factor
                             }
                         }
@@ -147,7 +147,7 @@ StationPage {
                         x: 37
                         anchors.verticalCenter: parent.verticalCenter
                         text: community.modelData.name ?? ""
-                        color: "#FF333333"
+                        color: Theme.text
                         font.pixelSize: 14 * TextScale.factor
                     }
                 }

@@ -24,7 +24,7 @@ StationPage {
         id: bar
         width: parent.width
         title: "配送详情"
-        titleColor: "#FF333333"
+        titleColor: Theme.text
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         onLeadingTapped: root.goBack()
     }

@@ -154,7 +154,7 @@ StationPage {
                         height: 50
                         text: root.controller.proxyAddress
                         placeholderText: "请输入代理地址"
-                        placeholderTextColor: "#FFC2C3C6"
+                        placeholderTextColor: Theme.placeholder
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         maximumLength: 15
                         rightPadding: suffix.implicitWidth + 20

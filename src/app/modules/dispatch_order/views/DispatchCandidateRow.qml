@@ -70,7 +70,7 @@ Rectangle {
             const names = root.record.bindCommunities ?? []
             return names.length > 0 ? names.join("+") : "暂无派送区域"
         }
-        color: "#FF707070"
+        color: Theme.textCaption
         font.pixelSize: 14 * TextScale.factor
     }
 
@@ -79,7 +79,7 @@ Rectangle {
         x: 15
         width: parent.width - 30
         height: 1
-        color: "#FFEEEEEE"
+        color: Theme.divider
     }
 
     TapHandler { onTapped: root.chose() }

@@ -20,7 +20,7 @@ StationPage {
 
     readonly property real halfButton: root.width / 2 - 0.5
 
-    Rectangle { anchors.fill: parent; color: "#FFEDEFF3" }
+    Rectangle { anchors.fill: parent; color: Theme.background }
 
     StationTopBar {
         id: bar
@@ -48,7 +48,7 @@ StationPage {
             Text {
                 textFormat: Text.PlainText
                 text: "派给众包"
-                color: "#FF707070"
+                color: Theme.textCaption
                 font.pixelSize: 16 * TextScale.factor
             }
             Rectangle {
@@ -157,7 +157,7 @@ StationPage {
                             x: 15
                             anchors.verticalCenter: parent.verticalCenter
                             text: tabPage.vehicles ? "当前可用车辆" : "当前在线骑手"
-                            color: "#FF707070"
+                            color: Theme.textCaption
                             font.pixelSize: 14 * TextScale.factor
                         }
                     }
@@ -218,7 +218,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 1
                 height: 41
-                color: "#1F000000"
+                color: Theme.black12
             }
             Rectangle {
                 objectName: "dispatchButton"

@@ -51,7 +51,7 @@ StationPage {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "您的账号已在审核中"
             font.pixelSize: 17 * TextScale.factor
-            color: "#FF707070"
+            color: Theme.textCaption
         }
 
         Item { width: 1; height: 22 }

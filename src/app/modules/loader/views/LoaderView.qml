@@ -30,7 +30,7 @@ StationPage {
                     y: 8
                     width: parent.width - 30
                     height: 55
-                    color: "#FFFFFFFF"
+                    color: "white"
 
                     TapHandler { onTapped: root.controller.openDetail(row.index) }
 

@@ -17,7 +17,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEDEFF3"
+        color: Theme.background
     }
 
     StationTopBar {
@@ -76,7 +76,7 @@ StationPage {
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: "人员角色: 装货"
-                color: "#FF333333"
+                color: Theme.text
                 font.pixelSize: 17 * TextScale.factor
             }
             WidgetReporter {
@@ -92,7 +92,7 @@ StationPage {
                     width: 90
                     height: 30
                     radius: 15
-                    color: "#FF2554E9"
+                    color: Theme.switchButton
                     Text {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent

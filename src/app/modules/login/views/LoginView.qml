@@ -91,7 +91,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: phoneField.text.length === 0
                 text: "请输入手机号码"
-                color: "#FFC2C3C6"
+                color: Theme.placeholder
                 font.pixelSize: 17 * TextScale.factor
             }
 
@@ -112,7 +112,7 @@ StationPage {
             bottomPadding: 12
             text: "未注册的手机号码，登录后自动注册"
             font.pixelSize: 12 * TextScale.factor
-            color: "#FF999999"
+            color: Theme.textHint
         }
 
         Item {
@@ -128,7 +128,7 @@ StationPage {
                 leftPadding: 0
                 inputMethodHints: Qt.ImhDigitsOnly
                 placeholderText: "请输入验证码"
-                placeholderTextColor: "#FFC2C3C6"
+                placeholderTextColor: Theme.placeholder
                 font.pixelSize: 17 * TextScale.factor
                 color: Theme.text
                 background: Item {}

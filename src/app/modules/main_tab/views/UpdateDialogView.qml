@@ -55,7 +55,7 @@ StationPage {
                     x: 16
                     text: root.arguments.description ?? ""
                     font.pixelSize: 14 * TextScale.factor
-                    color: "#FF666666"
+                    color: Theme.textSecondary
                     wrapMode: Text.Wrap
                 }
                 Rectangle {

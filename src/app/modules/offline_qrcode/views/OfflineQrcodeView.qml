@@ -39,14 +39,14 @@ StationPage {
             height: 48
             text: root.controller.boxNumber
             placeholderText: "请输入货箱号"
-            placeholderTextColor: "#FFC2C3C6"
+            placeholderTextColor: Theme.placeholder
             leftPadding: prefixLabel.implicitWidth + 12
             maximumLength: 2
             inputMethodHints: Qt.ImhDigitsOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9.]{0,2}/ }
             font.pixelSize: 16 * TextScale.factor
             color: Theme.text
-            background: Rectangle { radius: 4; border.width: 1; border.color: field.activeFocus ? Theme.primary : "#FFDDDDDD" }
+            background: Rectangle { radius: 4; border.width: 1; border.color: field.activeFocus ? Theme.primary : Theme.border }
             onTextChanged: root.controller.boxNumber = text
 
             Text {

@@ -71,7 +71,7 @@ Rectangle {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "更多 "
-            color: "#FF999999"
+            color: Theme.textHint
             font.pixelSize: 14 * TextScale.factor
         }
         Image {
@@ -97,7 +97,7 @@ Rectangle {
         text: root.header.content
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: root.header.longContent ? Theme.primary : "#FF000000"
+        color: root.header.longContent ? Theme.primary : "black"
         font.pixelSize: 14 * TextScale.factor
         TapHandler { onTapped: if (root.header.longContent) root.contentTapped() }
     }

@@ -32,7 +32,7 @@ Rectangle {
                 objectName: "photo" + index
                 width: root.side
                 height: root.side
-                color: "#FFEEEEEE"
+                color: Theme.divider
                 Image {
                     id: photo
                     anchors.fill: parent

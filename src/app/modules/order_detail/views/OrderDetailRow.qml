@@ -35,7 +35,7 @@ Rectangle {
         y: 10
         width: 70
         text: root.label
-        color: "#FF999999"
+        color: Theme.textHint
         font.pixelSize: 14 * TextScale.factor
     }
 
@@ -96,7 +96,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.hasTail ? root.tail : ""
             clip: true
-            color: root.tailCalls ? Theme.primary : "#FF666666"
+            color: root.tailCalls ? Theme.primary : Theme.textSecondary
             font.pixelSize: 14 * TextScale.factor
         }
         // A long name fades out instead of being cut off hard.
@@ -108,7 +108,7 @@ Rectangle {
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: "#00FFFFFF" }
-                GradientStop { position: 1; color: "#FFFFFFFF" }
+                GradientStop { position: 1; color: "white" }
             }
         }
         Image {

@@ -98,7 +98,7 @@ StationPage {
                                 anchors.leftMargin: 8
                                 y: 8
                                 text: line.modelData.spec
-                                color: "#FF999999"
+                                color: Theme.textHint
                                 font.pixelSize: 13 * TextScale.factor
                             }
                             Text {
@@ -127,7 +127,7 @@ StationPage {
                                 objectName: "goodsToggleText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.controller.goodsToggleText
-                                color: "#FF999999"
+                                color: Theme.textHint
                                 font.pixelSize: 13 * TextScale.factor
                             }
                             Image {
@@ -238,7 +238,7 @@ StationPage {
                 anchors.right: parent.right
                 anchors.rightMargin: 15
                 anchors.verticalCenter: parent.verticalCenter
-                Text { textFormat: Text.PlainText; text: "进入 "; color: "#FF999999"; font.pixelSize: 14 * TextScale.factor }
+                Text { textFormat: Text.PlainText; text: "进入 "; color: Theme.textHint; font.pixelSize: 14 * TextScale.factor }
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14
@@ -262,7 +262,7 @@ StationPage {
             Row {
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
-                Text { textFormat: Text.PlainText; width: 70; text: "顾客"; color: "#FF999999"; font.pixelSize: 14 * TextScale.factor }
+                Text { textFormat: Text.PlainText; width: 70; text: "顾客"; color: Theme.textHint; font.pixelSize: 14 * TextScale.factor }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "receiverName"
@@ -325,7 +325,7 @@ StationPage {
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
                 text: caption.entry.text
-                color: "#FF666666"
+                color: Theme.textSecondary
                 font.pixelSize: 14 * TextScale.factor
             }
         }

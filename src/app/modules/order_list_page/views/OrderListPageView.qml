@@ -25,7 +25,7 @@ StationPage {
         id: bar
         width: parent.width
         title: root.controller.title
-        titleColor: "#FF333333"
+        titleColor: Theme.text
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         onLeadingTapped: root.goBack()
 

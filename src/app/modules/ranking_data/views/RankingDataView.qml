@@ -20,7 +20,7 @@ StationPage {
         controller.start(root.arguments)
     }
 
-    Rectangle { anchors.fill: parent; color: "#FFF5F5F5" }
+    Rectangle { anchors.fill: parent; color: Theme.backgroundGrey }
 
     StationTopBar {
         id: appBar
@@ -53,7 +53,7 @@ StationPage {
                     anchors.centerIn: parent
                     text: periodTab.modelData
                     font.bold: periodTab.chosen
-                    color: periodTab.chosen ? Theme.primary : "#FF666666"
+                    color: periodTab.chosen ? Theme.primary : Theme.textSecondary
                 }
                 Rectangle {
                     visible: periodTab.chosen
@@ -86,7 +86,7 @@ StationPage {
                 roundBottomRight: false
                 color: "white"
                 Text { textFormat: Text.PlainText; x: 16; anchors.verticalCenter: parent.verticalCenter; text: "送单排行榜"; font.bold: true; font.pixelSize: 16 * TextScale.factor }
-                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; text: root.controller.shopName; color: "#FF666666" }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; text: root.controller.shopName; color: Theme.textSecondary }
             }
 
             Rectangle {
@@ -108,7 +108,7 @@ StationPage {
                             required property int index
                             objectName: "rank-" + index
                             width: 50; height: 40
-                            Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.centerIn: parent; text: rankTab.modelData; color: rankTab.index === root.controller.rankIndex ? Theme.primary : "#FF666666" }
+                            Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.centerIn: parent; text: rankTab.modelData; color: rankTab.index === root.controller.rankIndex ? Theme.primary : Theme.textSecondary }
                             Rectangle { visible: rankTab.index === root.controller.rankIndex; anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.primary }
                             MouseArea { anchors.fill: parent; onClicked: root.controller.onTapRankTitle(rankTab.index) }
                         }
@@ -126,7 +126,7 @@ StationPage {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: "不支持自定义时段排行~"
-                color: "#FF9E9E9E"
+                color: Theme.disabled
             }
             Repeater {
                 model: root.controller.isCustomRange ? [] : root.controller.rankings
@@ -166,7 +166,7 @@ StationPage {
         property RankingDataController controller
         implicitHeight: inner.height + 24
         gradient: Gradient {
-            GradientStop { position: 0; color: "#FF2F7BFF" }
+            GradientStop { position: 0; color: Theme.headerTop }
             GradientStop { position: 1; color: Theme.primary }
         }
         Column {
@@ -213,7 +213,7 @@ StationPage {
                         width: inner.width / Math.max(1, panel.controller.onTimeRates.length)
                         height: 20
                         Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 * TextScale.factor }
-                        Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
+                        Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: Theme.white53 }
                     }
                 }
             }
@@ -243,7 +243,7 @@ StationPage {
                             Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: small.modelData[0] + " ›"; color: "white"; font.pixelSize: 12 * TextScale.factor }
                         }
                         MouseArea { anchors.fill: parent; onClicked: panel.controller.gotoDetailList(panel.controller.periodIndex, small.modelData[2]) }
-                        Rectangle { objectName: "smallDivider"; visible: small.index < smallRow.cells.length - 1; anchors.right: parent.right; width: 1; height: 20; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
+                        Rectangle { objectName: "smallDivider"; visible: small.index < smallRow.cells.length - 1; anchors.right: parent.right; width: 1; height: 20; anchors.verticalCenter: parent.verticalCenter; color: Theme.white53 }
                     }
                 }
             }
@@ -294,7 +294,7 @@ StationPage {
             Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "完成 " + (rowItem.row.taskCount ?? 0) + " 单" }
             Column {
                 width: 105
-                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; text: "准时率 "; color: "#FF666666" }
+                Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; text: "准时率 "; color: Theme.textSecondary }
                 Text { font.pixelSize: 14 * TextScale.factor; textFormat: Text.PlainText; anchors.right: parent.right; text: (rowItem.controller ? rowItem.controller.rateText(rowItem.row.onTimeRate) : "") + "%" }
             }
         }

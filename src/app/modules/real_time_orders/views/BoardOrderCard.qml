@@ -58,7 +58,7 @@ Item {
                 y: body.y + body.height + 8
                 width: card.width - 30
                 height: 0.5
-                color: "#FFE0E0E0"
+                color: Theme.cardDivider
             }
         }
 

@@ -25,7 +25,7 @@ StationPage {
         started = true
     }
 
-    Rectangle { anchors.fill: parent; color: "#FFF5F5F5" }
+    Rectangle { anchors.fill: parent; color: Theme.backgroundGrey }
 
     StationTopBar {
         id: appBar

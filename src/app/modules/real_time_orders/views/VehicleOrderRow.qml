@@ -43,7 +43,7 @@ Rectangle {
         y: body.y + body.height + 8
         width: parent.width - 30
         height: 0.5
-        color: "#FFE0E0E0"
+        color: Theme.cardDivider
     }
     Item {
         id: lower

@@ -21,7 +21,7 @@ Item {
         width: 64
         anchors.verticalCenter: parent.verticalCenter
         text: root.label
-        color: "#FF888888"
+        color: Theme.textLabel
         font.pixelSize: 15 * TextScale.factor
     }
     Row {
@@ -42,6 +42,6 @@ Item {
         x: 15
         width: parent.width - 30
         height: 0.5
-        color: "#FFE5E5E5"
+        color: Theme.hairline
     }
 }

@@ -140,7 +140,7 @@ StationPage {
                             color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
-                        Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 * TextScale.factor }
+                        Text { textFormat: Text.PlainText; text: "剩余"; color: Theme.textLabel; font.pixelSize: 15 * TextScale.factor }
                         Text {
                             textFormat: Text.PlainText
                             objectName: "transferRemain"

@@ -59,7 +59,7 @@ ListView {
                 x: 15
                 width: parent.width - 30
                 height: 0.5
-                color: "#FFE5E5E5"
+                color: Theme.hairline
             }
         }
         PanelRow {
@@ -109,7 +109,7 @@ ListView {
                 color: Theme.text
                 font.pixelSize: 15 * TextScale.factor
             }
-            Text { textFormat: Text.PlainText; text: "剩余"; color: "#FF888888"; font.pixelSize: 15 * TextScale.factor }
+            Text { textFormat: Text.PlainText; text: "剩余"; color: Theme.textLabel; font.pixelSize: 15 * TextScale.factor }
             Text {
                 textFormat: Text.PlainText
                 objectName: "transferRemain"

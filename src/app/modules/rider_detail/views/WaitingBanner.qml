@@ -22,7 +22,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             text: root.prefix
-            color: "#FF333333"
+            color: Theme.text
             font.pixelSize: 15 * TextScale.factor
         }
         Text {

@@ -28,7 +28,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFEEEEEE"
+        color: Theme.divider
     }
 
     Rectangle {
@@ -54,12 +54,12 @@ StationPage {
             inputMethodHints: Qt.ImhNoPredictiveText
             EnterKey.type: Qt.EnterKeySearch
             font.pixelSize: UIUtil.getRealSize(15) * TextScale.factor
-            color: "#FF333333"
+            color: Theme.text
             placeholderText: "请输入订单号"
-            placeholderTextColor: "#FF999999"
+            placeholderTextColor: Theme.textHint
             background: Rectangle {
                 radius: 10
-                color: "#FFEFEFEF"
+                color: Theme.backgroundLight
             }
 
             Image {
@@ -112,7 +112,7 @@ StationPage {
             x: parent.width - 15 - width
             anchors.verticalCenter: field.verticalCenter
             text: "取消"
-            color: "#FF333333"
+            color: Theme.text
             font.pixelSize: 16 * TextScale.factor
             TapHandler {
                 margin: 8

@@ -23,7 +23,7 @@ StationPage {
         id: bar
         width: parent.width
         title: "选择管家"
-        titleColor: "#FF333333"
+        titleColor: Theme.text
         leadingIcon: "assets/svg/arrow_back_ios.svg"
         onLeadingTapped: root.goBack()
     }

@@ -18,7 +18,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFF5F5F5"
+        color: Theme.backgroundGrey
     }
 
     StationTopBar {
@@ -99,7 +99,7 @@ StationPage {
         property string icon
         property string label
         property string note
-        property color noteColor: "#FF999999"
+        property color noteColor: Theme.textHint
         property bool chevron: true
         signal tapped()
 

@@ -17,7 +17,7 @@ StationPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFF5F5F5"
+        color: Theme.backgroundGrey
     }
 
     StationTopBar {

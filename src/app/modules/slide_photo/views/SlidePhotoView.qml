@@ -86,7 +86,7 @@ StationPage {
         width: 60
         height: 60
         radius: 30
-        color: "#66FFFFFF"
+        color: Theme.white40
         Image {
             anchors.centerIn: parent
             width: 28

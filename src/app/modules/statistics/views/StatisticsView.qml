@@ -86,7 +86,7 @@ StationPage {
             height: inner.height + 24
             radius: 8
             gradient: Gradient {
-                GradientStop { position: 0; color: "#FF2F7BFF" }
+                GradientStop { position: 0; color: Theme.headerTop }
                 GradientStop { position: 1; color: Theme.primary }
             }
 
@@ -115,7 +115,7 @@ StationPage {
                     width: parent.width
                     height: frame.height
                     color: "transparent"
-                    border.color: "#66FFFFFF"
+                    border.color: Theme.white40
                     radius: 6
                     Column {
                         id: frame
@@ -159,7 +159,7 @@ StationPage {
                                             width: band.width / Math.max(1, panel.controller.onTimeRates.length)
                                             height: 20
                                             Text { textFormat: Text.PlainText; objectName: "originRate-" + rateCell.index; anchors.centerIn: parent; text: rateCell.modelData.originName + rateCell.modelData.rate + "%"; color: "white"; font.pixelSize: 12 * TextScale.factor }
-                                            Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: "#88FFFFFF" }
+                                            Rectangle { visible: rateCell.index < panel.controller.onTimeRates.length - 1; anchors.right: parent.right; width: 1; height: 12; anchors.verticalCenter: parent.verticalCenter; color: Theme.white53 }
                                         }
                                     }
                                 }
@@ -182,7 +182,7 @@ StationPage {
                                 onTapped: panel.controller.gotoDetailList(panel.controller.periodIndex, 1)
                             }
                         }
-                        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(parent.width, UIUtil.getRealSize(300)); height: 1; color: "#66FFFFFF" }
+                        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: Math.min(parent.width, UIUtil.getRealSize(300)); height: 1; color: Theme.white40 }
                         Row {
                             width: parent.width
                             Item {
@@ -270,7 +270,7 @@ StationPage {
                     required property var cells
                     required property int index
                     width: blockColumn.width
-                    Rectangle { visible: block.index > 0; width: parent.width; height: 1; color: "#FFEEEEEE" }
+                    Rectangle { visible: block.index > 0; width: parent.width; height: 1; color: Theme.divider }
                     RealTimeContainerTitle {
                         x: 10
                         icon: UIUtil.assetUrl(block.icon)

@@ -30,7 +30,7 @@ Item {
         anchors.top: topBar.bottom
         width: parent.width
         height: 44
-        color: "#FFFFFFFF"
+        color: "white"
 
         Repeater {
             model: 2

@@ -73,7 +73,7 @@ StationPage {
                 objectName: "arrivalTime"
                 textFormat: Text.PlainText
                 text: root.controller.arriveTime
-                color: "#FFF13603"
+                color: Theme.warning
                 font.pixelSize: 16 * TextScale.factor
             }
             Text {
@@ -104,7 +104,7 @@ StationPage {
                     width: 36
                     height: 4
                     radius: 2
-                    color: "#FFDDDDDD"
+                    color: Theme.border
                 }
             }
         }

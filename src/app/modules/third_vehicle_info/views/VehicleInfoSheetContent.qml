@@ -75,7 +75,7 @@ Flickable {
             width: parent.width
             height: planColumn.height + 20
             radius: 8
-            color: "#FFF7F8FA"
+            color: Theme.sheetFill
             Column {
                 id: planColumn
                 x: 12
@@ -91,7 +91,7 @@ Flickable {
                         required property var modelData
                         required property int index
                         readonly property bool finished: modelData.isFinish === true
-                        readonly property color tone: finished ? "#FFCACCCF" : "#FF0DC56E"
+                        readonly property color tone: finished ? Theme.muted : Theme.stopAhead
                         objectName: "stationRow" + index
                         width: planColumn.width
                         height: 36
@@ -123,7 +123,7 @@ Flickable {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.pixelSize: 15 * TextScale.factor
-                            color: stop.finished ? "#FF999999" : Theme.text
+                            color: stop.finished ? Theme.textHint : Theme.text
                         }
                         Text {
                             id: count
@@ -154,7 +154,7 @@ Flickable {
                             text: root.controller.stationsExpanded ? "收起"
                                   : "展开还有" + (root.stations.length - 1) + "个站点"
                             font.pixelSize: 13 * TextScale.factor
-                            color: "#FF999999"
+                            color: Theme.textHint
                         }
                         Image {
                             anchors.verticalCenter: parent.verticalCenter
@@ -192,7 +192,7 @@ Flickable {
                     }
                     Rectangle {
                         objectName: "planButton"
-                        readonly property color tone: root.controller.planStart ? "#FFF13603" : Theme.primary
+                        readonly property color tone: root.controller.planStart ? Theme.warning : Theme.primary
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         width: 70; height: 32; radius: 16

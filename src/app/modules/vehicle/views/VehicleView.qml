@@ -29,7 +29,7 @@ StationPage {
                     id: card
                     width: parent.width
                     height: content.height + 30
-                    color: "#FFFFFFFF"
+                    color: "white"
 
                     TapHandler { onTapped: root.controller.openDetail(row.index) }
 
@@ -99,7 +99,7 @@ StationPage {
                             height: 36
                             radius: 4
                             border.width: 1
-                            border.color: "#FFDDDDDD"
+                            border.color: Theme.border
                             Row {
                                 anchors.fill: parent
                                 Repeater {
@@ -117,14 +117,14 @@ StationPage {
                                             width: 1
                                             height: parent.height - 16
                                             anchors.verticalCenter: parent.verticalCenter
-                                            color: "#FFDDDDDD"
+                                            color: Theme.border
                                         }
                                         Row {
                                             anchors.centerIn: parent
                                             Text {
                                                 textFormat: Text.PlainText
                                                 text: counter.modelData[0] + " "
-                                                color: "#FF0855F2"
+                                                color: Theme.primary
                                                 font.pixelSize: 14 * TextScale.factor
                                             }
                                             Text {

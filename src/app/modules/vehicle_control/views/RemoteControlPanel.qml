@@ -20,7 +20,7 @@ Rectangle {
     signal exitClicked()
     signal safetyToggled()
 
-    readonly property color primary: "#FF0855F2"
+    readonly property color primary: Theme.primary
     readonly property int margin: 16
 
     color: "white"

@@ -73,7 +73,7 @@ Flickable {
 
         Row {
             spacing: 10
-            Text { textFormat: Text.PlainText; text: "派单状态"; color: "#FF999999"; font.pixelSize: 14 * TextScale.factor }
+            Text { textFormat: Text.PlainText; text: "派单状态"; color: Theme.textHint; font.pixelSize: 14 * TextScale.factor }
             Text {
                 textFormat: Text.PlainText
                 objectName: "dispatchState"
@@ -94,7 +94,7 @@ Flickable {
                 width: column.width
                 height: 84
                 radius: 8
-                color: "#FFF7F8FA"
+                color: Theme.sheetFill
 
                 Row {
                     x: 12; y: 12

@@ -145,7 +145,7 @@ StationPage {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 8
                         width: 36; height: 4; radius: 2
-                        color: "#FFDDDDDD"
+                        color: Theme.border
                     }
                     Row {
                         x: 15

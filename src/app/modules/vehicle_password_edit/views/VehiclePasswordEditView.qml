@@ -80,7 +80,7 @@ StationPage {
                     width: column.width - 40
                     height: 60
                     radius: 8
-                    color: "#FFF5F5F5"
+                    color: Theme.backgroundGrey
                     Text {
                         id: prefix
                         textFormat: Text.PlainText

@@ -48,7 +48,7 @@ Column {
                 height: parent.height
                 radius: 6
                 border.width: 1
-                border.color: "#FFE5E5E5"
+                border.color: Theme.hairline
                 color: row.finished ? "#FFF2F2F2" : "#FFFCFCFC"
 
                 Item {
@@ -60,7 +60,7 @@ Column {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
                         width: 10; height: 10; radius: 5
-                        color: row.last ? "#FFF13603" : row.finished ? "#FFCACCCF" : "#FF0DC56E"
+                        color: row.last ? Theme.warning : row.finished ? Theme.muted : Theme.stopAhead
                     }
                     Text {
                         textFormat: Text.PlainText
@@ -69,7 +69,7 @@ Column {
                         width: parent.width - 38
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.name ?? "请选择站点"
-                        color: row.modelData.name === undefined ? "#FF999999" : Theme.text
+                        color: row.modelData.name === undefined ? Theme.textHint : Theme.text
                         font.pixelSize: 16 * TextScale.factor
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 2
@@ -83,7 +83,7 @@ Column {
                     width: 1
                     height: parent.height - 20
                     anchors.verticalCenter: parent.verticalCenter
-                    color: "#FFE5E5E5"
+                    color: Theme.hairline
                 }
 
                 Item {
