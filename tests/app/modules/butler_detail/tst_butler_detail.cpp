@@ -4,7 +4,9 @@
 #include "platform/map/map_controller.h"
 #include "platform/map/map_view.h"
 #include "app/modules/shared/staff_requests.h"
+#include "app/widgets/dialogs/common_sheet_state.h"
 #include "support/opened_page.h"
+#include "support/stack_handles.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
 #include "support/test_app.h"
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void stationCountStaysInsideItsPin();
     void stepper_data();
     void stepper();
+    void typeDuringALimitChange();
     void cameraFindsTheButlerWhenTheDetailCameFirst();
     void viewDrawsThePage();
 };
@@ -225,18 +228,19 @@ void TstButlerDetail::stepper_data()
 {
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<int>("step");
-    QTest::addColumn<qint64>("sent"); // -1: nothing sent
-    QTest::newRow("0 goes up") << qint64(0) << 1 << qint64(1);
-    QTest::newRow("1 stays") << qint64(1) << -1 << qint64(-1);
-    QTest::newRow("10 stays") << qint64(10) << 1 << qint64(-1);
-    QTest::newRow("10 goes down") << qint64(10) << -1 << qint64(9);
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("0 goes up twice") << qint64(0) << 1 << QStringList{u"1"_s, u"2"_s};
+    QTest::newRow("9 stops at 10") << qint64(9) << 1 << QStringList{u"10"_s};
+    QTest::newRow("1 stays") << qint64(1) << -1 << QStringList{};
+    QTest::newRow("10 stays") << qint64(10) << 1 << QStringList{};
+    QTest::newRow("10 goes down twice") << qint64(10) << -1 << QStringList{u"9"_s, u"8"_s};
 }
 
 void TstButlerDetail::stepper()
 {
     QFETCH(qint64, limit);
     QFETCH(int, step);
-    QFETCH(qint64, sent);
+    QFETCH(QStringList, sent);
 
     TestApp app;
     app.api.ok(userDetailPath, userDetail());
@@ -246,8 +250,9 @@ void TstButlerDetail::stepper()
     const auto record = butlerRecord(limit);
     OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(record), mapFirst(map));
     QTRY_COMPARE(page.controller.missionPlans().size(), 1);
+    QVERIFY(app.waitIdle());
     QSignalSpy changed(&page.controller, &ButlerDetailController::recordChanged);
-    // Two quick taps: one request, from the value shown.
+    // Two quick taps: each step in turn, from the value the server accepted.
     const auto tapTwice = [&] {
         for (int i = 0; i < 2; ++i) {
             if (step > 0)
@@ -256,17 +261,41 @@ void TstButlerDetail::stepper()
                 page.controller.reduceMaxTakeCount();
         }
     };
-    if (sent < 0) {
+    if (sent.isEmpty())
         QVERIFY(app.startsNoRequest(tapTwice));
-        QCOMPARE(record->maxOrderCount, std::optional<qint64>(limit));
-        return;
-    }
-    tapTwice();
-    QTRY_COMPARE(changed.size(), 1);
-    QCOMPARE(app.api.count(configPath), 1);
-    QCOMPARE(app.api.last(configPath).param(u"maxOrderCount"_s), QString::number(sent));
+    else
+        tapTwice();
+    QVERIFY(app.waitIdle());
+    QStringList limits;
+    for (const RecordedRequest &request : app.api.requests(configPath))
+        limits.append(request.param(u"maxOrderCount"_s));
+    QCOMPARE(limits, sent);
+    QCOMPARE(changed.size(), sent.size());
     // On the opener's own record.
-    QCOMPARE(record->maxOrderCount, std::optional<qint64>(sent));
+    QCOMPARE(record->maxOrderCount, sent.isEmpty() ? limit : sent.last().toLongLong());
+}
+
+// The type tapped while a limit change runs goes next, with the new limit.
+void TstButlerDetail::typeDuringALimitChange()
+{
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(u"A"_s));
+    app.api.once(configPath, ApiAnswer::ok().after(150));
+    app.api.ok(configPath);
+    MapController map;
+    const auto record = butlerRecord(5);
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(record), mapFirst(map));
+    page.controller.addMaxTakeCount();
+    QVERIFY(app.api.waitFor(configPath));
+    page.controller.switchUserType();
+    handleOf<CommonSheetState>(app.navigator)->choose(1);
+    QVERIFY(app.waitAnswered(configPath, 2));
+    const RecordedRequest type = app.api.requests(configPath).at(1);
+    QCOMPARE(type.param(u"maxOrderCount"_s), u"6"_s);
+    QCOMPARE(type.param(u"isPartTime"_s), u"true"_s);
+    QCOMPARE(record->maxOrderCount, 6);
+    QCOMPARE(record->isPartTime, true);
 }
 
 void TstButlerDetail::cameraFindsTheButlerWhenTheDetailCameFirst()

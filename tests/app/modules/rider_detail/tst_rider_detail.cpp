@@ -135,7 +135,9 @@ private Q_SLOTS:
 
     void limits_data();
     void limits();
-    void quickTapsEndAtTheServersValue();
+    void changeDuringAnother_data();
+    void changeDuringAnother();
+    void stepsStopAtTheLimits();
     void refusedChangeKeepsTheValue();
     void typeSheetSendsAlsoTheCurrentType();
     void changeRedrawsTheListInPlace();
@@ -439,29 +441,122 @@ void TstRiderDetail::limits()
     QCOMPARE(app.api.count(StaffRequests::configPath), 1);
 }
 
-// The limits and the type are one update that sends every limit: while one
-// runs, no control of the panel sends another, which would carry the take
-// limit not yet confirmed and undo it.
-void TstRiderDetail::quickTapsEndAtTheServersValue()
+namespace {
+
+// What an update sent, but for the rider's id: "maxOrderCount=4 maxTransferCount=3".
+QString configSent(const RecordedRequest &request)
 {
+    QStringList fields;
+    for (const auto &[key, value] : request.formItems) {
+        if (key != u"userId"_s)
+            fields.append(key + u'=' + value);
+    }
+    fields.sort();
+    return fields.join(u' ');
+}
+
+// The rider's two limits and type: "4 3 兼职".
+QString configShown(const RiderModel &rider)
+{
+    return u"%1 %2 %3"_s.arg(*rider.maxOrderCount)
+        .arg(*rider.maxTransferCount)
+        .arg(rider.isPartTime.value_or(false) ? u"兼职"_s : u"全职"_s);
+}
+
+void change(RiderDetailWithMapController &page, const QString &control)
+{
+    if (control == u"take+"_s)
+        page.addMaxTakeCount();
+    else if (control == u"take-"_s)
+        page.reduceMaxTakeCount();
+    else if (control == u"transfer+"_s)
+        page.addMaxTransferCount();
+    else
+        page.panel().setPartTime(control == u"兼职"_s);
+}
+
+} // namespace
+
+// The limits and the type are one update that always sends the take limit: a
+// change tapped while another runs goes next, built from what the server
+// accepted by then, so neither undoes the other.
+void TstRiderDetail::changeDuringAnother_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("firstRefused");
+    QTest::addColumn<QString>("secondSent");
+    QTest::addColumn<QString>("shown");
+    // The rider starts at 3 and 2, full time.
+    QTest::newRow("take, take") << u"take+"_s << u"take+"_s << false << u"maxOrderCount=5"_s << u"5 2 全职"_s;
+    QTest::newRow("take, transfer") << u"take+"_s << u"transfer+"_s << false
+                                    << u"maxOrderCount=4 maxTransferCount=3"_s << u"4 3 全职"_s;
+    QTest::newRow("take, type") << u"take-"_s << u"兼职"_s << false << u"isPartTime=true maxOrderCount=2"_s
+                                << u"2 2 兼职"_s;
+    QTest::newRow("transfer, take") << u"transfer+"_s << u"take+"_s << false << u"maxOrderCount=4"_s
+                                    << u"4 3 全职"_s;
+    QTest::newRow("transfer, transfer") << u"transfer+"_s << u"transfer+"_s << false
+                                        << u"maxOrderCount=3 maxTransferCount=4"_s << u"3 4 全职"_s;
+    QTest::newRow("transfer, type") << u"transfer+"_s << u"兼职"_s << false
+                                    << u"isPartTime=true maxOrderCount=3"_s << u"3 3 兼职"_s;
+    QTest::newRow("type, take") << u"兼职"_s << u"take+"_s << false << u"maxOrderCount=4"_s << u"4 2 兼职"_s;
+    QTest::newRow("type, transfer") << u"兼职"_s << u"transfer+"_s << false
+                                    << u"maxOrderCount=3 maxTransferCount=3"_s << u"3 3 兼职"_s;
+    QTest::newRow("type, type") << u"兼职"_s << u"全职"_s << false << u"isPartTime=false maxOrderCount=3"_s
+                                << u"3 2 全职"_s;
+    // A refused change is not applied, and the next does not carry its value.
+    QTest::newRow("take refused, transfer")
+        << u"take+"_s << u"transfer+"_s << true << u"maxOrderCount=3 maxTransferCount=3"_s << u"3 3 全职"_s;
+    QTest::newRow("take refused, take")
+        << u"take+"_s << u"take+"_s << true << u"maxOrderCount=4"_s << u"4 2 全职"_s;
+    QTest::newRow("type refused, take")
+        << u"兼职"_s << u"take+"_s << true << u"maxOrderCount=4"_s << u"4 2 全职"_s;
+}
+
+void TstRiderDetail::changeDuringAnother()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, firstRefused);
+    QFETCH(QString, secondSent);
+    QFETCH(QString, shown);
     TestApp app;
-    app.api.on(StaffRequests::configPath, ApiAnswer::ok().after(150));
+    const QString path = QString::fromLatin1(StaffRequests::configPath);
+    app.api.once(path, (firstRefused ? ApiAnswer::code(1, u"服务忙"_s) : ApiAnswer::ok()).after(150));
+    app.api.ok(path);
     app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
     MapPage page(app);
+    change(page.detail, first);
+    QVERIFY(app.api.waitFor(path));
+    change(page.detail, second); // while the first is on its way
+    QVERIFY(app.waitAnswered(path, 2));
+    QCOMPARE(app.api.count(path), 2);
+    QCOMPARE(configSent(app.api.requests(path).at(1)), secondSent);
+    QCOMPARE(configShown(page.detail.rider()), shown);
+    QCOMPARE(app.toasts, firstRefused ? QStringList{u"服务忙"_s} : QStringList{});
+    QVERIFY(!page.detail.panel().configBusy());
+    // The list's row is the same record.
+    QCOMPARE(page.row().value(u"maxOrderCount"_s).toLongLong(), *page.detail.rider().maxOrderCount);
+}
+
+// A step the stepper no longer offers from the value reached is not sent.
+void TstRiderDetail::stepsStopAtTheLimits()
+{
+    TestApp app;
+    const QString path = QString::fromLatin1(StaffRequests::configPath);
+    app.api.on(path, ApiAnswer::ok().after(50));
+    app.api.ok(StaffRequests::detailPath); // no position: nothing to draw
+    MapPage page(app, {{u"maxOrderCount"_s, 9}, {u"maxTransferCount"_s, 2}});
     page.detail.addMaxTakeCount();
     page.detail.addMaxTakeCount();
-    page.detail.addMaxTransferCount(); // the same update: held back too
-    QVERIFY(app.api.waitFor(StaffRequests::configPath));
-    QTRY_COMPARE(page.detail.rider().maxOrderCount, 4);
-    QCOMPARE(app.api.count(StaffRequests::configPath), 1);
-    QCOMPARE(page.detail.rider().maxTransferCount, 2);
-    // Once the answer came the panel sends again, with the take limit the server accepted.
-    page.detail.addMaxTransferCount();
-    QVERIFY(app.api.waitFor(StaffRequests::configPath, 2));
-    QCOMPARE(app.api.last(StaffRequests::configPath).param(u"maxOrderCount"_s), u"4"_s);
-    QCOMPARE(app.api.last(StaffRequests::configPath).param(u"maxTransferCount"_s), u"3"_s);
-    QTRY_COMPARE(page.detail.rider().maxTransferCount, 3);
-    QCOMPARE(page.detail.rider().maxOrderCount, 4);
+    page.detail.reduceTransferCount();
+    page.detail.reduceTransferCount();
+    QVERIFY(app.waitAnswered(path, 2));
+    QVERIFY(app.waitIdle());
+    QCOMPARE(app.api.count(path), 2);
+    QCOMPARE(configSent(app.api.requests(path).at(0)), u"maxOrderCount=10"_s);
+    QCOMPARE(configSent(app.api.requests(path).at(1)), u"maxOrderCount=10 maxTransferCount=1"_s);
+    QCOMPARE(configShown(page.detail.rider()), u"10 1 全职"_s);
 }
 
 void TstRiderDetail::refusedChangeKeepsTheValue()

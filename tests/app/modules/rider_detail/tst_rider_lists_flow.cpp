@@ -1,4 +1,5 @@
 #include "app/modules/loader/controllers/loader_controller.h"
+#include "app/modules/rider/controllers/rider_controller.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
@@ -21,6 +22,7 @@ class TstRiderListsFlow : public QObject
 private Q_SLOTS:
     void offlineLeavesTheWorkingList();
     void roleSwitchReachesTheLoaderTab();
+    void limitsTappedTogetherBothHold();
 };
 
 namespace {
@@ -112,6 +114,42 @@ void TstRiderListsFlow::roleSwitchReachesTheLoaderTab()
     QTRY_VERIFY(WidgetTestHost::rowTexts(loaders, u"loaderName"_s).contains(rider));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
+}
+
+// The transfer limit tapped while the take limit's change is on its way: both
+// reach the server, the second with the take limit the first set.
+void TstRiderListsFlow::limitsTappedTogetherBothHold()
+{
+    Flow flow;
+    QVERIFY(openRider(flow));
+    QTRY_VERIFY(flow.restingTop());
+    QQuickItem *panel = flow.restingTop();
+    QTRY_COMPARE(WidgetTestHost::textOf(panel, u"takeLimit"_s), u"6单"_s);
+    QCOMPARE(WidgetTestHost::textOf(panel, u"transferLimit"_s), u"2单"_s);
+    flow.tapItem(Find::item(Find::item(panel, u"takeStepper"_s), u"plus"_s));
+    flow.tapItem(Find::item(Find::item(panel, u"transferStepper"_s), u"plus"_s));
+    QTRY_COMPARE(WidgetTestHost::textOf(panel, u"transferLimit"_s), u"3单"_s);
+    QCOMPARE(WidgetTestHost::textOf(panel, u"takeLimit"_s), u"7单"_s);
+    QCOMPARE(flow.standin.get(u"/standin/requests"_s)[u"POST /shop/user/update_config"_s].toInt(), 2);
+
+    // What the server keeps, as the rider tab loads it again.
+    auto *riders = flow.app->container.find<RiderController>();
+    QVERIFY(riders);
+    QSignalSpy reloaded(riders->currentList(), &QAbstractItemModel::modelReset);
+    riders->fetchData(false);
+    QVERIFY(reloaded.wait());
+    const auto kept = [riders] {
+        const StatusListModel *rows = riders->currentList();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            const QVariantMap row = rows->data(rows->index(i), StatusListModel::RecordRole).toMap();
+            if (row.value(u"name"_s) == rider)
+                return u"%1 %2"_s.arg(row.value(u"maxOrderCount"_s).toInt())
+                    .arg(row.value(u"maxTransferCount"_s).toInt());
+        }
+        return QString();
+    };
+    QCOMPARE(kept(), u"7 3"_s);
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstRiderListsFlow)

@@ -39,9 +39,16 @@ qsizetype firstPick(const QList<MissionPlan> &plans)
 
 } // namespace
 
-ButlerDetailController::ButlerDetailController(QObject *parent) : PageController(parent)
+ButlerDetailController::ButlerDetailController(QObject *parent)
+    : PageController(parent), m_config(new StaffConfig(this, [this] {
+          Q_EMIT butlerChanged();
+          Q_EMIT recordChanged();
+          // The butler list shows the same record: it redraws.
+          RecordRedraw::redrawAll();
+      }))
 {
     connect(&m_mask, &MapMaskDelay::changed, this, &ButlerDetailController::showMaskChanged);
+    m_config->setRecord(m_butler);
 }
 
 void ButlerDetailController::onInit(const QVariantMap &arguments)
@@ -52,6 +59,7 @@ void ButlerDetailController::onInit(const QVariantMap &arguments)
         m_butler = std::move(shared);
     else
         m_butler = std::make_shared<RiderModel>(recordArgument<RiderModel>(argument).value_or(RiderModel{}));
+    m_config->setRecord(m_butler);
     Q_EMIT butlerChanged();
 }
 
@@ -252,49 +260,20 @@ void ButlerDetailController::callButler()
 
 void ButlerDetailController::addMaxTakeCount()
 {
-    const qint64 limit = m_butler->maxOrderCount.value_or(0);
-    if (limit < maxLimit)
-        sendConfig(limit + 1, std::nullopt);
+    m_config->stepOrderLimit(+1);
 }
 
 void ButlerDetailController::reduceMaxTakeCount()
 {
-    const qint64 limit = m_butler->maxOrderCount.value_or(0);
-    if (limit > minLimit)
-        sendConfig(limit - 1, std::nullopt);
+    m_config->stepOrderLimit(-1);
 }
 
 void ButlerDetailController::switchUserType()
 {
     DialogUtil::showCommonSheet(navigator(), {u"全职"_s, u"兼职"_s}, [self = QPointer(this)](int index) {
         if (self)
-            self->sendConfig(self->m_butler->maxOrderCount.value_or(0), index == 1);
+            self->m_config->setPartTime(index == 1);
     });
-}
-
-void ButlerDetailController::sendConfig(qint64 limit, std::optional<bool> partTime)
-{
-    // One change at a time: a second tap would step from a value not yet confirmed.
-    if (!m_configBusy.take())
-        return;
-    QVariantMap fields{{u"userId"_s, userId()}, {u"maxOrderCount"_s, limit}};
-    if (partTime)
-        fields.insert(u"isPartTime"_s, *partTime);
-    HttpUtil(api()).post(QString::fromLatin1(StaffRequests::configPath), fields, this,
-                         [this, limit, partTime](const HttpUtil::Answer &answer) {
-                             m_configBusy.release();
-                             if (!HttpUtil::succeeded(answer))
-                                 return;
-                             // The value sent, on the opener's record.
-                             m_butler->maxOrderCount = limit;
-                             if (partTime)
-                                 m_butler->isPartTime = *partTime;
-                             Q_EMIT butlerChanged();
-                             Q_EMIT recordChanged();
-                             // The butler list shows the same record: it redraws.
-                             RecordRedraw::redrawAll();
-                         },
-                         {.useLoading = true});
 }
 
 void ButlerDetailController::showRoleDrop(QPointF, QSizeF)

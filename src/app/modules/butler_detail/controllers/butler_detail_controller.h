@@ -7,6 +7,7 @@
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
 #include "app/modules/shared/role_switch.h"
+#include "app/modules/shared/staff_config.h"
 #include "app/utils/http_answer.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
@@ -43,8 +44,6 @@ public:
     static constexpr int maskDelayMs = 500;
     static constexpr int cameraMs = 250;
     static constexpr double cameraZoom = 15;
-    static constexpr int minLimit = 1;
-    static constexpr int maxLimit = 10;
     static constexpr auto routeId = "route";
     static constexpr auto firstLegId = "firstLeg";
     static constexpr auto orderMarkerPrefix = "order:";
@@ -103,7 +102,6 @@ private:
     void applyPlans(const std::optional<HttpAnswer> &answer);
     // The plan's markers; `stop` is the first pick-up's index, -1 without one.
     void addMarkers(qsizetype stop);
-    void sendConfig(qint64 limit, std::optional<bool> partTime);
 
     QPointer<MapController> m_mapController;
     MapMaskDelay m_mask{maskDelayMs};
@@ -116,7 +114,8 @@ private:
     // The detail load and its plan: an answer to an older load is dropped.
     enum Load { Detail };
     AnswerTickets m_tickets;
-    BusyGuard m_configBusy;
+    // The limit and the type, each change in turn.
+    StaffConfig *m_config;
     RoleSwitch m_roleSwitch{this};
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)

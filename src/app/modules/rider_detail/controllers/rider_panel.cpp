@@ -14,8 +14,12 @@
 
 using namespace Qt::StringLiterals;
 
-RiderPanel::RiderPanel(PageController *page) : QObject(page), m_page(page), m_roleSwitch(new RoleSwitch(page))
-{}
+RiderPanel::RiderPanel(PageController *page)
+    : QObject(page), m_page(page), m_config(new StaffConfig(page, [this] { changed(); })),
+      m_roleSwitch(new RoleSwitch(page))
+{
+    m_config->setRecord(m_rider);
+}
 
 void RiderPanel::setRider(const QVariant &argument)
 {
@@ -24,6 +28,7 @@ void RiderPanel::setRider(const QVariant &argument)
     else if (argument.canConvert<QVariantMap>())
         m_rider =
             std::make_shared<RiderModel>(RiderModel::fromJson(QJsonObject::fromVariantMap(argument.toMap())));
+    m_config->setRecord(m_rider);
     Q_EMIT riderChanged();
 }
 
@@ -38,34 +43,6 @@ void RiderPanel::changed()
     RecordRedraw::redrawAll();
 }
 
-void RiderPanel::sendConfig(QVariantMap form, std::function<void(RiderModel &)> apply)
-{
-    if (!rider().id || !m_config.take())
-        return;
-    form.insert(u"userId"_s, *rider().id);
-    form.insert(u"maxOrderCount"_s, form.value(u"maxOrderCount"_s, rider().maxOrderCount.value_or(0)));
-    HttpUtil(m_page->api())
-        .post(QString::fromLatin1(StaffRequests::configPath), form, this,
-              [this, apply = std::move(apply)](const HttpUtil::Answer &answer) {
-                  m_config.release();
-                  if (!HttpUtil::succeeded(answer))
-                      return;
-                  apply(*m_rider);
-                  changed();
-              },
-              {.useLoading = true});
-}
-
-void RiderPanel::sendTake(qint64 value)
-{
-    sendConfig({{u"maxOrderCount"_s, value}}, [value](RiderModel &r) { r.maxOrderCount = value; });
-}
-
-void RiderPanel::sendTransfer(qint64 value)
-{
-    sendConfig({{u"maxTransferCount"_s, value}}, [value](RiderModel &r) { r.maxTransferCount = value; });
-}
-
 void RiderPanel::switchUserType()
 {
     DialogUtil::showCommonSheet(m_page->navigator(), {u"全职"_s, u"兼职"_s},
@@ -73,11 +50,6 @@ void RiderPanel::switchUserType()
                                     if (self)
                                         self->setPartTime(row == 1);
                                 });
-}
-
-void RiderPanel::setPartTime(bool partTime)
-{
-    sendConfig({{u"isPartTime"_s, partTime}}, [partTime](RiderModel &r) { r.isPartTime = partTime; });
 }
 
 void RiderPanel::finishDispatch()

@@ -2,6 +2,7 @@
 
 #include "app/data/models/rider_model.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/staff_config.h"
 #include "app/modules/status_list/status_list_model.h"
 
 #include <QObject>
@@ -19,9 +20,8 @@ class UrlUtil;
 // type, the role, ending the dispatch wait, forcing offline and the phone
 // call. Changes are made in place on the record the rider list shares, then
 // every list is asked to redraw. The two limits and the type are one update
-// of the rider's settings, which sends every limit: while one change runs the
-// panel sends no other (it would send the limit not yet confirmed), and a change
-// takes the value it sent once the server accepts it.
+// of the rider's settings (StaffConfig): each change tapped is sent in turn,
+// and shows once the server accepted it.
 class RiderPanel : public QObject
 {
     Q_OBJECT
@@ -29,8 +29,6 @@ class RiderPanel : public QObject
 public:
     static constexpr auto finishDispatchPath = "/shop/user/finish_dispatch";
     static constexpr auto offlinePath = "/shop/user/offline";
-    static constexpr int minLimit = 1;
-    static constexpr int maxLimit = 10;
     // The work state of a person who is offline (休息中).
     static constexpr qint64 restingState = 0;
 
@@ -44,13 +42,13 @@ public:
 
     void setUrlUtil(UrlUtil *urlUtil) { m_urlUtil = urlUtil; }
 
-    void addMaxTakeCount() { sendTake(rider().maxOrderCount.value_or(0) + 1); }
-    void reduceMaxTakeCount() { sendTake(rider().maxOrderCount.value_or(0) - 1); }
-    void addMaxTransferCount() { sendTransfer(rider().maxTransferCount.value_or(0) + 1); }
-    void reduceTransferCount() { sendTransfer(rider().maxTransferCount.value_or(0) - 1); }
+    void addMaxTakeCount() { m_config->stepOrderLimit(+1); }
+    void reduceMaxTakeCount() { m_config->stepOrderLimit(-1); }
+    void addMaxTransferCount() { m_config->stepTransferLimit(+1); }
+    void reduceTransferCount() { m_config->stepTransferLimit(-1); }
     // The type sheet: "全职" or "兼职", sent also when it is the current type.
     void switchUserType();
-    void setPartTime(bool partTime);
+    void setPartTime(bool partTime) { m_config->setPartTime(partTime); }
     void finishDispatch();
     // Asks, then forces the rider offline: the record turns resting and the
     // page closes with true, for its list. `done` runs after a success.
@@ -61,7 +59,7 @@ public:
     void callRider();
 
     // A change of the limits or the type is on its way.
-    [[nodiscard]] bool configBusy() const { return m_config.isBusy(); }
+    [[nodiscard]] bool configBusy() const { return m_config->isBusy(); }
 
     // The countdown of the waiting banner for an end time in epoch seconds:
     // "1分" from a minute, "59秒" below, "超时1分" once past. `remainPrefix`
@@ -74,14 +72,11 @@ Q_SIGNALS:
     void riderChanged();
 
 private:
-    void sendTake(qint64 value);
-    void sendTransfer(qint64 value);
-    void sendConfig(QVariantMap form, std::function<void(RiderModel &)> apply);
     void changed();
 
     PageController *m_page;
     UrlUtil *m_urlUtil = nullptr;
     SharedRecord<RiderModel> m_rider = std::make_shared<RiderModel>();
-    BusyGuard m_config;
+    StaffConfig *m_config;
     RoleSwitch *m_roleSwitch;
 };
