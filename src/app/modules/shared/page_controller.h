@@ -92,14 +92,25 @@ private:
     STATION_SERVICE(CommonUtil, commonUtil, setCommonUtil)
 };
 
-// Drops late answers: every request of a kind (the key) takes a ticket, and
-// its answer applies only while that ticket is the latest issued for the key.
-// Unlike comparing the value asked for with the one shown now, it tells apart
-// two requests for the same value.
+// Drops late answers: every request of a kind (the key) takes a ticket. Which
+// answer applies depends on what the page does when a load fails:
+// - a page that shows the failure (a list's error state) follows the latest
+//   request: isLatest(), success or not;
+// - a page that keeps what it shows when a load fails shows the newest answer
+//   that succeeded: take() applies an answer unless a newer one already did,
+//   so a reload that fails does not leave the answer of an earlier load
+//   dropped for nothing.
+// Unlike comparing the value asked for with the one shown now, tickets tell
+// apart two requests for the same value. A page that asks something else now
+// (another day, text or tab) drops the answers on their way.
 //
 //     const AnswerTickets::Ticket ticket = m_tickets.issue(Search);
 //     HttpUtil(api()).post(path, form, this, [this, ticket](const HttpUtil::Answer &answer) {
 //         if (!m_tickets.isLatest(Search, ticket))
+//             return;
+//
+//     HttpUtil(api()).post(path, form, this, [this, ticket](const HttpUtil::Answer &answer) {
+//         if (!HttpUtil::succeeded(answer) || !m_tickets.take(History, ticket))
 //             return;
 class AnswerTickets
 {
@@ -112,13 +123,29 @@ public:
         return m_issued;
     }
     [[nodiscard]] bool isLatest(int key, Ticket ticket) const { return m_latest.value(key) == ticket; }
+    // For a successful answer: true, once, when no newer answer of `key` has
+    // been taken (or dropped); it is then the one shown.
+    [[nodiscard]] bool take(int key, Ticket ticket)
+    {
+        if (ticket <= m_taken.value(key))
+            return false;
+        m_taken.insert(key, ticket);
+        return true;
+    }
+    // Whether `ticket`'s answer is the one shown, for a request that follows from it.
+    [[nodiscard]] bool isShown(int key, Ticket ticket) const { return m_taken.value(key) == ticket; }
     // The latest ticket of `key`, for a request that joins it (the next page of a list load).
     [[nodiscard]] Ticket latest(int key) const { return m_latest.value(key); }
     // The answers on their way for `key` are all late now.
-    void drop(int key) { m_latest.insert(key, ++m_issued); }
+    void drop(int key)
+    {
+        m_latest.insert(key, ++m_issued);
+        m_taken.insert(key, m_issued);
+    }
 
 private:
     QHash<int, Ticket> m_latest;
+    QHash<int, Ticket> m_taken;
     Ticket m_issued = 0;
 };
 

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void stepper();
     void typeDuringALimitChange();
     void cameraFindsTheButlerWhenTheDetailCameFirst();
+    void refusedRefreshDuringALoadKeepsItsMap();
     void viewDrawsThePage();
 };
 
@@ -311,6 +312,27 @@ void TstButlerDetail::cameraFindsTheButlerWhenTheDetailCameFirst()
     QTRY_COMPARE(map.camera().zoom, 15.0);
     QCOMPARE(map.camera().target.longitude, 116.35);
     QVERIFY(map.camera().target.latitude < 39.95);
+}
+
+// The refresh is refused while the first load is on its way: the first load's
+// answer is the newest that came, and its map is drawn.
+void TstButlerDetail::refusedRefreshDuringALoadKeepsItsMap()
+{
+    TestApp app;
+    app.api.once(userDetailPath, ApiAnswer::ok(userDetail()).after(200));
+    app.api.fail(userDetailPath, 1, u"服务忙"_s);
+    app.api.ok(missionPath, missions(u"A"_s));
+    MapController map;
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(butlerRecord(5)),
+                                            mapFirst(map));
+    QVERIFY(app.api.waitFor(userDetailPath));
+    page.controller.fetchDetail();
+    QVERIFY(app.waitAnswered(missionPath));
+    QVERIFY(app.waitIdle());
+    QCOMPARE(page.controller.communityCount(), 3);
+    QCOMPARE(page.controller.missionPlans().size(), 1);
+    QVERIFY(!markerIds(page.controller, u"position"_s).isEmpty());
+    QCOMPARE(app.toasts, QStringList{u"服务忙"_s});
 }
 
 void TstButlerDetail::viewDrawsThePage()

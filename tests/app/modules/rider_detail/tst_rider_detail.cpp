@@ -130,6 +130,7 @@ private Q_SLOTS:
     void failedPlanKeepsTheFirstLegOfTheLastPlan();
     void failedDetailKeepsTheMap();
     void refreshDuringALoadLeavesOneSet();
+    void refusedRefreshDuringALoadKeepsItsMap();
     void detailBeforeMapCentresOnceReady();
     void stopTaps();
 
@@ -349,6 +350,24 @@ void TstRiderDetail::refreshDuringALoadLeavesOneSet()
              (QStringList{u"leg-0"_s, u"leg-1"_s, u"rider"_s, u"stop-1"_s, u"stop-2"_s}));
     QCOMPARE(page.detail.riderLocation()->lat, 30.0);
     QCOMPARE(app.api.count(StaffRequests::missionPlanPath), 1);
+}
+
+// The refresh is refused while the first load is on its way: the first load's
+// answer is the newest that came, and its map is drawn.
+void TstRiderDetail::refusedRefreshDuringALoadKeepsItsMap()
+{
+    TestApp app;
+    app.api.once(StaffRequests::detailPath, ApiAnswer::ok({{u"location"_s, riderLocation}}).after(200));
+    app.api.fail(StaffRequests::detailPath, 1, u"服务忙"_s);
+    app.api.ok(StaffRequests::missionPlanPath,
+               {{u"missionPlanVOS"_s, QVariantList{point(u"DELIVERY"_s, 30.2, 120.2, 350, 7)}}});
+    MapPage page(app);
+    QVERIFY(app.api.waitFor(StaffRequests::detailPath));
+    page.detail.fetchDetail();
+    QVERIFY(app.waitAnswered(StaffRequests::missionPlanPath));
+    QVERIFY(app.waitIdle());
+    QCOMPARE(ids(page.detail.markers()), (QStringList{u"leg-0"_s, u"rider"_s, u"stop-1"_s}));
+    QCOMPARE(app.toasts, QStringList{u"服务忙"_s});
 }
 
 void TstRiderDetail::detailBeforeMapCentresOnceReady()

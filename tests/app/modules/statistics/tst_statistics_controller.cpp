@@ -19,7 +19,8 @@ private Q_SLOTS:
     void startLoadsHistoryAndLiveCounts();
     void snapshotNeverOverwritesANewerLiveCount();
     void failedHistoryKeepsCounts();
-    void lateLoadOfTheSamePeriodIsDropped();
+    void newestSuccessfulLoadIsShown_data();
+    void newestSuccessfulLoadIsShown();
     void countersOpenTheirLists();
     void cellTable();
 };
@@ -123,22 +124,46 @@ void TstStatisticsController::failedHistoryKeepsCounts()
     QCOMPARE(controller.overtimeCount(), 5);
 }
 
-// A push and a pull ask for the same period; the first answer comes last.
-void TstStatisticsController::lateLoadOfTheSamePeriodIsDropped()
+// A pull and a push's reload ask for the same period: whatever order their
+// answers come in, the newest that succeeded is shown.
+void TstStatisticsController::newestSuccessfulLoadIsShown_data()
 {
+    QTest::addColumn<ApiAnswer>("pull");
+    QTest::addColumn<ApiAnswer>("reload");
+    QTest::addColumn<qint64>("shown");
+    const ApiAnswer one = ApiAnswer::ok({{u"finishedCount"_s, 1}});
+    const ApiAnswer two = ApiAnswer::ok({{u"finishedCount"_s, 2}});
+    const ApiAnswer refused = ApiAnswer::code(1, u"服务忙"_s);
+    QTest::newRow("the pull's answer comes last") << ApiAnswer(one).after(300) << two << qint64(2);
+    QTest::newRow("the reload fails after the pull came")
+        << one << ApiAnswer(refused).after(300) << qint64(1);
+    QTest::newRow("the reload fails before the pull came")
+        << ApiAnswer(one).after(300) << refused << qint64(1);
+}
+
+void TstStatisticsController::newestSuccessfulLoadIsShown()
+{
+    QFETCH(ApiAnswer, pull);
+    QFETCH(ApiAnswer, reload);
+    QFETCH(qint64, shown);
     TestApp app;
-    app.api.once(HistoryAnswer::path, ApiAnswer::ok({{u"finishedCount"_s, 1}}).after(300));
-    app.api.ok(HistoryAnswer::path, {{u"finishedCount"_s, 2}});
+    app.jpushUtil.init();
+    const QString path = QString::fromLatin1(HistoryAnswer::path);
+    app.api.once(path, ApiAnswer::ok({{u"finishedCount"_s, 7}}));
     app.api.ok(StatisticsController::countPath, {});
-    QSignalSpy replies(&app.network, &QNetworkAccessManager::finished);
     auto page = OpenedPage<StatisticsController>::mainTabPage(app);
     StatisticsController &controller = page.controller;
-    QVERIFY(app.api.waitFor(HistoryAnswer::path));
+    QTRY_COMPARE(controller.finishedCount(), 7);
+    QVERIFY(app.waitIdle());
+
+    app.api.once(path, pull);
+    app.api.once(path, reload);
     controller.onRefresh();
-    QTRY_COMPARE(controller.finishedCount(), 2);
-    // Every reply has finished (and reached its callback): the late one changed nothing.
-    QTRY_COMPARE(replies.count(), 4);
-    QCOMPARE(controller.finishedCount(), 2);
+    QVERIFY(app.api.waitFor(path, 2));
+    app.pushClient.deliverNotification({});
+    QVERIFY(app.api.waitFor(path, 3));
+    QVERIFY(app.waitIdle());
+    QCOMPARE(controller.finishedCount(), shown);
 }
 
 void TstStatisticsController::countersOpenTheirLists()

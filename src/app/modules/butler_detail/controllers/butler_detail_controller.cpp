@@ -94,7 +94,8 @@ void ButlerDetailController::fetchDetail()
     HttpUtil(api()).post(
         QString::fromLatin1(StaffRequests::detailPath), {{u"userId"_s, userId()}}, this,
         [this, load](const HttpUtil::Answer &answer) {
-            if (!m_tickets.isLatest(Detail, load) || !HttpUtil::succeeded(answer))
+            // A refresh that fails leaves the load before it shown.
+            if (!HttpUtil::succeeded(answer) || !m_tickets.take(Detail, load))
                 return;
             m_markers.clear();
             m_polylines.clear();
@@ -123,7 +124,7 @@ void ButlerDetailController::fetchDetail()
             HttpUtil(api()).post(QString::fromLatin1(StaffRequests::missionPlanPath),
                                  {{u"userId"_s, userId()}}, this,
                                  [this, load](const HttpUtil::Answer &plans) {
-                                     if (!m_tickets.isLatest(Detail, load))
+                                     if (!m_tickets.isShown(Detail, load))
                                          return;
                                      applyPlans(HttpUtil::succeeded(plans) ? plans : std::nullopt);
                                  },

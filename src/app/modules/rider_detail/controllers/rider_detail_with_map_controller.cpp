@@ -61,7 +61,8 @@ void RiderDetailWithMapController::fetchDetail()
     const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     HttpUtil(api()).post(QString::fromLatin1(StaffRequests::detailPath), {{u"userId"_s, *rider().id}}, this,
                          [this, load](const HttpUtil::Answer &answer) {
-                             if (m_tickets.isLatest(Detail, load) && HttpUtil::succeeded(answer))
+                             // A refresh that fails leaves the load before it shown.
+                             if (HttpUtil::succeeded(answer) && m_tickets.take(Detail, load))
                                  takeDetail(*answer, load);
                          },
                          {.useLoading = true});
@@ -91,7 +92,7 @@ void RiderDetailWithMapController::takeDetail(const HttpAnswer &answer, AnswerTi
     HttpUtil(api()).post(QString::fromLatin1(StaffRequests::missionPlanPath), {{u"userId"_s, *rider().id}},
                          this,
                          [this, load](const HttpUtil::Answer &plan) {
-                             if (m_tickets.isLatest(Detail, load))
+                             if (m_tickets.isShown(Detail, load))
                                  takePlan(plan);
                          },
                          {.useLoading = true});

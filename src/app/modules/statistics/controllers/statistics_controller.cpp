@@ -123,8 +123,9 @@ void StatisticsController::loadOrdersWithPeriod(int index)
     HttpUtil(api()).post(
         QString::fromLatin1(HistoryAnswer::path), {{u"period"_s, index + 1}}, this,
         [this, ticket](const HttpUtil::Answer &answer) {
-            // Only the latest load is shown (a push and a pull may ask for the same period).
-            if (!HttpUtil::succeeded(answer) || !m_tickets.isLatest(History, ticket))
+            // A push and a pull ask for the same period: the newest answer that came is shown,
+            // also when a later load fails.
+            if (!HttpUtil::succeeded(answer) || !m_tickets.take(History, ticket))
                 return;
             m_finishedCount = HistoryAnswer::count(*answer, u"finishedCount"_s, m_finishedCount);
             m_deliveredCount = HistoryAnswer::count(*answer, u"deliveredCount"_s, 0);
