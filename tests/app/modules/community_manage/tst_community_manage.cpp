@@ -70,6 +70,7 @@ private Q_SLOTS:
     void expansionSurvivesTheReload();
     void failedUpdateDoesNotReload();
     void refusedCandidatesOpenNoPicker();
+    void twoTapsPostOnce();
 };
 
 void TstCommunityManage::butlerLine_data()
@@ -178,6 +179,34 @@ void TstCommunityManage::refusedCandidatesOpenNoPicker()
     page.controller.bindButler(0);
     QTRY_COMPARE(app.toasts, QStringList{u"失败"_s});
     QCOMPARE(app.navigator.topPage(), viewOf(Page::CommunityManage));
+    // The next tap asks again.
+    page.controller.bindButler(0);
+    QVERIFY(app.api.waitFor(candidatesPath, 2));
+}
+
+// A second tap while the candidates are on their way opens no second picker,
+// so the group is posted once.
+void TstCommunityManage::twoTapsPostOnce()
+{
+    TestApp app;
+    auto page = openGroups(app);
+    QTRY_COMPARE(page.controller.groups().size(), 2);
+    app.api.on(
+        candidatesPath,
+        ApiAnswer::ok({{u"communityGroupButlers"_s, QVariantList{person(301, u"张三"_s)}}}).after(100));
+    app.api.ok(updatePath);
+    const QStringList pages = app.navigator.pages();
+    page.controller.bindButler(0);
+    page.controller.bindButler(0);
+    QVERIFY(app.waitAnswered(candidatesPath));
+    QVERIFY(app.waitIdle());
+    QCOMPARE(app.api.count(candidatesPath), 1);
+    QCOMPARE(app.navigator.pages(), pages + QStringList{u"SelectPeoplePopupView"_s});
+    peopleSheet(app)->confirm();
+    QVERIFY(app.waitAnswered(updatePath));
+    QVERIFY(app.waitIdle());
+    QCOMPARE(app.api.count(updatePath), 1);
+    QCOMPARE(app.navigator.pages(), pages);
 }
 
 STATION_TEST_MAIN(TstCommunityManage)

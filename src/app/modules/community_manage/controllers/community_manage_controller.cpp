@@ -71,12 +71,14 @@ void CommunityManageController::toggleExpanded(int row)
 
 void CommunityManageController::bindButler(int row)
 {
-    if (row < 0 || row >= m_groups.size())
+    // A second tap while the candidates are asked for would open a second picker.
+    if (row < 0 || row >= m_groups.size() || !m_picking.take())
         return;
     const CommunityGroupListItem group = m_groups.at(row);
     HttpUtil(api()).post(
         QString::fromLatin1(candidatesPath), {}, this,
         [this, group](const HttpUtil::Answer &answer) {
+            m_picking.release();
             if (!HttpUtil::succeeded(answer))
                 return;
             m_availableButlers = Records::listFrom<Butlers>(answer->json(u"communityGroupButlers"_s));

@@ -52,4 +52,5 @@ private:
     QList<Butlers> m_availableButlers;
     // Expanded groups by id, so that a reload keeps them open.
     QSet<qint64> m_expanded;
+    BusyGuard m_picking;
 };
