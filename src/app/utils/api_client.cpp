@@ -9,6 +9,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
+#include <QUrl>
 
 ApiClient::ApiClient(const Services &services, QObject *parent)
     : QObject(parent), m_network(services.network), m_env(services.env), m_userService(services.userService),
@@ -21,10 +22,12 @@ QString ApiClient::apiHost() const
     return m_env ? m_env->apiHost() : apiHostFor(BuildKind::Production);
 }
 
-bool ApiClient::hasNetwork() const
+bool ApiClient::reaches(const QUrl &url) const
 {
     if (m_reachability)
-        return m_reachability->hasNetwork();
+        return m_reachability->reaches(url);
+    if (Reachability::isLoopback(url.host()))
+        return true;
     const QNetworkInformation *info = QNetworkInformation::instance();
     return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }

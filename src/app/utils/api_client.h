@@ -9,6 +9,7 @@ class CommonUtil;
 class Env;
 class PushClient;
 class QNetworkAccessManager;
+class QUrl;
 class Reachability;
 class Session;
 class UserService;
@@ -48,8 +49,9 @@ public:
 
     // The API host requests go to now.
     [[nodiscard]] QString apiHost() const;
-    // Unknown reachability counts as reachable.
-    [[nodiscard]] bool hasNetwork() const;
+    // Whether a request to `url` can go out: a server on this machine always
+    // can; another one while the phone has a network (unknown counts as reachable).
+    [[nodiscard]] bool reaches(const QUrl &url) const;
     [[nodiscard]] std::optional<QString> pushRegistrationId() const;
 
 private:

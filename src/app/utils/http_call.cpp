@@ -51,7 +51,7 @@ void HttpCall::start(QNetworkAccessManager *network)
     m_elapsed.start();
     if (m_setup.useLoading && m_common)
         m_common->showLoading();
-    if (m_api && !m_api->hasNetwork()) {
+    if (m_api && !m_api->reaches(m_setup.request.url())) {
         if (m_common) {
             m_common->dismissLoading();
             m_common->showToast(u"网络故障,请检查手机网络状况"_s);

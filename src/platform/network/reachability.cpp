@@ -1,6 +1,9 @@
 #include "platform/network/reachability.h"
 
+#include <QHostAddress>
 #include <QNetworkInformation>
+
+using namespace Qt::StringLiterals;
 
 Reachability::Reachability(QObject *parent) : QObject(parent)
 {
@@ -14,4 +17,17 @@ bool Reachability::hasNetwork() const
         return *m_override;
     const QNetworkInformation *info = QNetworkInformation::instance();
     return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+bool Reachability::reaches(const QUrl &url) const
+{
+    return isLoopback(url.host()) || hasNetwork();
+}
+
+bool Reachability::isLoopback(const QString &host)
+{
+    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }

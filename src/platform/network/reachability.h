@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 
 #include <optional>
 
@@ -15,6 +16,10 @@ public:
     explicit Reachability(QObject *parent = nullptr);
 
     [[nodiscard]] bool hasNetwork() const;
+    // Whether a server at `url` can be reached: one on this machine (a
+    // loopback address, "localhost") always can, with or without a network.
+    [[nodiscard]] bool reaches(const QUrl &url) const;
+    [[nodiscard]] static bool isLoopback(const QString &host);
 
     // Pins the answer (a test or a developer switching the network off); nullopt follows the platform again.
     void setOverride(std::optional<bool> online) { m_override = online; }

@@ -1,5 +1,6 @@
 #include "app/utils/http_util.h"
 #include "app/utils/jpush_util.h"
+#include "platform/network/reachability.h"
 #include "support/message_log.h"
 #include "support/stack_pages.h"
 #include "support/standin_server.h"
@@ -79,6 +80,9 @@ private Q_SLOTS:
     void timeouts();
     void offlineSendsNothing_data();
     void offlineSendsNothing();
+    void offlineReachesThisMachine();
+    void loopbackHosts_data();
+    void loopbackHosts();
     void overlappingRequestsShareTheOverlay();
     void fullUrlGoesToItsOwnHost();
     void sessionEndsOn1001FromTheApiHost();
@@ -409,14 +413,53 @@ void TstHttpUtil::offlineSendsNothing()
     QFETCH(bool, useLoading);
     TestApp app;
     app.reachability.setOverride(false);
-    app.api.ok(u"/a"_s);
     app.commonUtil.showLoading();
-    const Outcome outcome = run(method, u"/a"_s, {}, useLoading);
+    // A documentation address: a request that went out would time out with a toast of its own.
+    const Outcome outcome = run(method, u"http://192.0.2.1/a"_s, {}, useLoading);
     QVERIFY(outcome.called);
     QVERIFY(!outcome.answer);
-    QCOMPARE(app.api.count(), 0);
+    QCOMPARE(app.testNetwork.started(), 0);
     QVERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.toasts, QStringList{u"网络故障,请检查手机网络状况"_s});
+}
+
+// A server on this machine (the stand-in, the fixture) answers without a network.
+void TstHttpUtil::offlineReachesThisMachine()
+{
+    TestApp app;
+    app.reachability.setOverride(false);
+    app.api.ok(u"/a"_s, {{u"x"_s, 1}});
+    for (const QByteArray &method : {QByteArray("GET"), QByteArray("POST")}) {
+        const Outcome outcome = run(method, u"/a"_s, {}, true);
+        QVERIFY(outcome.answer);
+        QCOMPARE(outcome.answer->value(u"x"_s).toInt(), 1);
+    }
+    QCOMPARE(app.api.count(u"/a"_s), 2);
+    QCOMPARE(app.toasts, QStringList());
+}
+
+void TstHttpUtil::loopbackHosts_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("loopback");
+    QTest::newRow("127.0.0.1") << u"http://127.0.0.1:3000/a"_s << true;
+    QTest::newRow("127.8.9.10") << u"http://127.8.9.10/a"_s << true;
+    QTest::newRow("::1") << u"http://[::1]:3000/a"_s << true;
+    QTest::newRow("localhost") << u"http://LocalHost:3000/a"_s << true;
+    QTest::newRow("a private address") << u"http://192.168.1.2/a"_s << false;
+    QTest::newRow("a name") << u"https://localhost.example.com/a"_s << false;
+    QTest::newRow("no host") << u"/a"_s << false;
+}
+
+void TstHttpUtil::loopbackHosts()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, loopback);
+    Reachability reachability;
+    reachability.setOverride(false);
+    QCOMPARE(reachability.reaches(QUrl(url)), loopback);
+    reachability.setOverride(true);
+    QVERIFY(reachability.reaches(QUrl(url)));
 }
 
 void TstHttpUtil::overlappingRequestsShareTheOverlay()
