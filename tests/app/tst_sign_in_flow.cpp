@@ -18,6 +18,7 @@ private Q_SLOTS:
     void signInBrowseAndSignOut();
     void switchShopThenPickARange();
     void accountUnderReview();
+    void numberChangedDuringTheCountdown();
     void callALoaderThenDeleteTheAccount();
     void savePhotoFromTheViewer();
     void updateOfferedOverTheShell();
@@ -185,6 +186,37 @@ void TstSignInFlow::accountUnderReview()
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
     QCOMPARE(flow.live("connections"), 0);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+// A number changed while the code button counts down for the one before gets
+// a button of its own at once, and signs in with its own code.
+void TstSignInFlow::numberChangedDuringTheCountdown()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QTRY_VERIFY(flow.find(u"phoneField"_s) && flow.find(u"phoneField"_s)->hasActiveFocus());
+    flow.type(u"13800000001"_s);
+    QVERIFY(flow.tap(u"codeButton"_s));
+    const auto button = [&flow](const char *property) {
+        QObject *state = flow.findObject<QObject>(u"codeState"_s);
+        return state ? state->property(property) : QVariant();
+    };
+    QTRY_VERIFY(button("counting").toBool());
+
+    // The last digit replaced: the vehicle manager's number.
+    QTest::keyClick(flow.window(), Qt::Key_Backspace);
+    QVERIFY(!button("counting").toBool());
+    flow.type(u"7"_s);
+    QCOMPARE(flow.textOf(u"phoneField"_s), u"138 0000 0007"_s);
+    QVERIFY(button("tappable").toBool());
+    QCOMPARE(flow.textOf(u"codeButtonText"_s), u"  获取验证码  "_s);
+    QVERIFY(flow.tap(u"codeButton"_s));
+    QTRY_VERIFY(button("counting").toBool());
+    flow.find(u"codeField"_s)->forceActiveFocus();
+    flow.type(u"1234"_s);
+    QVERIFY(flow.tap(u"loginButton"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
+    QVERIFY(flow.finish());
 }
 
 void TstSignInFlow::callALoaderThenDeleteTheAccount()

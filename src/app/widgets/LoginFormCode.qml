@@ -17,6 +17,11 @@ Item {
         codeState.startTimer()
     }
 
+    // A new cycle, as a button built anew.
+    function rebuild(): void {
+        codeState.rebuild()
+    }
+
     implicitWidth: pill.implicitWidth
     implicitHeight: pill.implicitHeight + 5
 

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void codeRequest_data();
     void codeRequest();
     void failedCodeRequestLeavesTheButtonReady();
+    void bizIdBelongsToItsNumber();
     void login_data();
     void login();
     void loginIgnoresTapsWhileInFlight();
@@ -209,6 +210,29 @@ void TstLogin::failedCodeRequestLeavesTheButtonReady()
             QVERIFY(!button.tappable());
         }
     }
+}
+
+// The identifier of a code goes with the number it was sent to, also when
+// the answer comes after the number changed.
+void TstLogin::bizIdBelongsToItsNumber()
+{
+    LoginPage page;
+    page.fill();
+    page.app.api.on(LoginController::verifyCodePath, ApiAnswer::ok({{u"bizId"_s, u"biz-1"_s}}).after(100));
+    page.app.api.ok(LoginController::loginPath, {{u"userInfo"_s, userInfo(7, 4)}});
+    bool ended = false;
+    page.controller->getVerifyCode([&](bool, const QString &) { ended = true; });
+    QVERIFY(page.app.api.waitFor(LoginController::verifyCodePath));
+    page.controller->setPhoneNum(u"138 1234 5679"_s);
+    QTRY_VERIFY(ended);
+    QCOMPARE(page.controller->bizId(), QString());
+    page.controller->setPhoneNum(u"138 1234 5678"_s);
+    QCOMPARE(page.controller->bizId(), u"biz-1"_s);
+    page.controller->setPhoneNum(u"138 1234 5679"_s);
+    page.controller->doLoginWithVerifyCode();
+    QVERIFY(page.app.api.waitFor(LoginController::loginPath));
+    QCOMPARE(page.app.api.last(LoginController::loginPath).param(u"mobile"_s), u"13812345679"_s);
+    QCOMPARE(page.app.api.last(LoginController::loginPath).param(u"bizId"_s), QString());
 }
 
 void TstLogin::login_data()

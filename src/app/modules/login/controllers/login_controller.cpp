@@ -94,13 +94,19 @@ void LoginController::setCanLogin(bool can)
     Q_EMIT canLoginChanged();
 }
 
+QString LoginController::bizId() const
+{
+    return NumDisplayUtil::getPhoneNum(m_phoneNum) == m_bizMobile ? m_bizId : QString();
+}
+
 void LoginController::getVerifyCode(CodeCallback done)
 {
-    HttpUtil(api()).post(QString::fromLatin1(verifyCodePath),
-                         {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)}}, this,
-                         [this, done = std::move(done)](const HttpUtil::Answer &answer) {
+    const QString mobile = NumDisplayUtil::getPhoneNum(m_phoneNum);
+    HttpUtil(api()).post(QString::fromLatin1(verifyCodePath), {{u"mobile"_s, mobile}}, this,
+                         [this, mobile, done = std::move(done)](const HttpUtil::Answer &answer) {
                              if (HttpUtil::succeeded(answer)) {
                                  m_bizId = answer->value(u"bizId"_s).toString();
+                                 m_bizMobile = mobile;
                                  if (done)
                                      done(true, m_bizId);
                                  return;
@@ -133,7 +139,7 @@ void LoginController::doLoginWithVerifyCode()
         return;
     HttpUtil(api()).post(QString::fromLatin1(loginPath),
                          {{u"mobile"_s, NumDisplayUtil::getPhoneNum(m_phoneNum)},
-                          {u"bizId"_s, m_bizId},
+                          {u"bizId"_s, bizId()},
                           {u"code"_s, m_verifyCode}},
                          this, [this](const HttpUtil::Answer &answer) { loginAnswered(answer); },
                          {.useLoading = true});

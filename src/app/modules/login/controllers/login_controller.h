@@ -63,7 +63,9 @@ public:
     void setVerifyCode(const QString &code);
     [[nodiscard]] bool isPhoneValid() const { return m_isPhoneValid; }
     [[nodiscard]] bool canLogin() const { return m_canLogin; }
-    [[nodiscard]] QString bizId() const { return m_bizId; }
+    // The identifier the last code request returned, while the field holds
+    // the number it was sent to; empty for another number.
+    [[nodiscard]] QString bizId() const;
     [[nodiscard]] bool isLoggingIn() const { return m_loggingIn.isBusy(); }
 
     [[nodiscard]] static QUrl privacyUrl();
@@ -111,6 +113,8 @@ private:
     bool m_isPhoneValid = false;
     bool m_canLogin = false;
     QString m_bizId;
+    // The number (without blanks) the code of m_bizId went to.
+    QString m_bizMobile;
     BusyGuard m_loggingIn{[this] { Q_EMIT loggingInChanged(); }};
     // The login led away from this page: later taps send nothing.
     bool m_ledAway = false;

@@ -156,6 +156,15 @@ StationPage {
                 seconds: 60
                 available: root.controller.isPhoneValid
                 onTapCallback: (startTimer) => root.controller.requestCode(startTimer)
+
+                // Built anew whenever the number turns valid or invalid: a
+                // countdown for the number before does not hold up this one's code.
+                Connections {
+                    target: root.controller
+                    function onIsPhoneValidChanged(): void {
+                        codeButton.rebuild()
+                    }
+                }
             }
         }
 
