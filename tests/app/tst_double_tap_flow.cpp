@@ -58,6 +58,8 @@ private Q_SLOTS:
     void logoutConfirm();
     void powerConfirm_data();
     void powerConfirm();
+    void refusedLogin();
+    void reviewRefresh();
 };
 
 void TstDoubleTapFlow::boardConfirms()
@@ -189,6 +191,39 @@ void TstDoubleTapFlow::powerConfirm()
     QCOMPARE(requests(flow, request), 1);
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());
+}
+
+// A page that stays when its request ends: the stand-in answers before the
+// finger's second tap, which sends nothing more.
+void TstDoubleTapFlow::refusedLogin()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.fillLogin(u"13800000001"_s, u"0000"_s));
+    QTRY_VERIFY(flow.restingTop());
+    const QString login = u"POST /login/login_with_verify_code"_s;
+    QVERIFY(
+        doubleTap(flow, flow.find(u"loginButton"_s), [&] { return flow.toasts.contains(u"验证码错误"_s); }));
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
+    QCOMPARE(requests(flow, login), 1);
+    QVERIFY(flow.finish());
+}
+
+void TstDoubleTapFlow::reviewRefresh()
+{
+    Flow flow;
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(u"13800000002"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
+    QTRY_VERIFY(flow.restingTop() && flow.find(u"refreshButton"_s, flow.restingTop()));
+    const QString review = u"POST /login/get_review_status"_s;
+    QCOMPARE(requests(flow, review), 0);
+    // The overlay the first tap showed goes once its answer is in.
+    QVERIFY(doubleTap(flow, flow.find(u"refreshButton"_s),
+                      [&] { return !flow.app->commonUtil.loadingVisible(); }));
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
+    QCOMPARE(requests(flow, review), 1);
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstDoubleTapFlow)

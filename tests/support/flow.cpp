@@ -205,7 +205,7 @@ int Flow::live(const char *key)
     return standin.get(u"/standin/live"_s)[QLatin1StringView(key)].toInt();
 }
 
-bool Flow::signIn(const QString &mobile)
+bool Flow::fillLogin(const QString &mobile, const QString &code)
 {
     if (!QTest::qWaitFor([this] { return find(u"phoneField"_s) && find(u"phoneField"_s)->hasActiveFocus(); }))
         return false;
@@ -219,8 +219,13 @@ bool Flow::signIn(const QString &mobile)
         }))
         return false;
     find(u"codeField"_s)->forceActiveFocus();
-    type(u"1234"_s);
-    return tap(u"loginButton"_s);
+    type(code);
+    return true;
+}
+
+bool Flow::signIn(const QString &mobile)
+{
+    return fillLogin(mobile) && tap(u"loginButton"_s);
 }
 
 bool Flow::startSignedIn(const QString &mobile)

@@ -78,6 +78,8 @@ public:
     bool sessionEnded();
     // A counter of the stand-in's live channel ("live", "connections", ...).
     int live(const char *key);
+    // On the login page: types the number, has the stand-in send a code and types `code`.
+    bool fillLogin(const QString &mobile, const QString &code = QStringLiteral("1234"));
     // Signs in on the login page with the stand-in's sample code.
     bool signIn(const QString &mobile);
     // Starts the app with nobody stored, signs in as `mobile` and waits for the main tab.

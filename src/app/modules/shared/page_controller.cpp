@@ -5,6 +5,9 @@
 #include "app/utils/api_client.h"
 #include "app/utils/common_util.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 PageController::PageController(QObject *parent) : QObject(parent) {}
 
 void PageController::setEntryId(int id)
@@ -70,4 +73,9 @@ void PageController::forgetWhenPageCloses()
         disconnect(m_navigator, &Navigator::stackChanged, this, nullptr);
         onPageLeft();
     });
+}
+
+int BusyGuard::doubleTapMs()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }

@@ -2,6 +2,7 @@
 
 #include "app/utils/service_accessor.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -158,17 +159,40 @@ private:
 //         return;
 //     HttpUtil(api()).post(path, form, this, [this](const HttpUtil::Answer &answer) {
 //         m_saving.release();
+//
+// A control whose page stays when its request ends (a refused login, a
+// review still running) covers double taps too: a quick server answers
+// before the finger's second tap, which a take within a double tap's time of
+// the release refuses as well.
 class BusyGuard
 {
 public:
+    enum Repeats { InFlight, AndDoubleTaps };
+
     BusyGuard() = default;
     // `changed` runs each time the guard is taken or released, for a property that shows it.
-    explicit BusyGuard(std::function<void()> changed) : m_changed(std::move(changed)) {}
+    explicit BusyGuard(std::function<void()> changed, Repeats repeats = InFlight)
+        : m_changed(std::move(changed)), m_repeats(repeats)
+    {}
+    explicit BusyGuard(Repeats repeats) : m_repeats(repeats) {}
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
-    // Takes the guard for a request; false, and nothing changes, while one is in flight.
-    [[nodiscard]] bool take() { return set(true); }
-    void release() { set(false); }
+    // Takes the guard for a request; false, and nothing changes, while one is
+    // in flight (or, covering double taps, just after).
+    [[nodiscard]] bool take()
+    {
+        if (m_repeats == AndDoubleTaps && m_released.isValid() && m_released.elapsed() < doubleTapMs())
+            return false;
+        return set(true);
+    }
+    void release()
+    {
+        if (set(false))
+            m_released.start();
+    }
+
+    // The platform's longest time between the two taps of a double tap.
+    [[nodiscard]] static int doubleTapMs();
 
 private:
     bool set(bool busy)
@@ -183,4 +207,6 @@ private:
 
     bool m_busy = false;
     std::function<void()> m_changed;
+    Repeats m_repeats = InFlight;
+    QElapsedTimer m_released;
 };

@@ -75,8 +75,9 @@ void TstInreviewPage::refresh()
     QCOMPARE(sent.header("uid"), signedInType.isValid() ? u"9"_s : QString());
     QCOMPARE(sent.hasHeader("token"), signedInType.isValid());
 
-    // Still under review: the button works again at once.
+    // Still under review: the button works again, once a double tap's time is over.
     if (page == Page::InreviewPage) {
+        QTest::qWait(BusyGuard::doubleTapMs());
         controller.refreshStatus();
         QVERIFY(app.api.waitFor(InreviewPageController::reviewStatusPath, 2));
     }
@@ -95,8 +96,9 @@ void TstInreviewPage::repeatedTapAsksOnce_data()
     QTest::addColumn<ApiAnswer>("answer");
     QTest::addColumn<Page>("page");
     // The second tap of a double tap comes while the server is asked, or,
-    // against a quick server, once the page is on its way out.
+    // against a quick server, once it answered: the page stays, or is on its way out.
     QTest::newRow("while asked") << ApiAnswer::ok({{u"isInReview"_s, true}}).after(150) << Page::InreviewPage;
+    QTest::newRow("still under review") << ApiAnswer::ok({{u"isInReview"_s, true}}) << Page::InreviewPage;
     QTest::newRow("review ended") << ApiAnswer::ok({{u"isInReview"_s, false}}) << Page::Login;
 }
 
@@ -109,6 +111,8 @@ void TstInreviewPage::repeatedTapAsksOnce()
     OpenedPage<InreviewPageController> opened(app, Page::InreviewPage, {}, {.under = {}});
     InreviewPageController &controller = opened.controller;
     controller.refreshStatus();
+    if (answer.delayMs == 0)
+        QVERIFY(app.waitAnswered(InreviewPageController::reviewStatusPath));
     if (page != Page::InreviewPage)
         QTRY_COMPARE(app.navigator.pages(), stackOf({page}));
     QVERIFY(app.startsNoRequest([&] {

@@ -332,14 +332,17 @@ void TstLogin::loginIgnoresTapsWhileInFlight()
     QTRY_COMPARE(page.app.navigator.pages(), stackOf({Page::MainTab}));
     QCOMPARE(page.app.api.count(LoginController::loginPath), 1);
 
-    // Once answered with a refusal, a tap sends again (a pale button reacts too).
+    // A refusal answers before a double tap's second tap, which sends nothing;
+    // a tap after that sends again (a pale button reacts too).
     page.reopen();
     page.app.api.on(LoginController::loginPath, ApiAnswer::code(1005, u"验证码错误"_s));
     page.controller->setVerifyCode(u"123"_s);
     QVERIFY(!page.controller->canLogin());
     page.controller->doLoginWithVerifyCode();
-    QVERIFY(page.app.api.waitFor(LoginController::loginPath, 2));
-    QTRY_VERIFY(!page.controller->isLoggingIn());
+    QVERIFY(page.app.waitAnswered(LoginController::loginPath, 2));
+    QVERIFY(!page.controller->isLoggingIn());
+    QVERIFY(page.app.startsNoRequest([&] { page.controller->doLoginWithVerifyCode(); }));
+    QTest::qWait(BusyGuard::doubleTapMs());
     page.controller->doLoginWithVerifyCode();
     QVERIFY(page.app.api.waitFor(LoginController::loginPath, 3));
 }
@@ -447,6 +450,8 @@ void TstLogin::signsInAgainstTheStandin()
     LoginPage page;
     page.app.env.setApiHost(standin.baseUrl());
     const auto signIn = [&](const QString &phone, const QString &code) {
+        // Typed by hand: longer than a double tap after the login before.
+        QTest::qWait(BusyGuard::doubleTapMs());
         page.fill(phone, code);
         QVERIFY(page.requestCode());
         QVERIFY(!page.controller->bizId().isEmpty());

@@ -25,7 +25,7 @@ public:
     Q_INVOKABLE void openSettings();
 
 private:
-    BusyGuard m_refreshing;
+    BusyGuard m_refreshing{BusyGuard::AndDoubleTaps};
     bool m_ended = false;
 
     STATION_SERVICE(UserService, userService, setUserService)

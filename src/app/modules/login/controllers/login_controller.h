@@ -80,7 +80,7 @@ public:
     // The code button's tap: the countdown starts only once a code was sent;
     // after a failure the button is ready again at once.
     Q_INVOKABLE void requestCode(CodeCountdownStarter *starter);
-    // The login; a tap while one is in flight is ignored.
+    // The login; a tap while one is in flight, or a double tap's second after a refusal, is ignored.
     Q_INVOKABLE void doLoginWithVerifyCode();
     // Opens a web page through the platform; one that cannot be opened is
     // reported to the crash reporter.
@@ -115,7 +115,7 @@ private:
     QString m_bizId;
     // The number (without blanks) the code of m_bizId went to.
     QString m_bizMobile;
-    BusyGuard m_loggingIn{[this] { Q_EMIT loggingInChanged(); }};
+    BusyGuard m_loggingIn{[this] { Q_EMIT loggingInChanged(); }, BusyGuard::AndDoubleTaps};
     // The login led away from this page: later taps send nothing.
     bool m_ledAway = false;
     QPointer<ShakeDetector> m_listening;
