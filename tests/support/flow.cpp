@@ -73,7 +73,7 @@ bool Flow::storeManager(Review review)
     user.shopName = pending ? u"酒仙桥站"_s : u"望京站"_s;
     user.isLimited = pending;
     users.setCurrentUser(user);
-    if (pending)
+    if (review != Review::Passed)
         users.setInReview(true);
     return QTest::qWaitFor([&secure] { return secure.isIdle(); });
 }

@@ -37,8 +37,9 @@ public:
     // Before start(): stores the stand-in's sample station manager of shop
     // 11 as a signed-in session, for the splash decision to find. Under
     // review: its manager of shop 12 whose account awaits review (1002), with
-    // the review state the login stored.
-    enum class Review { Passed, Pending };
+    // the review state the login stored. Ended: the manager of shop 11 with
+    // the review state an earlier sign-in stored, the review over since.
+    enum class Review { Passed, Pending, Ended };
     bool storeManager(Review review = Review::Passed);
     // Starts the stand-in, then the app, and waits for its shell.
     bool start();

@@ -41,11 +41,15 @@ void Session::begin(const UserModel &user)
         m_navigator->offAll(homePageFor(user), {}, false);
 }
 
-void Session::awaitReview(const UserModel &user, bool animated)
+void Session::awaitReview(const UserModel &user, Review review)
 {
     open(user);
-    if (m_navigator)
-        m_navigator->offAll(Page::InreviewPage, {}, animated);
+    if (!m_navigator)
+        return;
+    if (review == Review::Stored)
+        m_navigator->offAll(Page::InreviewPage, {{QString::fromLatin1(askOnOpenKey), true}}, false);
+    else
+        m_navigator->offAll(Page::InreviewPage);
 }
 
 void Session::openHome()

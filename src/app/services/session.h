@@ -38,9 +38,19 @@ public:
     void open(const UserModel &user);
     // open(), then makes the user's first page the whole stack.
     void begin(const UserModel &user);
+    // How the app knows that the account is under review.
+    enum class Review {
+        // The login's answer said so just now: the page slides in.
+        Answered,
+        // The flag kept from an earlier sign-in (a cold start): the page asks
+        // the server once by itself, for a review that ended meanwhile.
+        Stored,
+    };
+    // The review page's argument (true) that has it ask the server once as it opens.
+    static constexpr auto askOnOpenKey = "askOnOpen";
     // open(), then makes the review page the whole stack: the account waits
     // for its review there, and reaches no other page until it has ended.
-    void awaitReview(const UserModel &user, bool animated = true);
+    void awaitReview(const UserModel &user, Review review);
     // Makes the signed-in user's first page the whole stack, or the login page
     // when nobody is signed in.
     void openHome();

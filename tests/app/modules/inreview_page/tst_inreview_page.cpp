@@ -1,4 +1,5 @@
 #include "app/modules/inreview_page/controllers/inreview_page_controller.h"
+#include "app/services/session.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void settingsIcon();
     void repeatedTapAsksOnce_data();
     void repeatedTapAsksOnce();
+    void coldStartAsksOnce_data();
+    void coldStartAsksOnce();
 };
 
 void TstInreviewPage::refresh_data()
@@ -119,6 +122,35 @@ void TstInreviewPage::repeatedTapAsksOnce()
         controller.refreshStatus();
         return QTest::qWaitFor([&] { return !app.commonUtil.loadingVisible(); });
     }));
+    QCOMPARE(app.navigator.pages(), stackOf({page}));
+}
+
+// Opened by a cold start, from the flag kept at an earlier sign-in, the page
+// asks once by itself: a review that ended meanwhile goes on without a tap.
+void TstInreviewPage::coldStartAsksOnce_data()
+{
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<bool>("inReview");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<Page>("page");
+    const QVariantMap coldStart{{QString::fromLatin1(Session::askOnOpenKey), true}};
+    QTest::newRow("cold start, ended") << coldStart << false << 1 << Page::MainTab;
+    QTest::newRow("cold start, still running") << coldStart << true << 1 << Page::InreviewPage;
+    QTest::newRow("after a login") << QVariantMap() << false << 0 << Page::InreviewPage;
+}
+
+void TstInreviewPage::coldStartAsksOnce()
+{
+    QFETCH(QVariantMap, arguments);
+    QFETCH(bool, inReview);
+    QFETCH(int, asked);
+    QFETCH(Page, page);
+    TestApp app;
+    app.signIn(9, u"tok-9"_s);
+    app.api.ok(InreviewPageController::reviewStatusPath, {{u"isInReview"_s, inReview}});
+    OpenedPage<InreviewPageController> opened(app, Page::InreviewPage, arguments, {.under = {}});
+    QVERIFY(app.waitIdle());
+    QCOMPARE(app.api.count(InreviewPageController::reviewStatusPath), asked);
     QCOMPARE(app.navigator.pages(), stackOf({page}));
 }
 

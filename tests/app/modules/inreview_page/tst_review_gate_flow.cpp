@@ -1,3 +1,4 @@
+#include "app/modules/shared/page_controller.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
 #include "support/test_base.h"
@@ -16,6 +17,7 @@ class TstReviewGateFlow : public QObject
 private Q_SLOTS:
     void coldStartAndShopSwitchWaitForTheReview();
     void signInUnderReviewIsRemembered();
+    void coldStartAfterTheReviewEndedGoesOn();
 };
 
 namespace {
@@ -37,11 +39,19 @@ void TstReviewGateFlow::coldStartAndShopSwitchWaitForTheReview()
     // The session runs: the live channel admits the user.
     QTRY_COMPARE_WITH_TIMEOUT(flow.live("live"), 1, 10000);
 
-    // The stand-in keeps 1002 under review: the page stays.
+    // The page asked once by itself, and asks again on a tap; the stand-in
+    // keeps 1002 under review: the page stays.
+    const auto asked = [&flow] {
+        return flow.standin.get(u"/standin/requests"_s)
+            .toObject()
+            .value(u"POST /login/get_review_status"_s)
+            .toInt();
+    };
+    QTRY_COMPARE(asked(), 1);
+    QTRY_VERIFY(!flow.app->commonUtil.loadingVisible());
+    QTest::qWait(BusyGuard::doubleTapMs()); // a tap of its own, not the second of a double tap
     QVERIFY(flow.tap(u"refreshButton"_s));
-    QTRY_COMPARE(
-        flow.standin.get(u"/standin/requests"_s).toObject().value(u"POST /login/get_review_status"_s).toInt(),
-        1);
+    QTRY_COMPARE(asked(), 2);
     QCOMPARE(flow.app->navigator.pages(), stackOf({Page::InreviewPage}));
 
     // Its settings: logout, account deletion and the version, nothing of the station.
@@ -80,6 +90,22 @@ void TstReviewGateFlow::signInUnderReviewIsRemembered()
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     flow.app->socketIoService.disconnect();
     QVERIFY(flow.settle());
+}
+
+// The review state an earlier sign-in stored, the review over since: the
+// page's own question finds it ended and goes on to the station, no tap needed.
+void TstReviewGateFlow::coldStartAfterTheReviewEndedGoesOn()
+{
+    Flow flow({u"--uid"_s, u"1001"_s, u"--token"_s, u"standin-token-1001"_s});
+    QVERIFY(flow.storeManager(Flow::Review::Ended));
+    QVERIFY(flow.start());
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(!flow.app->userService.isInReview());
+    QCOMPARE(flow.app->keyValueStore.value(u"user_data"_s, u"IS_INREVIEW"_s).toBool(), false);
+    QCOMPARE(
+        flow.standin.get(u"/standin/requests"_s).toObject().value(u"POST /login/get_review_status"_s).toInt(),
+        1);
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstReviewGateFlow)

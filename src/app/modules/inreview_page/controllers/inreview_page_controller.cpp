@@ -9,6 +9,13 @@ using namespace Qt::StringLiterals;
 
 InreviewPageController::InreviewPageController(QObject *parent) : PageController(parent) {}
 
+void InreviewPageController::onInit(const QVariantMap &arguments)
+{
+    // The review flag was kept from an earlier sign-in: the review may have ended since.
+    if (arguments.value(QString::fromLatin1(Session::askOnOpenKey)).toBool())
+        refreshStatus();
+}
+
 void InreviewPageController::refreshStatus()
 {
     // A second tap while the server is asked, or once the page is on its way

@@ -6,7 +6,8 @@ class Session;
 class UserService;
 
 // The page shown while the account is under review: asks the server again
-// on request (one question at a time) and moves on once review has ended.
+// on request (one question at a time), and once by itself when a cold start
+// opened it, and moves on once review has ended.
 class InreviewPageController : public PageController
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
     Q_INVOKABLE void refreshStatus();
     Q_INVOKABLE void openSettings();
+
+protected:
+    void onInit(const QVariantMap &arguments) override;
 
 private:
     BusyGuard m_refreshing{BusyGuard::AndDoubleTaps};

@@ -190,7 +190,7 @@ void LoginController::signedIn(const QJsonObject &json)
         return;
     // The session runs (channel and flag); its first page waits for the review.
     if (inReview)
-        session()->awaitReview(*user);
+        session()->awaitReview(*user, Session::Review::Answered);
     else
         session()->begin(*user);
 }

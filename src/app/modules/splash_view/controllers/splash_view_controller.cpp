@@ -22,7 +22,7 @@ void SplashViewController::decide()
     // An account under review reaches the station's pages only once the
     // review page has heard from the server that the review has ended.
     if (userService()->isInReview())
-        session()->awaitReview(*user, false);
+        session()->awaitReview(*user, Session::Review::Stored);
     else
         session()->begin(*user);
 }
