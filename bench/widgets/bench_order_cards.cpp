@@ -114,14 +114,14 @@ ListView {
     delegate: BoardOrderCard { width: 390; controller: list.board }
 })",
                           "BoardOrderCard { width: 390 }", true};
-const ListKind plainRows{
-    "plain rows", R"(
+const ListKind plainRows{"plain rows", R"(
 ListView {
     reuseItems: true
-    delegate: Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }
+    delegate: Text { required property orderCardContent card; width: 390; height: 60; text: card.title; font.pixelSize: 16 }
 })",
-    "Text { required property var task; width: 390; height: 60; text: task.title; font.pixelSize: 16 }",
-    false};
+                         "Text { required property orderCardContent card; width: 390; height: 60; text: "
+                         "card.title; font.pixelSize: 16 }",
+                         false};
 
 QByteArray listQml(const ListKind &kind)
 {
@@ -242,7 +242,7 @@ private:
     // The card of `row` alone, placed on the same fraction of a pixel as on screen.
     QImage freshCard(int row, const QRectF &onScreen)
     {
-        QVariantMap properties{{u"task"_s, m_model.get(row)}};
+        QVariantMap properties{{u"card"_s, QVariant::fromValue(m_model.card(row))}};
         if (m_takesIndexAndBoard) {
             properties.insert(u"index"_s, row);
             properties.insert(u"controller"_s, QVariant::fromValue(m_board));

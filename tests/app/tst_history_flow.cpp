@@ -11,19 +11,21 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QJSValue>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// The serial of the order a card shows.
-QString cardSerial(const QQuickItem *card)
+// The serial of the order a card of `orders` shows.
+QString cardSerial(const QQuickItem *card, const TaskListModel *orders)
 {
-    QVariant task = card ? card->property("task") : QVariant();
-    if (task.metaType() == QMetaType::fromType<QJSValue>())
-        task = task.value<QJSValue>().toVariant();
-    return task.toMap().value(u"serial"_s).toString();
+    const std::optional<qint64> id =
+        card ? card->property("card").value<OrderCardContent>().id : std::nullopt;
+    for (const TaskModel &task : orders->tasks()) {
+        if (id && task.id == id)
+            return task.serial.value_or(QString());
+    }
+    return {};
 }
 } // namespace
 
@@ -57,7 +59,9 @@ void TstHistoryFlow::deliveredOrdersThenSearchOne()
     // The first card's serial, as if copied from its detail page.
     QQuickItem *card = Find::item(page, u"orderCard0"_s);
     QVERIFY(card);
-    const QString serial = cardSerial(card);
+    auto *history = flow.app->container.find<OrderListPageController>();
+    QVERIFY(history);
+    const QString serial = cardSerial(card, history->orders());
     QVERIFY(!serial.isEmpty());
 
     // Scrolling down to the end brings the next page.
@@ -76,7 +80,9 @@ void TstHistoryFlow::deliveredOrdersThenSearchOne()
     QTRY_VERIFY(flow.find(u"searchField"_s)->hasActiveFocus());
     QTest::keyClick(flow.window(), Qt::Key_Return);
     QTRY_VERIFY(flow.find(u"resultCard0"_s));
-    QCOMPARE(cardSerial(flow.find(u"resultCard0"_s)), serial);
+    auto *search = flow.app->container.find<SearchPageController>();
+    QVERIFY(search);
+    QCOMPARE(cardSerial(flow.find(u"resultCard0"_s), search->tasks()), serial);
 
     // The result opens its detail, finished orders without the repair actions.
     QVERIFY(flow.tap(u"resultCard0"_s));

@@ -1,9 +1,9 @@
 #include "support/board_flow.h"
 
+#include "app/widgets/order_card.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
 
-#include <QJSValue>
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,10 +29,7 @@ QQuickItem *order(Flow &flow, qint64 orderId)
         const QString name = object->objectName();
         if (!name.startsWith(u"orderCard"_s) && name != u"vehicleOrderRow"_s)
             return false;
-        QVariant task = object->property("task");
-        if (task.metaType() == QMetaType::fromType<QJSValue>())
-            task = task.value<QJSValue>().toVariant();
-        return task.toMap().value(u"id"_s).toLongLong() == orderId;
+        return object->property("card").value<OrderCardContent>().id == orderId;
     };
     QQuickItem *found = nullptr;
     (void)QTest::qWaitFor([&] {

@@ -9,12 +9,10 @@ import Station
 Item {
     id: root
 
-    required property var task
+    required property orderCardContent card
 
     // A plain tap on the address: the row's own tap, passed on.
     signal tapped()
-
-    readonly property bool canNavigate: OrderCard.canNavigate(task.deliveryLocation)
 
     implicitHeight: chips.y + chips.height
 
@@ -24,7 +22,7 @@ Item {
         objectName: "address"
         x: 15
         width: root.width - 30 - 8 - nav.width
-        text: OrderCard.fixAutoLines(root.task.deliveryAddress ?? "")
+        text: root.card.addressLines
         color: "black"
         font.pixelSize: 16 * TextScale.factor
         wrapMode: Text.Wrap
@@ -37,7 +35,7 @@ Item {
         MouseArea {
             objectName: "addressPress"
             anchors.fill: parent
-            onPressAndHold: OrderCard.copyAddress(root.task.deliveryAddress ?? "", CommonUtil)
+            onPressAndHold: OrderCard.copyAddress(root.card.address, CommonUtil)
             onClicked: root.tapped()
         }
     }
@@ -54,12 +52,13 @@ Item {
         // Loaders, which refuse bound components in Qt 6.4; what they build
         // may have no parent yet when its bindings first run).
         Repeater {
-            model: root.canNavigate ? 1 : 0
+            model: root.card.canNavigate ? 1 : 0
             delegate: Image {
                 objectName: "navIcon"
                 width: 22
                 height: 22
-                sourceSize: Qt.size(66, 66)
+                sourceSize.width: 66
+                sourceSize.height: 66
                 source: "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png"
             }
         }
@@ -67,7 +66,7 @@ Item {
             textFormat: Text.PlainText
             objectName: "distance"
             anchors.verticalCenter: parent.verticalCenter
-            text: OrderCard.getDistance(root.task.distance ?? 0)
+            text: root.card.distance
             color: Theme.black87
             font.pixelSize: 14 * TextScale.factor
         }
@@ -78,8 +77,8 @@ Item {
         id: navTap
         objectName: "navTap"
         anchors.fill: nav
-        enabled: root.canNavigate
-        onClicked: UrlUtil.openNav(root.task.deliveryLocation.lat, root.task.deliveryLocation.lng)
+        enabled: root.card.canNavigate
+        onClicked: UrlUtil.openNav(root.card.navLatitude, root.card.navLongitude)
     }
 
     Flow {
@@ -87,12 +86,12 @@ Item {
         objectName: "chips"
         x: 15
         // A 5-point gap under the first line when the order has a community.
-        y: Math.max(address.height, nav.height) + ((root.task.community ?? "") !== "" ? 5 : 0)
+        y: Math.max(address.height, nav.height) + (root.card.community !== "" ? 5 : 0)
         width: root.width - 30
         spacing: 8
 
         Repeater {
-            model: OrderCard.bodyChips(root.task)
+            model: root.card.bodyChips
             delegate: LineChip {}
         }
     }

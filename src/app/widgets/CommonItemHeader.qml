@@ -4,15 +4,11 @@ import Station
 
 // The head of an order card: the title and its chips at the left; at the right
 // the finish time or lateness of a finished order, else a countdown to the
-// planned finish. `task` is a TaskModel as QML reads it.
+// planned finish.
 Item {
     id: root
 
-    required property var task
-
-    readonly property bool finished: OrderCard.isFinished(task.orderFinishTime)
-    readonly property orderDisplayTime displayTime: OrderCard.getDisplayTime(task.planFinishTime, task.orderFinishTime)
-    readonly property bool counting: OrderCard.showsCountdown(task.planFinishTime, task.orderFinishTime)
+    required property orderCardContent card
 
     implicitHeight: Math.max(title.implicitHeight, 22)
 
@@ -26,7 +22,7 @@ Item {
         width: Math.min(implicitWidth, root.width - 30 - chips.width - 15 - right.width)
         topPadding: 10
         bottomPadding: 10
-        text: root.task.title ?? ""
+        text: root.card.title
         elide: Text.ElideRight
         color: Theme.black87
         font.pixelSize: 16 * TextScale.factor
@@ -39,7 +35,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
 
         Repeater {
-            model: OrderCard.headerChips(root.task, Env.isVehicleEnabled)
+            model: root.card.headerChips
             delegate: Item {
                 id: chip
 
@@ -47,6 +43,8 @@ Item {
                 readonly property bool struck: modelData.struck
 
                 objectName: modelData.name
+                // The vehicle chip only while the vehicle features are on.
+                visible: !modelData.vehicleOnly || Env.isVehicleEnabled
                 width: modelData.gap + pill.width
                 height: 22
 
@@ -83,17 +81,17 @@ Item {
         // of a finished order, or for an unfinished one with a planned finish
         // a countdown that follows the clock's once-a-second value.
         Repeater {
-            model: root.finished ? 1 : 0
+            model: root.card.finished ? 1 : 0
             delegate: Text {
                 textFormat: Text.PlainText
                 objectName: "finishTime"
-                text: root.displayTime.text
-                color: root.displayTime.late ? Theme.red : Theme.black87
+                text: root.card.finishTime.text
+                color: root.card.finishTime.late ? Theme.red : Theme.black87
                 font.pixelSize: 14 * TextScale.factor
             }
         }
         Repeater {
-            model: root.counting ? 1 : 0
+            model: root.card.counting ? 1 : 0
             delegate: CountDownView {}
         }
     }
@@ -105,7 +103,7 @@ Item {
 
         CommonCountdownState {
             id: state
-            endTime: root.task.planFinishTime
+            endTime: root.card.countdownEnd
             prefix: "剩余"
             overtimePrefix: "超时"
         }

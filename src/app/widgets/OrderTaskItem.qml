@@ -6,7 +6,7 @@ import Station
 // or relay), with a stamp for an order with an exception. A box order shows its
 // packages, orders and vehicle in place of the body.
 //
-//     delegate: OrderTaskItem { width: ListView.view.width } // the "task" role fills `task`
+//     delegate: OrderTaskItem { width: ListView.view.width } // the "card" role fills `card`
 Item {
     id: root
 
@@ -14,26 +14,24 @@ Item {
     // row opens the order on it as on a tap anywhere else on the card.
     signal tapped()
 
-    required property var task
+    // What the card shows of its order, composed in C++ (OrderCardContent).
+    required property orderCardContent card
     property int showType: TaskItemShowType.Detail
 
-    readonly property bool boxOrder: OrderCard.isBoxOrder(task.originType)
-    readonly property int taskType: task.taskType ?? 1
-
-    implicitHeight: 8 + card.height
+    implicitHeight: 8 + frame.height
 
     Rectangle {
-        id: card
+        id: frame
         y: 8
         width: root.width
-        height: content.y + content.height + (root.boxOrder || root.taskType === 2 ? 0 : 5) + 8
+        height: content.y + content.height + (root.card.boxOrder || root.card.loading ? 0 : 5) + 8
         color: "white"
 
         CommonItemHeader {
             id: header
             objectName: "header"
             width: parent.width
-            task: root.task
+            card: root.card
         }
 
         // A card builds only the parts its row shows: the body (a box order
@@ -45,13 +43,13 @@ Item {
             width: parent.width
 
             Repeater {
-                model: root.boxOrder ? 0 : 1
+                model: root.card.boxOrder ? 0 : 1
                 // The loading body sits a further 15 points in on each side.
                 delegate: CommonItemBody {
                     objectName: "body"
-                    x: root.taskType === 2 ? 15 : 0
+                    x: root.card.loading ? 15 : 0
                     width: content.width - 2 * x
-                    task: root.task
+                    card: root.card
                     onTapped: root.tapped()
                 }
             }
@@ -59,12 +57,12 @@ Item {
             // Empty but for a box order's chips.
             Row {
                 objectName: "boxChips"
-                visible: root.boxOrder
+                visible: root.card.boxOrder
                 x: 15
                 spacing: 8
 
                 Repeater {
-                    model: root.boxOrder ? OrderCard.boxChips(root.task) : []
+                    model: root.card.boxChips
                     delegate: Rectangle {
                         id: chip
 
@@ -93,15 +91,15 @@ Item {
         }
 
         Repeater {
-            model: root.task.abnormalCategory === 1 || root.task.abnormalCategory === 2 ? 1 : 0
+            model: root.card.stamp !== "" ? 1 : 0
             delegate: Image {
                 objectName: "abnormalStamp"
-                x: card.width - 15 - width
+                x: frame.width - 15 - width
                 width: 120
                 height: 120
-                sourceSize: Qt.size(360, 360)
-                source: root.task.abnormalCategory === 1 ? "qrc:/qt/qml/Station/app/assets/images/abnormal_take.png"
-                                                         : "qrc:/qt/qml/Station/app/assets/images/abnormal_deliver.png"
+                sourceSize.width: 360
+                sourceSize.height: 360
+                source: UIUtil.assetUrl(root.card.stamp)
             }
         }
     }

@@ -4,49 +4,153 @@
 #include "app/utils/date_util.h"
 
 #include <QClipboard>
-#include <QColor>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextBoundaryFinder>
-#include <QVariantMap>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-std::optional<qint64> OrderCard::integerOf(const QVariant &value)
+namespace {
+
+OrderHeaderChip pill(const QString &name, const QString &text, QRgb textColor, QRgb fill, qreal gap)
 {
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number) || number != std::floor(number))
-            return std::nullopt;
-        return qint64(number);
-    }
-    default:
-        return std::nullopt;
-    }
+    return {name, text, QColor::fromRgba(textColor), QColor::fromRgba(fill), false, gap, false};
 }
 
-bool OrderCard::isFinished(const QVariant &orderFinishTime)
+OrderBodyChip chip(const QString &name, const QString &text, QRgb textColor, QRgb fill, QRgb border)
 {
-    const std::optional<qint64> finish = integerOf(orderFinishTime);
-    return finish && *finish != 0;
+    return {name,  text, QColor::fromRgba(textColor), QColor::fromRgba(fill), QColor::fromRgba(border),
+            false, {}};
 }
 
-bool OrderCard::hasFinishTime(const QVariant &orderFinishTime)
+QList<OrderHeaderChip> headerChips(const TaskModel &task)
 {
-    return integerOf(orderFinishTime).has_value();
+    QList<OrderHeaderChip> chips;
+    if (task.isInner.value_or(false)) {
+        OrderHeaderChip vehicle = pill(u"vehicleChip"_s, u"可车送"_s, 0xFF0855F2, 0xFFE2ECFE, 4.5);
+        vehicle.struck = task.notAutoDispatchTo == 1;
+        vehicle.vehicleOnly = true;
+        chips.append(vehicle);
+    }
+    if (task.isPackaged.value_or(false) && task.taskStatus == 0)
+        chips.append(pill(u"scannedChip"_s, u"已扫码"_s, 0xFF01B556, 0xFFDAF8EE, 5 + 4.5));
+    // The 5 points before the third chip stand whether or not the second shows.
+    if (task.preDispatchType == 1)
+        chips.append(pill(u"preDispatchChip"_s, u"预派"_s, 0xFFF24023, 0xFFFEF1EA, 5 + 4.5));
+    return chips;
+}
+
+// "包裹 3件 2.0kg"; empty unless both counts are present.
+QString goodsText(const TaskModel &task)
+{
+    if (!task.cargoNum || !task.cargoWeight)
+        return {};
+    return u"包裹 %1件 %2kg"_s.arg(*task.cargoNum).arg(OrderCard::weightText(*task.cargoWeight));
+}
+
+QList<OrderBodyChip> bodyChips(const TaskModel &task)
+{
+    QList<OrderBodyChip> chips;
+    if (const QString goods = goodsText(task); !goods.isEmpty())
+        chips.append(chip(u"goodsChip"_s, goods, 0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38));
+    if (task.taskType != 3 && task.cargoSpace)
+        chips.append(
+            chip(u"cargoSpaceChip"_s, u"货位"_s + *task.cargoSpace, 0xFF03AD87, 0xFFE0F7EE, 0xFF09C182));
+    // The body reads a finish time of 0 as one: these chips show.
+    if (task.orderFinishTime) {
+        const QString rider = task.riderName.value_or(u"未知"_s);
+        switch (task.deliveryType.value_or(-1)) {
+        case 2:
+            chips.append(chip(u"spillOverChip"_s, u"外溢 "_s + rider, 0xFFFFB400, 0xFFFCEEAA, 0xFFFFB400));
+            break;
+        case 0:
+            chips.append(chip(u"riderChip"_s, u"骑手 "_s + rider, 0xFF0855F2, 0xFFE2ECFE, 0xFF0855F2));
+            break;
+        case 3:
+            chips.append(chip(u"selfPickUpChip"_s, u"自提"_s, 0xFF0855F2, 0xFFE2ECFE, 0xFF0855F2));
+            break;
+        default:
+            break;
+        }
+    }
+    if (task.cabinetIndex) {
+        // A name shorter than the cut shows whole.
+        const QString vehicle = task.vehicleName ? task.vehicleName->right(3) + u"车 "_s : QString();
+        OrderBodyChip cabinet = chip(u"cabinetChip"_s, vehicle, 0xFF03A2E4, 0xFFDDF4FB, 0xFF60C0E0);
+        cabinet.divider = true;
+        // Without a vehicle the chip holds its line alone.
+        if (!vehicle.isEmpty())
+            cabinet.tail = u" %1箱"_s.arg(*task.cabinetIndex + 1);
+        chips.append(cabinet);
+    }
+    return chips;
+}
+
+// A box order's packages and orders (a missing count reads 0), and its vehicle.
+QList<OrderBodyChip> boxChips(const TaskModel &task)
+{
+    if (goodsText(task).isEmpty())
+        return {};
+    const OrderExtension extras = task.extension.value_or(OrderExtension());
+    QList<OrderBodyChip> chips{
+        chip(u"boxPackagesChip"_s,
+             u"包裹 %1箱 %2单"_s.arg(extras.packageCount.value_or(0)).arg(extras.orderCount.value_or(0)),
+             0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38)};
+    if (task.vehicleName)
+        chips.append(chip(u"boxVehicleChip"_s, OrderCard::vehicleShortName(*task.vehicleName) + u"车"_s,
+                          0xFF03A2E4, 0xFFDDF4FB, 0xFF60C0E0));
+    return chips;
+}
+
+} // namespace
+
+OrderCardContent OrderCard::contentOf(const TaskModel &task)
+{
+    OrderCardContent card;
+    card.id = task.id;
+
+    card.title = task.title.value_or(QString());
+    card.headerChips = headerChips(task);
+    // The header reads a finish time of 0 as none: the order still counts down.
+    card.finished = task.orderFinishTime.value_or(0) != 0;
+    if (card.finished)
+        card.finishTime = displayTime(task.planFinishTime, *task.orderFinishTime);
+    card.counting = !card.finished && task.planFinishTime.value_or(0) != 0;
+    if (card.counting)
+        card.countdownEnd = double(*task.planFinishTime);
+
+    card.address = task.deliveryAddress.value_or(QString());
+    card.addressLines = fixAutoLines(card.address);
+    if (task.deliveryLocation && task.deliveryLocation->lat && task.deliveryLocation->lng) {
+        card.canNavigate = true;
+        card.navLatitude = *task.deliveryLocation->lat;
+        card.navLongitude = *task.deliveryLocation->lng;
+    }
+    card.distance = getDistance(task.distance.value_or(0));
+    card.community = task.community.value_or(QString());
+    card.bodyChips = bodyChips(task);
+
+    card.boxOrder = isBoxOrder(task);
+    card.loading = task.taskType == 2;
+    if (task.abnormalCategory == 1)
+        card.stamp = u"assets/images/abnormal_take.png"_s;
+    else if (task.abnormalCategory == 2)
+        card.stamp = u"assets/images/abnormal_deliver.png"_s;
+    if (card.boxOrder)
+        card.boxChips = boxChips(task);
+
+    card.riderName = task.riderName.value_or(QString());
+    card.butlerName = task.butlerName.value_or(QString());
+    card.loaderName = task.loaderName.value_or(QString());
+
+    // Once the vehicle has reached the station the box counts from its arrival.
+    card.arrived = task.taskStatus.value_or(0) >= 14;
+    card.arrivalTime = double((card.arrived ? task.vehicleArriveTime : task.planArriveTime).value_or(0));
+    if (task.extension && task.extension->openCabinetCode)
+        card.openCabinetCode = *task.extension->openCabinetCode;
+    return card;
 }
 
 OrderDisplayTime OrderCard::displayTime(std::optional<qint64> planFinishTime, qint64 orderFinishTime)
@@ -57,19 +161,6 @@ OrderDisplayTime OrderCard::displayTime(std::optional<qint64> planFinishTime, qi
         return {late < 60 ? u"超时%1秒"_s.arg(late) : u"超时%1分"_s.arg(late / 60), true};
     }
     return {DateUtil::formatSeconds(orderFinishTime), false};
-}
-
-OrderDisplayTime OrderCard::getDisplayTime(const QVariant &planFinishTime, const QVariant &orderFinishTime)
-{
-    if (!isFinished(orderFinishTime))
-        return {};
-    return displayTime(integerOf(planFinishTime), *integerOf(orderFinishTime));
-}
-
-bool OrderCard::showsCountdown(const QVariant &planFinishTime, const QVariant &orderFinishTime)
-{
-    const std::optional<qint64> plan = integerOf(planFinishTime);
-    return !isFinished(orderFinishTime) && plan && *plan != 0;
 }
 
 QString OrderCard::getDistance(double metres)
@@ -104,134 +195,9 @@ QString OrderCard::weightText(double kilograms)
     return text;
 }
 
-QString OrderCard::goodsText(const QVariant &cargoNum, const QVariant &cargoWeight)
-{
-    const std::optional<qint64> count = integerOf(cargoNum);
-    if (!count || !cargoWeight.isValid() || cargoWeight.isNull() || !cargoWeight.canConvert<double>())
-        return {};
-    return u"包裹 %1件 %2kg"_s.arg(*count).arg(weightText(cargoWeight.toDouble()));
-}
-
-QString OrderCard::cabinetVehicleText(const QVariant &vehicleName)
-{
-    if (vehicleName.typeId() != QMetaType::QString)
-        return {};
-    const QString name = vehicleName.toString();
-    // A name shorter than the cut shows whole.
-    return name.right(3) + u"车 "_s;
-}
-
-QString OrderCard::cabinetBoxText(const QVariant &cabinetIndex)
-{
-    const std::optional<qint64> index = integerOf(cabinetIndex);
-    return index ? u" %1箱"_s.arg(*index + 1) : QString();
-}
-
 QString OrderCard::vehicleShortName(const QString &vehicleName)
 {
     return vehicleName.section(u'-', -1);
-}
-
-QString OrderCard::boxPackagesText(const QVariant &extension)
-{
-    const QVariantMap extras = extension.toMap();
-    const qint64 packages = integerOf(extras.value(u"packageCount"_s)).value_or(0);
-    const qint64 orders = integerOf(extras.value(u"orderCount"_s)).value_or(0);
-    return u"包裹 %1箱 %2单"_s.arg(packages).arg(orders);
-}
-
-bool OrderCard::isBoxOrder(const QVariant &originType)
-{
-    return integerOf(originType) == boxOrderOrigin;
-}
-
-namespace {
-OrderBodyChip chip(const QString &name, const QString &text, QRgb textColor, QRgb fill, QRgb border)
-{
-    return {name,  text, QColor::fromRgba(textColor), QColor::fromRgba(fill), QColor::fromRgba(border),
-            false, {}};
-}
-} // namespace
-
-QList<OrderHeaderChip> OrderCard::headerChips(const QVariantMap &task, bool vehicleEnabled)
-{
-    auto pill = [](const QString &name, const QString &text, QRgb textColor, QRgb fill, qreal gap) {
-        return OrderHeaderChip{name, text, QColor::fromRgba(textColor), QColor::fromRgba(fill), false, gap};
-    };
-    QList<OrderHeaderChip> chips;
-    if (task.value(u"isInner"_s).toBool() && vehicleEnabled) {
-        OrderHeaderChip vehicle = pill(u"vehicleChip"_s, u"可车送"_s, 0xFF0855F2, 0xFFE2ECFE, 4.5);
-        vehicle.struck = integerOf(task.value(u"notAutoDispatchTo"_s)) == 1;
-        chips.append(vehicle);
-    }
-    if (task.value(u"isPackaged"_s).toBool() && integerOf(task.value(u"taskStatus"_s)) == 0)
-        chips.append(pill(u"scannedChip"_s, u"已扫码"_s, 0xFF01B556, 0xFFDAF8EE, 5 + 4.5));
-    // The 5 points before the third chip stand whether or not the second shows.
-    if (integerOf(task.value(u"preDispatchType"_s)) == 1)
-        chips.append(pill(u"preDispatchChip"_s, u"预派"_s, 0xFFF24023, 0xFFFEF1EA, 5 + 4.5));
-    return chips;
-}
-
-QList<OrderBodyChip> OrderCard::bodyChips(const QVariantMap &task)
-{
-    QList<OrderBodyChip> chips;
-    const QString goods = goodsText(task.value(u"cargoNum"_s), task.value(u"cargoWeight"_s));
-    if (!goods.isEmpty())
-        chips.append(chip(u"goodsChip"_s, goods, 0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38));
-    const QVariant cargoSpace = task.value(u"cargoSpace"_s);
-    if (integerOf(task.value(u"taskType"_s)) != 3 && cargoSpace.typeId() == QMetaType::QString)
-        chips.append(
-            chip(u"cargoSpaceChip"_s, u"货位"_s + cargoSpace.toString(), 0xFF03AD87, 0xFFE0F7EE, 0xFF09C182));
-    if (hasFinishTime(task.value(u"orderFinishTime"_s))) {
-        const QVariant rider = task.value(u"riderName"_s);
-        const QString riderName = rider.typeId() == QMetaType::QString ? rider.toString() : u"未知"_s;
-        switch (integerOf(task.value(u"deliveryType"_s)).value_or(-1)) {
-        case 2:
-            chips.append(
-                chip(u"spillOverChip"_s, u"外溢 "_s + riderName, 0xFFFFB400, 0xFFFCEEAA, 0xFFFFB400));
-            break;
-        case 0:
-            chips.append(chip(u"riderChip"_s, u"骑手 "_s + riderName, 0xFF0855F2, 0xFFE2ECFE, 0xFF0855F2));
-            break;
-        case 3:
-            chips.append(chip(u"selfPickUpChip"_s, u"自提"_s, 0xFF0855F2, 0xFFE2ECFE, 0xFF0855F2));
-            break;
-        default:
-            break;
-        }
-    }
-    const QVariant cabinetIndex = task.value(u"cabinetIndex"_s);
-    if (integerOf(cabinetIndex)) {
-        const QString vehicle = cabinetVehicleText(task.value(u"vehicleName"_s));
-        OrderBodyChip cabinet = chip(u"cabinetChip"_s, vehicle, 0xFF03A2E4, 0xFFDDF4FB, 0xFF60C0E0);
-        cabinet.divider = true;
-        // Without a vehicle the chip holds its line alone.
-        cabinet.tail = vehicle.isEmpty() ? QString() : cabinetBoxText(cabinetIndex);
-        chips.append(cabinet);
-    }
-    return chips;
-}
-
-QList<OrderBodyChip> OrderCard::boxChips(const QVariantMap &task)
-{
-    if (goodsText(task.value(u"cargoNum"_s), task.value(u"cargoWeight"_s)).isEmpty())
-        return {};
-    QList<OrderBodyChip> chips{chip(u"boxPackagesChip"_s, boxPackagesText(task.value(u"extension"_s)),
-                                    0xFFF4800E, 0xFFFEF4DD, 0xFFF88C38)};
-    const QVariant vehicle = task.value(u"vehicleName"_s);
-    if (vehicle.typeId() == QMetaType::QString)
-        chips.append(chip(u"boxVehicleChip"_s, vehicleShortName(vehicle.toString()) + u"车"_s, 0xFF03A2E4,
-                          0xFFDDF4FB, 0xFF60C0E0));
-    return chips;
-}
-
-bool OrderCard::canNavigate(const QVariant &deliveryLocation)
-{
-    const QVariantMap point = deliveryLocation.toMap();
-    auto isNumber = [](const QVariant &value) {
-        return value.typeId() == QMetaType::Double || integerOf(value).has_value();
-    };
-    return isNumber(point.value(u"lat"_s)) && isNumber(point.value(u"lng"_s));
 }
 
 void OrderCard::copyAddress(const QString &address, CommonUtil *toasts)

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "app/data/models/task_model.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 class CommonUtil;
-class QQmlEngine;
-class QJSEngine;
 
 // Where an order card is shown; both places show the same card.
 namespace TaskItemShowType {
@@ -39,6 +38,7 @@ public:
 
 // A chip of an order card's title line: a pill `gap` points after the one
 // before it, its text struck through when `struck`. `name` is its objectName.
+// A `vehicleOnly` chip shows only while the vehicle features are on.
 struct OrderHeaderChip
 {
     Q_GADGET
@@ -49,6 +49,7 @@ struct OrderHeaderChip
     Q_PROPERTY(QColor fill MEMBER fill)
     Q_PROPERTY(bool struck MEMBER struck)
     Q_PROPERTY(qreal gap MEMBER gap)
+    Q_PROPERTY(bool vehicleOnly MEMBER vehicleOnly)
 
 public:
     QString name;
@@ -57,6 +58,7 @@ public:
     QColor fill;
     bool struck = false;
     qreal gap = 0;
+    bool vehicleOnly = false;
 
     friend bool operator==(const OrderHeaderChip &, const OrderHeaderChip &) = default;
 };
@@ -87,9 +89,101 @@ public:
     friend bool operator==(const OrderBodyChip &, const OrderBodyChip &) = default;
 };
 
-// The texts and rules of the order cards (CommonItemHeader, CommonItemBody,
-// OrderTaskItem). The cards read a TaskModel as QML sees it (Records::toVariant:
-// an absent field is undefined), so the rules take QVariants.
+// Everything an order card draws of one order, composed from its TaskModel by
+// OrderCard::contentOf: the card's views (CommonItemHeader, CommonItemBody,
+// OrderTaskItem, and the board's BoardOrderCard, VehicleOrderRow and
+// BoxOrderRow) read this and nothing else of the order.
+//
+// - Texts are final: an absent field reads "", chip lists hold only the chips
+//   the order shows, in order. Only the vehicle features' flag is left to the
+//   view (a chip's `vehicleOnly`), since it belongs to the app, not the order.
+// - Times are epoch seconds, 0 for none, as doubles: QML's own numbers (Qt
+//   6.4's qmllint knows no 64-bit integer), exact for any epoch second.
+// - It is built once per row change: the list models keep it beside each row
+//   (TaskListModel's "card" role), the order detail beside its order. A card's
+//   bindings therefore run again only when its row changes or a reused card
+//   takes another row, never on a scroll or a read.
+// - A card that needs more of its order gets a field here, composed in
+//   contentOf; it never reads the record itself. scripts/qmllint lists the
+//   card's views among those that must lint without the record-map excuse.
+struct OrderCardContent
+{
+    Q_GADGET
+    QML_VALUE_TYPE(orderCardContent)
+    // The header: the title and its chips, then either the finish time of a
+    // finished order or a countdown to the planned finish.
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QList<OrderHeaderChip> headerChips MEMBER headerChips)
+    Q_PROPERTY(bool finished MEMBER finished)
+    Q_PROPERTY(OrderDisplayTime finishTime MEMBER finishTime)
+    Q_PROPERTY(bool counting MEMBER counting)
+    Q_PROPERTY(double countdownEnd MEMBER countdownEnd)
+    // The body: the address (as sent, for the copy; and with its break hints,
+    // as drawn), the navigation button, the distance and the chip line.
+    Q_PROPERTY(QString address MEMBER address)
+    Q_PROPERTY(QString addressLines MEMBER addressLines)
+    Q_PROPERTY(bool canNavigate MEMBER canNavigate)
+    Q_PROPERTY(double navLatitude MEMBER navLatitude)
+    Q_PROPERTY(double navLongitude MEMBER navLongitude)
+    Q_PROPERTY(QString distance MEMBER distance)
+    Q_PROPERTY(QString community MEMBER community)
+    Q_PROPERTY(QList<OrderBodyChip> bodyChips MEMBER bodyChips)
+    // The card around them: a box order shows `boxChips` in place of the
+    // body; a loading order's body sits further in; an exception's stamp is
+    // an asset path ("" for none).
+    Q_PROPERTY(bool boxOrder MEMBER boxOrder)
+    Q_PROPERTY(bool loading MEMBER loading)
+    Q_PROPERTY(QString stamp MEMBER stamp)
+    Q_PROPERTY(QList<OrderBodyChip> boxChips MEMBER boxChips)
+    // The people of the board's cards.
+    Q_PROPERTY(QString riderName MEMBER riderName)
+    Q_PROPERTY(QString butlerName MEMBER butlerName)
+    Q_PROPERTY(QString loaderName MEMBER loaderName)
+    // A box order on a vehicle: its arrival (planned, or once the vehicle has
+    // arrived the actual one) and the code that opens its box.
+    Q_PROPERTY(bool arrived MEMBER arrived)
+    Q_PROPERTY(double arrivalTime MEMBER arrivalTime)
+    Q_PROPERTY(QString openCabinetCode MEMBER openCabinetCode)
+
+public:
+    // Which order the card shows; for C++ (QML has no use for it).
+    std::optional<qint64> id;
+
+    QString title;
+    QList<OrderHeaderChip> headerChips;
+    bool finished = false;
+    OrderDisplayTime finishTime;
+    bool counting = false;
+    double countdownEnd = 0;
+
+    QString address;
+    QString addressLines;
+    bool canNavigate = false;
+    double navLatitude = 0;
+    double navLongitude = 0;
+    QString distance;
+    QString community;
+    QList<OrderBodyChip> bodyChips;
+
+    bool boxOrder = false;
+    bool loading = false;
+    QString stamp;
+    QList<OrderBodyChip> boxChips;
+
+    QString riderName;
+    QString butlerName;
+    QString loaderName;
+
+    bool arrived = false;
+    double arrivalTime = 0;
+    QString openCabinetCode;
+
+    friend bool operator==(const OrderCardContent &, const OrderCardContent &) = default;
+};
+
+// The rules of the order cards: what each shows of an order, composed in
+// C++ (contentOf), and the two things a card does (copy the address, name a
+// vehicle).
 class OrderCard : public QObject
 {
     Q_OBJECT
@@ -101,56 +195,25 @@ public:
 
     using QObject::QObject;
 
-    // A whole number from QML or a record; nothing for undefined, null or a non-number.
-    [[nodiscard]] static std::optional<qint64> integerOf(const QVariant &value);
+    // What the card of `task` shows.
+    [[nodiscard]] static OrderCardContent contentOf(const TaskModel &task);
 
-    // The header's reading of orderFinishTime: finished when present and not 0.
-    Q_INVOKABLE static bool isFinished(const QVariant &orderFinishTime);
-    // The body's reading: the order has a finish time when the field is present, 0 included.
-    Q_INVOKABLE static bool hasFinishTime(const QVariant &orderFinishTime);
-
+    [[nodiscard]] static bool isBoxOrder(const TaskModel &task) { return task.originType == boxOrderOrigin; }
     // The right-hand text of a finished order: its lateness ("超时30秒", "超时10分")
     // when it finished after its planned time, otherwise its finish time in local
     // time. Without a planned time there is no lateness to count.
     [[nodiscard]] static OrderDisplayTime displayTime(std::optional<qint64> planFinishTime,
                                                       qint64 orderFinishTime);
-    // Empty for an order that is not finished.
-    Q_INVOKABLE static OrderDisplayTime getDisplayTime(const QVariant &planFinishTime,
-                                                       const QVariant &orderFinishTime);
-    // Whether the header counts down to the planned finish: unfinished orders with a planned time.
-    Q_INVOKABLE static bool showsCountdown(const QVariant &planFinishTime, const QVariant &orderFinishTime);
-
     // "523.0m", "1.5km": one decimal, rounded after choosing the unit.
-    Q_INVOKABLE static QString getDistance(double metres);
+    [[nodiscard]] static QString getDistance(double metres);
     // The text with a zero-width space between every two characters, so that a
     // line can wrap anywhere.
-    Q_INVOKABLE static QString fixAutoLines(const QString &text);
+    [[nodiscard]] static QString fixAutoLines(const QString &text);
     // The shortest decimal form, always with a decimal point ("2.0", "2.5").
-    Q_INVOKABLE static QString weightText(double kilograms);
+    [[nodiscard]] static QString weightText(double kilograms);
 
-    // "包裹 3件 2.0kg"; empty unless both counts are present.
-    Q_INVOKABLE static QString goodsText(const QVariant &cargoNum, const QVariant &cargoWeight);
-    // The vehicle part of the cabinet chip: the name's last three characters
-    // (the whole name when shorter) and "车 "; empty without a name.
-    Q_INVOKABLE static QString cabinetVehicleText(const QVariant &vehicleName);
-    // The box part of the cabinet chip: " 3箱" for cabinet index 2.
-    Q_INVOKABLE static QString cabinetBoxText(const QVariant &cabinetIndex);
     // A vehicle's short name: what follows the last "-" (the whole name without one).
     Q_INVOKABLE static QString vehicleShortName(const QString &vehicleName);
-    // "包裹 2箱 5单" of a box order; a missing count reads 0.
-    Q_INVOKABLE static QString boxPackagesText(const QVariant &extension);
-    Q_INVOKABLE static bool isBoxOrder(const QVariant &originType);
-
-    // The header's chips in order, only those shown.
-    Q_INVOKABLE static QList<OrderHeaderChip> headerChips(const QVariantMap &task, bool vehicleEnabled);
-    // The body's chip line in order, only the chips the order shows.
-    Q_INVOKABLE static QList<OrderBodyChip> bodyChips(const QVariantMap &task);
-    // The chips of a box order's card: its packages and orders, and its vehicle.
-    Q_INVOKABLE static QList<OrderBodyChip> boxChips(const QVariantMap &task);
-
-    // A delivery point the navigation can lead to: both coordinates present.
-    Q_INVOKABLE static bool canNavigate(const QVariant &deliveryLocation);
-
     // Copies the address to the clipboard and confirms it at the bottom of the screen.
     Q_INVOKABLE static void copyAddress(const QString &address, CommonUtil *toasts);
 };

@@ -10,14 +10,23 @@ int TaskListModel::rowCount(const QModelIndex &parent) const
 QVariant TaskListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        role != TaskRole)
+        role != CardRole)
         return {};
-    return Records::toVariant(m_tasks.at(index.row()));
+    return QVariant::fromValue(m_cards.at(index.row()));
 }
 
 QHash<int, QByteArray> TaskListModel::roleNames() const
 {
-    return {{TaskRole, "task"}};
+    return {{CardRole, "card"}};
+}
+
+QList<OrderCardContent> TaskListModel::cardsOf(const QList<TaskModel> &tasks)
+{
+    QList<OrderCardContent> cards;
+    cards.reserve(tasks.size());
+    for (const TaskModel &task : tasks)
+        cards.append(OrderCard::contentOf(task));
+    return cards;
 }
 
 void TaskListModel::setTasks(QList<TaskModel> tasks)
@@ -25,6 +34,7 @@ void TaskListModel::setTasks(QList<TaskModel> tasks)
     const int before = count();
     beginResetModel();
     m_tasks = std::move(tasks);
+    m_cards = cardsOf(m_tasks);
     endResetModel();
     if (count() != before)
         Q_EMIT countChanged();
@@ -36,13 +46,7 @@ void TaskListModel::append(const QList<TaskModel> &tasks)
         return;
     beginInsertRows({}, count(), count() + int(tasks.size()) - 1);
     m_tasks.append(tasks);
+    m_cards.append(cardsOf(tasks));
     endInsertRows();
     Q_EMIT countChanged();
-}
-
-QVariantMap TaskListModel::get(int row) const
-{
-    if (row < 0 || row >= count())
-        return {};
-    return Records::toVariant(m_tasks.at(row));
 }

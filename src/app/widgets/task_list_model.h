@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/data/models/task_model.h"
+#include "app/widgets/order_card.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 // The orders of a list page, one row per TaskModel, so that the list builds
-// cards only for the rows it shows. A card delegate reads its order from the
-// "task" role (the record as QML reads it).
+// cards only for the rows it shows. Each row's card (OrderCardContent) is
+// composed when the row arrives and kept beside it; a card delegate reads it
+// from the "card" role.
 class TaskListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -15,7 +17,7 @@ class TaskListModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { TaskRole = Qt::UserRole + 1 };
+    enum Role { CardRole = Qt::UserRole + 1 };
 
     explicit TaskListModel(QObject *parent = nullptr);
 
@@ -26,18 +28,19 @@ public:
     [[nodiscard]] int count() const { return int(m_tasks.size()); }
     [[nodiscard]] const QList<TaskModel> &tasks() const { return m_tasks; }
     [[nodiscard]] const TaskModel &at(int row) const { return m_tasks.at(row); }
+    [[nodiscard]] const OrderCardContent &card(int row) const { return m_cards.at(row); }
 
     // Replaces every row (a first page); appends a next page.
     void setTasks(QList<TaskModel> tasks);
     void append(const QList<TaskModel> &tasks);
     void clear() { setTasks({}); }
 
-    // The order of a row as QML reads it; empty outside the list.
-    Q_INVOKABLE QVariantMap get(int row) const;
-
 Q_SIGNALS:
     void countChanged();
 
 private:
+    static QList<OrderCardContent> cardsOf(const QList<TaskModel> &tasks);
+
     QList<TaskModel> m_tasks;
+    QList<OrderCardContent> m_cards;
 };

@@ -1,6 +1,9 @@
+#include "app/widgets/order_card.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
+
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -23,16 +26,21 @@ Item {
     id: row
     width: 390; height: 200
     property int opened: 0
+    property orderCardContent order
     TapHandler { onTapped: row.opened++ }
     CommonItemBody {
         objectName: "card"
         onTapped: row.opened++
         width: parent.width
-        task: ({ deliveryAddress: "北京市朝阳区望京街道阜通东大街6号方恒国际中心A座", distance: 1200,
-                 deliveryLocation: { lat: 39.99, lng: 116.48 } })
+        card: row.order
     }
 })",
                       {390, 200}));
+    const QByteArray order = R"({"deliveryAddress": "北京市朝阳区望京街道阜通东大街6号方恒国际中心A座",
+                                 "distance": 1200, "deliveryLocation": {"lat": 39.99, "lng": 116.48}})";
+    host.root()->setProperty("order", QVariant::fromValue(OrderCard::contentOf(
+                                          TaskModel::fromJson(QJsonDocument::fromJson(order).object()))));
+    QVERIFY(host.nextFrame());
     QQuickItem *nav = host.find(u"navButton"_s);
     QQuickItem *address = host.find(u"address"_s);
     QVERIFY(nav && address);

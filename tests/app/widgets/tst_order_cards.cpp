@@ -32,9 +32,28 @@ QJsonObject fixtures()
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-QVariantMap taskFixture(const QString &name)
+TaskModel taskFixture(const QString &name)
 {
-    return Records::toVariant(TaskModel::fromJson(fixtures().value(name).toObject()));
+    return TaskModel::fromJson(fixtures().value(name).toObject());
+}
+
+// A finished or unfinished order: its planned finish and finish times.
+TaskModel timedTask(std::optional<qint64> plan, std::optional<qint64> finish)
+{
+    TaskModel task;
+    task.planFinishTime = plan;
+    task.orderFinishTime = finish;
+    task.deliveryType = 0;
+    task.riderName = u"王五"_s;
+    return task;
+}
+
+QStringList chipNames(const QList<OrderBodyChip> &chips)
+{
+    QStringList names;
+    for (const OrderBodyChip &chip : chips)
+        names.append(chip.name);
+    return names;
 }
 } // namespace
 
@@ -50,6 +69,7 @@ private Q_SLOTS:
     void distanceText();
     void finishedOrderTime_data();
     void finishedOrderTime();
+    void twoReadingsOfFinishTimeZero_data();
     void twoReadingsOfFinishTimeZero();
     void autoLineBreaks_data();
     void autoLineBreaks();
@@ -60,9 +80,12 @@ private Q_SLOTS:
     void longPressCopiesTheAddress();
     void countdownFollowsTheClock();
     void listBuildsCardsLazily();
+    void changedRowsRedraw();
 
 private:
-    QQuickItem *createCard(const QVariantMap &task);
+    QQuickItem *createCard(const TaskModel &task);
+    // A reusing list of order cards over `model`, shown.
+    QQuickItem *createList(TaskListModel &model);
 
     std::unique_ptr<TestApp> m_app;
     std::unique_ptr<TimeCenterService> m_clock;
@@ -94,7 +117,7 @@ void TstOrderCards::cleanup()
     m_app.reset();
 }
 
-QQuickItem *TstOrderCards::createCard(const QVariantMap &task)
+QQuickItem *TstOrderCards::createCard(const TaskModel &task)
 {
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
@@ -107,7 +130,8 @@ QQuickItem *TstOrderCards::createCard(const QVariantMap &task)
     QQmlComponent component(m_engine.get());
     component.setData("import QtQuick\nimport Station\nOrderTaskItem { width: 390 }",
                       QUrl(u"qrc:/tests/Card.qml"_s));
-    m_card.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{u"task"_s, task}})));
+    m_card.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{u"card"_s, QVariant::fromValue(OrderCard::contentOf(task))}})));
     if (!m_card) {
         qWarning() << component.errors();
         return nullptr;
@@ -136,7 +160,7 @@ void TstOrderCards::distanceText()
 
 void TstOrderCards::finishedOrderTime_data()
 {
-    QTest::addColumn<QVariant>("plan");
+    QTest::addColumn<QVariant>("plan"); // invalid: none
     QTest::addColumn<qint64>("finish");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("late");
@@ -158,27 +182,42 @@ void TstOrderCards::finishedOrderTime()
     QFETCH(qint64, finish);
     QFETCH(QString, text);
     QFETCH(bool, late);
-    const OrderDisplayTime shown = OrderCard::getDisplayTime(plan, QVariant(finish));
-    QCOMPARE(shown.text, text);
-    QCOMPARE(shown.late, late);
-    QVERIFY(!OrderCard::showsCountdown(plan, QVariant(finish)));
+    const OrderCardContent card = OrderCard::contentOf(
+        timedTask(plan.isValid() ? std::optional(plan.toLongLong()) : std::nullopt, finish));
+    QVERIFY(card.finished);
+    QCOMPARE(card.finishTime.text, text);
+    QCOMPARE(card.finishTime.late, late);
+    QVERIFY(!card.counting);
+}
+
+// The header counts a finish time of 0 as not finished (it counts down), the
+// body as a finish time (the delivery chips show).
+void TstOrderCards::twoReadingsOfFinishTimeZero_data()
+{
+    QTest::addColumn<QVariant>("finish"); // invalid: none
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("counting");
+    QTest::addColumn<QStringList>("chips");
+    const qint64 t = clockMs / 1000;
+    QTest::newRow("open") << QVariant() << false << true << QStringList();
+    QTest::newRow("finish time 0") << QVariant(qint64(0)) << false << true << QStringList{u"riderChip"_s};
+    QTest::newRow("finished") << QVariant(t) << true << false << QStringList{u"riderChip"_s};
 }
 
 void TstOrderCards::twoReadingsOfFinishTimeZero()
 {
-    // The header counts 0 as not finished, the body as a finish time.
-    const QVariant absent;
-    const QVariant zero = qint64(0);
-    const QVariant someTime = clockMs / 1000;
-    QVERIFY(!OrderCard::isFinished(absent));
-    QVERIFY(!OrderCard::isFinished(zero));
-    QVERIFY(OrderCard::isFinished(someTime));
-    QVERIFY(!OrderCard::hasFinishTime(absent));
-    QVERIFY(OrderCard::hasFinishTime(zero));
-    QVERIFY(OrderCard::hasFinishTime(someTime));
-    QCOMPARE(OrderCard::getDisplayTime(someTime, zero), OrderDisplayTime{});
-    QVERIFY(OrderCard::showsCountdown(someTime, zero));
-    QVERIFY(!OrderCard::showsCountdown(absent, absent));
+    QFETCH(QVariant, finish);
+    QFETCH(bool, finished);
+    QFETCH(bool, counting);
+    QFETCH(QStringList, chips);
+    const qint64 plan = clockMs / 1000 + 45;
+    const OrderCardContent card = OrderCard::contentOf(
+        timedTask(plan, finish.isValid() ? std::optional(finish.toLongLong()) : std::nullopt));
+    QCOMPARE(card.finished, finished);
+    QCOMPARE(card.finishTime.text.isEmpty(), !finished);
+    QCOMPARE(card.counting, counting);
+    QCOMPARE(card.countdownEnd, counting ? double(plan) : 0.0);
+    QCOMPARE(chipNames(card.bodyChips), chips);
 }
 
 void TstOrderCards::autoLineBreaks_data()
@@ -208,17 +247,29 @@ void TstOrderCards::weightAndNavigation()
     QCOMPARE(OrderCard::weightText(2), u"2.0"_s);
     QCOMPARE(OrderCard::weightText(0.5), u"0.5"_s);
     QCOMPARE(OrderCard::weightText(12.25), u"12.25"_s);
-    QCOMPARE(OrderCard::goodsText(qint64(3), QVariant()), QString());
-    QCOMPARE(OrderCard::goodsText(QVariant(), 2.0), QString());
+
+    // The goods chip needs both counts.
+    TaskModel goods;
+    goods.cargoNum = 3;
+    QVERIFY(OrderCard::contentOf(goods).bodyChips.isEmpty());
+    goods.cargoNum.reset();
+    goods.cargoWeight = 2.0;
+    QVERIFY(OrderCard::contentOf(goods).bodyChips.isEmpty());
 
     // Navigation needs both coordinates; a missing point is never a link to 0,0.
-    const QVariantMap point{{u"lat"_s, 39.9}, {u"lng"_s, 116.4}};
-    QVERIFY(OrderCard::canNavigate(point));
-    QVERIFY(!OrderCard::canNavigate(QVariant()));
-    QVERIFY(!OrderCard::canNavigate(QVariantMap{{u"lat"_s, 39.9}}));
-    QVERIFY(!OrderCard::canNavigate(QVariantMap{{u"lat"_s, u"39.9"_s}, {u"lng"_s, 116.4}}));
-    QVERIFY(OrderCard::canNavigate(taskFixture(u"pendingInner"_s).value(u"deliveryLocation"_s)));
-    QVERIFY(!OrderCard::canNavigate(taskFixture(u"notAutoDispatch"_s).value(u"deliveryLocation"_s)));
+    const auto navigation = [](const QByteArray &point) {
+        return OrderCard::contentOf(
+            TaskModel::fromJson(QJsonDocument::fromJson(R"({"deliveryLocation":)" + point + "}").object()));
+    };
+    const OrderCardContent card = navigation(R"({"lat":39.9,"lng":116.4})");
+    QVERIFY(card.canNavigate);
+    QCOMPARE(card.navLatitude, 39.9);
+    QCOMPARE(card.navLongitude, 116.4);
+    QVERIFY(!navigation("null").canNavigate);
+    QVERIFY(!navigation(R"({"lat":39.9})").canNavigate);
+    QVERIFY(!navigation(R"({"lat":"39.9","lng":116.4})").canNavigate);
+    QVERIFY(OrderCard::contentOf(taskFixture(u"pendingInner"_s)).canNavigate);
+    QVERIFY(!OrderCard::contentOf(taskFixture(u"notAutoDispatch"_s)).canNavigate);
 }
 
 // Each expectation: "name" is shown; "!name" is not; "name=text" shows that
@@ -344,8 +395,7 @@ void TstOrderCards::cardVariants()
 
 void TstOrderCards::longPressCopiesTheAddress()
 {
-    QVariantMap task = taskFixture(u"pendingInner"_s);
-    QQuickItem *card = createCard(task);
+    QQuickItem *card = createCard(taskFixture(u"pendingInner"_s));
     QVERIFY(card);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QQuickItem *address = Find::visibleItem(card, u"address"_s);
@@ -393,9 +443,55 @@ void TstOrderCards::listBuildsCardsLazily()
     model.setTasks(tasks);
     QCOMPARE(model.count(), 1000);
     model.append({TaskModel::fromJson(all.value(u"box"_s).toObject())});
-    QCOMPARE(model.get(1000).value(u"originType"_s).toLongLong(), 1010);
-    QVERIFY(model.get(1001).isEmpty());
+    // Each row's card, as the list hands it to its delegates.
+    QCOMPARE(model.data(model.index(1000), TaskListModel::CardRole).value<OrderCardContent>(),
+             OrderCard::contentOf(TaskModel::fromJson(all.value(u"box"_s).toObject())));
+    QVERIFY(model.card(1000).boxOrder);
+    QVERIFY(!model.card(999).boxOrder);
 
+    QVERIFY(createList(model));
+    const int built = m_card->property("built").toInt();
+    QVERIFY2(built > 0 && built < 40, qPrintable(QString::number(built)));
+    QQuickItem *goods = Find::visibleItem(m_card.get(), u"goodsChip"_s);
+    QVERIFY(goods);
+}
+
+// A list's cards follow its rows: a first page that replaces the rows and a
+// next page redraw what the cards show, reused cards included.
+void TstOrderCards::changedRowsRedraw()
+{
+    TaskListModel model;
+    model.setTasks({taskFixture(u"goods"_s), taskFixture(u"cabinet"_s)});
+    QQuickItem *list = createList(model);
+    QVERIFY(list);
+    const auto shown = [list](int row, const QString &name) -> QQuickItem * {
+        QQuickItem *card = Find::visibleItem(list, u"orderCard%1"_s.arg(row));
+        return card ? Find::visibleItem(card, name) : nullptr;
+    };
+    const auto titleOf = [&shown](int row) {
+        QQuickItem *title = shown(row, u"title"_s);
+        return title ? title->property("text").toString() : QString();
+    };
+    QTRY_COMPARE(titleOf(0), u"货"_s);
+    QVERIFY(shown(0, u"goodsChip"_s));
+    QVERIFY(shown(1, u"cabinetChip"_s));
+
+    model.setTasks({taskFixture(u"finishedLateSeconds"_s), taskFixture(u"cabinet"_s)});
+    QTRY_COMPARE(titleOf(0), u"晚30秒"_s);
+    QVERIFY(!shown(0, u"goodsChip"_s));
+    QVERIFY(!shown(0, u"countdown"_s));
+    QCOMPARE(shown(0, u"finishTime"_s)->property("text").toString(), u"超时30秒"_s);
+    QVERIFY(shown(0, u"riderChip"_s));
+    QCOMPARE(titleOf(1), u"柜"_s);
+
+    model.append({taskFixture(u"box"_s)});
+    QTRY_COMPARE(titleOf(2), u"箱单"_s);
+    QVERIFY(!shown(2, u"body"_s));
+    QVERIFY(shown(2, u"boxPackagesChip"_s));
+}
+
+QQuickItem *TstOrderCards::createList(TaskListModel &model)
+{
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
     if (AppContext *context = TestApp::current())
@@ -408,8 +504,11 @@ import QtQuick
 import Station
 PullToRefreshList {
     width: 390; height: 700
+    reuseItems: true
     property int built: 0
     delegate: OrderTaskItem {
+        required property int index
+        objectName: "orderCard" + index
         width: ListView.view.width
         showType: TaskItemShowType.Finished
         Component.onCompleted: ListView.view.built++
@@ -418,14 +517,13 @@ PullToRefreshList {
                       QUrl(u"qrc:/tests/List.qml"_s));
     m_card.reset(qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}})));
-    QVERIFY(m_card);
+    if (!m_card) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
     m_card->setParentItem(m_window->contentItem());
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    const int built = m_card->property("built").toInt();
-    QVERIFY2(built > 0 && built < 40, qPrintable(QString::number(built)));
-    QQuickItem *goods = Find::visibleItem(m_card.get(), u"goodsChip"_s);
-    QVERIFY(goods);
+    return QTest::qWaitForWindowExposed(m_window.get()) ? m_card.get() : nullptr;
 }
 
 STATION_TEST_MAIN(TstOrderCards)

@@ -234,9 +234,8 @@ void TstDispatchFlow::rebindAButlerFromTheBoard()
     QTRY_VERIFY(board->currentList()->count() > 0);
     // An order of its own (a box's row offers no button).
     const QList<TaskModel> &loaded = board->currentList()->tasks();
-    const auto single = std::find_if(loaded.cbegin(), loaded.cend(), [](const TaskModel &task) {
-        return !OrderCard::isBoxOrder(task.originType ? QVariant(*task.originType) : QVariant());
-    });
+    const auto single = std::find_if(loaded.cbegin(), loaded.cend(),
+                                     [](const TaskModel &task) { return !OrderCard::isBoxOrder(task); });
     QVERIFY(single != loaded.cend());
     const TaskModel order = *single;
     const PageResults rebound(flow.app->navigator, Page::SelectButler);

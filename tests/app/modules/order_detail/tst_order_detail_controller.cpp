@@ -152,7 +152,7 @@ void TstOrderDetailController::loadReplacesTheOrder()
     QTRY_COMPARE(changed.size(), 1);
     QCOMPARE(app.api.last(OrderDetailOpener::path).param(u"orderId"_s), u"1001"_s);
     QCOMPARE(opened.controller.taskModel().title, u"新标题"_s);
-    QCOMPARE(opened.controller.task().value(u"title"_s), u"新标题"_s);
+    QCOMPARE(opened.controller.card().title, u"新标题"_s);
     QCOMPARE(opened.controller.detail().taskStatus, 5);
     QCOMPARE(labels(opened.controller.actions()), QStringList{u"改派"_s});
 }

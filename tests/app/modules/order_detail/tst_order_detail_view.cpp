@@ -1,4 +1,5 @@
 #include "app/modules/order_detail/controllers/order_detail_controller.h"
+#include "app/utils/order_detail_opener.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "support/stack_pages.h"
 #include "support/stack_window.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void communityRowOnlyWithAName_data();
     void communityRowOnlyWithAName();
     void secondDetailShowsItsOwnOrder();
+    void cardRedrawsWithTheLoadedOrder();
 };
 
 void TstOrderDetailView::fullDetail()
@@ -268,6 +270,44 @@ void TstOrderDetailView::secondDetailShowsItsOwnOrder()
     QCOMPARE(controllerOf(stack, first)->taskModel().id, 1081);
     QCOMPARE(stack.container.find(u"OrderDetailController"_s),
              static_cast<QObject *>(controllerOf(stack, second)));
+    STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
+}
+
+// The card shows the order the page holds: the row it was opened with, then
+// the order a detail answer brings.
+void TstOrderDetailView::cardRedrawsWithTheLoadedOrder()
+{
+    TestApp app;
+    app.api.ok(OrderDetailOpener::path, {{u"id"_s, 1001},
+                                         {u"title"_s, u"#12 新标题"_s},
+                                         {u"planFinishTime"_s, 1700000000},
+                                         {u"orderFinishTime"_s, 1700000030},
+                                         {u"deliveryType"_s, 0},
+                                         {u"riderName"_s, u"李四"_s}});
+    StackWindow stack;
+    stack.navigator.offAll(Page::MainTab, {}, false);
+    TaskModel row;
+    row.id = 1001;
+    row.title = u"旧标题"_s;
+    row.cargoNum = 2;
+    row.cargoWeight = 1.5;
+    const int id =
+        stack.navigator.to(Page::OrderDetail, {{u"taskModel"_s, QVariant::fromValue(row)},
+                                               {u"orderDetail"_s, QVariant::fromValue(OrderDetail())}});
+    QTRY_VERIFY(stack.findIn(id, u"orderCard"_s));
+    QVERIFY(stack.waitResting(id));
+    const auto shown = [&stack, id](const QString &name) {
+        return stack.find(name, stack.findIn(id, u"orderCard"_s));
+    };
+    QCOMPARE(shown(u"title"_s)->property("text").toString(), u"旧标题"_s);
+    QVERIFY(shown(u"goodsChip"_s));
+    QVERIFY(!shown(u"finishTime"_s));
+
+    controllerOf(stack, id)->getDetailData();
+    QTRY_COMPARE(shown(u"title"_s)->property("text").toString(), u"#12 新标题"_s);
+    QTRY_VERIFY(!shown(u"goodsChip"_s));
+    QCOMPARE(shown(u"finishTime"_s)->property("text").toString(), u"超时30秒"_s);
+    QCOMPARE(stack.find(u"chipText"_s, shown(u"riderChip"_s))->property("text").toString(), u"骑手 李四"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 

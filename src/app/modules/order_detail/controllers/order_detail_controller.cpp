@@ -32,7 +32,7 @@ OrderDetailController::OrderDetailController(QObject *parent) : PageController(p
 
 void OrderDetailController::onInit(const QVariantMap &arguments)
 {
-    m_taskModel = recordArgument<TaskModel>(arguments.value(u"taskModel"_s)).value_or(TaskModel());
+    setTaskModel(recordArgument<TaskModel>(arguments.value(u"taskModel"_s)).value_or(TaskModel()));
     m_showRepair = arguments.value(u"showRepair"_s).toBool();
     m_abnormal = arguments.value(u"abnormal"_s).toBool();
     m_cancelThird = arguments.value(u"cancelThird"_s).toBool();
@@ -45,9 +45,10 @@ void OrderDetailController::onInit(const QVariantMap &arguments)
         getDetailData();
 }
 
-QVariantMap OrderDetailController::task() const
+void OrderDetailController::setTaskModel(TaskModel task)
 {
-    return Records::toVariant(m_taskModel);
+    m_taskModel = std::move(task);
+    m_card = OrderCard::contentOf(m_taskModel);
 }
 
 bool OrderDetailController::isBoxOrder() const
@@ -91,7 +92,7 @@ void OrderDetailController::getDetailData()
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              const QJsonObject json = answer->object();
-                             m_taskModel = TaskModel::fromJson(json);
+                             setTaskModel(TaskModel::fromJson(json));
                              m_detail = OrderDetail::fromJson(json);
                              Q_EMIT detailChanged();
                              Q_EMIT goodsChanged();

@@ -4,6 +4,7 @@
 #include "app/data/models/task_model.h"
 #include "app/modules/order_detail/controllers/order_detail_layout.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/widgets/order_card.h"
 
 #include <QList>
 #include <QStringList>
@@ -21,8 +22,8 @@ class OrderDetailController : public PageController
     QML_ELEMENT
     // Calls the receiver and the people of the delivery steps.
     Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
-    // The order row as the card reads it.
-    Q_PROPERTY(QVariantMap task READ task NOTIFY detailChanged)
+    // What the order's card shows.
+    Q_PROPERTY(OrderCardContent card READ card NOTIFY detailChanged)
     Q_PROPERTY(bool boxOrder READ isBoxOrder NOTIFY detailChanged)
     Q_PROPERTY(QList<OrderDetailLayout::Item> rows READ rows NOTIFY detailChanged)
     Q_PROPERTY(QList<OrderDetailLayout::Action> actions READ actions NOTIFY detailChanged)
@@ -43,7 +44,7 @@ public:
     [[nodiscard]] bool abnormal() const { return m_abnormal; }
     [[nodiscard]] bool cancelThird() const { return m_cancelThird; }
 
-    [[nodiscard]] QVariantMap task() const;
+    [[nodiscard]] const OrderCardContent &card() const { return m_card; }
     [[nodiscard]] bool isBoxOrder() const;
     [[nodiscard]] QList<OrderDetailLayout::Item> rows() const;
     [[nodiscard]] QList<OrderDetailLayout::Action> actions() const;
@@ -83,8 +84,11 @@ private:
     // Sends one of the three requests that change the order after its dialog.
     void confirmThen(const QString &question, const QString &path);
     void sendChange(const QString &path);
+    // The order and, composed once from it, its card.
+    void setTaskModel(TaskModel task);
 
     TaskModel m_taskModel;
+    OrderCardContent m_card;
     OrderDetail m_detail;
     bool m_showRepair = false;
     bool m_abnormal = false;

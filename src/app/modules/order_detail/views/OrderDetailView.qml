@@ -54,7 +54,7 @@ StationPage {
             OrderTaskItem {
                 objectName: "orderCard"
                 width: parent.width
-                task: root.controller.task
+                card: root.controller.card
                 showType: TaskItemShowType.Detail
             }
 

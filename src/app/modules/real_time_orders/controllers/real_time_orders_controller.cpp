@@ -6,7 +6,7 @@
 #include "app/navigation/container.h"
 #include "app/navigation/navigator.h"
 #include "app/utils/http_util.h"
-#include "app/widgets/order_card.h"
+#include "app/utils/ui_util.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -55,7 +55,7 @@ QList<BoardTab> RealTimeOrdersController::tabs() const
 void RealTimeOrdersController::onInit(const QVariantMap &arguments)
 {
     // The dashboard always names a status; anything else opens the counter's tab.
-    const auto code = OrderCard::integerOf(arguments.value(u"status"_s));
+    const auto code = UIUtil::integerOf(arguments.value(u"status"_s));
     const OrderStatus status =
         code ? orderStatusFromCode(*code).value_or(OrderStatus::pending) : OrderStatus::pending;
     const QVariant title = arguments.value(u"title"_s);

@@ -42,7 +42,7 @@ QVariant VehicleCardModel::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(orders);
         for (int row : card.rows) {
             if (row < m_tasks->count())
-                orders.append({row, m_tasks->get(row)});
+                orders.append({row, m_tasks->card(row)});
         }
         return QVariant::fromValue(orders);
     }

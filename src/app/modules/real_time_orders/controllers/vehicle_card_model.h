@@ -6,18 +6,18 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
-// An order on a vehicle's card: its row in the tab's list and its record as
-// QML reads it (Records::toVariant).
+// An order on a vehicle's card: its row in the tab's list and what its card
+// shows (the list's own, TaskListModel::card).
 struct VehicleCardOrder
 {
     Q_GADGET
     QML_VALUE_TYPE(vehicleCardOrder)
     Q_PROPERTY(int row MEMBER row)
-    Q_PROPERTY(QVariant task MEMBER task)
+    Q_PROPERTY(OrderCardContent card MEMBER card)
 
 public:
     int row = 0;
-    QVariant task;
+    OrderCardContent card;
 
     friend bool operator==(const VehicleCardOrder &, const VehicleCardOrder &) = default;
 };

@@ -8,23 +8,23 @@ import Station
 Item {
     id: root
 
-    required property var task
+    required property orderCardContent card
     required property int index
     required property RealTimeOrdersController controller
 
     readonly property boardCardParts parts: controller.cardParts
     readonly property string action: controller.actionText
     readonly property bool showsButler: parts.butler
-    readonly property bool showsRider: (task.riderName ?? "") !== ""
-    readonly property bool showsCommunity: parts.community && (task.community ?? "") !== ""
+    readonly property bool showsRider: card.riderName !== ""
+    readonly property bool showsCommunity: parts.community && card.community !== ""
     // The lower row, and the divider above it, only when the row has something to show.
     readonly property bool showsLowerRow: showsButler || showsRider || showsCommunity || action !== ""
 
     objectName: "orderCard" + index
-    implicitHeight: 8 + card.height
+    implicitHeight: 8 + frame.height
 
     Rectangle {
-        id: card
+        id: frame
         y: 8
         width: root.width
         height: lower.y + lower.height + 8
@@ -35,14 +35,14 @@ Item {
         CommonItemHeader {
             id: header
             width: parent.width
-            task: root.task
+            card: root.card
         }
         CommonItemBody {
             id: body
             objectName: "orderBody"
             y: header.height
             width: parent.width
-            task: root.task
+            card: root.card
             // The address keeps its presses: its plain tap comes as the card's.
             onTapped: root.controller.goToDetail(root.index)
         }
@@ -56,7 +56,7 @@ Item {
                 objectName: "divider"
                 x: 15
                 y: body.y + body.height + 8
-                width: card.width - 30
+                width: frame.width - 30
                 height: 0.5
                 color: Theme.cardDivider
             }
@@ -82,7 +82,7 @@ Item {
                     delegate: PersonPart {
                         objectName: "butlerPart"
                         label: "管家"
-                        name: root.task.butlerName ?? ""
+                        name: root.card.butlerName
                         emptyName: "暂未分配"
                         onCall: root.controller.callButler(root.index)
                     }
@@ -92,7 +92,7 @@ Item {
                     delegate: PersonPart {
                         objectName: "riderPart"
                         label: "骑手"
-                        name: root.task.riderName ?? ""
+                        name: root.card.riderName
                         onCall: root.controller.callRider(root.index)
                     }
                 }
@@ -103,7 +103,7 @@ Item {
                         objectName: "communityLine"
                         anchors.verticalCenter: parent?.verticalCenter
                         width: Math.min(implicitWidth, people.width)
-                        text: "社区:  " + (root.task.community ?? "")
+                        text: "社区:  " + root.card.community
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Theme.text
@@ -130,15 +130,15 @@ Item {
         }
 
         Repeater {
-            model: root.task.abnormalCategory === 1 || root.task.abnormalCategory === 2 ? 1 : 0
+            model: root.card.stamp !== "" ? 1 : 0
             delegate: Image {
                 objectName: "abnormalStamp"
-                x: card.width - 15 - width
+                x: frame.width - 15 - width
                 width: 120
                 height: 120
-                sourceSize: Qt.size(360, 360)
-                source: UIUtil.assetUrl(root.task.abnormalCategory === 1 ? "assets/images/abnormal_take.png"
-                                                                          : "assets/images/abnormal_deliver.png")
+                sourceSize.width: 360
+                sourceSize.height: 360
+                source: UIUtil.assetUrl(root.card.stamp)
             }
         }
     }

@@ -145,7 +145,7 @@ Item {
                 id: order
                 required property vehicleCardOrder modelData
                 required property int index
-                readonly property bool box: OrderCard.isBoxOrder(modelData.task.originType)
+                readonly property bool box: modelData.card.boxOrder
                 objectName: "vehicleOrder" + index
                 width: content.width
                 height: rows.height + 8
@@ -158,7 +158,7 @@ Item {
                         model: order.box ? 1 : 0
                         delegate: BoxOrderRow {
                             width: rows.width
-                            task: order.modelData.task
+                            card: order.modelData.card
                             row: order.modelData.row
                             controller: root.controller
                         }
@@ -167,7 +167,7 @@ Item {
                         model: order.box ? 0 : 1
                         delegate: VehicleOrderRow {
                             width: rows.width
-                            task: order.modelData.task
+                            card: order.modelData.card
                             row: order.modelData.row
                             controller: root.controller
                         }

@@ -7,15 +7,15 @@ import Station
 Rectangle {
     id: root
 
-    required property var task
+    required property orderCardContent card
     required property int row
     required property RealTimeOrdersController controller
 
     // Once the vehicle has reached the station the label counts from its arrival.
-    readonly property bool arrived: (task.taskStatus ?? 0) >= 14
-    readonly property var endTime: arrived ? task.vehicleArriveTime : task.planArriveTime
-    readonly property bool hasChips: task.cargoNum !== undefined && task.cargoWeight !== undefined
-    readonly property string code: task.extension ? (task.extension.openCabinetCode ?? "") : ""
+    readonly property bool arrived: card.arrived
+    readonly property double endTime: card.arrivalTime
+    readonly property bool hasChips: card.boxChips.length > 0
+    readonly property string code: card.openCabinetCode
 
     objectName: "boxOrderRow"
     height: 80
@@ -29,8 +29,8 @@ Rectangle {
         objectName: "boxTitle"
         x: 10
         y: 10
-        width: parent.width - 20 - ((root.endTime ?? 0) !== 0 ? countdown.width + 8 : 0)
-        text: root.task.title ?? ""
+        width: parent.width - 20 - (root.endTime !== 0 ? countdown.width + 8 : 0)
+        text: root.card.title
         elide: Text.ElideRight
         color: Theme.black87
         font.pixelSize: 16 * TextScale.factor
@@ -40,11 +40,11 @@ Rectangle {
     CommonCountdownView {
         id: countdown
         objectName: "boxCountdown"
-        visible: (root.endTime ?? 0) !== 0
+        visible: root.endTime !== 0
         anchors.right: parent.right
         anchors.rightMargin: 10
         y: 10
-        endTime: root.endTime ?? 0
+        endTime: root.endTime
         prefix: root.arrived ? "" : "到站剩余"
         overtimePrefix: root.arrived ? "已到站" : "到站已晚点"
     }
@@ -55,7 +55,7 @@ Rectangle {
         spacing: 8
         visible: root.hasChips
         Repeater {
-            model: root.hasChips ? OrderCard.boxChips(root.task) : []
+            model: root.card.boxChips
             delegate: Rectangle {
                 id: chip
                 required property orderBodyChip modelData

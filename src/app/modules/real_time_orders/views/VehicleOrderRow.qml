@@ -7,7 +7,7 @@ import Station
 Rectangle {
     id: root
 
-    required property var task
+    required property orderCardContent card
     required property int row
     required property RealTimeOrdersController controller
 
@@ -25,13 +25,13 @@ Rectangle {
     CommonItemHeader {
         id: header
         width: parent.width
-        task: root.task
+        card: root.card
     }
     CommonItemBody {
         id: body
         y: header.height
         width: parent.width
-        task: root.task
+        card: root.card
         // The address keeps its presses: its plain tap comes as the row's.
         onTapped: root.controller.goToDetail(root.row)
     }
@@ -59,7 +59,7 @@ Rectangle {
                 objectName: "loaderPart"
                 visible: root.parts.loader
                 label: "装货"
-                name: root.task.loaderName ?? ""
+                name: root.card.loaderName
                 alwaysCallable: true
                 onCall: root.controller.callLoader(root.row)
             }
@@ -67,7 +67,7 @@ Rectangle {
                 objectName: "butlerPart"
                 visible: root.parts.butler
                 label: "管家"
-                name: root.task.butlerName ?? ""
+                name: root.card.butlerName
                 emptyName: "暂未分配"
                 onCall: root.controller.callButler(root.row)
             }
