@@ -71,7 +71,7 @@ OpenedPage<ButlerDetailController>::Options mapFirst(MapController &map)
 QStringList markerIds(const ButlerDetailController &page, const QString &prefix)
 {
     QStringList found;
-    for (const MapMarker &m : page.markerList())
+    for (const MapMarker &m : page.map()->markers())
         if (m.id.startsWith(prefix))
             found.append(m.id);
     return found;
@@ -79,7 +79,7 @@ QStringList markerIds(const ButlerDetailController &page, const QString &prefix)
 
 MapMarker markerOf(const ButlerDetailController &page, const QString &id)
 {
-    for (const MapMarker &m : page.markerList())
+    for (const MapMarker &m : page.map()->markers())
         if (m.id == id)
             return m;
     return {};
@@ -144,9 +144,13 @@ void TstButlerDetail::plan()
                                             mapFirst(map));
     QTRY_COMPARE(page.controller.missionPlans().size(), shape.size());
     QCOMPARE(app.api.last(missionPath).param(u"userId"_s), u"301"_s);
-    const auto lines = page.controller.polylineMap();
-    QCOMPARE(lines.value(QString::fromLatin1(ButlerDetailController::routeId)).points.size(), routePoints);
-    QCOMPARE(lines.value(QString::fromLatin1(ButlerDetailController::firstLegId)).points.size(), 2);
+    const MapPolyline *route =
+        page.controller.map()->polyline(QString::fromLatin1(ButlerDetailController::routeId));
+    const MapPolyline *leg =
+        page.controller.map()->polyline(QString::fromLatin1(ButlerDetailController::firstLegId));
+    QVERIFY(route && leg);
+    QCOMPARE(route->points.size(), routePoints);
+    QCOMPARE(leg->points.size(), 2);
     QCOMPARE(markerIds(page.controller, u"distance:"_s).size(), labels);
     QCOMPARE(markerIds(page.controller, u"station:"_s).size(), stations);
     const QStringList orderIds = markerIds(page.controller, u"order:"_s);

@@ -121,8 +121,8 @@ void TstCorrectLocation::opensOnThePointThenTheMarker()
 
     QElapsedTimer sinceReady;
     qint64 markerAt = -1;
-    connect(&page.controller, &CorrectLocationController::markersChanged, &page.controller, [&] {
-        if (markerAt < 0 && !page.controller.markers().isEmpty())
+    connect(page.controller.map(), &PageMap::markersChanged, &page.controller, [&] {
+        if (markerAt < 0 && !page.controller.map()->markers().isEmpty())
             markerAt = sinceReady.elapsed();
     });
     sinceReady.start();
@@ -132,13 +132,13 @@ void TstCorrectLocation::opensOnThePointThenTheMarker()
     QCOMPARE(rig.map.camera().target, correctionPoint);
     QCOMPARE(rig.map.camera().zoom, 14.0);
     // The camera's glide to the point moved no marker in before its time.
-    QVERIFY(page.controller.markers().isEmpty());
+    QVERIFY(page.controller.map()->markers().isEmpty());
 
-    QTRY_VERIFY(!page.controller.markers().isEmpty());
+    QTRY_VERIFY(!page.controller.map()->markers().isEmpty());
     QVERIFY2(markerAt >= 800 && markerAt < 2000, qPrintable(QString::number(markerAt)));
     QVERIFY(!page.controller.showMask());
-    const MapMarker marker = page.controller.markers().constFirst();
-    QCOMPARE(page.controller.markers().size(), 1);
+    const MapMarker marker = page.controller.map()->markers().constFirst();
+    QCOMPARE(page.controller.map()->markers().size(), 1);
     QCOMPARE(marker.position, correctionPoint);
     QVERIFY(marker.iconPath.endsWith(u"assets/public/marker.png"_s));
     QVERIFY(QFileInfo::exists(marker.iconPath));
@@ -152,10 +152,10 @@ void TstCorrectLocation::opensOnThePointThenTheMarker()
     CameraPosition moved = rig.map.camera();
     moved.target = {31.2311, 121.4749};
     rig.map.updateGesture(moved);
-    QCOMPARE(page.controller.markers().constFirst().position, moved.target);
+    QCOMPARE(page.controller.map()->markers().constFirst().position, moved.target);
     rig.map.endGesture();
     QCOMPARE(page.controller.selectedLatLng(), moved.target);
-    QCOMPARE(page.controller.markers().size(), 1);
+    QCOMPARE(page.controller.map()->markers().size(), 1);
 }
 
 void TstCorrectLocation::confirmWithoutMovingSendsTheGivenPoint()

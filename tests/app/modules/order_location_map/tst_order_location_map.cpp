@@ -106,8 +106,8 @@ void TstOrderLocationMap::drawsTheOrderOnce()
     map.setViewportSize({390, 600});
     map.setMinZoom(OrderLocationMapController::minZoom);
     map.setMaxZoom(OrderLocationMapController::maxZoom);
-    QVERIFY(page.markers().isEmpty());
-    QVERIFY(page.polylines().isEmpty());
+    QVERIFY(page.map()->markers().isEmpty());
+    QVERIFY(page.map()->polylines().isEmpty());
 
     QSignalSpy ends(&map, &MapController::cameraMoveEnded);
     page.onMapCreated(&map);
@@ -115,7 +115,7 @@ void TstOrderLocationMap::drawsTheOrderOnce()
 
     QStringList shownIcons;
     QList<double> shownAnchors;
-    for (const MapMarker &marker : page.markers()) {
+    for (const MapMarker &marker : page.map()->markers()) {
         shownIcons << marker.iconPath;
         shownAnchors << marker.anchorY;
         QCOMPARE(marker.anchorX, 0.5);
@@ -127,8 +127,8 @@ void TstOrderLocationMap::drawsTheOrderOnce()
     QCOMPARE(shownAnchors, anchorsY);
 
     // One line, whatever it holds (fewer than two points draws nothing).
-    QCOMPARE(page.polylines().size(), 1);
-    const MapPolyline drawn = page.polylines().first();
+    QCOMPARE(page.map()->polylines().size(), 1);
+    const MapPolyline drawn = page.map()->polylines().first();
     QCOMPARE(drawn.points, line);
     QCOMPARE(drawn.width, 7.0);
     QVERIFY(drawn.geodesic);

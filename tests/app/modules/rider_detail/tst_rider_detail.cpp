@@ -261,12 +261,12 @@ void TstRiderDetail::planShapes()
     app.api.ok(StaffRequests::missionPlanPath, {{u"missionPlanVOS"_s, plan}});
     MapPage page(app, {}, {.beforeStart = [](RiderDetailWithMapController &c) { c.setPixelRatio(2); }});
     QVERIFY(app.api.waitFor(StaffRequests::missionPlanPath));
-    QTRY_COMPARE(ids(page.detail.markers()), markers);
-    QCOMPARE(ids(page.detail.polylines()), lines);
+    QTRY_COMPARE(ids(page.detail.map()->markers()), markers);
+    QCOMPARE(ids(page.detail.map()->polylines()), lines);
     QCOMPARE(app.api.last(StaffRequests::detailPath).param(u"userId"_s), u"101"_s);
     QCOMPARE(app.api.last(StaffRequests::missionPlanPath).param(u"userId"_s), u"101"_s);
 
-    const QList<MapMarker> &all = page.detail.markers();
+    const QList<MapMarker> &all = page.detail.map()->markers();
     const MapMarker *rider = marker(all, u"rider"_s);
     QCOMPARE(rider->position, (LatLng{30.0, 120.0}));
     QCOMPARE(rider->title, u"张三"_s);
@@ -289,9 +289,9 @@ void TstRiderDetail::planShapes()
     QCOMPARE(QImage::fromData(marker(all, u"leg-2"_s)->iconPng),
              QImage::fromData(MarkerImages::png(MarkerImages::legLabel(u"1.5km"_s, 2))));
     QCOMPARE(QImage::fromData(marker(all, u"leg-2"_s)->iconPng).size(), QSize(250, 44));
-    QCOMPARE(page.detail.polylines().at(0).points.size(), 3);
-    QCOMPARE(page.detail.polylines().at(1).points, (QList<LatLng>{{30.0, 120.0}, {30.1, 120.1}}));
-    QCOMPARE(page.detail.polylines().at(1).color, QColor(0xFF0855F2u));
+    QCOMPARE(page.detail.map()->polylines().at(0).points.size(), 3);
+    QCOMPARE(page.detail.map()->polylines().at(1).points, (QList<LatLng>{{30.0, 120.0}, {30.1, 120.1}}));
+    QCOMPARE(page.detail.map()->polylines().at(1).color, QColor(0xFF0855F2u));
 }
 
 void TstRiderDetail::failedPlanKeepsTheFirstLegOfTheLastPlan()
@@ -304,12 +304,12 @@ void TstRiderDetail::failedPlanKeepsTheFirstLegOfTheLastPlan()
                                                           point(u"DELIVERY"_s, 30.4, 120.4, 350, 8)}}}));
     app.api.fail(StaffRequests::missionPlanPath, 1, u"服务忙"_s);
     MapPage page(app);
-    QTRY_COMPARE(page.detail.markers().size(), 5);
+    QTRY_COMPARE(page.detail.map()->markers().size(), 5);
     page.detail.fetchDetail();
     QVERIFY(app.api.waitFor(StaffRequests::missionPlanPath, 2));
-    QTRY_COMPARE(ids(page.detail.markers()), (QStringList{u"leg-0"_s, u"rider"_s}));
-    QCOMPARE(ids(page.detail.polylines()), QStringList{u"firstLeg"_s});
-    QCOMPARE(page.detail.polylines().at(0).points.last(), (LatLng{30.2, 120.2}));
+    QTRY_COMPARE(ids(page.detail.map()->markers()), (QStringList{u"leg-0"_s, u"rider"_s}));
+    QCOMPARE(ids(page.detail.map()->polylines()), QStringList{u"firstLeg"_s});
+    QCOMPARE(page.detail.map()->polylines().at(0).points.last(), (LatLng{30.2, 120.2}));
     QCOMPARE(app.toasts, QStringList{u"服务忙"_s});
 }
 
@@ -322,13 +322,13 @@ void TstRiderDetail::failedDetailKeepsTheMap()
     app.api.ok(StaffRequests::missionPlanPath,
                {{u"missionPlanVOS"_s, QVariantList{point(u"DELIVERY"_s, 30.2, 120.2, 350, 7)}}});
     MapPage page(app);
-    QTRY_COMPARE(page.detail.markers().size(), 3);
-    const QList<MapMarker> before = page.detail.markers();
+    QTRY_COMPARE(page.detail.map()->markers().size(), 3);
+    const QList<MapMarker> before = page.detail.map()->markers();
     page.detail.fetchDetail();
     page.detail.fetchDetail();
     QTRY_COMPARE(app.toasts, QStringList{u"人员不存在"_s});
     QCOMPARE(app.api.count(StaffRequests::missionPlanPath), 1);
-    QCOMPARE(page.detail.markers(), before);
+    QCOMPARE(page.detail.map()->markers(), before);
 }
 
 void TstRiderDetail::refreshDuringALoadLeavesOneSet()
@@ -344,9 +344,9 @@ void TstRiderDetail::refreshDuringALoadLeavesOneSet()
     MapPage page(app);
     QVERIFY(app.api.waitFor(StaffRequests::detailPath));
     page.detail.fetchDetail();
-    QTRY_COMPARE(page.detail.markers().size(), 5);
+    QTRY_COMPARE(page.detail.map()->markers().size(), 5);
     QVERIFY(app.waitAnswered(StaffRequests::detailPath, 2)); // the late one too
-    QCOMPARE(ids(page.detail.markers()),
+    QCOMPARE(ids(page.detail.map()->markers()),
              (QStringList{u"leg-0"_s, u"leg-1"_s, u"rider"_s, u"stop-1"_s, u"stop-2"_s}));
     QCOMPARE(page.detail.riderLocation()->lat, 30.0);
     QCOMPARE(app.api.count(StaffRequests::missionPlanPath), 1);
@@ -366,7 +366,7 @@ void TstRiderDetail::refusedRefreshDuringALoadKeepsItsMap()
     page.detail.fetchDetail();
     QVERIFY(app.waitAnswered(StaffRequests::missionPlanPath));
     QVERIFY(app.waitIdle());
-    QCOMPARE(ids(page.detail.markers()), (QStringList{u"leg-0"_s, u"rider"_s, u"stop-1"_s}));
+    QCOMPARE(ids(page.detail.map()->markers()), (QStringList{u"leg-0"_s, u"rider"_s, u"stop-1"_s}));
     QCOMPARE(app.toasts, QStringList{u"服务忙"_s});
 }
 
@@ -376,14 +376,12 @@ void TstRiderDetail::detailBeforeMapCentresOnceReady()
     app.api.ok(StaffRequests::detailPath, {{u"location"_s, riderLocation}});
     app.api.ok(StaffRequests::missionPlanPath, {{u"missionPlanVOS"_s, QVariantList{}}});
     MapPage page(app, {}, {.beforeStart = [](RiderDetailWithMapController &c) { c.setPixelRatio(3); }});
-    QTRY_COMPARE(page.detail.markers().size(), 1);
+    QTRY_COMPARE(page.detail.map()->markers().size(), 1);
     QVERIFY(page.detail.showMask());
 
     MapController map;
     page.detail.onMapCreated(&map);
     QCOMPARE(map.renderFps(), 60);
-    QCOMPARE(map.minZoom(), 13.0);
-    QCOMPARE(map.maxZoom(), 25.0);
     QTRY_VERIFY(!map.isAnimating());
     QCOMPARE(map.camera().zoom, 15.0);
     QCOMPARE(map.camera().target.longitude, 120.0);
@@ -401,8 +399,8 @@ void TstRiderDetail::stopTaps()
     app.api.ok(OrderDetailOpener::path, {{u"id"_s, 1001}, {u"title"_s, u"#12"_s}, {u"taskStatus"_s, 3}});
     MapController map;
     MapPage page(app, {}, {.beforeStart = [&map](RiderDetailWithMapController &c) { c.onMapCreated(&map); }});
-    QTRY_COMPARE(page.detail.markers().size(), 5);
-    const QList<MapMarker> before = page.detail.markers();
+    QTRY_COMPARE(page.detail.map()->markers().size(), 5);
+    const QList<MapMarker> before = page.detail.map()->markers();
     map.setMarkers(before); // as the view hands them on
 
     map.tapMarker(u"stop-1"_s);
@@ -416,7 +414,7 @@ void TstRiderDetail::stopTaps()
     QCOMPARE(arguments.value(u"taskModel"_s).value<TaskModel>().id, 1001);
     QCOMPARE(arguments.value(u"orderDetail"_s).value<OrderDetail>().taskStatus, 3);
     QVERIFY(app.startsNoRequest([&] { app.navigator.back(); }));
-    QCOMPARE(page.detail.markers(), before);
+    QCOMPARE(page.detail.map()->markers(), before);
 }
 
 void TstRiderDetail::limits_data()

@@ -105,6 +105,8 @@ void TstRiderDetailViews::mapPage()
                       {375, 667}));
     auto *map = host.find<MapView>(u"riderMap"_s);
     QVERIFY(map);
+    QCOMPARE(map->minZoom(), 13.0);
+    QCOMPARE(map->maxZoom(), 25.0);
     QTRY_COMPARE(map->controller()->markers().size(), 1 + 12 + 12);
     QCOMPARE(map->controller()->polylines().size(), 2);
     QTRY_VERIFY(!host.find(u"mapMask"_s)->isVisible());
@@ -180,7 +182,7 @@ void TstRiderDetailViews::flowThroughTheRiderTab()
     auto *detail = flow.app->container.find<RiderDetailWithMapController>();
     QVERIFY(detail);
     // The refresh draws twice: the rider's position, then the plan.
-    QSignalSpy redrawn(detail, &RiderDetailWithMapController::markersChanged);
+    QSignalSpy redrawn(detail->map(), &PageMap::markersChanged);
     QVERIFY(flow.tap(u"refreshMap"_s));
     QTRY_VERIFY(redrawn.count() >= 2);
     QTRY_COMPARE(map->controller()->markers().size(), markers);

@@ -50,20 +50,20 @@ void TstVehicleLocationMap::cameraAndMarker()
     VehicleLocationMapController controller;
     controller.start(arguments);
     controller.onMapCreated(&map);
-    QCOMPARE(controller.markers().size(), markers);
+    QCOMPARE(controller.map()->markers().size(), markers);
     if (markers) {
-        QCOMPARE(controller.markers().first().position, place);
-        QVERIFY(!controller.markers().first().draggable);
-        QVERIFY(controller.markers().first().title.isEmpty());
+        QCOMPARE(controller.map()->markers().first().position, place);
+        QVERIFY(!controller.map()->markers().first().draggable);
+        QVERIFY(controller.map()->markers().first().title.isEmpty());
     }
     QTRY_COMPARE(map.camera().zoom, 18.0);
     QCOMPARE(map.camera().target, target);
     QTRY_VERIFY(!controller.showMask());
     // Without "canModify" a moved map leaves the marker where it is.
     controller.onCameraMoved({{39.9, 116.3}, 18, 0, 0});
-    QCOMPARE(controller.markers().size(), markers);
+    QCOMPARE(controller.map()->markers().size(), markers);
     if (markers)
-        QCOMPARE(controller.markers().first().position, place);
+        QCOMPARE(controller.map()->markers().first().position, place);
 }
 
 void TstVehicleLocationMap::canModifyKeepsOneMarkerAtTheCentre()
@@ -74,9 +74,9 @@ void TstVehicleLocationMap::canModifyKeepsOneMarkerAtTheCentre()
     controller.onMapCreated(&map);
     for (const LatLng at : {LatLng{39.9, 116.3}, LatLng{39.91, 116.31}}) {
         controller.onCameraMoved({at, 17, 0, 0});
-        QCOMPARE(controller.markers().size(), 1);
-        QCOMPARE(controller.markers().first().position, at);
-        QVERIFY(controller.markers().first().draggable);
+        QCOMPARE(controller.map()->markers().size(), 1);
+        QCOMPARE(controller.map()->markers().first().position, at);
+        QVERIFY(controller.map()->markers().first().draggable);
     }
 }
 

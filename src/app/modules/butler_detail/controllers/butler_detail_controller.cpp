@@ -13,6 +13,7 @@
 #include "app/widgets/theme.h"
 
 #include <QJsonObject>
+#include <QMap>
 
 using namespace Qt::StringLiterals;
 
@@ -97,19 +98,15 @@ void ButlerDetailController::fetchDetail()
             // A refresh that fails leaves the load before it shown.
             if (!HttpUtil::succeeded(answer) || !m_tickets.take(Detail, load))
                 return;
-            m_markers.clear();
-            m_polylines.clear();
+            m_map->clear();
             m_userDetail = UserDetail::fromJson(answer->object());
             Q_EMIT userDetailChanged();
             const std::optional<Location> where = Location::fromArgument(answer->value(u"location"_s));
             m_location.reset();
             if (where && where->lat && where->lng)
                 m_location = LatLng{*where->lat, *where->lng};
-            if (!m_location) {
-                Q_EMIT markersChanged();
-                Q_EMIT polylinesChanged();
+            if (!m_location)
                 return;
-            }
             MapMarker self;
             self.id = u"position"_s;
             self.position = *m_location;
@@ -117,9 +114,7 @@ void ButlerDetailController::fetchDetail()
             self.anchorX = 0.5;
             self.anchorY = 0.5;
             self.title = m_butler->name.value_or(u"管家位置"_s);
-            m_markers.append(self);
-            Q_EMIT markersChanged();
-            Q_EMIT polylinesChanged();
+            m_map->setMarkers({self});
             updateCamera();
             HttpUtil(api()).post(QString::fromLatin1(StaffRequests::missionPlanPath),
                                  {{u"userId"_s, userId()}}, this,
@@ -135,6 +130,9 @@ void ButlerDetailController::fetchDetail()
 
 void ButlerDetailController::applyPlans(const std::optional<HttpAnswer> &answer)
 {
+    // After the butler's own marker; the lines are drawn in the order of their ids.
+    QList<MapMarker> markers = m_map->markers();
+    QMap<QString, MapPolyline> polylines;
     if (answer) {
         m_missionPlans = Records::listFrom<MissionPlan>(answer->json(u"missionPlanVOS"_s));
         const qsizetype stop = firstPick(m_missionPlans);
@@ -146,8 +144,8 @@ void ButlerDetailController::applyPlans(const std::optional<HttpAnswer> &answer)
         }
         route.width = 7;
         route.color = QColor::fromRgba(0xFF8EB0F5u);
-        m_polylines.insert(route.id, route);
-        addMarkers(stop);
+        polylines.insert(route.id, route);
+        addMarkers(markers, stop);
     }
     if (!m_missionPlans.isEmpty() && m_location) {
         const std::optional<LatLng> first = pointOf(m_missionPlans.first());
@@ -157,17 +155,17 @@ void ButlerDetailController::applyPlans(const std::optional<HttpAnswer> &answer)
             leg.points = {*m_location, *first};
             leg.width = 7;
             leg.color = Theme::primary();
-            m_polylines.insert(leg.id, leg);
-            m_markers.append(MarkerImages::legLabelMarker(u"distance:0"_s, *m_location, *first,
-                                                          m_missionPlans.first().distance.value_or(0),
-                                                          UIUtil::devicePixelRatio(), 0.5));
+            polylines.insert(leg.id, leg);
+            markers.append(MarkerImages::legLabelMarker(u"distance:0"_s, *m_location, *first,
+                                                        m_missionPlans.first().distance.value_or(0),
+                                                        UIUtil::devicePixelRatio(), 0.5));
         }
     }
-    Q_EMIT polylinesChanged();
-    Q_EMIT markersChanged();
+    m_map->setPolylines(polylines);
+    m_map->setMarkers(std::move(markers));
 }
 
-void ButlerDetailController::addMarkers(qsizetype stop)
+void ButlerDetailController::addMarkers(QList<MapMarker> &markers, qsizetype stop) const
 {
     const qreal ratio = UIUtil::devicePixelRatio();
     const qsizetype count = m_missionPlans.size();
@@ -181,9 +179,9 @@ void ButlerDetailController::addMarkers(qsizetype stop)
         if (stop >= 0 && i < stop && i + 1 < count) {
             const std::optional<LatLng> next = pointOf(m_missionPlans[i + 1]);
             if (at && next)
-                m_markers.append(MarkerImages::legLabelMarker(u"distance:%1"_s.arg(i + 1), *at, *next,
-                                                              m_missionPlans[i + 1].distance.value_or(0),
-                                                              ratio));
+                markers.append(MarkerImages::legLabelMarker(u"distance:%1"_s.arg(i + 1), *at, *next,
+                                                            m_missionPlans[i + 1].distance.value_or(0),
+                                                            ratio));
         }
         if (!at)
             continue;
@@ -204,13 +202,13 @@ void ButlerDetailController::addMarkers(qsizetype stop)
             m.id = u"station:%1"_s.arg(i);
             m.iconPng = MarkerImages::png(
                 generateImage(stops, u"assets/public/red_marker_bg.png"_s, 35, ratio, 15, u"单"_s));
-            m_markers.append(m);
+            markers.append(m);
         } else if (stop < 0 || i <= stop) {
             m.id = QString::fromLatin1(orderMarkerPrefix) + QString::number(p.orderId.value_or(0)) + u':' +
                    QString::number(i);
             const QString background = MarkerImages::stopBackground(p.scheduleType);
             m.iconPng = MarkerImages::png(generateImage(number, background, 25, ratio));
-            m_markers.append(m);
+            markers.append(m);
         }
     }
 }

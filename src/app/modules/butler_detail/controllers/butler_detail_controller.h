@@ -6,6 +6,7 @@
 #include "app/data/models/user_detail.h"
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/page_map.h"
 #include "app/modules/shared/role_switch.h"
 #include "app/modules/shared/staff_config.h"
 #include "app/utils/http_answer.h"
@@ -13,7 +14,6 @@
 #include "platform/map/map_types.h"
 
 #include <QImage>
-#include <QMap>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
@@ -37,13 +37,14 @@ class ButlerDetailController : public PageController
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
     Q_PROPERTY(QVariantMap butler READ butlerView NOTIFY butlerChanged)
     Q_PROPERTY(int communityCount READ communityCount NOTIFY userDetailChanged)
-    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
-    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
 
 public:
     static constexpr int maskDelayMs = 500;
     static constexpr int cameraMs = 250;
     static constexpr double cameraZoom = 15;
+    static constexpr double minZoom = 5;
+    static constexpr double maxZoom = 25;
     static constexpr auto routeId = "route";
     static constexpr auto firstLegId = "firstLeg";
     static constexpr auto orderMarkerPrefix = "order:";
@@ -55,10 +56,7 @@ public:
     [[nodiscard]] QVariantMap butlerView() const { return Records::toVariant(*m_butler); }
     [[nodiscard]] int communityCount() const { return int(m_userDetail.communityCount.value_or(0)); }
     [[nodiscard]] const QList<MissionPlan> &missionPlans() const { return m_missionPlans; }
-    [[nodiscard]] const QList<MapMarker> &markerList() const { return m_markers; }
-    [[nodiscard]] const QMap<QString, MapPolyline> &polylineMap() const { return m_polylines; }
-    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
-    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] PageMap *map() const { return m_map; }
     [[nodiscard]] const RoleSwitch &roleSwitch() const { return m_roleSwitch; }
 
     Q_INVOKABLE void onMapCreated(MapController *controller);
@@ -85,8 +83,6 @@ Q_SIGNALS:
     void showMaskChanged();
     void butlerChanged();
     void userDetailChanged();
-    void markersChanged();
-    void polylinesChanged();
     // The opener's record was changed in place: its rows redraw.
     void recordChanged();
 
@@ -101,7 +97,7 @@ private:
     // The plan answer on success, nothing after a failure.
     void applyPlans(const std::optional<HttpAnswer> &answer);
     // The plan's markers; `stop` is the first pick-up's index, -1 without one.
-    void addMarkers(qsizetype stop);
+    void addMarkers(QList<MapMarker> &markers, qsizetype stop) const;
 
     QPointer<MapController> m_mapController;
     MapMaskDelay m_mask{maskDelayMs};
@@ -109,8 +105,7 @@ private:
     UserDetail m_userDetail;
     std::optional<LatLng> m_location;
     QList<MissionPlan> m_missionPlans;
-    QList<MapMarker> m_markers;
-    QMap<QString, MapPolyline> m_polylines;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     // The detail load and its plan: an answer to an older load is dropped.
     enum Load { Detail };
     AnswerTickets m_tickets;

@@ -56,13 +56,12 @@ void CorrectLocationController::updateCamera()
 
 void CorrectLocationController::addMarker()
 {
-    m_markers.clear();
     if (m_location) {
         m_markerShown = true;
         placeMarker(*m_location);
         return;
     }
-    Q_EMIT markersChanged();
+    m_map->setMarkers({});
 }
 
 void CorrectLocationController::placeMarker(const LatLng &position)
@@ -75,8 +74,7 @@ void CorrectLocationController::placeMarker(const LatLng &position)
     marker.anchorY = 1.0;
     marker.draggable = true;
     marker.infoWindowEnabled = false;
-    m_markers = {marker};
-    Q_EMIT markersChanged();
+    m_map->setMarkers({marker});
 }
 
 void CorrectLocationController::onCameraMoved(const CameraPosition &position)

@@ -2,12 +2,12 @@
 
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/page_map.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
 #include <QPointer>
 #include <QTimer>
-#include <QVariant>
 
 #include <optional>
 
@@ -19,7 +19,7 @@ class CorrectLocationController : public PageController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
-    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
     Q_PROPERTY(bool updating READ isUpdating NOTIFY updatingChanged)
 
 public:
@@ -35,8 +35,7 @@ public:
     explicit CorrectLocationController(QObject *parent = nullptr);
 
     [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
-    [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
-    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
+    [[nodiscard]] PageMap *map() const { return m_map; }
     [[nodiscard]] bool isUpdating() const { return m_updating.isBusy(); }
     [[nodiscard]] MapController *mapController() const { return m_mapController; }
     [[nodiscard]] std::optional<LatLng> location() const { return m_location; }
@@ -55,7 +54,6 @@ public:
 
 Q_SIGNALS:
     void showMaskChanged();
-    void markersChanged();
     void updatingChanged();
 
 protected:
@@ -72,7 +70,7 @@ private:
     QTimer m_markerTimer;
     // The marker follows the camera once it has been drawn.
     bool m_markerShown = false;
-    QList<MapMarker> m_markers;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     std::optional<LatLng> m_location;
     std::optional<LatLng> m_selected;
     std::optional<double> m_zoom;

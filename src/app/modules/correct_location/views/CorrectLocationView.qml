@@ -35,12 +35,12 @@ StationPage {
             id: map
             objectName: "map"
             anchors.fill: parent
-            minZoom: 14
-            maxZoom: 24
+            minZoom: root.controller.map.minZoom
+            maxZoom: root.controller.map.maxZoom
             myLocationEnabled: false
             rotateGesturesEnabled: true
             tiltGesturesEnabled: true
-            markers: root.controller.markers
+            markers: root.controller.map.markers
             onReady: controller => root.controller.onMapCreated(controller)
             onCameraMoved: position => root.controller.onCameraMoved(position)
             onCameraMoveEnded: position => root.controller.onCameraMovedEnd(position)

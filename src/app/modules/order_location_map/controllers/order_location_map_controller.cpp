@@ -47,22 +47,21 @@ void OrderLocationMapController::onMapCreated(MapController *controller)
     m_mapController = controller;
     m_mask.start();
     addMarkers();
-    addPolylines();
+    addPolyline();
     updateCamera();
 }
 
 void OrderLocationMapController::addMarkers()
 {
-    m_markers.clear();
+    QList<MapMarker> markers;
     if (m_finishedLocation)
-        m_markers.append(
+        markers.append(
             marker(u"finished"_s, *m_finishedLocation, u"assets/public/finished_marker.png"_s, 1.0));
     else if (m_location)
-        m_markers.append(marker(u"location"_s, *m_location, u"assets/public/location_icon.png"_s, 0.5));
+        markers.append(marker(u"location"_s, *m_location, u"assets/public/location_icon.png"_s, 0.5));
     if (m_finalLocation)
-        m_markers.append(
-            marker(u"final"_s, *m_finalLocation, u"assets/images/delivery_icon_lage.png"_s, 1.0));
-    Q_EMIT markersChanged();
+        markers.append(marker(u"final"_s, *m_finalLocation, u"assets/images/delivery_icon_lage.png"_s, 1.0));
+    m_map->setMarkers(std::move(markers));
 }
 
 QList<LatLng> OrderLocationMapController::linePoints() const
@@ -77,9 +76,8 @@ QList<LatLng> OrderLocationMapController::linePoints() const
     return points;
 }
 
-void OrderLocationMapController::addPolylines()
+void OrderLocationMapController::addPolyline()
 {
-    m_polylines.clear();
     MapPolyline line;
     line.id = QString::fromLatin1(lineId);
     line.points = linePoints();
@@ -87,8 +85,7 @@ void OrderLocationMapController::addPolylines()
     line.geodesic = true;
     line.color = Theme::primary();
     line.texturePath = UIUtil::assetPath(u"assets/public/texture.png"_s);
-    m_polylines.insert(line.id, line);
-    Q_EMIT polylinesChanged();
+    m_map->setPolylines(QList<MapPolyline>{line});
 }
 
 void OrderLocationMapController::updateCamera()

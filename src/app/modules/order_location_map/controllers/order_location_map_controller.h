@@ -2,12 +2,11 @@
 
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/page_map.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
-#include <QMap>
 #include <QPointer>
-#include <QVariant>
 
 #include <optional>
 
@@ -19,8 +18,7 @@ class OrderLocationMapController : public PageController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
-    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
-    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
 
 public:
     static constexpr int maskDelayMs = 500;
@@ -33,10 +31,7 @@ public:
     explicit OrderLocationMapController(QObject *parent = nullptr);
 
     [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
-    [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
-    [[nodiscard]] const QMap<QString, MapPolyline> &polylines() const { return m_polylines; }
-    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
-    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] PageMap *map() const { return m_map; }
     [[nodiscard]] MapController *mapController() const { return m_mapController; }
 
     [[nodiscard]] std::optional<LatLng> location() const { return m_location; }
@@ -48,8 +43,6 @@ public:
 
 Q_SIGNALS:
     void showMaskChanged();
-    void markersChanged();
-    void polylinesChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
@@ -57,13 +50,12 @@ protected:
 private:
     void addMarkers();
     [[nodiscard]] QList<LatLng> linePoints() const;
-    void addPolylines();
+    void addPolyline();
     void updateCamera();
 
     QPointer<MapController> m_mapController;
     MapMaskDelay m_mask{maskDelayMs};
-    QList<MapMarker> m_markers;
-    QMap<QString, MapPolyline> m_polylines;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     std::optional<LatLng> m_location;
     std::optional<LatLng> m_finishedLocation;
     std::optional<LatLng> m_finalLocation;

@@ -35,13 +35,13 @@ StationPage {
             id: map
             objectName: "map"
             anchors.fill: parent
-            minZoom: 6
-            maxZoom: 24
+            minZoom: root.controller.map.minZoom
+            maxZoom: root.controller.map.maxZoom
             myLocationEnabled: false
             rotateGesturesEnabled: true
             tiltGesturesEnabled: true
-            markers: root.controller.markers
-            polylines: root.controller.polylines
+            markers: root.controller.map.markers
+            polylines: root.controller.map.polylines
             onReady: controller => root.controller.onMapCreated(controller)
         }
 

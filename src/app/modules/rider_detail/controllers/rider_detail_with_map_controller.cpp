@@ -35,10 +35,8 @@ void RiderDetailWithMapController::onMapCreated(MapController *controller)
 {
     if (!controller)
         return;
-    m_map = controller;
+    m_mapController = controller;
     controller->setRenderFps(60);
-    controller->setMinZoom(minZoom);
-    controller->setMaxZoom(maxZoom);
     connect(controller, &MapController::markerTapped, this, &RiderDetailWithMapController::onMarkerTapped,
             Qt::UniqueConnection);
     m_mask.start();
@@ -48,10 +46,10 @@ void RiderDetailWithMapController::onMapCreated(MapController *controller)
 
 void RiderDetailWithMapController::updateCamera(const Location &location)
 {
-    if (!m_map)
+    if (!m_mapController)
         return;
-    m_map->moveCamera({MarkerImages::cameraTarget(latLng(location), m_pixelRatio), cameraZoom, 0, 0}, true,
-                      250);
+    m_mapController->moveCamera(
+        {MarkerImages::cameraTarget(latLng(location), m_pixelRatio), cameraZoom, 0, 0}, true, 250);
 }
 
 void RiderDetailWithMapController::fetchDetail()
@@ -75,8 +73,6 @@ void RiderDetailWithMapController::takeDetail(const HttpAnswer &answer, AnswerTi
         return;
     m_riderLocation = Location::fromJson(location.toObject());
 
-    m_polylines.clear();
-    m_markers.clear();
     m_stopOrders.clear();
     MapMarker riderMarker;
     riderMarker.id = riderMarkerId;
@@ -85,8 +81,8 @@ void RiderDetailWithMapController::takeDetail(const HttpAnswer &answer, AnswerTi
     riderMarker.anchorX = 0.5;
     riderMarker.anchorY = 0.5;
     riderMarker.title = rider().name.value_or(QString());
-    m_markers.append(riderMarker);
-    publish();
+    m_map->setPolylines(QList<MapPolyline>{});
+    m_map->setMarkers({riderMarker});
     updateCamera(*m_riderLocation);
 
     HttpUtil(api()).post(QString::fromLatin1(StaffRequests::missionPlanPath), {{u"userId"_s, *rider().id}},
@@ -100,6 +96,8 @@ void RiderDetailWithMapController::takeDetail(const HttpAnswer &answer, AnswerTi
 
 void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer)
 {
+    QList<MapMarker> markers = m_map->markers();
+    QList<MapPolyline> polylines = m_map->polylines();
     if (HttpUtil::succeeded(answer)) {
         m_missionPlans = Records::listFrom<MissionPlan>(answer->json(u"missionPlanVOS"_s));
         if (!m_missionPlans.isEmpty()) {
@@ -109,11 +107,11 @@ void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer)
             route.color = QColor(routeColor);
             for (const MissionPlan &point : std::as_const(m_missionPlans))
                 route.points.append(latLng(point));
-            m_polylines.append(route);
+            polylines.append(route);
         }
         for (int i = 0; i < m_missionPlans.size(); ++i) {
-            addStop(i + 1, m_missionPlans.at(i));
-            addDistanceMarker(i + 1);
+            addStop(markers, i + 1, m_missionPlans.at(i));
+            addDistanceMarker(markers, i + 1);
         }
     }
     // After a failed plan request the first leg still leads to the last plan's first point.
@@ -125,14 +123,15 @@ void RiderDetailWithMapController::takePlan(const HttpUtil::Answer &answer)
         firstLeg.width = lineWidth;
         firstLeg.color = QColor(firstLegColor);
         firstLeg.points = {from, to};
-        m_polylines.append(firstLeg);
-        m_markers.append(MarkerImages::legLabelMarker(
+        polylines.append(firstLeg);
+        markers.append(MarkerImages::legLabelMarker(
             u"leg-0"_s, from, to, m_missionPlans.first().distance.value_or(0), m_pixelRatio));
     }
-    publish();
+    m_map->setPolylines(std::move(polylines));
+    m_map->setMarkers(std::move(markers));
 }
 
-void RiderDetailWithMapController::addStop(int number, const MissionPlan &point)
+void RiderDetailWithMapController::addStop(QList<MapMarker> &markers, int number, const MissionPlan &point)
 {
     MapMarker marker;
     marker.id = u"stop-%1"_s.arg(number);
@@ -149,23 +148,17 @@ void RiderDetailWithMapController::addStop(int number, const MissionPlan &point)
         if (point.orderId)
             m_stopOrders.insert(marker.id, *point.orderId);
     }
-    m_markers.append(marker);
+    markers.append(marker);
 }
 
-void RiderDetailWithMapController::addDistanceMarker(int number)
+void RiderDetailWithMapController::addDistanceMarker(QList<MapMarker> &markers, int number) const
 {
     if (number >= m_missionPlans.size())
         return;
     const MissionPlan &from = m_missionPlans.at(number - 1);
     const MissionPlan &to = m_missionPlans.at(number);
-    m_markers.append(MarkerImages::legLabelMarker(u"leg-%1"_s.arg(number), latLng(from), latLng(to),
-                                                  to.distance.value_or(0), m_pixelRatio));
-}
-
-void RiderDetailWithMapController::publish()
-{
-    Q_EMIT markersChanged();
-    Q_EMIT polylinesChanged();
+    markers.append(MarkerImages::legLabelMarker(u"leg-%1"_s.arg(number), latLng(from), latLng(to),
+                                                to.distance.value_or(0), m_pixelRatio));
 }
 
 void RiderDetailWithMapController::onMarkerTapped(const QString &markerId)

@@ -4,6 +4,7 @@
 #include "app/data/models/mission_plan.h"
 #include "app/modules/rider_detail/controllers/rider_panel_controller.h"
 #include "app/modules/shared/map_mask_delay.h"
+#include "app/modules/shared/page_map.h"
 #include "app/utils/http_util.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
@@ -23,8 +24,7 @@ class RiderDetailWithMapController : public RiderPanelController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
-    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
-    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
 
 public:
     static constexpr int maskDelayMs = 500;
@@ -41,13 +41,10 @@ public:
     explicit RiderDetailWithMapController(QObject *parent = nullptr);
 
     [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
-    [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
-    [[nodiscard]] const QList<MapPolyline> &polylines() const { return m_polylines; }
-    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
-    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] PageMap *map() const { return m_map; }
     [[nodiscard]] const QList<MissionPlan> &missionPlans() const { return m_missionPlans; }
     [[nodiscard]] std::optional<Location> riderLocation() const { return m_riderLocation; }
-    [[nodiscard]] MapController *mapController() const { return m_map; }
+    [[nodiscard]] MapController *mapController() const { return m_mapController; }
 
     // The pictures are drawn for this device pixel ratio (the screen's by default).
     void setPixelRatio(qreal ratio) { m_pixelRatio = ratio; }
@@ -66,8 +63,6 @@ public:
 
 Q_SIGNALS:
     void showMaskChanged();
-    void markersChanged();
-    void polylinesChanged();
 
 protected:
     // After the page's first frame: the first load.
@@ -76,16 +71,14 @@ protected:
 private:
     void takeDetail(const HttpAnswer &answer, AnswerTickets::Ticket load);
     void takePlan(const HttpUtil::Answer &answer);
-    void addStop(int number, const MissionPlan &point);
-    void addDistanceMarker(int number);
-    void publish();
+    void addStop(QList<MapMarker> &markers, int number, const MissionPlan &point);
+    void addDistanceMarker(QList<MapMarker> &markers, int number) const;
     void onMarkerTapped(const QString &markerId);
 
     MapMaskDelay m_mask{maskDelayMs};
-    QPointer<MapController> m_map;
+    QPointer<MapController> m_mapController;
     QList<MissionPlan> m_missionPlans;
-    QList<MapMarker> m_markers;
-    QList<MapPolyline> m_polylines;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     // Stop marker ids and the orders they open.
     QHash<QString, qint64> m_stopOrders;
     std::optional<Location> m_riderLocation;

@@ -51,14 +51,14 @@ StationPage {
             id: map
             objectName: "riderMap"
             anchors.fill: parent
-            minZoom: 13
-            maxZoom: 25
+            minZoom: root.controller.map.minZoom
+            maxZoom: root.controller.map.maxZoom
             rotateGesturesEnabled: false
             tiltGesturesEnabled: false
             myLocationEnabled: false
             myLocationIcon: UIUtil.assetUrl("assets/public/location_icon.png")
-            markers: root.controller.markers
-            polylines: root.controller.polylines
+            markers: root.controller.map.markers
+            polylines: root.controller.map.polylines
             onReady: (mapController) => root.controller.onMapCreated(mapController)
         }
 

@@ -37,7 +37,7 @@ void VehicleLocationMapController::onCameraMoved(const CameraPosition &position)
 
 void VehicleLocationMapController::setMarkerAt(const std::optional<LatLng> &position, bool draggable)
 {
-    m_markers.clear();
+    QList<MapMarker> markers;
     if (position) {
         MapMarker m;
         m.id = QString::fromLatin1(markerId);
@@ -46,9 +46,9 @@ void VehicleLocationMapController::setMarkerAt(const std::optional<LatLng> &posi
         m.anchorX = 0.5;
         m.anchorY = 1.0;
         m.draggable = draggable;
-        m_markers.append(m);
+        markers.append(m);
     }
-    Q_EMIT markersChanged();
+    m_map->setMarkers(std::move(markers));
 }
 
 void VehicleLocationMapController::updateCamera()

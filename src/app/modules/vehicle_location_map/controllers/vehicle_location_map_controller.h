@@ -2,11 +2,11 @@
 
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/page_map.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
 #include <QPointer>
-#include <QVariant>
 
 #include <optional>
 
@@ -17,7 +17,7 @@ class VehicleLocationMapController : public PageController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
-    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
 
 public:
     static constexpr int maskDelayMs = 500;
@@ -29,8 +29,7 @@ public:
     explicit VehicleLocationMapController(QObject *parent = nullptr);
 
     [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
-    [[nodiscard]] const QList<MapMarker> &markers() const { return m_markers; }
-    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
+    [[nodiscard]] PageMap *map() const { return m_map; }
     [[nodiscard]] std::optional<LatLng> location() const { return m_location; }
     [[nodiscard]] bool canModify() const { return m_canModify; }
 
@@ -39,7 +38,6 @@ public:
 
 Q_SIGNALS:
     void showMaskChanged();
-    void markersChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
@@ -50,7 +48,7 @@ private:
 
     QPointer<MapController> m_mapController;
     MapMaskDelay m_mask{maskDelayMs};
-    QList<MapMarker> m_markers;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     std::optional<LatLng> m_location;
     bool m_canModify = false;
 };

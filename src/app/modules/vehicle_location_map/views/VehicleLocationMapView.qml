@@ -33,12 +33,12 @@ StationPage {
             id: map
             objectName: "map"
             anchors.fill: parent
-            minZoom: 6
-            maxZoom: 24
+            minZoom: root.controller.map.minZoom
+            maxZoom: root.controller.map.maxZoom
             myLocationEnabled: false
             rotateGesturesEnabled: true
             tiltGesturesEnabled: true
-            markers: root.controller.markers
+            markers: root.controller.map.markers
             onReady: controller => root.controller.onMapCreated(controller)
             onCameraMoved: position => root.controller.onCameraMoved(position)
         }
