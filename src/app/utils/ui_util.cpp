@@ -1,5 +1,6 @@
 #include "app/utils/ui_util.h"
 
+#include "app/data/models/vehicle_state_model.h"
 #include "app/utils/marker_images.h"
 
 #include <QGuiApplication>
@@ -217,13 +218,12 @@ ChipStyle UIUtil::getLockTag(bool locked)
     return locked ? chip(u"关"_s, 0xFF01B556, 0xFFECF8E8) : chip(u"开"_s, 0xFFF13604, 0xFFFAE9E5);
 }
 
-TemplateCountdownFields UIUtil::getTemplateCountdownView(const QVariant &vehicleState)
+TemplateCountdownFields UIUtil::templateCountdownOf(const VehicleStateModel &banner)
 {
-    const QVariantMap banner = vehicleState.toMap();
-    // value() of a missing key is an invalid QVariant: undefined in QML.
-    return {banner.value(u"timestamp"_s), banner.value(u"normalTemplate"_s),
-            banner.value(u"overTimeTemplate"_s), banner.value(u"placeholder"_s),
-            banner.value(u"iconIndex"_s)};
+    // An invalid QVariant is undefined in QML.
+    const auto variant = [](const auto &field) { return field ? QVariant::fromValue(*field) : QVariant(); };
+    return {variant(banner.timestamp), variant(banner.normalTemplate), variant(banner.overTimeTemplate),
+            variant(banner.placeholder), variant(banner.iconIndex)};
 }
 
 QString UIUtil::assetPath(const QString &path)

@@ -14,6 +14,7 @@
 class QQmlEngine;
 class QWindow;
 class QJSEngine;
+struct VehicleStateModel;
 
 // A status chip: its text, the text's colour (also its border's) and its fill.
 struct ChipStyle
@@ -67,8 +68,8 @@ public:
     friend bool operator==(const PowerColors &, const PowerColors &) = default;
 };
 
-// The five fields a TemplateCountdownView takes from a vehicle banner; a field
-// the banner lacks is undefined in QML.
+// The five fields a TemplateCountdownView takes from a vehicle banner
+// (UIUtil::templateCountdownOf); a field the banner lacks is undefined in QML.
 struct TemplateCountdownFields
 {
     Q_GADGET
@@ -150,7 +151,7 @@ public:
     Q_INVOKABLE static ChipStyle getLockTag(bool locked);
 
     // The countdown fields of a vehicle banner (a VehicleStateModel as QML reads it).
-    Q_INVOKABLE static TemplateCountdownFields getTemplateCountdownView(const QVariant &vehicleState);
+    [[nodiscard]] static TemplateCountdownFields templateCountdownOf(const VehicleStateModel &banner);
 
     // "assets/x/y.svg" as a resource path (":/...") and as a URL for QML images.
     // Absolute paths, ":/..." and "qrc:" pass through.

@@ -2,13 +2,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Station
 
-// A vehicle banner's countdown in the server's wording. Give it the banner
-// (a VehicleStateModel) as vehicleState, or set the five fields one by one.
+// A vehicle banner's countdown in the server's wording. Give it the banner's
+// fields as composed in C++ (UIUtil::templateCountdownOf), or set the five
+// one by one.
 Row {
     id: root
 
-    property var vehicleState
-    readonly property templateCountdownFields fields: UIUtil.getTemplateCountdownView(root.vehicleState)
+    property templateCountdownFields fields
 
     property var timestamp: root.fields.timestamp
     property var normalTemplate: root.fields.normalTemplate

@@ -355,12 +355,12 @@ void TstTimeLabels::templateView()
     QVERIFY(host.load(R"(Column {
         TemplateCountdownView {
             objectName: "banner"
-            vehicleState: ({ vehicleId: 7, timestamp: 1700000090, normalTemplate: "预计${timestamp}后到站",
-                             overTimeTemplate: "已晚点${timestamp}", iconIndex: 3 })
+            timestamp: 1700000090; normalTemplate: "预计${timestamp}后到站"
+            overTimeTemplate: "已晚点${timestamp}"; iconIndex: 3
         }
         TemplateCountdownView {
             objectName: "arrived"
-            vehicleState: ({ vehicleId: 8, timestamp: 1699999990, placeholder: "已到站", iconIndex: 4 })
+            timestamp: 1699999990; placeholder: "已到站"; iconIndex: 4
         }
         TemplateCountdownView {
             objectName: "noIcon"
@@ -368,7 +368,7 @@ void TstTimeLabels::templateView()
         }
         TemplateCountdownView {
             objectName: "noTime"
-            vehicleState: ({ vehicleId: 9, placeholder: "待定" })
+            placeholder: "待定"
         }
     })"));
     auto *banner = host.find(u"banner"_s);

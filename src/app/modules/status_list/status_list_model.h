@@ -21,8 +21,9 @@ class StatusListModel : public QAbstractListModel
 public:
     enum Role { RecordRole = Qt::UserRole + 1, HandleRole };
 
-    // Turns a row's handle into the map QML reads.
-    using View = std::function<QVariantMap(const QVariant &handle)>;
+    // Turns a row's handle into the value its delegate reads as `record`: a
+    // value type composed from the record (WorkerCard for people).
+    using View = std::function<QVariant(const QVariant &handle)>;
 
     explicit StatusListModel(View view, QObject *parent = nullptr);
 

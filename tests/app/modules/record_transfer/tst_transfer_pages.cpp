@@ -18,12 +18,17 @@ QVariantMap transferCandidate(qint64 id, const QString &name)
     return {{u"id"_s, id}, {u"name"_s, name}, {u"workingState"_s, 1}};
 }
 
+// The "id" of each row's value, a map or a value type.
 QList<qint64> transferIds(StatusListModel *model)
 {
     QList<qint64> ids;
-    for (int row = 0; row < model->rowCount(); ++row)
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant record = model->data(model->index(row), StatusListModel::RecordRole);
+        const QMetaObject *type = record.metaType().metaObject();
         ids.append(
-            model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
+            type ? type->property(type->indexOfProperty("id")).readOnGadget(record.constData()).toLongLong()
+                 : record.toMap().value(u"id"_s).toLongLong());
+    }
     return ids;
 }
 

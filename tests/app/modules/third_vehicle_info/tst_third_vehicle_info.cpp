@@ -92,15 +92,15 @@ void TstThirdVehicleInfo::loadBuildsMapItemsAndMovesTheCamera()
     MapController map;
     auto page = openInfo(app);
     page.controller.onMapCreated(&map);
-    QTRY_COMPARE(page.controller.polylineList().size(), 2);
+    QTRY_COMPARE(page.controller.map()->polylines().size(), 2);
     QCOMPARE(app.api.last(infoPath).param(u"vehicleId"_s), u"501"_s);
-    const QList<MapMarker> markers = page.controller.markerList();
+    const QList<MapMarker> markers = page.controller.map()->markers();
     QCOMPARE(markers.size(), 2);
     QCOMPARE(markers[0].rotation, 90.0); // heading 0 rad points east
     QCOMPARE(markers[0].anchorY, 0.5);
     QCOMPARE(markers[1].title, u"二号站"_s);
     QCOMPARE(markers[1].anchorY, 1.0);
-    const MapPolyline leg = page.controller.polylineList().first();
+    const MapPolyline leg = page.controller.map()->polylines().first();
     QCOMPARE(leg.width, 7.0);
     QVERIFY(leg.geodesic);
     QVERIFY(!QImage(leg.texturePath).isNull());
@@ -141,7 +141,7 @@ void TstThirdVehicleInfo::arrivalBar()
     QTRY_VERIFY(!page.controller.stations().isEmpty());
     QCOMPARE(page.controller.arriveTime(), time);
     QCOMPARE(page.controller.targetName(), target);
-    QCOMPARE(page.controller.markerList().size(), target.isEmpty() ? 1 : 2);
+    QCOMPARE(page.controller.map()->markers().size(), target.isEmpty() ? 1 : 2);
 }
 
 void TstThirdVehicleInfo::powerSwitchReloadsWithoutGrowingAndClosesItsSheet()
@@ -244,7 +244,7 @@ void TstThirdVehicleInfo::startedPlanCancelsWithoutDialog()
     QTRY_VERIFY(!page.controller.planStart());
     QVERIFY(!page.controller.quickTravelStation().id);
     QVERIFY(page.controller.stations().isEmpty());
-    QVERIFY(page.controller.polylineList().isEmpty());
+    QVERIFY(page.controller.map()->polylines().isEmpty());
     // Not started: the same button opens the editor.
     page.controller.startPlan();
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleTaskEdit));

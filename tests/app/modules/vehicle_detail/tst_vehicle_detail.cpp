@@ -165,13 +165,14 @@ void TstVehicleDetail::plan()
     QCOMPARE(app.api.last(planPath).param(u"vehicleId"_s), u"401"_s);
 
     // The textured route is drawn whatever the stations.
-    const auto lines = page.controller.polylineMap();
-    QVERIFY(lines.contains(u"route0"_s));
-    QVERIFY(!QImage(lines.value(u"route0"_s).texturePath).isNull());
-    const auto dotted = lines.find(QString::fromLatin1(VehicleDetailController::aheadLineId));
-    QCOMPARE(dotted == lines.end() ? -1 : int(dotted->points.size()), dottedPoints);
+    const MapPolyline *route = page.controller.map()->polyline(u"route0"_s);
+    QVERIFY(route);
+    QVERIFY(!QImage(route->texturePath).isNull());
+    const MapPolyline *dotted =
+        page.controller.map()->polyline(QString::fromLatin1(VehicleDetailController::aheadLineId));
+    QCOMPARE(dotted ? int(dotted->points.size()) : -1, dottedPoints);
 
-    const QList<MapMarker> markers = page.controller.markerList();
+    const QList<MapMarker> markers = page.controller.map()->markers();
     QStringList icons;
     const QList<Stations> shown = page.controller.shownStations();
     for (int i = 0; i < shown.size(); ++i) {
@@ -225,9 +226,9 @@ void TstVehicleDetail::zeroCrossingLoadsThePlanOnce()
     QVERIFY(app.waitIdle());
     QCOMPARE(app.testNetwork.startedPaths().mid(before),
              (QStringList{timesPath, butlersPath, detailPath, planPath}));
-    QCOMPARE(page.controller.markerList().size(), 2 * 3 + 3);
+    QCOMPARE(page.controller.map()->markers().size(), 2 * 3 + 3);
     // Every marker once.
-    const QStringList ids = markerIds(page.controller.markerList());
+    const QStringList ids = markerIds(page.controller.map()->markers());
     QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
 }
 
@@ -402,7 +403,7 @@ void TstVehicleDetail::butlerMarkerOpensTheButler()
     MapController map;
     auto page = openDetail(app);
     page.controller.onMapCreated(&map);
-    QTRY_VERIFY(markerIds(page.controller.markerList()).contains(u"butler:1"_s));
+    QTRY_VERIFY(markerIds(page.controller.map()->markers()).contains(u"butler:1"_s));
     page.controller.onMarkerTapped(u"vehicle"_s);
     QCOMPARE(app.navigator.topPage(), viewOf(Page::VehicleDetail));
     page.controller.onMarkerTapped(u"butler:1"_s);

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void countsBelongToTheirRow();
     void recentLinesReadAndShown();
     void pickerReturnsTheTappedStation();
+    void rowsTellAGapFromAnEmptyValue_data();
+    void rowsTellAGapFromAnEmptyValue();
 };
 
 void TstVehicleTaskEdit::seedAndSave_data()
@@ -339,4 +341,27 @@ void TstVehicleTaskEdit::pickerReturnsTheTappedStation()
 }
 
 STATION_TEST_MAIN(TstVehicleTaskEdit)
+// A stop's row says whether it has a name and a count: an empty name or a
+// count of 0 is the server's value, shown as it is, not a gap.
+void TstVehicleTaskEdit::rowsTellAGapFromAnEmptyValue_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<TravelStopRow>("row");
+    QTest::newRow("nothing chosen") << QByteArray("{}") << TravelStopRow{{}, false, false, {}, false};
+    QTest::newRow("empty name, count 0")
+        << QByteArray(R"({"name": "", "cnt": 0})") << TravelStopRow{{}, true, false, u"0"_s, true};
+    QTest::newRow("finished stop with a count")
+        << QByteArray(R"({"name": "一号站", "isFinish": true, "cnt": 3})")
+        << TravelStopRow{u"一号站"_s, true, true, u"3"_s, true};
+    QTest::newRow("a name of another type")
+        << QByteArray(R"({"name": 5, "cnt": "3"})") << TravelStopRow{{}, false, false, {}, false};
+}
+
+void TstVehicleTaskEdit::rowsTellAGapFromAnEmptyValue()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(TravelStopRow, row);
+    QCOMPARE(TravelStopRow::of(TravelStation::fromJson(QJsonDocument::fromJson(json).object())), row);
+}
+
 #include "tst_vehicle_task_edit.moc"

@@ -6,6 +6,26 @@
 
 using namespace Qt::StringLiterals;
 
+VehicleCardBanner VehicleCardBanner::of(const std::optional<VehicleStateModel> &banner)
+{
+    VehicleCardBanner shown;
+    if (!banner)
+        return shown;
+    shown.shown = true;
+    shown.countdown = UIUtil::templateCountdownOf(*banner);
+    const std::optional<TransferTask> task =
+        banner->extraData ? banner->extraData->transferTask : std::nullopt;
+    shown.hasTransfer = task.has_value();
+    if (task) {
+        shown.transferOperator = task->operationName.value_or(QString());
+        shown.transferText = u"将本车全部订单转移到"_s +
+                             OrderCard::vehicleShortName(task->toVehicleName.value_or(QString())) + u"车"_s;
+    } else {
+        shown.transferText = u"暂无转移任务"_s;
+    }
+    return shown;
+}
+
 VehicleCardModel::VehicleCardModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int VehicleCardModel::rowCount(const QModelIndex &parent) const
@@ -29,13 +49,9 @@ QVariant VehicleCardModel::data(const QModelIndex &index, int role) const
     case ShortNameRole:
         return OrderCard::vehicleShortName(card.vehicleName);
     case BannerRole:
-        return card.banner ? QVariant(Records::toVariant(*card.banner)) : QVariant();
+        return QVariant::fromValue(VehicleCardBanner::of(card.banner));
     case VehicleIdRole:
         return card.banner ? QVariant(*card.banner->vehicleId) : QVariant();
-    case TransferTaskRole:
-        if (card.banner && card.banner->extraData && card.banner->extraData->transferTask)
-            return Records::toVariant(*card.banner->extraData->transferTask);
-        return {};
     case OrdersRole: {
         QList<VehicleCardOrder> orders;
         if (!m_tasks)
@@ -53,8 +69,11 @@ QVariant VehicleCardModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> VehicleCardModel::roleNames() const
 {
-    return {{VehicleNameRole, "vehicleName"}, {ShortNameRole, "shortName"},       {BannerRole, "banner"},
-            {VehicleIdRole, "vehicleId"},     {TransferTaskRole, "transferTask"}, {OrdersRole, "orders"}};
+    return {{VehicleNameRole, "vehicleName"},
+            {ShortNameRole, "shortName"},
+            {BannerRole, "banner"},
+            {VehicleIdRole, "vehicleId"},
+            {OrdersRole, "orders"}};
 }
 
 QList<VehicleCardModel::Card> VehicleCardModel::cardsFor(const QList<VehicleStateModel> &banners,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/models/vehicle_state_model.h"
+#include "app/utils/ui_util.h"
 #include "app/widgets/task_list_model.h"
 
 #include <QAbstractListModel>
@@ -22,6 +23,31 @@ public:
     friend bool operator==(const VehicleCardOrder &, const VehicleCardOrder &) = default;
 };
 
+// What a vehicle card shows of its banner: the countdown and the transfer
+// strip's texts. A card without a banner is not `shown`; without a pending
+// transfer task the strip says "暂无转移任务" and names no operator.
+struct VehicleCardBanner
+{
+    Q_GADGET
+    QML_VALUE_TYPE(vehicleCardBanner)
+    Q_PROPERTY(bool shown MEMBER shown)
+    Q_PROPERTY(TemplateCountdownFields countdown MEMBER countdown)
+    Q_PROPERTY(bool hasTransfer MEMBER hasTransfer)
+    Q_PROPERTY(QString transferOperator MEMBER transferOperator)
+    Q_PROPERTY(QString transferText MEMBER transferText)
+
+public:
+    bool shown = false;
+    TemplateCountdownFields countdown;
+    bool hasTransfer = false;
+    QString transferOperator;
+    QString transferText;
+
+    [[nodiscard]] static VehicleCardBanner of(const std::optional<VehicleStateModel> &banner);
+
+    friend bool operator==(const VehicleCardBanner &, const VehicleCardBanner &) = default;
+};
+
 // The vehicle tabs' cards: one per banner in the given order, each with the
 // orders of the tab that its vehicle carries, then one card per vehicle that
 // has orders on the tab but no banner (so that no order goes unshown).
@@ -38,12 +64,10 @@ public:
         VehicleNameRole = Qt::UserRole + 1,
         // What the header reads before "车".
         ShortNameRole,
-        // The banner as QML reads it; undefined for a vehicle without one.
+        // What the card shows of its banner (a VehicleCardBanner).
         BannerRole,
         // The banner's vehicle id; undefined without a banner.
         VehicleIdRole,
-        // The banner's pending transfer task; undefined when there is none.
-        TransferTaskRole,
         // The card's orders (a list of VehicleCardOrder).
         OrdersRole,
     };

@@ -11,14 +11,11 @@ Item {
 
     required property int index
     required property string shortName
-    required property var banner
-    required property var transferTask
+    required property vehicleCardBanner banner
     required property var orders
     required property RealTimeOrdersController controller
 
     readonly property boardCardParts parts: controller.cardParts
-    readonly property bool hasBanner: banner !== undefined && banner !== null
-    readonly property bool hasTask: transferTask !== undefined && transferTask !== null
 
     objectName: "vehicleCard" + index
     implicitHeight: 20 + content.height
@@ -85,19 +82,19 @@ Item {
             }
             TemplateCountdownView {
                 objectName: "vehicleCountdown"
-                visible: root.hasBanner
+                visible: root.banner.shown
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                vehicleState: root.hasBanner ? root.banner : null
+                fields: root.banner.countdown
             }
         }
 
         Rectangle {
             objectName: "transferStrip"
-            visible: root.parts.strip && root.hasBanner
+            visible: root.parts.strip && root.banner.shown
             width: parent.width
-            height: root.parts.strip && root.hasBanner ? 45 : 0
+            height: root.parts.strip && root.banner.shown ? 45 : 0
             radius: 6
             color: "#80FFFFFF"
 
@@ -109,17 +106,15 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "transferOperator"
-                    visible: root.hasTask
-                    text: root.hasTask ? (root.transferTask.operationName ?? "") : ""
+                    visible: root.banner.hasTransfer
+                    text: root.banner.transferOperator
                     color: Theme.primary
                     font.pixelSize: 14 * TextScale.factor
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "transferText"
-                    text: root.hasTask
-                          ? "将本车全部订单转移到" + OrderCard.vehicleShortName(root.transferTask.toVehicleName ?? "") + "车"
-                          : "暂无转移任务"
+                    text: root.banner.transferText
                     color: Theme.red
                     font.pixelSize: 14 * TextScale.factor
                 }

@@ -68,9 +68,9 @@ QString ThirdVehicleInfoController::title() const
     return shop + u'-' + m_vehicle.name.value_or(QString()) + u"车"_s;
 }
 
-QVariantList ThirdVehicleInfoController::stations() const
+QList<TravelStopRow> ThirdVehicleInfoController::stations() const
 {
-    return Records::toVariantList(m_currentPlan.travelStations.value_or(QList<TravelStation>()));
+    return TravelStopRow::listOf(m_currentPlan.travelStations.value_or(QList<TravelStation>()));
 }
 
 QString ThirdVehicleInfoController::arriveTime() const
@@ -183,19 +183,13 @@ void ThirdVehicleInfoController::rebuildMapItems()
         station.title = target->name.value_or(QString());
         markers.append(station);
     }
-    if (markers != m_markers) {
-        m_markers = markers;
-        Q_EMIT markersChanged();
-    }
+    m_map->setMarkers(std::move(markers));
 
     QList<MapPolyline> lines;
     if (m_currentPlan.id && m_currentPlan.points)
         lines = RouteLines::fromPoints(*m_currentPlan.points, u"leg"_s,
                                        UIUtil::assetPath(u"assets/public/texture.svg"_s));
-    if (lines != m_polylines) {
-        m_polylines = lines;
-        Q_EMIT polylinesChanged();
-    }
+    m_map->setPolylines(std::move(lines));
 }
 
 void ThirdVehicleInfoController::closeWaitingSheet()

@@ -4,13 +4,15 @@
 #include "app/data/models/travel_station.h"
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/page_map.h"
+#include "app/modules/shared/travel_stop_row.h"
+#include "app/modules/third_vehicle_list/controllers/vehicle_summary.h"
 #include "app/utils/http_answer.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
 #include <QPointer>
 #include <QTimer>
-#include <QVariantList>
 
 #include <optional>
 
@@ -24,17 +26,16 @@ class ThirdVehicleInfoController : public PageController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
-    Q_PROPERTY(QVariantMap vehicle READ vehicleView NOTIFY vehicleChanged)
+    Q_PROPERTY(VehicleSummary vehicle READ summary NOTIFY vehicleChanged)
     Q_PROPERTY(QString title READ title NOTIFY vehicleChanged)
-    // The plan's stops as maps, in order.
-    Q_PROPERTY(QVariantList stations READ stations NOTIFY planChanged)
+    // The plan's stops, in order.
+    Q_PROPERTY(QList<TravelStopRow> stations READ stations NOTIFY planChanged)
     Q_PROPERTY(bool planStart READ planStart NOTIFY planChanged)
     // "HH:mm" of the expected arrival; empty for none (no bar).
     Q_PROPERTY(QString arriveTime READ arriveTime NOTIFY planChanged)
     Q_PROPERTY(QString targetName READ targetName NOTIFY planChanged)
     Q_PROPERTY(bool stationsExpanded READ stationsExpanded NOTIFY stationsExpandedChanged)
-    Q_PROPERTY(QVariant markers READ markers NOTIFY markersChanged)
-    Q_PROPERTY(QVariant polylines READ polylines NOTIFY polylinesChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
     // Position of VehicleStatus; -1 for none.
     Q_PROPERTY(int openStatus READ openStatus NOTIFY vehicleChanged)
 
@@ -51,20 +52,19 @@ public:
     static constexpr int refreshIntervalMs = 5000;
     static constexpr int switchingReloadMs = 2000;
     static constexpr int followUpMs = 2;
+    static constexpr double minZoom = 12;
+    static constexpr double maxZoom = 25;
 
     [[nodiscard]] const VehicleModel &vehicle() const { return m_vehicle; }
-    [[nodiscard]] QVariantMap vehicleView() const { return Records::toVariant(m_vehicle); }
+    [[nodiscard]] VehicleSummary summary() const { return VehicleSummary::of(m_vehicle); }
     [[nodiscard]] QString title() const;
     [[nodiscard]] const CurrentPlan &currentPlan() const { return m_currentPlan; }
-    [[nodiscard]] QVariantList stations() const;
+    [[nodiscard]] QList<TravelStopRow> stations() const;
     [[nodiscard]] bool planStart() const { return m_currentPlan.planStart.value_or(false); }
     [[nodiscard]] QString arriveTime() const;
     [[nodiscard]] QString targetName() const;
     [[nodiscard]] bool stationsExpanded() const { return m_stationsExpanded; }
-    [[nodiscard]] QVariant markers() const { return QVariant::fromValue(m_markers); }
-    [[nodiscard]] QVariant polylines() const { return QVariant::fromValue(m_polylines); }
-    [[nodiscard]] const QList<MapMarker> &markerList() const { return m_markers; }
-    [[nodiscard]] const QList<MapPolyline> &polylineList() const { return m_polylines; }
+    [[nodiscard]] PageMap *map() const { return m_map; }
     [[nodiscard]] int openStatus() const { return m_vehicle.openStatus ? int(*m_vehicle.openStatus) : -1; }
     [[nodiscard]] const TravelStation &quickTravelStation() const { return m_quickTravelStation; }
     [[nodiscard]] const TravelStation &shopStation() const { return m_shopStation; }
@@ -95,8 +95,6 @@ Q_SIGNALS:
     void vehicleChanged();
     void planChanged();
     void stationsExpandedChanged();
-    void markersChanged();
-    void polylinesChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
@@ -118,8 +116,7 @@ private:
     // The one re-load pending while the power switches.
     QTimer m_switchReload;
     bool m_stationsExpanded = true;
-    QList<MapMarker> m_markers;
-    QList<MapPolyline> m_polylines;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     TravelStation m_quickTravelStation;
     TravelStation m_shopStation;
     QList<TravelStation> m_allStations;

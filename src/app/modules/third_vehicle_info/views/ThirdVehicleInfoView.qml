@@ -21,14 +21,14 @@ StationPage {
         id: map
         objectName: "vehicleMap"
         anchors.fill: parent
-        minZoom: 12
-        maxZoom: 25
+        minZoom: root.controller.map.minZoom
+        maxZoom: root.controller.map.maxZoom
         rotateGesturesEnabled: false
         tiltGesturesEnabled: false
         myLocationEnabled: true
         myLocationIcon: UIUtil.assetUrl("assets/images/st_master_avatar.svg").toString()
-        markers: root.controller.markers
-        polylines: root.controller.polylines
+        markers: root.controller.map.markers
+        polylines: root.controller.map.polylines
         onReady: (controller) => root.controller.onMapCreated(controller)
         onMyLocationChanged: (location) => root.controller.onLocationChanged(location)
         onMyLocationLost: root.controller.onLocationLost()

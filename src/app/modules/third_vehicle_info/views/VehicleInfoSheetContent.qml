@@ -8,8 +8,8 @@ Flickable {
     id: root
 
     required property ThirdVehicleInfoController controller
-    readonly property var vehicle: controller.vehicle
-    readonly property var stations: controller.stations
+    readonly property vehicleSummary vehicle: controller.vehicle
+    readonly property int stationCount: controller.stations.length
 
     contentHeight: column.height + 20
     clip: true
@@ -85,12 +85,12 @@ Flickable {
 
                 Repeater {
                     objectName: "stationRows"
-                    model: root.controller.stationsExpanded ? root.stations : root.stations.slice(0, 1)
+                    model: root.controller.stationsExpanded ? root.stationCount : Math.min(root.stationCount, 1)
                     delegate: Item {
                         id: stop
-                        required property var modelData
                         required property int index
-                        readonly property bool finished: modelData.isFinish === true
+                        readonly property travelStopRow station: root.controller.stations[index]
+                        readonly property bool finished: station.finished
                         readonly property color tone: finished ? Theme.muted : Theme.stopAhead
                         objectName: "stationRow" + index
                         width: planColumn.width
@@ -101,8 +101,8 @@ Flickable {
                             color: stop.tone
                         }
                         Rectangle {
-                            visible: stop.index < root.stations.length - 1
-                                     && (root.controller.stationsExpanded || root.stations.length === 1)
+                            visible: stop.index < root.stationCount - 1
+                                     && (root.controller.stationsExpanded || root.stationCount === 1)
                             x: 5.25; y: parent.height / 2; width: 1.5; height: parent.height / 2
                             color: stop.tone
                         }
@@ -119,7 +119,7 @@ Flickable {
                             x: 22
                             width: parent.width - 22 - count.width - 8
                             anchors.verticalCenter: parent.verticalCenter
-                            text: stop.modelData.name ?? "未命名站点"
+                            text: stop.station.named ? stop.station.name : "未命名站点"
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.pixelSize: 15 * TextScale.factor
@@ -131,8 +131,8 @@ Flickable {
                             objectName: "stationCount"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: stop.modelData.cnt !== undefined
-                            text: stop.modelData.cnt !== undefined ? stop.modelData.cnt + "件" : ""
+                            visible: stop.station.counted
+                            text: stop.station.counted ? stop.station.count + "件" : ""
                             font.pixelSize: 14 * TextScale.factor
                             color: Theme.text
                         }
@@ -141,9 +141,9 @@ Flickable {
 
                 Item {
                     objectName: "stationsToggle"
-                    visible: root.stations.length >= 2
+                    visible: root.stationCount >= 2
                     width: parent.width
-                    height: root.stations.length >= 2 ? 30 : 0
+                    height: root.stationCount >= 2 ? 30 : 0
                     Row {
                         anchors.centerIn: parent
                         spacing: 2
@@ -152,7 +152,7 @@ Flickable {
                             objectName: "stationsToggleText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.controller.stationsExpanded ? "收起"
-                                  : "展开还有" + (root.stations.length - 1) + "个站点"
+                                  : "展开还有" + (root.stationCount - 1) + "个站点"
                             font.pixelSize: 13 * TextScale.factor
                             color: Theme.textHint
                         }
@@ -184,7 +184,7 @@ Flickable {
                             textFormat: Text.PlainText
                             objectName: "routeActionText"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.stations.length < 2 ? "路线" : "修改途经点"
+                            text: root.stationCount < 2 ? "路线" : "修改途经点"
                             font.pixelSize: 15 * TextScale.factor
                             color: Theme.primary
                         }
@@ -222,13 +222,13 @@ Flickable {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 21.5; height: 11.5
                     sourceSize: Qt.size(65, 35)
-                    source: UIUtil.assetUrl(VehicleDisplay.getBatteryVAssetImage(root.vehicle.battery))
+                    source: UIUtil.assetUrl(root.vehicle.batteryIcon)
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "infoBatteryText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: VehicleDisplay.batteryText(root.vehicle.battery)
+                    text: root.vehicle.batteryText
                     color: Theme.primary
                     font.pixelSize: 15 * TextScale.factor
                 }
@@ -271,7 +271,7 @@ Flickable {
                 CabinetTag {
                     objectName: "infoCabinetTag"
                     anchors.verticalCenter: parent.verticalCenter
-                    cabinetClosed: root.vehicle.cabinetLocked === true
+                    cabinetClosed: root.vehicle.cabinetLocked
                 }
             }
             VehicleInfoPillButton {

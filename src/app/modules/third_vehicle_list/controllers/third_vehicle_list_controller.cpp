@@ -1,5 +1,6 @@
 #include "third_vehicle_list_controller.h"
 
+#include "app/modules/third_vehicle_list/controllers/vehicle_summary.h"
 #include "app/navigation/container.h"
 #include "app/navigation/navigator.h"
 #include "app/services/user_service.h"
@@ -10,12 +11,13 @@
 using namespace Qt::StringLiterals;
 
 ThirdVehicleListController::ThirdVehicleListController(QObject *parent)
-    : PageController(parent), m_vehicles(new StatusListModel(
-                                  [](const QVariant &handle) {
-                                      const auto record = sharedRecord<VehicleModel>(handle);
-                                      return record ? Records::toVariant(*record) : QVariantMap();
-                                  },
-                                  this))
+    : PageController(parent),
+      m_vehicles(new StatusListModel(
+          [](const QVariant &handle) {
+              const auto record = sharedRecord<VehicleModel>(handle);
+              return QVariant::fromValue(record ? VehicleSummary::of(*record) : VehicleSummary());
+          },
+          this))
 {
     connect(m_vehicles, &StatusListModel::countChanged, this, &ThirdVehicleListController::titleChanged);
 }

@@ -52,7 +52,7 @@ StationPage {
             delegate: Rectangle {
                 id: row
                 required property int index
-                required property var record
+                required property vehicleSummary record
                 objectName: "vehicleRow" + index
                 width: ListView.view.width
                 height: 55
@@ -76,7 +76,7 @@ StationPage {
                         textFormat: Text.PlainText
                         objectName: "vehicleName"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: VehicleDisplay.shortName(row.record.name)
+                        text: row.record.shortName
                         color: Theme.text
                         font.pixelSize: 17 * TextScale.factor
                     }
@@ -85,16 +85,16 @@ StationPage {
                     // Loaders, which refuse bound components in Qt 6.4; what they
                     // build may have no parent yet when its bindings first run).
                     Repeater {
-                        model: row.record.openStatus !== undefined ? 1 : 0
+                        model: row.record.openStatus >= 0 ? 1 : 0
                         delegate: PowerTag {
                             objectName: "powerTag"
                             anchors.verticalCenter: parent?.verticalCenter
-                            status: row.record.openStatus ?? 0
+                            status: row.record.openStatus
                         }
                     }
                     Item { width: 8; height: 1 }
                     Repeater {
-                        model: row.record.chargeStatus === 1 ? 1 : 0
+                        model: row.record.charging ? 1 : 0
                         delegate: Image {
                             objectName: "chargingIcon"
                             anchors.verticalCenter: parent?.verticalCenter
@@ -117,13 +117,13 @@ StationPage {
                         width: 21.5
                         height: 11.5
                         sourceSize: Qt.size(65, 35)
-                        source: UIUtil.assetUrl(VehicleDisplay.getBatteryVAssetImage(row.record.battery))
+                        source: UIUtil.assetUrl(row.record.batteryIcon)
                     }
                     Text {
                         textFormat: Text.PlainText
                         objectName: "batteryText"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: VehicleDisplay.batteryText(row.record.battery)
+                        text: row.record.batteryText
                         color: Theme.primary
                         font.pixelSize: 14 * TextScale.factor
                     }

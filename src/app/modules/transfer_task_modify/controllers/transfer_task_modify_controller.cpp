@@ -12,10 +12,19 @@ namespace {
 StatusListModel *transferObjects(QObject *parent)
 {
     return new StatusListModel(
-        [](const QVariant &handle) { return Records::toVariant(handle.value<TransferObject>()); }, parent);
+        [](const QVariant &handle) {
+            return QVariant::fromValue(TransferCandidate::of(handle.value<TransferObject>()));
+        },
+        parent);
 }
 
 } // namespace
+
+TransferCandidate TransferCandidate::of(const TransferObject &entry)
+{
+    return {idVariant(entry.id), entry.name.value_or(QString()),
+            entry.workingState ? int(*entry.workingState) : -1};
+}
 
 TransferTaskModifyController::TransferTaskModifyController(QObject *parent)
     : PageController(parent), m_butlers(transferObjects(this)), m_vehicles(transferObjects(this)),

@@ -9,6 +9,27 @@
 
 class ConfirmedPost;
 
+// A row of either list: who or which vehicle, its work state (-1 for none)
+// and its id, which the view compares with the tab's choice (both undefined
+// while unknown, as idVariant gives them).
+struct TransferCandidate
+{
+    Q_GADGET
+    QML_VALUE_TYPE(transferCandidate)
+    Q_PROPERTY(QVariant id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(int workingState MEMBER workingState)
+
+public:
+    QVariant id;
+    QString name;
+    int workingState = -1;
+
+    [[nodiscard]] static TransferCandidate of(const TransferObject &entry);
+
+    friend bool operator==(const TransferCandidate &, const TransferCandidate &) = default;
+};
+
 // "修改转移任务": gives a pending transfer task (the argument "transferTask")
 // another operator (tab 0) or another target vehicle (tab 1) and closes with
 // true once the server took it. Each tab keeps its own choice; only the shown

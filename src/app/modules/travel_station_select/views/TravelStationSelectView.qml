@@ -38,7 +38,7 @@ StationPage {
         model: root.controller.allStations
         delegate: Rectangle {
             id: line
-            required property var modelData
+            required property travelStopRow modelData
             required property int index
             objectName: "station" + index
             width: ListView.view.width
@@ -50,7 +50,7 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 30
                 elide: Text.ElideRight
-                text: line.modelData.name ?? ""
+                text: line.modelData.name
                 font.pixelSize: 16 * TextScale.factor
                 color: Theme.text
             }

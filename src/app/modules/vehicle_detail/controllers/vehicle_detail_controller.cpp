@@ -13,6 +13,7 @@
 #include "platform/map/map_controller.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -75,6 +76,21 @@ QString VehicleDetailController::shortName() const
     return VehicleController::shortName(m_vehicle.name ? QVariant(*m_vehicle.name) : QVariant(QString()));
 }
 
+VehicleCabinetRow VehicleCabinetRow::of(const Cabinet &cabinet)
+{
+    return {int(cabinet.cabinetIndex.value_or(0)), cabinet.isLocked.value_or(false),
+            int(cabinet.loadedOrderCount.value_or(0)), int(cabinet.maxOrderCount.value_or(1))};
+}
+
+QList<VehicleCabinetRow> VehicleDetailController::cabinetRows() const
+{
+    QList<VehicleCabinetRow> rows;
+    rows.reserve(m_cabinets.size());
+    for (const Cabinet &cabinet : m_cabinets)
+        rows.append(VehicleCabinetRow::of(cabinet));
+    return rows;
+}
+
 QVariant VehicleDetailController::battery() const
 {
     if (m_detail.battery)
@@ -117,10 +133,7 @@ void VehicleDetailController::fetchDetail()
     const AnswerTickets::Ticket load = m_tickets.issue(Detail);
     // A plan still on its way belongs to the load this one replaces.
     m_tickets.drop(Plan);
-    if (!m_markers.isEmpty()) {
-        m_markers.clear();
-        Q_EMIT markersChanged();
-    }
+    m_map->setMarkers({});
     HttpUtil(api()).post(QString::fromLatin1(butlersPath), {{u"vehicleId"_s, vehicleId()}}, this,
                          [this, load](const HttpUtil::Answer &butlers) {
                              if (!m_tickets.isLatest(Detail, load))
@@ -189,11 +202,12 @@ void VehicleDetailController::updateCamera()
 
 void VehicleDetailController::addPolylines()
 {
-    m_polylines.clear();
+    // Drawn in the order of their ids.
+    QMap<QString, MapPolyline> polylines;
     for (const MapPolyline &line :
          RouteLines::fromPoints(m_travelPlan->points.value_or(QJsonArray()), u"route"_s,
                                 UIUtil::assetPath(u"assets/public/texture.png"_s)))
-        m_polylines.insert(line.id, line);
+        polylines.insert(line.id, line);
     if (!m_stations.isEmpty()) {
         MapPolyline ahead;
         ahead.id = QString::fromLatin1(aheadLineId);
@@ -206,9 +220,9 @@ void VehicleDetailController::addPolylines()
         ahead.geodesic = true;
         ahead.color = QColor::fromRgba(0xFFFF9800u);
         ahead.dotted = true;
-        m_polylines.insert(ahead.id, ahead);
+        polylines.insert(ahead.id, ahead);
     }
-    Q_EMIT polylinesChanged();
+    m_map->setPolylines(polylines);
 }
 
 void VehicleDetailController::addMarkers()
@@ -260,8 +274,7 @@ void VehicleDetailController::addMarkers()
         m.title = butler.name.value_or(QString());
         markers.append(m);
     }
-    m_markers = markers;
-    Q_EMIT markersChanged();
+    m_map->setMarkers(std::move(markers));
 }
 
 void VehicleDetailController::onMarkerTapped(const QString &markerId)

@@ -6,14 +6,37 @@
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/shared/map_mask_delay.h"
 #include "app/modules/shared/page_controller.h"
+#include "app/modules/shared/page_map.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
-#include <QMap>
 #include <QPointer>
 #include <QVariant>
 
 #include <optional>
+
+// A cabinet of the vehicle sheet: its position on the vehicle (0 for the
+// first, "货箱1"), its lock, its orders loaded and its capacity (1 when the
+// server names none).
+struct VehicleCabinetRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(vehicleCabinetRow)
+    Q_PROPERTY(int cabinetIndex MEMBER cabinetIndex)
+    Q_PROPERTY(bool locked MEMBER locked)
+    Q_PROPERTY(int loaded MEMBER loaded)
+    Q_PROPERTY(int capacity MEMBER capacity)
+
+public:
+    int cabinetIndex = 0;
+    bool locked = false;
+    int loaded = 0;
+    int capacity = 1;
+
+    [[nodiscard]] static VehicleCabinetRow of(const Cabinet &cabinet);
+
+    friend bool operator==(const VehicleCabinetRow &, const VehicleCabinetRow &) = default;
+};
 
 // One of the station's vehicles on a map: its butlers, the stations of its
 // plan with their orders, the route, and a sheet with its cabinets. Every load
@@ -23,9 +46,11 @@ class VehicleDetailController : public PageController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
-    Q_PROPERTY(QVariantMap vehicle READ vehicleView NOTIFY vehicleChanged)
-    Q_PROPERTY(QVariantMap detail READ detailView NOTIFY vehicleChanged)
-    Q_PROPERTY(QVariantList cabinets READ cabinetsView NOTIFY vehicleChanged)
+    // The work-state chip's state (-1 for none) and its start in epoch seconds (0 for none).
+    Q_PROPERTY(int workingState READ workingState NOTIFY vehicleChanged)
+    Q_PROPERTY(double workingStateTime READ workingStateTime NOTIFY vehicleChanged)
+    Q_PROPERTY(QString dispatchStateName READ dispatchStateName NOTIFY vehicleChanged)
+    Q_PROPERTY(QList<VehicleCabinetRow> cabinets READ cabinetRows NOTIFY vehicleChanged)
     // "上线" while resting, "下线" otherwise.
     Q_PROPERTY(QString switchText READ switchText NOTIFY vehicleChanged)
     Q_PROPERTY(QString shortName READ shortName NOTIFY vehicleChanged)
@@ -35,8 +60,7 @@ class VehicleDetailController : public PageController
     Q_PROPERTY(qint64 departTime READ departTime NOTIFY timesChanged)
     Q_PROPERTY(qint64 returningTime READ returningTime NOTIFY timesChanged)
     Q_PROPERTY(int currentStationIndex READ currentStationIndex NOTIFY planChanged)
-    Q_PROPERTY(QVariant markers READ markersVariant NOTIFY markersChanged)
-    Q_PROPERTY(QVariant polylines READ polylinesVariant NOTIFY polylinesChanged)
+    Q_PROPERTY(PageMap *map READ map CONSTANT)
 
 public:
     static constexpr auto detailPath = "/vehicle/detail";
@@ -68,9 +92,13 @@ public:
     [[nodiscard]] const std::optional<TravelPlanResult> &travelPlan() const { return m_travelPlan; }
     // The plan's stations without its first one.
     [[nodiscard]] const QList<Stations> &shownStations() const { return m_stations; }
-    [[nodiscard]] QVariantMap vehicleView() const { return Records::toVariant(m_vehicle); }
-    [[nodiscard]] QVariantMap detailView() const { return Records::toVariant(m_detail); }
-    [[nodiscard]] QVariantList cabinetsView() const { return Records::toVariantList(m_cabinets); }
+    [[nodiscard]] int workingState() const
+    {
+        return m_vehicle.workingState ? int(*m_vehicle.workingState) : -1;
+    }
+    [[nodiscard]] double workingStateTime() const { return double(m_vehicle.workingStateTime.value_or(0)); }
+    [[nodiscard]] QString dispatchStateName() const { return m_detail.dispatchStateName.value_or(QString()); }
+    [[nodiscard]] QList<VehicleCabinetRow> cabinetRows() const;
     [[nodiscard]] QString switchText() const;
     [[nodiscard]] QString shortName() const;
     [[nodiscard]] QVariant battery() const;
@@ -78,10 +106,7 @@ public:
     [[nodiscard]] qint64 departTime() const { return m_departTime; }
     [[nodiscard]] qint64 returningTime() const { return m_returningTime; }
     [[nodiscard]] int currentStationIndex() const { return m_currentStationIndex; }
-    [[nodiscard]] const QList<MapMarker> &markerList() const { return m_markers; }
-    [[nodiscard]] const QMap<QString, MapPolyline> &polylineMap() const { return m_polylines; }
-    [[nodiscard]] QVariant markersVariant() const { return QVariant::fromValue(m_markers); }
-    [[nodiscard]] QVariant polylinesVariant() const { return QVariant::fromValue(m_polylines); }
+    [[nodiscard]] PageMap *map() const { return m_map; }
 
     Q_INVOKABLE void onMapCreated(MapController *controller);
     Q_INVOKABLE void fetchExceptedTime();
@@ -107,8 +132,6 @@ Q_SIGNALS:
     void vehicleChanged();
     void timesChanged();
     void planChanged();
-    void markersChanged();
-    void polylinesChanged();
 
 protected:
     void onInit(const QVariantMap &arguments) override;
@@ -136,8 +159,7 @@ private:
     int m_currentStationIndex = -1;
     qint64 m_departTime = 0;
     qint64 m_returningTime = 0;
-    QList<MapMarker> m_markers;
-    QMap<QString, MapPolyline> m_polylines;
+    PageMap *m_map = new PageMap(minZoom, maxZoom, this);
     // The detail and plan loads: an answer to an older one is dropped.
     enum Load { Detail, Plan };
     AnswerTickets m_tickets;

@@ -46,8 +46,8 @@ Flickable {
                 }
                 WorkTagWithCount {
                     anchors.verticalCenter: parent.verticalCenter
-                    workingState: root.controller.vehicle.workingState
-                    workingStateTime: root.controller.vehicle.workingStateTime
+                    workingState: root.controller.workingState
+                    workingStateTime: root.controller.workingStateTime
                 }
             }
             Row {
@@ -77,7 +77,7 @@ Flickable {
             Text {
                 textFormat: Text.PlainText
                 objectName: "dispatchState"
-                text: root.controller.detail.dispatchStateName ?? ""
+                text: root.controller.dispatchStateName
                 color: Theme.text
                 font.pixelSize: 14 * TextScale.factor
             }
@@ -87,9 +87,9 @@ Flickable {
             model: root.controller.cabinets
             delegate: Rectangle {
                 id: block
-                required property var modelData
+                required property vehicleCabinetRow modelData
                 required property int index
-                readonly property int capacity: block.modelData.maxOrderCount ?? 1
+                readonly property int capacity: block.modelData.capacity
                 objectName: "cabinet" + block.index
                 width: column.width
                 height: 84
@@ -101,11 +101,11 @@ Flickable {
                     spacing: 8
                     Text {
                         textFormat: Text.PlainText
-                        text: "货箱" + ((block.modelData.cabinetIndex ?? 0) + 1)
+                        text: "货箱" + (block.modelData.cabinetIndex + 1)
                         color: Theme.text
                         font.pixelSize: 15 * TextScale.factor
                     }
-                    LockTag { anchors.verticalCenter: parent.verticalCenter; locked: block.modelData.isLocked ?? false }
+                    LockTag { anchors.verticalCenter: parent.verticalCenter; locked: block.modelData.locked }
                 }
                 Rectangle {
                     objectName: "openCabinet"
@@ -115,12 +115,12 @@ Flickable {
                     width: 60; height: 28; radius: 14
                     color: Theme.primary
                     Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: "开启"; color: "white"; font.pixelSize: 13 * TextScale.factor }
-                    TapHandler { onTapped: root.controller.openCabinet(block.modelData.cabinetIndex ?? 0) }
+                    TapHandler { onTapped: root.controller.openCabinet(block.modelData.cabinetIndex) }
                 }
                 Text {
                     x: 12; y: 50
                     textFormat: Text.StyledText
-                    text: "已装<font color='#0855F2'>" + Number(block.modelData.loadedOrderCount ?? 0)
+                    text: "已装<font color='#0855F2'>" + Number(block.modelData.loaded)
                           + "</font> 单  /  最大容量<font color='#0855F2'>" + Number(block.capacity) + "</font>"
                     color: Theme.text
                     font.pixelSize: 14 * TextScale.factor

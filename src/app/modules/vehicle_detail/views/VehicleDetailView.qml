@@ -51,13 +51,13 @@ StationPage {
             id: map
             objectName: "map"
             anchors.fill: parent
-            minZoom: 13
-            maxZoom: 25
+            minZoom: root.controller.map.minZoom
+            maxZoom: root.controller.map.maxZoom
             myLocationEnabled: false
             rotateGesturesEnabled: false
             tiltGesturesEnabled: false
-            markers: root.controller.markers
-            polylines: root.controller.polylines
+            markers: root.controller.map.markers
+            polylines: root.controller.map.polylines
             onReady: controller => root.controller.onMapCreated(controller)
             onMarkerTapped: markerId => root.controller.onMarkerTapped(markerId)
         }

@@ -5,8 +5,7 @@
 #include "app/data/models/travel_station.h"
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/shared/page_controller.h"
-
-#include <QVariantList>
+#include "app/modules/shared/travel_stop_row.h"
 
 // The travel-plan editor: an ordered list of stops, each with an optional
 // count, optionally ending back at the shop, published with "发车". Rows are
@@ -16,7 +15,7 @@ class VehicleTaskEditController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList rows READ rowsView NOTIFY rowsChanged)
+    Q_PROPERTY(QList<TravelStopRow> rows READ rowsView NOTIFY rowsChanged)
     Q_PROPERTY(bool returnToShop READ returnToShop NOTIFY returnToShopChanged)
     // Empty when the shop's station has no name (no "回到门店" line).
     Q_PROPERTY(QString shopName READ shopName NOTIFY rowsChanged)
@@ -30,7 +29,7 @@ public:
     explicit VehicleTaskEditController(QObject *parent = nullptr);
 
     [[nodiscard]] const QList<TravelStation> &rows() const { return m_rows; }
-    [[nodiscard]] QVariantList rowsView() const { return Records::toVariantList(m_rows); }
+    [[nodiscard]] QList<TravelStopRow> rowsView() const { return TravelStopRow::listOf(m_rows); }
     [[nodiscard]] bool returnToShop() const { return m_returnToShop; }
     [[nodiscard]] QString shopName() const { return m_shopStation.name.value_or(QString()); }
     [[nodiscard]] QStringList recentLineTexts() const;

@@ -30,9 +30,9 @@ Column {
         model: root.controller.rows
         delegate: Item {
             id: row
-            required property var modelData
+            required property travelStopRow modelData
             required property int index
-            readonly property bool finished: modelData.isFinish === true
+            readonly property bool finished: modelData.finished
             readonly property bool last: index === repeater.count - 1
             property real offset: 0
             objectName: "taskRow" + index
@@ -68,8 +68,8 @@ Column {
                         x: 30
                         width: parent.width - 38
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.name ?? "请选择站点"
-                        color: row.modelData.name === undefined ? Theme.textHint : Theme.text
+                        text: row.modelData.named ? row.modelData.name : "请选择站点"
+                        color: row.modelData.named ? Theme.text : Theme.textHint
                         font.pixelSize: 16 * TextScale.factor
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 2
@@ -105,7 +105,7 @@ Column {
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}/ }
                         background: null
-                        text: row.modelData.cnt !== undefined ? String(row.modelData.cnt) : ""
+                        text: row.modelData.count
                         onTextEdited: root.controller.onNumTextChange(text, row.index)
                     }
                     Image {
