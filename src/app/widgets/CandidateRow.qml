@@ -8,10 +8,11 @@ import Station
 Item {
     id: root
 
-    required property var record
+    property string name
     property bool chosen: false
-    // Without it the chip shows no elapsed time.
-    property var workingStateTime
+    // -1 for none; without a start time the chip shows no elapsed time.
+    property int workingState: -1
+    property double workingStateTime
 
     signal chose()
 
@@ -42,14 +43,14 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "candidateName"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.record.name ?? ""
+                text: root.name
                 color: Theme.text
                 font.pixelSize: 17 * TextScale.factor
             }
             Item { width: 8; height: 1 }
             WorkTagWithCount {
                 anchors.verticalCenter: parent.verticalCenter
-                workingState: root.record.workingState
+                workingState: root.workingState
                 workingStateTime: root.workingStateTime
             }
         }

@@ -8,8 +8,8 @@ import Station
 Item {
     id: root
 
-    // A RiderModel as QML reads it.
-    property var rider: ({})
+    // What the row shows of its person.
+    property workerCard rider
     // Both lists set it: the row then shows the three counts.
     property bool showCounts: false
 
@@ -19,7 +19,7 @@ Item {
     component CountPart: Row {
         id: part
         required property string label
-        required property var value
+        required property int value
         height: 22
         Text {
             textFormat: Text.PlainText
@@ -32,7 +32,7 @@ Item {
             textFormat: Text.PlainText
             objectName: "countValue"
             anchors.verticalCenter: parent.verticalCenter
-            text: " " + (part.value ?? 0)
+            text: " " + part.value
             color: "#FFFF6D00"
             font.pixelSize: 14 * TextScale.factor
         }
@@ -70,20 +70,20 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "riderName"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.rider?.name ?? ""
+                    text: root.rider.name
                     color: Theme.text
                     font.pixelSize: 17 * TextScale.factor
                 }
                 WorkTypeTag {
                     objectName: "riderWorkType"
                     anchors.verticalCenter: parent.verticalCenter
-                    isPartTime: root.rider?.isPartTime
+                    isPartTime: root.rider.partTime
                 }
                 WorkTagWithCount {
                     objectName: "riderWorkState"
                     anchors.verticalCenter: parent.verticalCenter
-                    workingState: root.rider?.workingState
-                    workingStateTime: root.rider?.workingStateTime
+                    workingState: root.rider.workingState
+                    workingStateTime: root.rider.workingStateTime
                 }
             }
 
@@ -101,11 +101,11 @@ Item {
                     id: counts
                     x: 4.5
                     y: 1
-                    CountPart { objectName: "takingCount"; label: "待取货 "; value: root.rider?.takingOrderCount }
+                    CountPart { objectName: "takingCount"; label: "待取货 "; value: root.rider.takingOrderCount }
                     Divider {}
-                    CountPart { objectName: "deliveringCount"; label: "配送中 "; value: root.rider?.deliveringOrderCount }
+                    CountPart { objectName: "deliveringCount"; label: "配送中 "; value: root.rider.deliveringOrderCount }
                     Divider {}
-                    CountPart { objectName: "maxCount"; label: "带单量"; value: root.rider?.maxOrderCount }
+                    CountPart { objectName: "maxCount"; label: "带单量"; value: root.rider.maxOrderCount }
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/shop_switch/controllers/shop_switch_controller.h"
+#include "support/list_rows.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "../widgets/widget_test_host.h"
@@ -157,11 +158,7 @@ void TstListViews::reusedRowsOpenWhatTheyShow()
             !shown.contains(slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height()))))
             continue;
         const int index = slot->property("index").toInt();
-        const QString held = lists->currentList()
-                                 ->data(lists->currentList()->index(index), StatusListModel::RecordRole)
-                                 .toMap()
-                                 .value(u"name"_s)
-                                 .toString();
+        const QString held = rowField(lists->currentList(), index, "name").toString();
         QCOMPARE(WidgetTestHost::textOf(row, name),
                  view == u"VehicleView"_s ? VehicleController::shortName(held) : held);
         QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(row));

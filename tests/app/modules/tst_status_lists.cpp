@@ -3,6 +3,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/modules/vehicle/controllers/vehicle_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/list_rows.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -23,15 +24,6 @@ QVariantMap person(qint64 id, const QVariant &state)
     if (state.isValid())
         map.insert(u"workingState"_s, state);
     return map;
-}
-
-QList<qint64> ids(StatusListModel *model)
-{
-    QList<qint64> result;
-    for (int row = 0; row < model->rowCount(); ++row)
-        result.append(
-            model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
-    return result;
 }
 
 } // namespace
@@ -82,7 +74,7 @@ void TstStatusLists::groupsByWorkState()
     RiderController *riders = &ridersTab.controller;
     QAbstractItemModelTester tester(riders->currentList());
     QTRY_COMPARE(riders->loadState(), LoadState::Success);
-    QCOMPARE(ids(riders->list(1)), expected);
+    QCOMPARE(rowIds(riders->list(1)), expected);
     QCOMPARE(riders->onlineCount(), 9); // unlisted people still count
 }
 
@@ -94,7 +86,7 @@ void TstStatusLists::loadersKeepTheServerOrder()
     OpenedPage<LoaderController> loadersTab = OpenedPage<LoaderController>::mainTabPage(app);
     LoaderController *loaders = &loadersTab.controller;
     QTRY_COMPARE(loaders->loadState(), LoadState::Success);
-    QCOMPARE(ids(loaders->list(1)), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(rowIds(loaders->list(1)), (QList<qint64>{1, 2, 3}));
     QCOMPARE(loaders->onlineCount(), 0); // missing counts are 0
 }
 
@@ -133,9 +125,9 @@ void TstStatusLists::answerFillsTheListItWasAskedFor()
     OpenedPage<RiderController> ridersTab = OpenedPage<RiderController>::mainTabPage(app);
     RiderController *riders = &ridersTab.controller;
     riders->onPageChanged(1);
-    QTRY_COMPARE(ids(riders->list(0)), QList<qint64>{3});
-    QTRY_COMPARE(ids(riders->list(1)), (QList<qint64>{2, 1}));
-    QCOMPARE(ids(riders->list(0)), QList<qint64>{3});
+    QTRY_COMPARE(rowIds(riders->list(0)), QList<qint64>{3});
+    QTRY_COMPARE(rowIds(riders->list(1)), (QList<qint64>{2, 1}));
+    QCOMPARE(rowIds(riders->list(0)), QList<qint64>{3});
     QCOMPARE(riders->currentList(), riders->list(0));
     QCOMPARE(riders->loadState(), LoadState::Success);
 
@@ -145,9 +137,9 @@ void TstStatusLists::answerFillsTheListItWasAskedFor()
     app.api.once(RiderController::path, ApiAnswer::ok({{u"riders"_s, QVariantList{person(9, 0)}}}));
     riders->fetchData();
     riders->fetchData();
-    QTRY_COMPARE(ids(riders->list(0)), QList<qint64>{9});
+    QTRY_COMPARE(rowIds(riders->list(0)), QList<qint64>{9});
     QTRY_COMPARE(app.api.pendingAnswers(), 0);
-    QCOMPARE(ids(riders->list(0)), QList<qint64>{9});
+    QCOMPARE(rowIds(riders->list(0)), QList<qint64>{9});
 }
 
 void TstStatusLists::failureShowsErrorAndKeepsContents()
@@ -160,7 +152,7 @@ void TstStatusLists::failureShowsErrorAndKeepsContents()
     app.api.fail(VehicleController::path, 500, u"出错了"_s);
     vehicles->fetchData();
     QTRY_COMPARE(vehicles->loadState(), LoadState::Error);
-    QCOMPARE(ids(vehicles->list(1)), QList<qint64>{5});
+    QCOMPARE(rowIds(vehicles->list(1)), QList<qint64>{5});
     QCOMPARE(vehicles->onlineCount(), 1);
     QCOMPARE(app.toasts.last(), u"出错了"_s);
 
@@ -189,7 +181,7 @@ void TstStatusLists::emptyListAndRetry()
     app.api.ok(ButlerController::path, {{u"onlineCount"_s, 1}, {u"butlers"_s, QVariantList{person(4, 2)}}});
     butlers->fetchData();
     QCOMPARE(butlers->loadState(), LoadState::Success);
-    QTRY_COMPARE(ids(butlers->currentList()), QList<qint64>{4});
+    QTRY_COMPARE(rowIds(butlers->currentList()), QList<qint64>{4});
 }
 
 void TstStatusLists::loaderCallIsConfirmedAndSanitised()

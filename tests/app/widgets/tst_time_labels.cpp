@@ -5,6 +5,7 @@
 #include "app/widgets/counter_view.h"
 #include "app/widgets/template_countdown_view.h"
 #include "app/widgets/widget_test_host.h"
+#include "app/widgets/worker_card.h"
 #include "support/test_base.h"
 
 #include <QGuiApplication>
@@ -460,18 +461,26 @@ void TstTimeLabels::staffRow()
         RiderItemWidget {
             objectName: "partTime"
             showCounts: true
-            rider: ({ name: "王小明", isPartTime: true, workingState: 4, workingStateTime: 1699999935,
-                      takingOrderCount: 2, deliveringOrderCount: 0, maxOrderCount: 8 })
         }
         RiderItemWidget {
             objectName: "fullTime"
             showCounts: true
-            rider: ({ isPartTime: false, workingState: 1, workingStateTime: 0,
-                      takingOrderCount: 0, deliveringOrderCount: 0, maxOrderCount: 0 })
         }
     })",
                       {390, 400}));
+    WorkerCard partTime;
+    partTime.name = u"王小明"_s;
+    partTime.partTime = true;
+    partTime.workingState = 4;
+    partTime.workingStateTime = 1699999935;
+    partTime.takingOrderCount = 2;
+    partTime.maxOrderCount = 8;
+    WorkerCard fullTime;
+    fullTime.workingState = 1;
     auto *row = host.find(u"partTime"_s);
+    row->setProperty("rider", QVariant::fromValue(partTime));
+    host.find(u"fullTime"_s)->setProperty("rider", QVariant::fromValue(fullTime));
+    QVERIFY(host.nextFrame());
     const auto in = [](QQuickItem *parent, const char *name) {
         return Find::item(parent, QString::fromLatin1(name));
     };

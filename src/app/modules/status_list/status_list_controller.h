@@ -92,8 +92,8 @@ protected:
     [[nodiscard]] virtual Member member() const = 0;
     // The answer's entries, as parsed, as row handles in the order the list shows them.
     [[nodiscard]] virtual QList<QVariant> rows(const QJsonArray &entries) const = 0;
-    // What QML reads of a row.
-    [[nodiscard]] virtual QVariantMap view(const QVariant &handle) const = 0;
+    // What QML reads of a row (its delegate's `record`).
+    [[nodiscard]] virtual QVariant view(const QVariant &handle) const = 0;
 
     void onInit(const QVariantMap &arguments) override;
 
@@ -133,7 +133,8 @@ template<class R> [[nodiscard]] QList<QVariant> recordRows(const QJsonArray &ent
     return handles;
 }
 
-template<class R> [[nodiscard]] QVariantMap recordView(const QVariant &handle)
+// A row of the vehicle tab: its record's map, until the tab reads a value of its own.
+template<class R> [[nodiscard]] QVariant recordView(const QVariant &handle)
 {
     const SharedRecord<R> record = sharedRecord<R>(handle);
     return record ? Records::toVariant(*record) : QVariantMap();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/widgets/worker_card.h"
+
 #include <QAbstractListModel>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -65,4 +66,11 @@ template<class R> using SharedRecord = std::shared_ptr<R>;
 template<class R> [[nodiscard]] SharedRecord<R> sharedRecord(const QVariant &handle)
 {
     return handle.value<SharedRecord<R>>();
+}
+
+// A row of shared people (or vehicles) as its delegate reads it.
+template<class R> [[nodiscard]] QVariant workerView(const QVariant &handle)
+{
+    const SharedRecord<R> record = sharedRecord<R>(handle);
+    return QVariant::fromValue(record ? WorkerCard::of(*record) : WorkerCard());
 }

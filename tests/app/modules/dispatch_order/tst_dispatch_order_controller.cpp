@@ -2,6 +2,7 @@
 #include "app/widgets/dialogs/confirm_dialog_state.h"
 #include "app/widgets/reassign_reason_pick.h"
 #include "app/widgets/square_select_item.h"
+#include "support/list_rows.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -21,15 +22,6 @@ QVariantMap dispatchCandidate(qint64 id, const QVariant &state, const QString &n
     if (state.isValid())
         map.insert(u"workingState"_s, state);
     return map;
-}
-
-QList<qint64> candidateIds(StatusListModel *model)
-{
-    QList<qint64> ids;
-    for (int row = 0; row < model->rowCount(); ++row)
-        ids.append(
-            model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
-    return ids;
 }
 
 // The dispatch page of order 1001 (of `taskStatus`) over the main tab, with two riders and a
@@ -100,8 +92,8 @@ void TstDispatchOrderController::sortState()
     QSignalSpy reloaded(page.controller.vehicles(), &QAbstractItemModel::modelReset);
     page.controller.fetchInfo();
     QVERIFY(reloaded.wait());
-    QCOMPARE(candidateIds(page.controller.vehicles()), expected);
-    QCOMPARE(candidateIds(page.controller.riders()), expected);
+    QCOMPARE(rowIds(page.controller.vehicles()), expected);
+    QCOMPARE(rowIds(page.controller.riders()), expected);
     QCOMPARE(app.api.last(DispatchOrderController::capacityPath).param(u"orderId"_s), u"1001"_s);
 }
 
@@ -251,7 +243,7 @@ void TstDispatchOrderController::bottomBar()
     app.api.ok(DispatchOrderController::capacityPath,
                {{u"riders"_s, QVariantList{QVariantMap{{u"id"_s, 9}, {u"workingState"_s, 1}}}}});
     page.onPageChanged(0);
-    QTRY_COMPARE(candidateIds(page.riders()), QList<qint64>{9});
+    QTRY_COMPARE(rowIds(page.riders()), QList<qint64>{9});
     page.selectRider(0);
     QCOMPARE(page.dispatchText(), u"派单给骑手"_s);
     QVERIFY(page.canDispatch());

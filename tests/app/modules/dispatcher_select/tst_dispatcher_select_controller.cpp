@@ -3,6 +3,7 @@
 #include "app/widgets/reassign_reason_pick.h"
 #include "app/modules/dispatch_order/controllers/dispatch_order_controller.h"
 #include "app/modules/rider/controllers/rider_controller.h"
+#include "support/list_rows.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -47,13 +48,7 @@ void TstDispatcherSelectController::onlineRidersInTheServersOrder()
     page.ready();
     QTRY_COMPARE(page.riders()->rowCount(), 3);
     QCOMPARE(app.api.last(RiderController::path).param(u"status"_s), u"1"_s);
-    QList<qint64> ids;
-    for (int row = 0; row < 3; ++row)
-        ids << page.riders()
-                   ->data(page.riders()->index(row), StatusListModel::RecordRole)
-                   .toMap()[u"id"_s]
-                   .toLongLong();
-    QCOMPARE(ids, (QList<qint64>{3, 1, 2}));
+    QCOMPARE(rowIds(page.riders()), (QList<qint64>{3, 1, 2}));
 }
 
 void TstDispatcherSelectController::assignsToTheChosenRider_data()

@@ -48,7 +48,7 @@ void TstLoaderDetail::takesTheRowsRecord()
     QCOMPARE(app.navigator.topPage(), viewOf(Page::LoaderDetail));
     auto page = OpenedPage<LoaderDetailController>::top(app);
     QCOMPARE(page.controller.loader().id, 202);
-    QCOMPARE(page.controller.loaderView().value(u"name"_s).toString(), u"李四"_s);
+    QCOMPARE(page.controller.loaderCard().name, u"李四"_s);
     QCOMPARE(page.controller.loader().isPartTime, false);
 }
 

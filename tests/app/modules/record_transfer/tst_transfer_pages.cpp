@@ -1,6 +1,7 @@
 #include "app/modules/record_transfer/controllers/record_transfer_controller.h"
 #include "app/modules/transfer_task_modify/controllers/transfer_task_modify_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/list_rows.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -16,20 +17,6 @@ namespace {
 QVariantMap transferCandidate(qint64 id, const QString &name)
 {
     return {{u"id"_s, id}, {u"name"_s, name}, {u"workingState"_s, 1}};
-}
-
-// The "id" of each row's value, a map or a value type.
-QList<qint64> transferIds(StatusListModel *model)
-{
-    QList<qint64> ids;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QVariant record = model->data(model->index(row), StatusListModel::RecordRole);
-        const QMetaObject *type = record.metaType().metaObject();
-        ids.append(
-            type ? type->property(type->indexOfProperty("id")).readOnGadget(record.constData()).toLongLong()
-                 : record.toMap().value(u"id"_s).toLongLong());
-    }
-    return ids;
 }
 
 TransferTask sampleTask()
@@ -84,7 +71,7 @@ void TstTransferPages::currentVehicleNeverOffered()
         arguments.insert(u"currentVehicleId"_s, argument);
     OpenedPage<RecordTransferController> opened(app, Page::RecordTransfer, arguments);
     RecordTransferController &page = opened.controller;
-    QTRY_COMPARE(transferIds(page.vehicles()), offered);
+    QTRY_COMPARE(rowIds(page.vehicles()), offered);
 
     page.selectVehicle(page.vehicles()->rowCount() - 1);
     page.confirmTransfer();
@@ -166,7 +153,7 @@ void TstTransferPages::changeSendsTheShownTabsChoice()
     QTRY_COMPARE(page.butlerList()->rowCount(), 2);
     page.selectOperator(1);
     page.onPageChanged(1);
-    QTRY_COMPARE(transferIds(page.vehicleList()), (QList<qint64>{401, 402, 403}));
+    QTRY_COMPARE(rowIds(page.vehicleList()), (QList<qint64>{401, 402, 403}));
     page.selectVehicle(1);
     page.onPageChanged(tab);
 

@@ -12,6 +12,7 @@
 #include "app/modules/rider_detail/controllers/rider_panel.h"
 #include "app/modules/shared/staff_requests.h"
 #include "app/utils/order_detail_opener.h"
+#include "support/list_rows.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -101,9 +102,11 @@ template<class Detail> struct RiderPages
                         const typename OpenedPage<Detail>::Options &options = {})
         : tab(riderTab(app, rider)), page(firstRowsDetail<Detail>(tab, options))
     {}
-    [[nodiscard]] QVariantMap row() const
+    [[nodiscard]] WorkerCard row() const { return workerRow(list.currentList(), 0); }
+    // The list's own record of the row, which the page changes in place.
+    [[nodiscard]] RiderModel record() const
     {
-        return list.currentList()->data(list.currentList()->index(0), StatusListModel::RecordRole).toMap();
+        return *sharedRecord<RiderModel>(list.currentList()->handle(0));
     }
     OpenedPage<RiderController> tab;
     OpenedPage<Detail> page;
@@ -453,8 +456,11 @@ void TstRiderDetail::limits()
     QCOMPARE(sent.hasParam(u"maxTransferCount"_s), !sentTransfer.isEmpty());
     QCOMPARE(sent.param(u"maxTransferCount"_s), sentTransfer);
     QCOMPARE(sent.hasParam(u"isPartTime"_s), false);
-    const QString field = take ? u"maxOrderCount"_s : u"maxTransferCount"_s;
-    QTRY_COMPARE(page.detail.riderView().value(field).toString(), take ? sentTake : sentTransfer);
+    const auto shown = [&page, take] {
+        const WorkerCard rider = page.detail.riderCard();
+        return QString::number(take ? rider.maxOrderCount : rider.maxTransferCount);
+    };
+    QTRY_COMPARE(shown(), take ? sentTake : sentTransfer);
     QCOMPARE(app.api.count(StaffRequests::configPath), 1);
 }
 
@@ -553,7 +559,7 @@ void TstRiderDetail::changeDuringAnother()
     QCOMPARE(app.toasts, firstRefused ? QStringList{u"服务忙"_s} : QStringList{});
     QVERIFY(!page.detail.panel().configBusy());
     // The list's row is the same record.
-    QCOMPARE(page.row().value(u"maxOrderCount"_s).toLongLong(), *page.detail.rider().maxOrderCount);
+    QCOMPARE(page.row().maxOrderCount, *page.detail.rider().maxOrderCount);
 }
 
 // A step the stepper no longer offers from the value reached is not sent.
@@ -619,7 +625,7 @@ void TstRiderDetail::changeRedrawsTheListInPlace()
     MapPage page(app);
     QSignalSpy redrawn(page.list.currentList(), &QAbstractItemModel::dataChanged);
     page.detail.addMaxTakeCount();
-    QTRY_COMPARE(page.row().value(u"maxOrderCount"_s).toInt(), 4);
+    QTRY_COMPARE(page.row().maxOrderCount, 4);
     QCOMPARE(redrawn.count(), 1);
     QCOMPARE(app.api.count(RiderController::path), 1);
 }
@@ -673,7 +679,7 @@ void TstRiderDetail::finishDispatchHidesTheBanner()
     QTRY_COMPARE(page.detail.rider().waitingEndTime, 0);
     QCOMPARE(app.api.last(RiderPanel::finishDispatchPath).param(u"userId"_s), u"101"_s);
     QVERIFY(!page.detail.showsBanner(now));
-    QCOMPARE(page.row().value(u"waitingEndTime"_s).toInt(), 0);
+    QCOMPARE(page.record().waitingEndTime, 0);
 }
 
 void TstRiderDetail::offlineToastsAndReloadsTheMap()
@@ -695,7 +701,7 @@ void TstRiderDetail::offlineToastsAndReloadsTheMap()
     // The panel and the list's row now say 休息中, since now.
     QCOMPARE(page.detail.rider().workingState, 0);
     QVERIFY(qAbs(*page.detail.rider().workingStateTime - QDateTime::currentSecsSinceEpoch()) <= 1);
-    QCOMPARE(page.row().value(u"workingState"_s).toInt(), 0);
+    QCOMPARE(page.row().workingState, 0);
 
     // Cancelled: nothing is sent.
     page.detail.offlineRider();

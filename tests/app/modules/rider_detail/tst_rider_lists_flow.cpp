@@ -1,6 +1,7 @@
 #include "app/modules/loader/controllers/loader_controller.h"
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/widgets/widget_test_host.h"
+#include "support/list_rows.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
@@ -52,7 +53,7 @@ QStringList names(const StatusListController *list)
     QStringList found;
     const StatusListModel *rows = list->currentList();
     for (int i = 0; i < rows->rowCount(); ++i)
-        found << rows->data(rows->index(i), StatusListModel::RecordRole).toMap().value(u"name"_s).toString();
+        found << workerRow(rows, i).name;
     return found;
 }
 
@@ -141,10 +142,9 @@ void TstRiderListsFlow::limitsTappedTogetherBothHold()
     const auto kept = [riders] {
         const StatusListModel *rows = riders->currentList();
         for (int i = 0; i < rows->rowCount(); ++i) {
-            const QVariantMap row = rows->data(rows->index(i), StatusListModel::RecordRole).toMap();
-            if (row.value(u"name"_s) == rider)
-                return u"%1 %2"_s.arg(row.value(u"maxOrderCount"_s).toInt())
-                    .arg(row.value(u"maxTransferCount"_s).toInt());
+            const WorkerCard row = workerRow(rows, i);
+            if (row.name == rider)
+                return u"%1 %2"_s.arg(row.maxOrderCount).arg(row.maxTransferCount);
         }
         return QString();
     };

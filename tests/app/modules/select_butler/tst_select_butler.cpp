@@ -1,4 +1,5 @@
 #include "app/modules/select_butler/controllers/select_butler_controller.h"
+#include "support/list_rows.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/test_app.h"
@@ -18,15 +19,6 @@ const QString assignPath = QString::fromLatin1(SelectButlerController::assignPat
 QVariantMap butler(qint64 id, int state)
 {
     return {{u"id"_s, id}, {u"name"_s, u"B%1"_s.arg(id)}, {u"workingState"_s, state}};
-}
-
-QList<qint64> ids(StatusListModel *model)
-{
-    QList<qint64> result;
-    for (int row = 0; row < model->rowCount(); ++row)
-        result.append(
-            model->data(model->index(row), StatusListModel::RecordRole).toMap().value(u"id"_s).toLongLong());
-    return result;
 }
 
 // The selection page for order 1007, whose butlers the server answers with `answer`.
@@ -67,7 +59,7 @@ void TstSelectButler::listKeepsTheAnswersOrder()
     auto page = openSelection(app, answer);
     QAbstractItemModelTester tester(page.controller.butlers());
     QVERIFY(app.api.waitFor(listPath));
-    QTRY_COMPARE(ids(page.controller.butlers()), expected);
+    QTRY_COMPARE(rowIds(page.controller.butlers()), expected);
     QVERIFY(app.startsNoRequest([&] { page.controller.ready(); })); // once only
 }
 

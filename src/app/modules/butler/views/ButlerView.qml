@@ -20,7 +20,7 @@ StationPage {
         row: Component {
             RiderItemWidget {
                 id: item
-                property var record: ({})
+                property workerCard record
                 property int index
                 objectName: "row" + index
                 rider: record

@@ -10,6 +10,7 @@
 #include "app/modules/shared/role_switch.h"
 #include "app/modules/shared/staff_config.h"
 #include "app/utils/http_answer.h"
+#include "app/widgets/worker_card.h"
 #include "platform/map/map_controller.h"
 #include "platform/map/map_types.h"
 
@@ -35,7 +36,7 @@ class ButlerDetailController : public PageController
     QML_ELEMENT
     Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
     Q_PROPERTY(bool showMask READ showMask NOTIFY showMaskChanged)
-    Q_PROPERTY(QVariantMap butler READ butlerView NOTIFY butlerChanged)
+    Q_PROPERTY(WorkerCard butler READ butlerCard NOTIFY butlerChanged)
     Q_PROPERTY(int communityCount READ communityCount NOTIFY userDetailChanged)
     Q_PROPERTY(PageMap *map READ map CONSTANT)
 
@@ -53,7 +54,7 @@ public:
 
     [[nodiscard]] bool showMask() const { return m_mask.showMask(); }
     [[nodiscard]] const RiderModel &butler() const { return *m_butler; }
-    [[nodiscard]] QVariantMap butlerView() const { return Records::toVariant(*m_butler); }
+    [[nodiscard]] WorkerCard butlerCard() const { return WorkerCard::of(*m_butler); }
     [[nodiscard]] int communityCount() const { return int(m_userDetail.communityCount.value_or(0)); }
     [[nodiscard]] const QList<MissionPlan> &missionPlans() const { return m_missionPlans; }
     [[nodiscard]] PageMap *map() const { return m_map; }

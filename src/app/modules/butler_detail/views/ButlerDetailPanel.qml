@@ -7,8 +7,8 @@ Flickable {
     id: root
 
     required property ButlerDetailController controller
-    readonly property var butler: controller.butler
-    readonly property int limit: root.butler.maxOrderCount ?? 0
+    readonly property workerCard butler: controller.butler
+    readonly property int limit: root.butler.maxOrderCount
 
     contentHeight: column.height
     clip: true
@@ -51,7 +51,7 @@ Flickable {
                     textFormat: Text.PlainText
                     objectName: "butlerName"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.butler.name ?? ""
+                    text: root.butler.name
                     color: Theme.primary
                     font.pixelSize: 17 * TextScale.factor
                     font.bold: true
@@ -93,7 +93,7 @@ Flickable {
             Row {
                 x: 20; anchors.verticalCenter: parent.verticalCenter
                 Label { textFormat: Text.PlainText; text: "类型" }
-                Value { objectName: "workType"; text: root.butler.isPartTime ? "兼职" : "全职" }
+                Value { objectName: "workType"; text: root.butler.partTime ? "兼职" : "全职" }
             }
             SwitchButton {
                 objectName: "switchType"

@@ -3,6 +3,7 @@
 #include "app/modules/shared/confirmed_post.h"
 #include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
+#include "app/widgets/worker_card.h"
 #include "env.h"
 
 #include <memory>
@@ -21,8 +22,9 @@ template<class R> QList<QVariant> candidateRows(const QJsonValue &entries)
 
 template<class R> StatusListModel *candidateList(QObject *parent)
 {
-    return new StatusListModel([](const QVariant &handle) { return Records::toVariant(handle.value<R>()); },
-                               parent);
+    return new StatusListModel(
+        [](const QVariant &handle) { return QVariant::fromValue(WorkerCard::of(handle.value<R>())); },
+        parent);
 }
 
 } // namespace

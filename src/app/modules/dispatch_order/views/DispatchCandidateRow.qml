@@ -8,7 +8,7 @@ import Station
 Rectangle {
     id: root
 
-    required property var record
+    required property workerCard record
     property bool chosen: false
 
     signal chose()
@@ -35,7 +35,7 @@ Rectangle {
             textFormat: Text.PlainText
             objectName: "candidateName"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.record.name ?? ""
+            text: root.record.name
             color: Theme.text
             font.pixelSize: 16 * TextScale.factor
         }
@@ -53,8 +53,8 @@ Rectangle {
         anchors.rightMargin: 15
         y: 14
         textFormat: Text.StyledText
-        text: "<font color=\"#FFF44336\">" + Number(root.record.totalOrderCount ?? 0) + "</font>/"
-              + Number(root.record.maxOrderCount ?? 0) + " 单"
+        text: "<font color=\"#FFF44336\">" + Number(root.record.totalOrderCount) + "</font>/"
+              + Number(root.record.maxOrderCount) + " 单"
         color: Theme.text
         font.pixelSize: 14 * TextScale.factor
     }
@@ -66,10 +66,7 @@ Rectangle {
         y: 44
         width: parent.width - 30
         elide: Text.ElideRight
-        text: {
-            const names = root.record.bindCommunities ?? []
-            return names.length > 0 ? names.join("+") : "暂无派送区域"
-        }
+        text: root.record.communities
         color: Theme.textCaption
         font.pixelSize: 14 * TextScale.factor
     }

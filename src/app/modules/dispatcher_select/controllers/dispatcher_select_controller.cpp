@@ -5,6 +5,7 @@
 #include "app/modules/rider/controllers/rider_controller.h"
 #include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
+#include "app/widgets/worker_card.h"
 
 #include <QLoggingCategory>
 
@@ -13,9 +14,11 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcDispatcherSelect, "station.dispatch")
 
 DispatcherSelectController::DispatcherSelectController(QObject *parent)
-    : PageController(parent),
-      m_riders(new StatusListModel(
-          [](const QVariant &handle) { return Records::toVariant(handle.value<RiderModel>()); }, this)),
+    : PageController(parent), m_riders(new StatusListModel(
+                                  [](const QVariant &handle) {
+                                      return QVariant::fromValue(WorkerCard::of(handle.value<RiderModel>()));
+                                  },
+                                  this)),
       m_post(new ConfirmedPost(this))
 {}
 

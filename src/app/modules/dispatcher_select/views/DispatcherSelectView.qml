@@ -39,8 +39,11 @@ StationPage {
         model: root.controller.riders
         delegate: CandidateRow {
             required property int index
+            required property workerCard record
             objectName: "riderRow" + index
             width: ListView.view.width
+            name: record.name
+            workingState: record.workingState
             workingStateTime: record.workingStateTime
             chosen: root.controller.selectedRiderId !== undefined && record.id === root.controller.selectedRiderId
             onChose: root.controller.selectRider(index)

@@ -25,9 +25,9 @@ protected:
     {
         return recordRows<RiderModel>(entries, false);
     }
-    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    [[nodiscard]] QVariant view(const QVariant &handle) const override
     {
-        return recordView<RiderModel>(handle);
+        return workerView<RiderModel>(handle);
     }
 
     STATION_SERVICE(UrlUtil, urlUtil, setUrlUtil)

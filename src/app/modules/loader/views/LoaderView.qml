@@ -20,7 +20,7 @@ StationPage {
         row: Component {
             Item {
                 id: row
-                property var record: ({})
+                property workerCard record
                 property int index
                 objectName: "row" + index
                 height: 63
@@ -42,7 +42,7 @@ StationPage {
                             textFormat: Text.PlainText
                             objectName: "loaderName"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: row.record.name ?? ""
+                            text: row.record.name
                             color: Theme.text
                             font.pixelSize: 17 * TextScale.factor
                         }

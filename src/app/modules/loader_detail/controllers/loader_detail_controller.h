@@ -3,6 +3,7 @@
 #include "app/data/models/rider_model.h"
 #include "app/modules/shared/page_controller.h"
 #include "app/modules/shared/role_switch.h"
+#include "app/widgets/worker_card.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -17,13 +18,13 @@ class LoaderDetailController : public PageController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
-    Q_PROPERTY(QVariantMap loader READ loaderView NOTIFY loaderChanged)
+    Q_PROPERTY(WorkerCard loader READ loaderCard NOTIFY loaderChanged)
 
 public:
     explicit LoaderDetailController(QObject *parent = nullptr);
 
     [[nodiscard]] const RiderModel &loader() const { return m_loader; }
-    [[nodiscard]] QVariantMap loaderView() const { return Records::toVariant(m_loader); }
+    [[nodiscard]] WorkerCard loaderCard() const { return WorkerCard::of(m_loader); }
     [[nodiscard]] const RoleSwitch &roleSwitch() const { return m_roleSwitch; }
 
     // Asks to confirm, then calls the loader.

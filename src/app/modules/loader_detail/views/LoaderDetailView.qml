@@ -43,7 +43,7 @@ StationPage {
                 objectName: "loaderName"
                 x: 15
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.controller.loader.name ?? ""
+                text: root.controller.loader.name
                 color: Theme.text
                 font.pixelSize: 17 * TextScale.factor
             }

@@ -3,13 +3,17 @@
 #include "app/modules/shared/confirmed_post.h"
 #include "app/data/models/record_argument.h"
 #include "app/utils/http_util.h"
+#include "app/widgets/worker_card.h"
 
 using namespace Qt::StringLiterals;
 
 RecordTransferController::RecordTransferController(QObject *parent)
     : PageController(parent),
       m_vehicles(new StatusListModel(
-          [](const QVariant &handle) { return Records::toVariant(handle.value<VehicleModel>()); }, this)),
+          [](const QVariant &handle) {
+              return QVariant::fromValue(WorkerCard::of(handle.value<VehicleModel>()));
+          },
+          this)),
       m_post(new ConfirmedPost(this))
 {}
 

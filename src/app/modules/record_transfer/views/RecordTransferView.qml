@@ -36,8 +36,11 @@ StationPage {
         model: root.controller.vehicles
         delegate: CandidateRow {
             required property int index
+            required property workerCard record
             objectName: "vehicleRow" + index
             width: ListView.view.width
+            name: record.name
+            workingState: record.workingState
             workingStateTime: record.workingStateTime
             chosen: root.controller.selectedVehicleId !== undefined
                     && record.id === root.controller.selectedVehicleId

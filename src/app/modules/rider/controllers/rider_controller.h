@@ -21,8 +21,8 @@ protected:
     {
         return recordRows<RiderModel>(entries, true);
     }
-    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    [[nodiscard]] QVariant view(const QVariant &handle) const override
     {
-        return recordView<RiderModel>(handle);
+        return workerView<RiderModel>(handle);
     }
 };

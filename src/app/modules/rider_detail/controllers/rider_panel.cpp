@@ -32,11 +32,6 @@ void RiderPanel::setRider(const QVariant &argument)
     Q_EMIT riderChanged();
 }
 
-QVariantMap RiderPanel::view() const
-{
-    return Records::toVariant(*m_rider);
-}
-
 void RiderPanel::changed()
 {
     Q_EMIT riderChanged();

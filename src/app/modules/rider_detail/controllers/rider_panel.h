@@ -4,6 +4,7 @@
 #include "app/modules/shared/page_controller.h"
 #include "app/modules/shared/staff_config.h"
 #include "app/modules/status_list/status_list_model.h"
+#include "app/widgets/worker_card.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +39,8 @@ public:
     void setRider(const QVariant &argument);
     [[nodiscard]] const RiderModel &rider() const { return *m_rider; }
     [[nodiscard]] const SharedRecord<RiderModel> &shared() const { return m_rider; }
-    [[nodiscard]] QVariantMap view() const;
+    // What the pages show of the rider.
+    [[nodiscard]] WorkerCard card() const { return WorkerCard::of(*m_rider); }
 
     void setUrlUtil(UrlUtil *urlUtil) { m_urlUtil = urlUtil; }
 

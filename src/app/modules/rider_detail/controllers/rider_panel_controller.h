@@ -9,7 +9,7 @@
 
 class UrlUtil;
 
-// The controls both rider detail pages share, for QML: the rider as a map,
+// The controls both rider detail pages share, for QML: what they show of the rider,
 // the limit steppers, the type and role sheets, the waiting banner and the call.
 class RiderPanelController : public PageController
 {
@@ -17,14 +17,14 @@ class RiderPanelController : public PageController
     QML_ELEMENT
     QML_UNCREATABLE("Use one of the rider detail controllers")
     Q_PROPERTY(UrlUtil *urlUtil READ urlUtil WRITE setUrlUtil NOTIFY servicesChanged)
-    Q_PROPERTY(QVariantMap rider READ riderView NOTIFY riderChanged)
+    Q_PROPERTY(WorkerCard rider READ riderCard NOTIFY riderChanged)
 
 public:
     explicit RiderPanelController(QObject *parent = nullptr);
 
     [[nodiscard]] RiderPanel &panel() { return m_panel; }
     [[nodiscard]] const RiderModel &rider() const { return m_panel.rider(); }
-    [[nodiscard]] QVariantMap riderView() const { return m_panel.view(); }
+    [[nodiscard]] WorkerCard riderCard() const { return m_panel.card(); }
 
     Q_INVOKABLE void addMaxTakeCount() { m_panel.addMaxTakeCount(); }
     Q_INVOKABLE void reduceMaxTakeCount() { m_panel.reduceMaxTakeCount(); }

@@ -14,7 +14,7 @@ StationPage {
         entryId: root.entryId
     }
     readonly property RiderDetailController controller: Container.put(own) as RiderDetailController
-    readonly property var rider: controller.rider
+    readonly property workerCard rider: controller.rider
     Component.onCompleted: controller.start(root.arguments)
 
     Rectangle {
@@ -62,7 +62,7 @@ StationPage {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "riderName"
-                            text: root.rider.name ?? ""
+                            text: root.rider.name
                             color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
@@ -80,7 +80,7 @@ StationPage {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "workType"
-                            text: root.rider.isPartTime ? "兼职" : "全职"
+                            text: root.rider.partTime ? "兼职" : "全职"
                             color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
@@ -119,14 +119,14 @@ StationPage {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "takeLimit"
-                            text: (root.rider.maxOrderCount ?? 0) + "单"
+                            text: root.rider.maxOrderCount + "单"
                             color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
                         trailing: LimitStepper {
                             objectName: "takeStepper"
                             showsInactivePlus: false
-                            value: root.rider.maxOrderCount ?? 0
+                            value: root.rider.maxOrderCount
                             onMinus: root.controller.reduceMaxTakeCount()
                             onPlus: root.controller.addMaxTakeCount()
                         }
@@ -136,7 +136,7 @@ StationPage {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "transferLimit"
-                            text: (root.rider.maxTransferCount ?? 0) + "单"
+                            text: root.rider.maxTransferCount + "单"
                             color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
@@ -144,14 +144,14 @@ StationPage {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "transferRemain"
-                            text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
+                            text: root.rider.transfersLeft + "单"
                             color: Theme.text
                             font.pixelSize: 15 * TextScale.factor
                         }
                         trailing: LimitStepper {
                             objectName: "transferStepper"
                             showsInactivePlus: false
-                            value: root.rider.maxTransferCount ?? 0
+                            value: root.rider.maxTransferCount
                             onMinus: root.controller.reduceTransferCount()
                             onPlus: root.controller.addMaxTransferCount()
                         }

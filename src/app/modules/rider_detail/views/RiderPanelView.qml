@@ -7,7 +7,7 @@ ListView {
     id: root
 
     required property RiderPanelController controller
-    readonly property var rider: controller.rider
+    readonly property workerCard rider: controller.rider
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -32,7 +32,7 @@ ListView {
                     textFormat: Text.PlainText
                     objectName: "riderName"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.rider.name ?? ""
+                    text: root.rider.name
                     color: Theme.primary
                     font.pixelSize: 17 * TextScale.factor
                     font.bold: true
@@ -75,7 +75,7 @@ ListView {
             Text {
                 textFormat: Text.PlainText
                 objectName: "workType"
-                text: root.rider.isPartTime ? "兼职" : "全职"
+                text: root.rider.partTime ? "兼职" : "全职"
                 color: Theme.text
                 font.pixelSize: 15 * TextScale.factor
             }
@@ -89,13 +89,13 @@ ListView {
             Text {
                 textFormat: Text.PlainText
                 objectName: "takeLimit"
-                text: (root.rider.maxOrderCount ?? 0) + "单"
+                text: root.rider.maxOrderCount + "单"
                 color: Theme.text
                 font.pixelSize: 15 * TextScale.factor
             }
             trailing: LimitStepper {
                 objectName: "takeStepper"
-                value: root.rider.maxOrderCount ?? 0
+                value: root.rider.maxOrderCount
                 onMinus: root.controller.reduceMaxTakeCount()
                 onPlus: root.controller.addMaxTakeCount()
             }
@@ -105,7 +105,7 @@ ListView {
             Text {
                 textFormat: Text.PlainText
                 objectName: "transferLimit"
-                text: (root.rider.maxTransferCount ?? 0) + "单"
+                text: root.rider.maxTransferCount + "单"
                 color: Theme.text
                 font.pixelSize: 15 * TextScale.factor
             }
@@ -113,13 +113,13 @@ ListView {
             Text {
                 textFormat: Text.PlainText
                 objectName: "transferRemain"
-                text: ((root.rider.maxTransferCount ?? 0) - (root.rider.transferCount ?? 0)) + "单"
+                text: root.rider.transfersLeft + "单"
                 color: Theme.text
                 font.pixelSize: 15 * TextScale.factor
             }
             trailing: LimitStepper {
                 objectName: "transferStepper"
-                value: root.rider.maxTransferCount ?? 0
+                value: root.rider.maxTransferCount
                 onMinus: root.controller.reduceTransferCount()
                 onPlus: root.controller.addMaxTransferCount()
             }

@@ -7,10 +7,7 @@
 using namespace Qt::StringLiterals;
 
 SelectButlerController::SelectButlerController(QObject *parent)
-    : PageController(parent), m_butlers([](const QVariant &handle) {
-          const auto record = sharedRecord<RiderModel>(handle);
-          return record ? Records::toVariant(*record) : QVariantMap();
-      })
+    : PageController(parent), m_butlers(workerView<RiderModel>)
 {}
 
 void SelectButlerController::onInit(const QVariantMap &arguments)

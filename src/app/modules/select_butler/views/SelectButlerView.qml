@@ -40,7 +40,7 @@ StationPage {
         delegate: Item {
             id: row
             required property int index
-            required property var record
+            required property workerCard record
             readonly property bool chosen: record.id !== undefined && record.id === root.controller.selectedId
             objectName: "butlerRow" + index
             width: ListView.view.width
@@ -73,7 +73,7 @@ StationPage {
                             textFormat: Text.PlainText
                             objectName: "butlerName"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: row.record.name ?? ""
+                            text: row.record.name
                             color: Theme.text
                             font.pixelSize: 17 * TextScale.factor
                         }

@@ -10,7 +10,8 @@ Item {
     id: root
 
     required property StatusListController listController
-    // Draws one row; it gets `record` (the row's map) and `index`.
+    // Draws one row; it gets `record` (the list's value of the row, a
+    // workerCard for people) and `index`, and declares `record` typed.
     required property Component row
 
     StationTopBar {
@@ -97,6 +98,7 @@ Item {
                     delegate: Loader {
                         id: rowLoader
                         required property int index
+                        // Passed on as it comes: each tab's row declares its type.
                         required property var record
                         width: ListView.view.width
                         sourceComponent: root.row

@@ -26,7 +26,7 @@ protected:
     {
         return recordRows<VehicleModel>(entries, true);
     }
-    [[nodiscard]] QVariantMap view(const QVariant &handle) const override
+    [[nodiscard]] QVariant view(const QVariant &handle) const override
     {
         return recordView<VehicleModel>(handle);
     }
