@@ -154,11 +154,10 @@ void TstArrangement::shiftWithoutPeopleAndFailedLoad()
     OpenedPage<ArrangementListController> opened(app, Page::ArrangementList);
     ArrangementListController &page = opened.controller;
     QTRY_COMPARE(page.arranges().size(), 3);
-    const QVariantList rows = page.arrangesView();
-    QCOMPARE(rows.at(1).toMap().value(u"arrangedUsers"_s).toList(), QVariantList{});
-    QCOMPARE(rows.at(1).toMap().value(u"timeText"_s).toString(), u"22:00-02:00"_s);
-    QCOMPARE(rows.at(2).toMap().value(u"arrangedUsers"_s).toList().at(1).toMap().value(u"onlineText"_s),
-             u"休息"_s);
+    const QList<ArrangedShiftRow> rows = page.arrangesView();
+    QCOMPARE(rows.at(1).people, QList<ArrangedPersonRow>{});
+    QCOMPARE(rows.at(1).timeText, u"22:00-02:00"_s);
+    QCOMPARE(rows.at(2).people.at(1).onlineText, u"休息"_s);
 
     app.api.fail(shiftsPath, 1, u"日期格式错误"_s);
     page.fetchData();
@@ -216,12 +215,8 @@ void TstArrangement::attendanceOfTheDay()
     QCOMPARE(page.monthText(), u" 30时25分"_s); // hours, not days
     QCOMPARE(page.dayText(), u" 5时30分"_s);
     QCOMPARE(page.arrangesText(), u"早班 08:00-14:00,晚班 14:00-22:00"_s);
-    const QVariantList steps = page.timelineView();
-    QCOMPARE(steps.size(), 2);
-    QCOMPARE(steps.at(0).toMap().value(u"statusText"_s).toString(), u"上线"_s);
-    QCOMPARE(steps.at(0).toMap().value(u"timeText"_s).toString(), u"2025-12-16 08:00:00"_s);
-    QCOMPARE(steps.at(1).toMap().value(u"statusText"_s).toString(), u"下线"_s);
-    QCOMPARE(steps.at(1).toMap().value(u"timeText"_s).toString(), u"1970-01-01 08:00:00"_s);
+    QCOMPARE(page.timelineView(), (QList<AttendanceStep>{{u"上线"_s, u"2025-12-16 08:00:00"_s, true},
+                                                         {u"下线"_s, u"1970-01-01 08:00:00"_s, false}}));
 }
 
 void TstArrangement::attendanceMissingFieldsAndOtherDay()
@@ -234,7 +229,7 @@ void TstArrangement::attendanceMissingFieldsAndOtherDay()
     QVERIFY(app.waitAnswered(attendancePath));
     QCOMPARE(page.onlineSecondsOfDay(), 0);
     QCOMPARE(page.arrangesText(), u"暂无班次"_s);
-    QCOMPARE(page.timelineView(), QVariantList{});
+    QCOMPARE(page.timelineView(), QList<AttendanceStep>{});
 
     const QDate other = QDate::currentDate().addDays(-10);
     page.onSelectedDay();

@@ -43,20 +43,16 @@ QString ArrangementListController::onlineText(const ArrangeItem &shift, const Ar
     return u"在线 "_s + NumDisplayUtil::durationSecondDisPlay(seconds);
 }
 
-QVariantList ArrangementListController::arrangesView() const
+QList<ArrangedShiftRow> ArrangementListController::arrangesView() const
 {
-    QVariantList rows;
+    QList<ArrangedShiftRow> rows;
+    rows.reserve(m_arranges.size());
     for (const ArrangeItem &shift : m_arranges) {
-        QVariantMap row = Records::toVariant(shift);
-        row.insert(u"timeText"_s, shiftTimeText(shift));
-        QVariantList users;
-        for (const ArrangedUser &user : shift.arrangedUsers.value_or(QList<ArrangedUser>{})) {
-            QVariantMap person = Records::toVariant(user);
-            person.insert(u"onlineText"_s, onlineText(shift, user));
-            users.append(person);
-        }
-        row.insert(u"arrangedUsers"_s, users);
-        rows.append(row);
+        ArrangedShiftRow row{shiftTimeText(shift), {}};
+        for (const ArrangedUser &user : shift.arrangedUsers.value_or(QList<ArrangedUser>{}))
+            row.people.append(
+                {user.name.value_or(QString()), user.isPartTime.value_or(false), onlineText(shift, user)});
+        rows.append(std::move(row));
     }
     return rows;
 }

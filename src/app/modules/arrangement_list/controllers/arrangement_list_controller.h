@@ -5,7 +5,39 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QVariantList>
+#include <QString>
+
+// A person of a shift as the day's list shows them.
+struct ArrangedPersonRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(arrangedPersonRow)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool partTime MEMBER partTime)
+    Q_PROPERTY(QString onlineText MEMBER onlineText)
+
+public:
+    QString name;
+    bool partTime = false;
+    QString onlineText;
+
+    friend bool operator==(const ArrangedPersonRow &, const ArrangedPersonRow &) = default;
+};
+
+// A shift of the day's list: its header's time text and its people.
+struct ArrangedShiftRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(arrangedShiftRow)
+    Q_PROPERTY(QString timeText MEMBER timeText)
+    Q_PROPERTY(QList<ArrangedPersonRow> people MEMBER people)
+
+public:
+    QString timeText;
+    QList<ArrangedPersonRow> people;
+
+    friend bool operator==(const ArrangedShiftRow &, const ArrangedShiftRow &) = default;
+};
 
 // "排班考勤": the shifts of one day with their people and each one's online
 // time; a person opens their attendance of that day.
@@ -15,8 +47,7 @@ class ArrangementListController : public PageController
     QML_ELEMENT
     Q_PROPERTY(QDateTime selectedDate READ selectedDate NOTIFY selectedDateChanged)
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY selectedDateChanged)
-    // One map per shift: its fields plus "timeText"; each person adds "onlineText".
-    Q_PROPERTY(QVariantList arranges READ arrangesView NOTIFY arrangesChanged)
+    Q_PROPERTY(QList<ArrangedShiftRow> arranges READ arrangesView NOTIFY arrangesChanged)
 
 public:
     static constexpr auto path = "/shop/arrange";
@@ -26,7 +57,7 @@ public:
     [[nodiscard]] QDateTime selectedDate() const { return m_selectedDate; }
     [[nodiscard]] QString dateLabel() const { return dateLabelOf(m_selectedDate); }
     [[nodiscard]] const QList<ArrangeItem> &arranges() const { return m_arranges; }
-    [[nodiscard]] QVariantList arrangesView() const;
+    [[nodiscard]] QList<ArrangedShiftRow> arrangesView() const;
 
     // The day as the server reads it and the pages show it: yyyy-MM-dd.
     [[nodiscard]] static QString dayText(const QDateTime &day);

@@ -52,7 +52,7 @@ StationPage {
         delegate: Column {
             id: shift
             required property int index
-            required property var modelData
+            required property arrangedShiftRow modelData
             objectName: "shift" + index
             x: 15
             width: list.width - 30
@@ -95,11 +95,11 @@ StationPage {
             }
 
             Repeater {
-                model: shift.modelData.arrangedUsers
+                model: shift.modelData.people
                 delegate: Rectangle {
                     id: person
                     required property int index
-                    required property var modelData
+                    required property arrangedPersonRow modelData
                     objectName: "person" + index
                     width: shift.width
                     height: 50
@@ -113,13 +113,13 @@ StationPage {
                             textFormat: Text.PlainText
                             objectName: "personName"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: person.modelData.name ?? ""
+                            text: person.modelData.name
                             color: Theme.text
                             font.pixelSize: 17 * TextScale.factor
                         }
                         WorkTypeTag {
                             anchors.verticalCenter: parent.verticalCenter
-                            isPartTime: person.modelData.isPartTime
+                            isPartTime: person.modelData.partTime
                         }
                     }
                     Row {

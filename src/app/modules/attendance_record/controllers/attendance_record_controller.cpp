@@ -48,13 +48,13 @@ QString AttendanceRecordController::arrangesText() const
     return texts.join(u',');
 }
 
-QVariantList AttendanceRecordController::timelineView() const
+QList<AttendanceStep> AttendanceRecordController::timelineView() const
 {
-    QVariantList rows;
+    QList<AttendanceStep> rows;
+    rows.reserve(m_timeline.size());
     for (const WorkStatusLog &step : m_timeline) {
-        QVariantMap row = Records::toVariant(step);
-        row.insert(u"timeText"_s, DateUtil::formatSeconds(step.timestamp.value_or(0)));
-        rows.append(row);
+        rows.append({step.statusText.value_or(QString()), DateUtil::formatSeconds(step.timestamp.value_or(0)),
+                     step.status == 1});
     }
     return rows;
 }

@@ -5,7 +5,26 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QString>
 #include <QVariantList>
+
+// A step of the day's attendance: what happened, when, and whether the person
+// came online (else went offline).
+struct AttendanceStep
+{
+    Q_GADGET
+    QML_VALUE_TYPE(attendanceStep)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString timeText MEMBER timeText)
+    Q_PROPERTY(bool online MEMBER online)
+
+public:
+    QString title;
+    QString timeText;
+    bool online = false;
+
+    friend bool operator==(const AttendanceStep &, const AttendanceStep &) = default;
+};
 
 // One person's attendance of a day: online time of the month and the day,
 // the day's shifts and the online / offline steps.
@@ -22,7 +41,7 @@ class AttendanceRecordController : public PageController
     Q_PROPERTY(QString dayText READ dayText NOTIFY attendanceChanged)
     // The day's shifts joined by ",", or "暂无班次".
     Q_PROPERTY(QString arrangesText READ arrangesText NOTIFY attendanceChanged)
-    Q_PROPERTY(QVariantList timeline READ timelineView NOTIFY attendanceChanged)
+    Q_PROPERTY(QList<AttendanceStep> timeline READ timelineView NOTIFY attendanceChanged)
 
 public:
     static constexpr auto path = "/task/arrange";
@@ -38,7 +57,7 @@ public:
     [[nodiscard]] QString dayText() const;
     [[nodiscard]] QString arrangesText() const;
     [[nodiscard]] const QList<WorkStatusLog> &timeline() const { return m_timeline; }
-    [[nodiscard]] QVariantList timelineView() const;
+    [[nodiscard]] QList<AttendanceStep> timelineView() const;
 
     Q_INVOKABLE void fetchData(const QDateTime &day);
     // The calendar icon: the day sheet, and the chosen day's attendance.

@@ -81,7 +81,7 @@ StationPage {
         delegate: Rectangle {
             id: step
             required property int index
-            required property var modelData
+            required property attendanceStep modelData
             objectName: "step" + index
             width: ListView.view.width
             height: line.implicitHeight
@@ -90,10 +90,10 @@ StationPage {
             TimelineRow {
                 id: line
                 width: parent.width
-                title: step.modelData.statusText ?? ""
+                title: step.modelData.title
                 timeText: step.modelData.timeText
                 message: ""
-                markerColor: step.modelData.status === 1 ? Theme.primary : Theme.red
+                markerColor: step.modelData.online ? Theme.primary : Theme.red
                 isFirst: step.index === 0
                 isLast: step.index === root.controller.timeline.length - 1
             }
