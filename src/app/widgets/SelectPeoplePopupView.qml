@@ -44,7 +44,8 @@ StationSheet {
         delegate: Item {
             id: row
             required property int index
-            required property var person
+            required property string name
+            required property int workingState
             required property bool checked
             width: list.width
             height: item.implicitHeight
@@ -53,7 +54,8 @@ StationSheet {
                 id: item
                 objectName: "person-" + row.index
                 width: parent.width
-                person: row.person
+                name: row.name
+                workingState: row.workingState
                 isChecked: row.checked
             }
             MouseArea {

@@ -6,8 +6,9 @@ import Station
 Item {
     id: root
 
-    // A butler record as QML reads it ({id, name, workingState}).
-    property var person: ({})
+    // A butler without a name shows an empty name; -1 is no work state.
+    property string name
+    property int workingState: -1
     property bool isChecked: false
 
     implicitHeight: 44
@@ -27,14 +28,13 @@ Item {
             textFormat: Text.PlainText
             objectName: "personName"
             anchors.verticalCenter: parent.verticalCenter
-            // A butler without a name shows an empty name.
-            text: root.person.name ?? ""
+            text: root.name
             font.pixelSize: 15 * TextScale.factor
             color: Theme.text
         }
         StatusTag {
             anchors.verticalCenter: parent.verticalCenter
-            workingState: root.person.workingState
+            workingState: root.workingState
         }
     }
 

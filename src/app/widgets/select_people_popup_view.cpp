@@ -17,8 +17,10 @@ QVariant SelectPeopleRows::data(const QModelIndex &index, int role) const
         return {};
     const Butlers &person = m_state.candidates().at(index.row());
     switch (role) {
-    case PersonRole:
-        return Records::toVariant(person);
+    case NameRole:
+        return person.name.value_or(QString());
+    case WorkingStateRole:
+        return person.workingState ? int(*person.workingState) : -1;
     case CheckedRole:
         return m_state.isChosen(person);
     default:
@@ -28,7 +30,7 @@ QVariant SelectPeopleRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SelectPeopleRows::roleNames() const
 {
-    return {{PersonRole, "person"}, {CheckedRole, "checked"}};
+    return {{NameRole, "name"}, {WorkingStateRole, "workingState"}, {CheckedRole, "checked"}};
 }
 
 SelectPeoplePopupViewState::SelectPeoplePopupViewState(Callback onPeopleConfirm, CandidateSource candidates,

@@ -18,8 +18,8 @@ class SelectPeopleRows : public QAbstractListModel
     QML_UNCREATABLE("Part of the people sheet")
 
 public:
-    // person: the butler as QML reads a record ({id, name, workingState}, absent fields left out).
-    enum Role { PersonRole = Qt::UserRole + 1, CheckedRole };
+    // The butler's name ("" for none) and work state (-1 for none), and whether it is chosen.
+    enum Role { NameRole = Qt::UserRole + 1, WorkingStateRole, CheckedRole };
 
     explicit SelectPeopleRows(SelectPeoplePopupViewState &state);
 

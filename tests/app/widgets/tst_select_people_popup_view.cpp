@@ -101,13 +101,8 @@ void TstSelectPeoplePopupView::startsFromIdsInCandidateOrder()
     QCOMPARE(sheet.chosen(), (QStringList{u"张三"_s, u"王五"_s}));
     SelectPeopleRows *rows = sheet.state->rows();
     QCOMPARE(rows->rowCount(), 3);
-    QCOMPARE(rows->data(rows->index(0), SelectPeopleRows::PersonRole).toMap().value(u"name"_s).toString(),
-             u"张三"_s);
-    QCOMPARE(rows->data(rows->index(2), SelectPeopleRows::PersonRole)
-                 .toMap()
-                 .value(u"workingState"_s)
-                 .toLongLong(),
-             4);
+    QCOMPARE(rows->data(rows->index(0), SelectPeopleRows::NameRole).toString(), u"张三"_s);
+    QCOMPARE(rows->data(rows->index(2), SelectPeopleRows::WorkingStateRole).toInt(), 4);
     QVERIFY(rows->data(rows->index(0), SelectPeopleRows::CheckedRole).toBool());
     QVERIFY(!rows->data(rows->index(1), SelectPeopleRows::CheckedRole).toBool());
 }

@@ -149,14 +149,14 @@ void TstCommunityManage::expansionSurvivesTheReload()
     auto page = openGroups(app);
     QTRY_COMPARE(page.controller.groups().size(), 2);
     page.controller.toggleExpanded(0);
-    QCOMPARE(page.controller.groupsView().at(0).toMap().value(u"expanded"_s), true);
-    QCOMPARE(page.controller.groupsView().at(1).toMap().value(u"expanded"_s), false);
+    QCOMPARE(page.controller.groupsView().at(0).expanded, true);
+    QCOMPARE(page.controller.groupsView().at(1).expanded, false);
     QSignalSpy reloaded(&page.controller, &CommunityManageController::groupsChanged);
     page.controller.fetchData();
     QVERIFY(reloaded.wait());
-    QCOMPARE(page.controller.groupsView().at(0).toMap().value(u"expanded"_s), true);
+    QCOMPARE(page.controller.groupsView().at(0).expanded, true);
     page.controller.toggleExpanded(0);
-    QCOMPARE(page.controller.groupsView().at(0).toMap().value(u"expanded"_s), false);
+    QCOMPARE(page.controller.groupsView().at(0).expanded, false);
 }
 
 void TstCommunityManage::failedUpdateDoesNotReload()

@@ -19,6 +19,15 @@ QString CommunitiesController::summary() const
     return u"共%1社区 当前负责%2个社区"_s.arg(m_communities.size()).arg(m_butlerCommunities.size());
 }
 
+QStringList CommunitiesController::butlerCommunityNames() const
+{
+    QStringList names;
+    names.reserve(m_butlerCommunities.size());
+    for (const Community &community : m_butlerCommunities)
+        names.append(community.name.value_or(QString()));
+    return names;
+}
+
 QVariantMap CommunitiesController::butlerField() const
 {
     return {{u"userId"_s, m_butler.id ? QVariant(*m_butler.id) : QVariant()}};

@@ -5,7 +5,7 @@
 #include "app/modules/shared/page_controller.h"
 
 #include <QList>
-#include <QVariantList>
+#include <QStringList>
 
 // The communities one butler is responsible for, under the station's count.
 // Only shows; changes nothing on the server.
@@ -16,7 +16,8 @@ class CommunitiesController : public PageController
     Q_PROPERTY(QString butlerName READ butlerName NOTIFY butlerChanged)
     // "共12社区 当前负责3个社区".
     Q_PROPERTY(QString summary READ summary NOTIFY communitiesChanged)
-    Q_PROPERTY(QVariantList butlerCommunities READ butlerCommunitiesView NOTIFY communitiesChanged)
+    // The names of the butler's communities.
+    Q_PROPERTY(QStringList butlerCommunities READ butlerCommunityNames NOTIFY communitiesChanged)
 
 public:
     static constexpr auto allPath = "/shop/communities";
@@ -28,10 +29,7 @@ public:
     [[nodiscard]] QString butlerName() const { return m_butler.name.value_or(QString()); }
     [[nodiscard]] const QList<Community> &communities() const { return m_communities; }
     [[nodiscard]] const QList<Community> &butlerCommunities() const { return m_butlerCommunities; }
-    [[nodiscard]] QVariantList butlerCommunitiesView() const
-    {
-        return Records::toVariantList(m_butlerCommunities);
-    }
+    [[nodiscard]] QStringList butlerCommunityNames() const;
     [[nodiscard]] QString summary() const;
 
     // The station's communities, then (after a success) the butler's.

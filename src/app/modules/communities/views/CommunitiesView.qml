@@ -36,7 +36,7 @@ StationPage {
         width: parent.width
         // The summary rides as the first row: Qt 6.4 cannot build a header
         // component of a bound file.
-        model: [null, ...root.controller.butlerCommunities]
+        model: ["", ...root.controller.butlerCommunities]
         onRefresh: {
             root.controller.loadCommunities()
             refreshController.finishRefresh()
@@ -44,7 +44,7 @@ StationPage {
         delegate: Item {
             id: row
             required property int index
-            required property var modelData
+            required property string modelData
             objectName: index === 0 ? "communityHeader" : "communityRow" + (index - 1)
             width: list.width
             height: index === 0 ? 44 : 50
@@ -69,7 +69,7 @@ StationPage {
                     objectName: "communityName"
                     x: 15
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData?.name ?? ""
+                    text: row.modelData
                     color: Theme.primary
                     font.pixelSize: 16 * TextScale.factor
                 }

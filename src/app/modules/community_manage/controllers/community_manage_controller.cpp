@@ -34,14 +34,20 @@ QString CommunityManageController::butlerIdsText(const QList<Butlers> &butlers)
     return ids.join(u',');
 }
 
-QVariantList CommunityManageController::groupsView() const
+QList<CommunityGroupRow> CommunityManageController::groupsView() const
 {
-    QVariantList rows;
+    QList<CommunityGroupRow> rows;
+    rows.reserve(m_groups.size());
     for (const CommunityGroupListItem &group : m_groups) {
-        QVariantMap row = Records::toVariant(group);
-        row.insert(u"butlerLine"_s, butlerLine(group));
-        row.insert(u"expanded"_s, group.id && m_expanded.contains(*group.id));
-        rows.append(row);
+        CommunityGroupRow row;
+        row.name = group.name.value_or(QString());
+        row.butlerLine = butlerLine(group);
+        for (const QString &name : std::as_const(row.butlerLine))
+            row.butlerText += name + u" | "_s;
+        row.expanded = group.id && m_expanded.contains(*group.id);
+        for (const Communities &community : group.communities.value_or(QList<Communities>{}))
+            row.communities.append(community.name.value_or(QString()));
+        rows.append(std::move(row));
     }
     return rows;
 }

@@ -6,7 +6,29 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
-#include <QVariantList>
+
+// A community group as its card shows it: the name, the butler line (the
+// names, or "暂无管家"; and as one text, each name followed by " | "), whether
+// it is open, and the names of its communities.
+struct CommunityGroupRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(communityGroupRow)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QStringList butlerLine MEMBER butlerLine)
+    Q_PROPERTY(QString butlerText MEMBER butlerText)
+    Q_PROPERTY(bool expanded MEMBER expanded)
+    Q_PROPERTY(QStringList communities MEMBER communities)
+
+public:
+    QString name;
+    QStringList butlerLine;
+    QString butlerText;
+    bool expanded = false;
+    QStringList communities;
+
+    friend bool operator==(const CommunityGroupRow &, const CommunityGroupRow &) = default;
+};
 
 // The station's community groups with their butlers and communities; the
 // butlers of a group are chosen among the ones the server offers.
@@ -14,9 +36,7 @@ class CommunityManageController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // One map per group: the record's fields plus "butlerLine" (the names, or
-    // "暂无管家") and "expanded".
-    Q_PROPERTY(QVariantList groups READ groupsView NOTIFY groupsChanged)
+    Q_PROPERTY(QList<CommunityGroupRow> groups READ groupsView NOTIFY groupsChanged)
 
 public:
     static constexpr auto groupsPath = "/shop/community_groups";
@@ -27,7 +47,7 @@ public:
 
     [[nodiscard]] const QList<CommunityGroupListItem> &groups() const { return m_groups; }
     [[nodiscard]] const QList<Butlers> &availableButlers() const { return m_availableButlers; }
-    [[nodiscard]] QVariantList groupsView() const;
+    [[nodiscard]] QList<CommunityGroupRow> groupsView() const;
 
     // The names a group's butler line shows, each followed by " | ".
     [[nodiscard]] static QStringList butlerLine(const CommunityGroupListItem &group);

@@ -41,7 +41,7 @@ StationPage {
         delegate: Column {
             id: group
             required property int index
-            required property var modelData
+            required property communityGroupRow modelData
             objectName: "group" + index
             width: list.width
 
@@ -66,7 +66,7 @@ StationPage {
                     objectName: "groupName"
                     x: 37
                     anchors.verticalCenter: parent.verticalCenter
-                    text: group.modelData.name ?? ""
+                    text: group.modelData.name
                     color: Theme.text
                     font.pixelSize: 16 * TextScale.factor
                 }
@@ -82,7 +82,7 @@ StationPage {
                     id: names
                     objectName: "butlerLine"
                     // The line as one text, as it reads.
-                    readonly property string plainText: group.modelData.butlerLine.map(n => n + " | ").join("")
+                    readonly property string plainText: group.modelData.butlerText
                     x: 15
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 30 - button.width - 10
@@ -133,11 +133,11 @@ StationPage {
             }
 
             Repeater {
-                model: group.modelData.expanded ? (group.modelData.communities ?? []) : []
+                model: group.modelData.expanded ? group.modelData.communities : []
                 delegate: Rectangle {
                     id: community
                     required property int index
-                    required property var modelData
+                    required property string modelData
                     objectName: "groupCommunity" + index
                     width: group.width
                     height: 36
@@ -146,7 +146,7 @@ StationPage {
                         textFormat: Text.PlainText
                         x: 37
                         anchors.verticalCenter: parent.verticalCenter
-                        text: community.modelData.name ?? ""
+                        text: community.modelData
                         color: Theme.text
                         font.pixelSize: 14 * TextScale.factor
                     }
