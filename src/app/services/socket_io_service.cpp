@@ -62,11 +62,6 @@ void SocketIoService::disconnect()
     dropSocket();
 }
 
-QVariantMap SocketIoService::realTimeCountMap() const
-{
-    return Records::toVariant(m_realTimeCount);
-}
-
 void SocketIoService::setRealTimeCount(const RealTimeCountModel &counts)
 {
     m_realTimeCount = counts;

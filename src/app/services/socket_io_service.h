@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,8 +20,6 @@ class UserService;
 class SocketIoService : public QObject
 {
     Q_OBJECT
-    // The counters as QML reads them: one entry per field, absent ones undefined.
-    Q_PROPERTY(QVariantMap realTimeCount READ realTimeCountMap NOTIFY realTimeCountChanged)
 
 public:
     explicit SocketIoService(QObject *parent = nullptr);
@@ -50,7 +47,6 @@ public:
     Q_INVOKABLE void disconnect();
 
     [[nodiscard]] const RealTimeCountModel &realTimeCount() const { return m_realTimeCount; }
-    [[nodiscard]] QVariantMap realTimeCountMap() const;
     // The dashboard's own reload replaces the counters too.
     void setRealTimeCount(const RealTimeCountModel &counts);
     // Rises with every change of the counters: a snapshot asked for at one

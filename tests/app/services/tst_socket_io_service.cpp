@@ -1,4 +1,3 @@
-#include "app/app_context.h"
 #include "app/data/models/real_time_count_model.h"
 #include "app/services/socket_io_service.h"
 #include "env.h"
@@ -8,8 +7,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,7 +35,6 @@ private Q_SLOTS:
     void leavesExactlyOneConnection_data();
     void leavesExactlyOneConnection();
     void reconnectsToRestartedServer();
-    void qmlReadsCountersFromSingleton();
 
 private:
     [[nodiscard]] int seen(const QString &key) { return m_standin->get(u"/standin/live"_s)[key].toInt(-1); }
@@ -98,8 +94,6 @@ void TstSocketIoService::startSignedIn(SocketIoService &service)
 void TstSocketIoService::initZeroesCountersAndDoesNotConnect()
 {
     QCOMPARE(m_service->realTimeCount(), RealTimeCountModel::zero());
-    QCOMPARE(m_service->property("realTimeCount").toMap().value(u"pending"_s).toLongLong(), 0);
-    QCOMPARE(m_service->property("realTimeCount").toMap().size(), 16);
     QVERIFY(!m_service->socket());
     // Nothing to close or reopen yet.
     m_service->disconnect();
@@ -169,7 +163,7 @@ void TstSocketIoService::sendsMsgOncePerConnection()
 void TstSocketIoService::replacesCountersPerEvent_data()
 {
     QTest::addColumn<QByteArray>("payload");
-    // The counters QML sees afterwards (absent ones left out); empty: the event is ignored.
+    // The counters afterwards, by field (absent ones left out); empty: the event is ignored.
     QTest::addColumn<QVariantMap>("expected");
 
     QTest::newRow("all sixteen")
@@ -208,7 +202,7 @@ void TstSocketIoService::replacesCountersPerEvent()
 
     QList<QVariantMap> shown;
     connect(m_service.get(), &SocketIoService::realTimeCountChanged, this,
-            [&] { shown.append(m_service->property("realTimeCount").toMap()); });
+            [&] { shown.append(Records::toVariant(m_service->realTimeCount())); });
     startSignedIn(*m_service);
     QTRY_COMPARE(shown.size(), 1); // the stand-in's sample, after "msg"
 
@@ -324,34 +318,6 @@ void TstSocketIoService::reconnectsToRestartedServer()
     QVERIFY2(m_standin->start(port), qPrintable(m_standin->error()));
     QTRY_VERIFY(m_service->socket()->isConnected());
     QTRY_COMPARE(seen(u"msgs"_s), 1);
-}
-
-void TstSocketIoService::qmlReadsCountersFromSingleton()
-{
-    AppContext context;
-    context.setSocketIoService(m_service.get());
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    AppContext::attach(engine, &context);
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQml
-import Station
-QtObject {
-    readonly property var pending: SocketIoService.realTimeCount.pending
-    readonly property bool abnormalShown: SocketIoService.realTimeCount.abnormal !== undefined
-})",
-                      QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    QCOMPARE(object->property("pending").toInt(), 0);
-    QCOMPARE(object->property("abnormalShown").toBool(), true);
-
-    // A replacement re-evaluates the bindings; an absent counter reads undefined.
-    RealTimeCountModel counts;
-    counts.pending = 4;
-    m_service->setRealTimeCount(counts);
-    QCOMPARE(object->property("pending").toInt(), 4);
-    QCOMPARE(object->property("abnormalShown").toBool(), false);
 }
 
 STATION_TEST_MAIN(TstSocketIoService)

@@ -25,7 +25,7 @@ void ShopSwitchController::fetchShops()
                              if (!HttpUtil::succeeded(answer))
                                  return;
                              const auto user = userService() ? userService()->currentUser() : std::nullopt;
-                             QVariantList shops;
+                             QList<ShopChoice> shops;
                              const QJsonArray entries = answer->json(u"innerShops"_s).toArray();
                              for (const QJsonValue &entry : entries) {
                                  if (!entry.isObject())
@@ -36,7 +36,7 @@ void ShopSwitchController::fetchShops()
                                      continue;
                                  if (user && user->shopName && *user->shopName == *shop.name)
                                      selectedShop(*shop.id);
-                                 shops.append(Records::toVariant(shop));
+                                 shops.append({*shop.id, *shop.name});
                              }
                              m_innerShops = shops;
                              Q_EMIT innerShopsChanged();
@@ -67,10 +67,9 @@ void ShopSwitchController::switchShops(qint64 shopId)
                              UserService *users = userService();
                              std::optional<UserModel> user = users ? users->currentUser() : std::nullopt;
                              if (user) {
-                                 for (const QVariant &entry : std::as_const(m_innerShops)) {
-                                     const QVariantMap shop = entry.toMap();
-                                     if (shop.value(u"id"_s).toLongLong() == shopId) {
-                                         user->shopName = shop.value(u"name"_s).toString();
+                                 for (const ShopChoice &shop : std::as_const(m_innerShops)) {
+                                     if (shop.id == shopId) {
+                                         user->shopName = shop.name;
                                          user->shopId = shopId;
                                      }
                                  }

@@ -2,7 +2,23 @@
 
 #include "app/modules/shared/page_controller.h"
 
-#include <QVariantList>
+#include <QList>
+#include <QString>
+
+// A shop the user may switch to (only shops with both an id and a name are listed).
+struct ShopChoice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(shopChoice)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+
+public:
+    qint64 id = 0;
+    QString name;
+
+    friend bool operator==(const ShopChoice &, const ShopChoice &) = default;
+};
 
 // The shops the signed-in user may work for, and the switch to one of them:
 // the server is told, the live channel reconnects, the stored user takes the
@@ -14,12 +30,12 @@ class ShopSwitchController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // Each shop as {"id", "name"}, in the server's order.
     Q_PROPERTY(UserService *userService READ userService WRITE setUserService NOTIFY servicesChanged)
     // Reconnects the live channel for the new shop.
     Q_PROPERTY(
         SocketIoService *socketIoService READ socketIoService WRITE setSocketIoService NOTIFY servicesChanged)
-    Q_PROPERTY(QVariantList innerShops READ innerShops NOTIFY innerShopsChanged)
+    // In the server's order.
+    Q_PROPERTY(QList<ShopChoice> innerShops READ innerShops NOTIFY innerShopsChanged)
     Q_PROPERTY(qint64 selectedShopId READ selectedShopId NOTIFY selectedShopIdChanged)
     Q_PROPERTY(bool switching READ isSwitching NOTIFY switchingChanged)
 
@@ -29,7 +45,7 @@ public:
 
     explicit ShopSwitchController(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariantList innerShops() const { return m_innerShops; }
+    [[nodiscard]] const QList<ShopChoice> &innerShops() const { return m_innerShops; }
     [[nodiscard]] qint64 selectedShopId() const { return m_selectedShopId; }
     [[nodiscard]] bool isSwitching() const { return m_switching.isBusy(); }
 
@@ -47,7 +63,7 @@ protected:
     void onInit(const QVariantMap &arguments) override;
 
 private:
-    QVariantList m_innerShops;
+    QList<ShopChoice> m_innerShops;
     qint64 m_selectedShopId = 0;
     BusyGuard m_switching{[this] { Q_EMIT switchingChanged(); }};
 

@@ -50,7 +50,7 @@ StationPage {
         model: root.controller.innerShops
         delegate: Rectangle {
             id: shopRow
-            required property var modelData
+            required property shopChoice modelData
             required property int index
             objectName: "shopRow" + index
             width: ListView.view.width

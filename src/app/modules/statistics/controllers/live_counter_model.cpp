@@ -4,11 +4,13 @@ LiveCellModel::LiveCellModel(QList<Cell> cells, QObject *parent)
     : QAbstractListModel(parent), m_cells(std::move(cells))
 {}
 
-void LiveCellModel::setCounts(const QVariantMap &counts)
+void LiveCellModel::setCounts(const RealTimeCountModel &counts)
 {
     for (int row = 0; row < m_cells.size(); ++row) {
         Cell &cell = m_cells[row];
-        const QVariant count = counts.value(cell.key);
+        const std::optional<OrderStatus> status = orderStatusFromCode(cell.status);
+        const std::optional<qint64> value = status ? counts.count(*status) : std::nullopt;
+        const QVariant count = value ? QVariant::fromValue(qlonglong(*value)) : QVariant();
         if (count == cell.count)
             continue;
         cell.count = count;
@@ -29,8 +31,6 @@ QVariant LiveCellModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case LabelRole:
         return cell.label;
-    case KeyRole:
-        return cell.key;
     case StatusRole:
         return cell.status;
     case ColourRole:
@@ -44,11 +44,7 @@ QVariant LiveCellModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LiveCellModel::roleNames() const
 {
-    return {{LabelRole, "label"},
-            {KeyRole, "key"},
-            {StatusRole, "status"},
-            {ColourRole, "colour"},
-            {CountRole, "count"}};
+    return {{LabelRole, "label"}, {StatusRole, "status"}, {ColourRole, "colour"}, {CountRole, "count"}};
 }
 
 LiveCounterModel::LiveCounterModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -65,7 +61,8 @@ void LiveCounterModel::setBlocks(const QList<Block> &blocks, bool vehicleEnabled
             continue;
         shown.append({block.title, block.icon});
         auto *model = new LiveCellModel(block.cells, this);
-        model->setCounts(m_counts);
+        if (m_counts)
+            model->setCounts(*m_counts);
         cells.append(model);
     }
     if (shown.isEmpty())
@@ -76,7 +73,7 @@ void LiveCounterModel::setBlocks(const QList<Block> &blocks, bool vehicleEnabled
     endInsertRows();
 }
 
-void LiveCounterModel::setCounts(const QVariantMap &counts)
+void LiveCounterModel::setCounts(const RealTimeCountModel &counts)
 {
     m_counts = counts;
     for (LiveCellModel *model : std::as_const(m_cells))

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/data/models/real_time_count_model.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // The cells of one block of the live counters panel.
 class LiveCellModel : public QAbstractListModel
@@ -14,13 +18,12 @@ class LiveCellModel : public QAbstractListModel
     QML_UNCREATABLE("Made by LiveCounterModel")
 
 public:
-    enum Role { LabelRole = Qt::UserRole + 1, KeyRole, StatusRole, ColourRole, CountRole };
+    enum Role { LabelRole = Qt::UserRole + 1, StatusRole, ColourRole, CountRole };
 
     struct Cell
     {
         QString label;
-        QString key;
-        int status = 0;
+        int status = 0; // the OrderStatus code whose counter the cell shows
         QString colour;
         // Absent until the counters have it.
         QVariant count;
@@ -29,7 +32,7 @@ public:
     explicit LiveCellModel(QList<Cell> cells, QObject *parent = nullptr);
 
     // Updates the counts that changed; the rows stay.
-    void setCounts(const QVariantMap &counts);
+    void setCounts(const RealTimeCountModel &counts);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -65,7 +68,7 @@ public:
     // Fills the model once: every block, or those without vehicles. Later calls do nothing.
     void setBlocks(const QList<Block> &blocks, bool vehicleEnabled);
     [[nodiscard]] bool isFilled() const { return m_filled; }
-    void setCounts(const QVariantMap &counts);
+    void setCounts(const RealTimeCountModel &counts);
     [[nodiscard]] LiveCellModel *cells(int row) const { return m_cells.value(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -80,6 +83,7 @@ private:
     };
     QList<Shown> m_blocks;
     QList<LiveCellModel *> m_cells;
-    QVariantMap m_counts;
+    // None until the counters first come.
+    std::optional<RealTimeCountModel> m_counts;
     bool m_filled = false;
 };

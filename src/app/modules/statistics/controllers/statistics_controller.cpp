@@ -17,7 +17,6 @@ namespace {
 struct Cell
 {
     const char *label;
-    const char *key;
     OrderStatus status;
     const char *colour;
 };
@@ -37,29 +36,29 @@ const QList<Block> &blocks()
         {"待处理订单",
          "assets/images/warning_icon.png",
          false,
-         {{{"仓内准备", "preparing", S::innerPrepare, "blue"},
-           {"台面订单", "pending", S::pending, "blue"},
-           {"配送异常", "abnormal", S::abnormal, "red"},
-           {"定位异常", "abnormalAddress", S::addressAbnormal, "red"}}}},
+         {{{"仓内准备", S::innerPrepare, "blue"},
+           {"台面订单", S::pending, "blue"},
+           {"配送异常", S::abnormal, "red"},
+           {"定位异常", S::addressAbnormal, "red"}}}},
         {"无人车订单",
          "assets/images/vehicle_icon.png",
          true,
-         {{{"待取货", "loaderTaking", S::preLoad, "green"},
-           {"待装车", "loading", S::loading, "green"},
-           {"已装车", "loaded", S::loaded, "green"},
-           {"在途中", "arriving", S::arriving, "green"}},
-          {{"待接力", "arrived", S::arrived, "orange"}, {"接力中", "relaying", S::relaying, "orange"}}}},
+         {{{"待取货", S::preLoad, "green"},
+           {"待装车", S::loading, "green"},
+           {"已装车", S::loaded, "green"},
+           {"在途中", S::arriving, "green"}},
+          {{"待接力", S::arrived, "orange"}, {"接力中", S::relaying, "orange"}}}},
         {"骑手订单",
          "assets/images/rider_icon.png",
          false,
-         {{{"待取货", "taking", S::taking, "blue"}, {"配送中", "delivering", S::delivering, "blue"}}}},
+         {{{"待取货", S::taking, "blue"}, {"配送中", S::delivering, "blue"}}}},
         {"第三方订单",
          "assets/images/third_icon.png",
          true,
-         {{{"待接单", "externalCreated", S::third_pending, "blue"},
-           {"已接单", "externalAccepted", S::third_assigned, "blue"},
-           {"已到店", "externalArrived", S::third_arrive_shop, "blue"},
-           {"配送中", "externalDelivering", S::third_delivering, "blue"}}}},
+         {{{"待接单", S::third_pending, "blue"},
+           {"已接单", S::third_assigned, "blue"},
+           {"已到店", S::third_arrive_shop, "blue"},
+           {"配送中", S::third_delivering, "blue"}}}},
     };
     return table;
 }
@@ -81,9 +80,9 @@ void StatisticsController::onInit(const QVariantMap &)
     m_vehicleEnabled = env() && env()->isVehicleEnabled();
     Q_EMIT vehicleEnabledChanged();
     if (SocketIoService *socket = socketIoService()) {
-        m_liveCounters->setCounts(socket->realTimeCountMap());
+        m_liveCounters->setCounts(socket->realTimeCount());
         connect(socket, &SocketIoService::realTimeCountChanged, this,
-                [this, socket] { m_liveCounters->setCounts(socket->realTimeCountMap()); });
+                [this, socket] { m_liveCounters->setCounts(socket->realTimeCount()); });
     }
     m_liveCounters->setBlocks(realTimeBlocks(), m_vehicleEnabled);
     if (jpushUtil())
@@ -101,7 +100,6 @@ QList<LiveCounterModel::Block> StatisticsController::realTimeBlocks()
         for (const auto &row : block.rows) {
             for (const Cell &cell : row) {
                 shown.cells.append({QString::fromUtf8(cell.label),
-                                    QString::fromLatin1(cell.key),
                                     statusCode(cell.status),
                                     QString::fromLatin1(cell.colour),
                                     {}});
