@@ -88,9 +88,9 @@ StationPage {
                 model: vehicles ? root.controller.vehicleList : root.controller.butlerList
                 delegate: CandidateRow {
                     required property int index
-                    required property var record
-                    name: record.name ?? ""
-                    workingState: record.workingState ?? -1
+                    required property transferCandidate record
+                    name: record.name
+                    workingState: record.workingState
                     objectName: (list.vehicles ? "vehicleRow" : "operatorRow") + index
                     width: ListView.view.width
                     chosen: {
