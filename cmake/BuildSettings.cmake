@@ -26,6 +26,24 @@ set(STATION_MAP_KEY_ANDROID_DEV "" CACHE STRING "Second map SDK key of developme
 set(STATION_MAP_KEY_IOS_PROD "" CACHE STRING "Map SDK key of production builds")
 set(STATION_MAP_KEY_ANDROID_PROD "" CACHE STRING "Second map SDK key of production builds")
 
+# The maps' base layer: a raster tile server's address template ({z}, {x}, {y},
+# and {s} for one of the comma-separated subdomains), the levels it serves, the
+# datum it draws in (WGS84, as most tile servers, or GCJ02) and its credit. The
+# development kind's is the stand-in's; an empty template draws plain ground.
+set(STATION_MAP_TILE_URL_DEV "http://127.0.0.1:3000/tiles/{z}/{x}/{y}.png" CACHE STRING
+    "Tile address template of development builds (empty: plain ground)")
+set(STATION_MAP_TILE_SUBDOMAINS_DEV "" CACHE STRING "Subdomains {s} stands for in development builds, comma-separated")
+set(STATION_MAP_TILE_MIN_ZOOM_DEV "10" CACHE STRING "Lowest tile level of development builds")
+set(STATION_MAP_TILE_MAX_ZOOM_DEV "19" CACHE STRING "Highest tile level of development builds")
+set(STATION_MAP_TILE_DATUM_DEV "WGS84" CACHE STRING "Datum the tiles of development builds are drawn in (WGS84 or GCJ02)")
+set(STATION_MAP_TILE_ATTRIBUTION_DEV "演示底图 · 虚构街区" CACHE STRING "Credit shown on the maps of development builds")
+set(STATION_MAP_TILE_URL_PROD "" CACHE STRING "Tile address template of production builds (empty: plain ground)")
+set(STATION_MAP_TILE_SUBDOMAINS_PROD "" CACHE STRING "Subdomains {s} stands for in production builds, comma-separated")
+set(STATION_MAP_TILE_MIN_ZOOM_PROD "3" CACHE STRING "Lowest tile level of production builds")
+set(STATION_MAP_TILE_MAX_ZOOM_PROD "18" CACHE STRING "Highest tile level of production builds")
+set(STATION_MAP_TILE_DATUM_PROD "WGS84" CACHE STRING "Datum the tiles of production builds are drawn in (WGS84 or GCJ02)")
+set(STATION_MAP_TILE_ATTRIBUTION_PROD "" CACHE STRING "Credit shown on the maps of production builds")
+
 set(STATION_UPDATE_SERVER "http://127.0.0.1:3000/update" CACHE STRING "Base URL of the update server")
 set(STATION_BUNDLE_ID "com.station.master" CACHE STRING "Production bundle identifier the settings page asks the update server about")
 set(STATION_MQTT_HOST "127.0.0.1" CACHE STRING "MQTT broker host")
@@ -50,6 +68,7 @@ set(STATION_DEV_PROXY "" CACHE STRING "HTTP proxy (host:port) offered by the dev
 include(${CMAKE_CURRENT_LIST_DIR}/CabinetValueCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/MqttLinkCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HttpsCheck.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/MapTileCheck.cmake)
 if(STATION_MQTT_TLS)
     set(STATION_MQTT_TLS_VALUE true)
 else()

@@ -20,6 +20,7 @@
 #include "platform/device/status_bar.h"
 #include "platform/device/text_settings.h"
 #include "platform/launcher/launcher.h"
+#include "platform/map/map_tiles.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
 #include "platform/push/push_client.h"

@@ -15,6 +15,7 @@ class QQmlEngine;
     X(Navigator, navigator, setNavigator)                                                                    \
     X(Container, container, setContainer)                                                                    \
     X(QNetworkAccessManager, network, setNetwork)                                                            \
+    X(MapTiles, mapTiles, setMapTiles)                                                                       \
     X(ApiClient, apiClient, setApiClient)                                                                    \
     X(Session, session, setSession)                                                                          \
     X(CrashReporter, crashReporter, setCrashReporter)                                                        \

@@ -31,8 +31,11 @@ AppRoot::AppRoot(QObject *parent) : AppRoot(Options(), parent) {}
 
 AppRoot::AppRoot(const Options &options, QObject *parent)
     : QObject(parent), m_ownNetwork(options.network ? nullptr : std::make_unique<QNetworkAccessManager>()),
-      network(options.network ? *options.network : *m_ownNetwork), crashReporter(&network),
-      keyValueStore(options.storeDirectory),
+      network(options.network ? *options.network : *m_ownNetwork),
+      mapTiles(&network,
+               MapTileSource::fromBuildSettings(buildKindFor(packageName(options)) == BuildKind::Development),
+               options.mapTileCacheDirectory),
+      crashReporter(&network), keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
       timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator),

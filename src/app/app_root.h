@@ -23,6 +23,7 @@
 #include "platform/device/text_settings.h"
 #include "platform/image_cache/image_cache.h"
 #include "platform/launcher/launcher.h"
+#include "platform/map/map_tiles.h"
 #include "platform/map/position_source.h"
 #include "platform/native_bridge/native_bridge.h"
 #include "platform/network/reachability.h"
@@ -59,6 +60,8 @@ public:
         QString storeDirectory;
         // Where downloaded images are kept; the cache location when empty.
         QString imageCacheDirectory;
+        // Where the maps' tiles are kept; the cache location when empty.
+        QString mapTileCacheDirectory;
         // Development builds only: the API host used once the session service
         // has chosen the build kind's (a stand-in server on a free port).
         QString apiHost;
@@ -95,6 +98,8 @@ private:
 
 public:
     QNetworkAccessManager &network;
+    // The maps' base layer, from the build kind's tile server.
+    MapTiles mapTiles;
     Reachability reachability;
     Launcher launcher;
     PhotoAlbum photoAlbum;

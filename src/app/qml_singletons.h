@@ -25,6 +25,7 @@
 #include "platform/device/status_bar.h"
 #include "platform/device/text_settings.h"
 #include "platform/launcher/launcher.h"
+#include "platform/map/map_tiles.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -74,5 +75,6 @@ STATION_CONTEXT_SINGLETON(CrashReporter, crashReporter)
 STATION_CONTEXT_SINGLETON(ShakeDetector, shakeDetector)
 STATION_CONTEXT_SINGLETON(PhotoAlbum, photoAlbum)
 STATION_CONTEXT_SINGLETON(AppLifecycle, appLifecycle)
+STATION_CONTEXT_SINGLETON(MapTiles, mapTiles)
 
 #undef STATION_CONTEXT_SINGLETON

@@ -26,6 +26,7 @@ Flow::Flow(QStringList standinArgs)
     AppRoot::Options options;
     options.storeDirectory = m_storeDirectory.path();
     options.imageCacheDirectory = m_storeDirectory.filePath(u"images"_s);
+    options.mapTileCacheDirectory = m_storeDirectory.filePath(u"map-tiles"_s);
     options.secureStoreService = m_secureStoreService;
     options.reportMessages = false;
     options.network = &network;
@@ -88,6 +89,12 @@ bool Flow::start()
     QObject::connect(&app->userService, &UserService::ready, &app->userService,
                      [this] { app->env.setApiHost(standin.baseUrl()); });
     UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
+    // The maps draw the stand-in's tiles, on whatever port it listens.
+    MapTileSource tiles = app->mapTiles.source();
+    if (!tiles.isEmpty()) {
+        tiles.urlTemplate = standin.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_s;
+        app->mapTiles.setSource(tiles);
+    }
     bool loaded = false;
     bool done = false;
     QObject::connect(app.get(), &AppRoot::shellLoaded, app.get(), [&](bool ok) {

@@ -20,6 +20,8 @@ StackWindow::StackWindow(int width, int height)
         context.copyServicesFrom(*app);
     context.setNavigator(&navigator);
     context.setContainer(&container);
+    if (!context.mapTiles())
+        context.setMapTiles(&plainGround);
     container.setWiring([this](QObject *object) { context.wire(object); });
 
     m_engine = std::make_unique<QQmlEngine>();

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/navigation/container.h"
 #include "app/navigation/navigator.h"
+#include "platform/map/map_tiles.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -25,6 +26,8 @@ public:
     AppContext context;
     Navigator navigator;
     Container container;
+    // The maps' plain ground, when no TestApp brings its base layer.
+    MapTiles plainGround{nullptr, MapTileSource()};
 
     [[nodiscard]] QQmlEngine &engine() { return *m_engine; }
     [[nodiscard]] QQuickWindow *window() const { return m_window; }

@@ -22,6 +22,7 @@ AppRoot::Options testOptions(const QTemporaryDir &dir, QNetworkAccessManager *ne
     options.package = PackageInfo{u"com.station.master"_s, u"1.2.3"_s, u"45"_s};
     options.storeDirectory = dir.path();
     options.imageCacheDirectory = dir.filePath(u"images"_s);
+    options.mapTileCacheDirectory = dir.filePath(u"map-tiles"_s);
     options.crashOutbox = dir.filePath(u"crash-reports"_s);
     options.reportMessages = false;
     return options;

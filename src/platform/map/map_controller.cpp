@@ -185,6 +185,14 @@ void MapController::setViewportSize(const QSizeF &size)
     Q_EMIT viewportChanged();
 }
 
+void MapController::setDatum(MapDatum datum)
+{
+    if (datum == m_datum)
+        return;
+    m_datum = datum;
+    Q_EMIT datumChanged();
+}
+
 QPointF MapController::toScreen(const LatLng &point) const
 {
     return projection().toScreen(point);
@@ -200,8 +208,8 @@ CameraPosition MapController::cameraShowing(const LatLng &point, const QPointF &
 {
     CameraPosition camera = bounded(CameraPosition{point, zoom, bearing, tilt});
     // Centred on the point, the target lies where the point must go, mirrored through the centre.
-    const MapProjection centred(camera, m_viewport);
-    camera.target = WebMercator::fromWorld(centred.screenToWorld(centred.centre() * 2 - screen));
+    const MapProjection centred(camera, m_viewport, m_datum);
+    camera.target = centred.fromScreen(centred.centre() * 2 - screen);
     return bounded(camera);
 }
 
@@ -395,8 +403,10 @@ void MapController::takePosition(const MapLocation &location)
 {
     if (!m_myLocationEnabled)
         return;
-    m_myLocation = location;
-    Q_EMIT myLocationChanged(location);
+    MapLocation shown = location;
+    shown.position = Gcj02::fromWgs84(location.position);
+    m_myLocation = shown;
+    Q_EMIT myLocationChanged(shown);
 }
 
 void MapController::dropPosition()

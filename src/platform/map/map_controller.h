@@ -88,7 +88,11 @@ public:
     // Projection onto the view, in points from its top left.
     void setViewportSize(const QSizeF &size);
     [[nodiscard]] QSizeF viewportSize() const { return m_viewport; }
-    [[nodiscard]] MapProjection projection() const { return MapProjection(m_camera, m_viewport); }
+    [[nodiscard]] MapProjection projection() const { return MapProjection(m_camera, m_viewport, m_datum); }
+    // The datum the map is drawn in (its tiles'): positions in and out stay
+    // the app's, shifted on the way to the screen and back.
+    [[nodiscard]] MapDatum datum() const { return m_datum; }
+    void setDatum(MapDatum datum);
     Q_INVOKABLE QPointF toScreen(const LatLng &point) const;
     Q_INVOKABLE LatLng fromScreen(const QPointF &point) const;
     // The camera with the given zoom, bearing and tilt (bounded) that shows
@@ -135,8 +139,9 @@ public:
     void setPolylines(const QList<MapPolyline> &polylines);
 
     // Own-location layer: while enabled it runs the source and shows and
-    // reports each position, until the source loses it; switched off it
-    // stops the source and hides.
+    // reports each position (in the app's datum, as the map SDK does; the
+    // source's are the satellites' WGS-84), until the source loses it;
+    // switched off it stops the source and hides.
     [[nodiscard]] PositionSource *positionSource() const { return m_positionSource; }
     void setPositionSource(PositionSource *source);
     [[nodiscard]] bool isMyLocationEnabled() const { return m_myLocationEnabled; }
@@ -154,6 +159,7 @@ Q_SIGNALS:
     void renderFpsChanged();
     void gesturesChanged();
     void viewportChanged();
+    void datumChanged();
     void markersChanged();
     void polylinesChanged();
     void infoWindowChanged();
@@ -188,6 +194,7 @@ private:
 
     CameraPosition m_camera{defaultTarget, defaultZoom, 0, 0};
     QSizeF m_viewport;
+    MapDatum m_datum = MapDatum::Gcj02;
     double m_minZoom = defaultMinZoom;
     double m_maxZoom = defaultMaxZoom;
     std::optional<Animation> m_animation;

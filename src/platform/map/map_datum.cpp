@@ -77,4 +77,14 @@ LatLng toWgs84(const LatLng &gcj02)
     return wgs84;
 }
 
+LatLng toDatum(const LatLng &gcj02, MapDatum datum)
+{
+    return datum == MapDatum::Wgs84 ? toWgs84(gcj02) : gcj02;
+}
+
+LatLng fromDatum(const LatLng &point, MapDatum datum)
+{
+    return datum == MapDatum::Wgs84 ? fromWgs84(point) : point;
+}
+
 } // namespace Gcj02

@@ -17,4 +17,7 @@ namespace Gcj02 {
 // GCJ-02 → WGS-84: the formula has no closed inverse; a few steps of fixed-point
 // iteration bring the round trip within a millimetre.
 [[nodiscard]] LatLng toWgs84(const LatLng &gcj02);
+// An app position in `datum`, and a position in `datum` as the app's.
+[[nodiscard]] LatLng toDatum(const LatLng &gcj02, MapDatum datum);
+[[nodiscard]] LatLng fromDatum(const LatLng &point, MapDatum datum);
 } // namespace Gcj02

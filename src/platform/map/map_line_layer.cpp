@@ -128,7 +128,8 @@ QList<LatLng> MapLineLayer::greatCircle(const LatLng &a, const LatLng &b)
     return points;
 }
 
-void MapLineLayer::setPolylines(const QList<MapPolyline> &lines, MapImageCache &cache, qreal devicePixelRatio)
+void MapLineLayer::setPolylines(const QList<MapPolyline> &lines, MapImageCache &cache, qreal devicePixelRatio,
+                                MapDatum drawnIn)
 {
     m_ratio = devicePixelRatio;
     m_shapes.clear();
@@ -161,7 +162,7 @@ void MapLineLayer::setPolylines(const QList<MapPolyline> &lines, MapImageCache &
         }
         shape.world.reserve(size_t(points.size()));
         for (const LatLng &point : points) {
-            QPointF world = WebMercator::toWorld(point);
+            QPointF world = WebMercator::toWorld(point, drawnIn);
             // A great circle over the 180th meridian goes on across it, not back round the world.
             if (line.geodesic && !shape.world.empty()) {
                 const double previous = shape.world.back().x();

@@ -29,7 +29,9 @@ public:
         float x, y, u, v;
     };
 
-    void setPolylines(const QList<MapPolyline> &lines, MapImageCache &cache, qreal devicePixelRatio);
+    // World points are those of a map drawn in `drawnIn`.
+    void setPolylines(const QList<MapPolyline> &lines, MapImageCache &cache, qreal devicePixelRatio,
+                      MapDatum drawnIn);
 
     [[nodiscard]] qsizetype count() const { return qsizetype(m_shapes.size()); }
     [[nodiscard]] Kind kind(qsizetype index) const;

@@ -52,7 +52,8 @@ QImage MapMarkerLayer::defaultPin(qreal devicePixelRatio)
     return image;
 }
 
-void MapMarkerLayer::setMarkers(const QList<MapMarker> &markers, MapImageCache &cache, qreal devicePixelRatio)
+void MapMarkerLayer::setMarkers(const QList<MapMarker> &markers, MapImageCache &cache, qreal devicePixelRatio,
+                                MapDatum drawnIn)
 {
     if (m_pinRatio != devicePixelRatio) {
         m_pin = defaultPin(devicePixelRatio);
@@ -63,7 +64,7 @@ void MapMarkerLayer::setMarkers(const QList<MapMarker> &markers, MapImageCache &
     for (const MapMarker &marker : markers) {
         Sprite sprite;
         sprite.id = marker.id;
-        sprite.world = WebMercator::toWorld(marker.position);
+        sprite.world = WebMercator::toWorld(marker.position, drawnIn);
         if (!marker.iconPng.isEmpty())
             sprite.image = cache.fromBytes(marker.iconPng);
         else if (!marker.iconPath.isEmpty())
@@ -125,11 +126,11 @@ void MapMarkerLayer::packAtlas()
         sprite.source = placed.value(sprite.image.cacheKey());
 }
 
-void MapMarkerLayer::moveMarker(const QString &id, const LatLng &position)
+void MapMarkerLayer::moveMarker(const QString &id, const LatLng &position, MapDatum drawnIn)
 {
     const int index = indexOf(id);
     if (index >= 0)
-        m_sprites[size_t(index)].world = WebMercator::toWorld(position);
+        m_sprites[size_t(index)].world = WebMercator::toWorld(position, drawnIn);
 }
 
 int MapMarkerLayer::indexOf(const QString &id) const

@@ -30,8 +30,10 @@ public:
 
     MapMarkerLayer();
 
-    void setMarkers(const QList<MapMarker> &markers, MapImageCache &cache, qreal devicePixelRatio);
-    void moveMarker(const QString &id, const LatLng &position);
+    // World positions are those of a map drawn in `drawnIn`.
+    void setMarkers(const QList<MapMarker> &markers, MapImageCache &cache, qreal devicePixelRatio,
+                    MapDatum drawnIn);
+    void moveMarker(const QString &id, const LatLng &position, MapDatum drawnIn);
 
     // Draws the markers that reach into `area` (screen points of `projection`).
     void paint(QPainter *painter, const MapProjection &projection, const QRectF &area) const;

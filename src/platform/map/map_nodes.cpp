@@ -64,6 +64,42 @@ void TexturedNode::setMarkers(const std::vector<MapMarkerLayer::Placement> &plac
     markDirty(DirtyGeometry);
 }
 
+TileNode::TileNode() : m_quad(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+{
+    m_quad.setDrawingMode(QSGGeometry::DrawTriangleStrip);
+    setGeometry(&m_quad);
+    setMaterial(&m_opaqueMaterial);
+    for (QSGOpaqueTextureMaterial *material : {static_cast<QSGOpaqueTextureMaterial *>(&m_opaqueMaterial),
+                                               static_cast<QSGOpaqueTextureMaterial *>(&m_blendedMaterial)}) {
+        material->setFiltering(QSGTexture::Linear);
+        material->setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        material->setVerticalWrapMode(QSGTexture::ClampToEdge);
+    }
+}
+
+void TileNode::setPicture(QSGTexture *texture, const QRectF &source, const QSize &pixels,
+                          const std::array<QPointF, 4> &corners)
+{
+    QSGOpaqueTextureMaterial *material = texture->hasAlphaChannel() ? &m_blendedMaterial : &m_opaqueMaterial;
+    if (this->material() != material || material->texture() != texture) {
+        material->setTexture(texture);
+        setMaterial(material);
+        markDirty(DirtyMaterial);
+    }
+    const QRectF sub = texture->normalizedTextureSubRect();
+    const auto texel = [&](double x, double y) {
+        return QPointF(sub.x() + x / pixels.width() * sub.width(),
+                       sub.y() + y / pixels.height() * sub.height());
+    };
+    const QPointF uv[4] = {texel(source.left(), source.top()), texel(source.right(), source.top()),
+                           texel(source.left(), source.bottom()), texel(source.right(), source.bottom())};
+    QSGGeometry::TexturedPoint2D *points = m_quad.vertexDataAsTexturedPoint2D();
+    for (int i = 0; i < 4; ++i)
+        points[i].set(float(corners[size_t(i)].x()), float(corners[size_t(i)].y()), float(uv[i].x()),
+                      float(uv[i].y()));
+    markDirty(DirtyGeometry);
+}
+
 ColouredNode::ColouredNode() : m_triangles(QSGGeometry::defaultAttributes_Point2D(), 0)
 {
     m_triangles.setDrawingMode(QSGGeometry::DrawTriangles);

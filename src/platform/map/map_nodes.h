@@ -12,6 +12,7 @@
 #include <QSGRenderNode>
 #include <QSGTextureMaterial>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,23 @@ private:
     QSGGeometry m_triangles;
     QSGTextureMaterial m_textureMaterial;
     std::unique_ptr<QSGTexture> m_texture;
+};
+
+// One picture on a quad (top left, top right, bottom left, bottom right in
+// layer points), from the pixels `source` of a texture it does not own: the
+// tiles of the base layer, whose textures each serve several cells while a
+// level loads.
+class TileNode : public QSGGeometryNode
+{
+public:
+    TileNode();
+    void setPicture(QSGTexture *texture, const QRectF &source, const QSize &pixels,
+                    const std::array<QPointF, 4> &corners);
+
+private:
+    QSGGeometry m_quad;
+    QSGOpaqueTextureMaterial m_opaqueMaterial;
+    QSGTextureMaterial m_blendedMaterial;
 };
 
 // A geometry node of flat-coloured triangles.

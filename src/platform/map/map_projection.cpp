@@ -33,12 +33,24 @@ double metresPerPoint(double latitude, double zoom)
     return 2 * M_PI * earthRadiusMetres * std::cos(qDegreesToRadians(latitude)) / worldSize(zoom);
 }
 
+QPointF toWorld(const LatLng &point, MapDatum drawnIn)
+{
+    return toWorld(Gcj02::toDatum(point, drawnIn));
+}
+
+LatLng fromWorld(const QPointF &world, MapDatum drawnIn)
+{
+    return Gcj02::fromDatum(fromWorld(world), drawnIn);
+}
+
 } // namespace WebMercator
 
-MapProjection::MapProjection(const CameraPosition &camera, const QSizeF &viewport)
-    : m_camera(camera), m_viewport(viewport), m_centre(viewport.width() / 2, viewport.height() / 2),
-      m_targetWorld(WebMercator::toWorld(camera.target)), m_scale(WebMercator::worldSize(camera.zoom)),
-      m_cos(std::cos(qDegreesToRadians(camera.bearing))), m_sin(std::sin(qDegreesToRadians(camera.bearing)))
+MapProjection::MapProjection(const CameraPosition &camera, const QSizeF &viewport, MapDatum drawnIn)
+    : m_camera(camera), m_datum(drawnIn), m_viewport(viewport),
+      m_centre(viewport.width() / 2, viewport.height() / 2),
+      m_targetWorld(WebMercator::toWorld(camera.target, drawnIn)),
+      m_scale(WebMercator::worldSize(camera.zoom)), m_cos(std::cos(qDegreesToRadians(camera.bearing))),
+      m_sin(std::sin(qDegreesToRadians(camera.bearing)))
 {}
 
 // Screen = centre + R(-bearing) · (world - target) · scale, y pointing down.

@@ -14,7 +14,9 @@
 // The value records of the map layer. Pages build them in C++; from QML a
 // list of plain objects with the same property names works too (fromVariant).
 
-// A point on the earth in degrees (WGS-84 as the phone reports it).
+// A point on the earth in degrees, in the app's datum: GCJ-02, as the server,
+// the navigation links and the phone's map SDK give it (map_datum.h). The map
+// draws it on tiles of another datum shifted, and reports in GCJ-02.
 struct LatLng
 {
     Q_GADGET
@@ -54,7 +56,8 @@ public:
     friend bool operator==(const CameraPosition &, const CameraPosition &) = default;
 };
 
-// One position of the phone, as the own-location layer reports it.
+// One position of the phone: in WGS-84 as its PositionSource reports it (the
+// satellites' datum), in the app's as the own-location layer reports it.
 struct MapLocation
 {
     Q_GADGET

@@ -1,6 +1,7 @@
 #include "map_view.h"
 
 #include "platform/device/safe_area.h"
+#include "platform/map/map_tile_layer.h"
 #include "platform/map/map_view_scene.h"
 #include "platform/map/position_source.h"
 
@@ -34,6 +35,15 @@ MapView::MapView(QQuickItem *parent)
     MapController *c = m_controller;
     connect(c, &MapController::cameraMoved, this, &MapView::scheduleRepaint);
     connect(c, &MapController::viewportChanged, this, &MapView::scheduleRepaint);
+    connect(c, &MapController::cameraMoved, this, &MapView::updateTileRequest);
+    connect(c, &MapController::viewportChanged, this, &MapView::updateTileRequest);
+    // Positions are placed anew in the new datum.
+    connect(c, &MapController::datumChanged, this, [this] {
+        rebuildMarkers();
+        rebuildLines();
+        ++m_tilesVersion;
+        updateTileRequest();
+    });
     connect(c, &MapController::infoWindowChanged, this, &MapView::scheduleRepaint);
     connect(c, &MapController::cameraMoveEnded, this, [this] {
         m_settle = true;
@@ -55,7 +65,7 @@ MapView::MapView(QQuickItem *parent)
         scheduleRepaint();
     });
     connect(c, &MapController::markerDragged, this, [this](const QString &id, const LatLng &position) {
-        m_markerLayer.moveMarker(id, position);
+        m_markerLayer.moveMarker(id, position, m_controller->datum());
         ++m_markersVersion;
         scheduleRepaint();
     });
@@ -80,7 +90,73 @@ MapView::MapView(QQuickItem *parent)
         m_controller->setPositionSource(fallback);
 }
 
-MapView::~MapView() = default;
+MapView::~MapView()
+{
+    if (m_tiles)
+        m_tiles->release(this);
+}
+
+void MapView::setTiles(MapTiles *tiles)
+{
+    if (tiles == m_tiles)
+        return;
+    if (m_tiles) {
+        m_tiles->release(this);
+        disconnect(m_tiles, nullptr, this, nullptr);
+    }
+    m_tiles = tiles;
+    m_tileRequest = {};
+    if (tiles) {
+        connect(tiles, &MapTiles::tileArrived, this, &MapView::tileArrived);
+        connect(tiles, &MapTiles::sourceChanged, this, &MapView::followTileSource);
+        connect(tiles, &QObject::destroyed, this, [this] { setTiles(nullptr); });
+    }
+    followTileSource();
+    Q_EMIT tilesChanged();
+}
+
+// Drawn in the datum of the tiles; with none, in the app's own.
+void MapView::followTileSource()
+{
+    const bool drawn = m_tiles && !m_tiles->source().isEmpty();
+    m_controller->setDatum(drawn ? m_tiles->source().datum : MapDatum::Gcj02);
+    m_tileRequest = {};
+    ++m_tilesVersion;
+    updateTileRequest();
+    scheduleRepaint();
+}
+
+// Asked again only when the tiles about the view change; none while hidden.
+void MapView::updateTileRequest()
+{
+    if (!m_tiles)
+        return;
+    const MapProjection projection = m_controller->projection();
+    const bool shown = isVisible() && window() && !projection.viewport().isEmpty();
+    const TileGrid::Span span =
+        shown ? MapTileLayer::wantedSpan(projection, m_tiles->source()) : TileGrid::Span();
+    if (span == m_tileRequest)
+        return;
+    m_tileRequest = span;
+    m_tiles->request(this, MapTileLayer::wanted(projection, span));
+}
+
+// A tile of a level drawn here, about the part laid out: the next frame draws it.
+void MapView::tileArrived(const TileId &tile)
+{
+    if (m_tileRequest.isEmpty())
+        return;
+    const int level = m_tileRequest.z;
+    if (tile.z > level + 1 || tile.z < level - MapTileLayer::maxAncestorLevels)
+        return;
+    const MapProjection projection = m_controller->projection();
+    const QSizeF view = projection.viewport();
+    const QRectF about(QPointF(-view.width(), -view.height()), view * 3);
+    if (!MapTileLayer::worldBox(projection, about).intersects(TileGrid::worldBox(tile)))
+        return;
+    ++m_tilesVersion;
+    scheduleRepaint();
+}
 
 void MapView::setPositionSource(PositionSource *source)
 {
@@ -110,7 +186,7 @@ qreal MapView::pixelRatio() const
 void MapView::rebuildMarkers()
 {
     m_images.beginPass();
-    m_markerLayer.setMarkers(m_controller->markers(), m_images, pixelRatio());
+    m_markerLayer.setMarkers(m_controller->markers(), m_images, pixelRatio(), m_controller->datum());
     if (!m_controller->myLocationIcon().isEmpty())
         m_myLocationImage = m_images.fromPath(m_controller->myLocationIcon());
     for (const MapPolyline &line : m_controller->polylines())
@@ -125,7 +201,7 @@ void MapView::rebuildMarkers()
 
 void MapView::rebuildLines()
 {
-    m_lineLayer.setPolylines(m_controller->polylines(), m_images, pixelRatio());
+    m_lineLayer.setPolylines(m_controller->polylines(), m_images, pixelRatio(), m_controller->datum());
     ++m_linesVersion;
     scheduleRepaint();
 }
@@ -142,6 +218,10 @@ void MapView::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemDevicePixelRatioHasChanged || (change == ItemSceneChange && value.window)) {
         rebuildMarkers();
         rebuildLines();
+    }
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange) {
+        // The window comes with the change, after this call.
+        QMetaObject::invokeMethod(this, &MapView::updateTileRequest, Qt::QueuedConnection);
     }
 }
 
@@ -185,15 +265,17 @@ std::pair<double, QString> MapView::scaleBar(double metresPerPoint)
     return {metres / metresPerPoint, text};
 }
 
-QPointF MapView::ornamentCorner(const MapProjection &projection) const
+QPointF MapView::ornamentCorner(const MapProjection &projection, Qt::Corner corner) const
 {
-    const QPointF corner(0, projection.viewport().height());
+    const bool right = corner == Qt::BottomRightCorner;
+    const QPointF at(right ? projection.viewport().width() : 0, projection.viewport().height());
     const QQuickWindow *shown = window();
     if (!shown)
-        return corner;
+        return at;
     const SafeArea *area = SafeArea::instance();
-    const QPointF inScene = mapToScene(corner);
-    const qreal right = qMax(0.0, area->left() - inScene.x());
+    const QPointF inScene = mapToScene(at);
+    const qreal across = right ? qMax(0.0, inScene.x() - (shown->width() - area->right()))
+                               : qMax(0.0, area->left() - inScene.x());
     const qreal up = qMax(0.0, inScene.y() - (shown->height() - area->bottom()));
-    return corner + QPointF(qMin(right, width()), -qMin(up, height()));
+    return at + QPointF(right ? -qMin(across, width()) : qMin(across, width()), -qMin(up, height()));
 }

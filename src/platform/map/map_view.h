@@ -4,10 +4,12 @@
 #include "platform/map/map_image_cache.h"
 #include "platform/map/map_line_layer.h"
 #include "platform/map/map_marker_layer.h"
+#include "platform/map/map_tiles.h"
 #include "platform/map/position_source.h"
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -15,11 +17,18 @@
 #include <memory>
 #include <optional>
 
-// The map on screen: a plain background in Web Mercator with a scale bar, the
+// The map on screen: in Web Mercator, the base layer of its tiles (the plain
+// background where it has none) with the tiles' credit, a scale bar, the
 // lines, the own position and the markers of its MapController, and the
 // gestures that move its camera (drag to pan, wheel and pinch to zoom, two
 // fingers turning to rotate, two fingers pushed up or down together to tilt),
-// each of them switchable. No tiles are drawn.
+// each of them switchable.
+//
+// The base layer comes from `tiles`, the app's MapTiles (map_tile_layer.h says
+// what is drawn of it): the map asks it for the tiles on screen and one tile
+// around while it shows, and for none once hidden. The map is drawn in the
+// tiles' datum: everything it places is shifted there from the app's GCJ-02,
+// and what it reports is shifted back.
 //
 // Once it has a size and has drawn its first frame it emits ready() with its
 // controller, through which a page moves the camera and hears the reports.
@@ -31,10 +40,11 @@
 // map closes it. A draggable marker follows the finger after it is held for
 // the platform's press-and-hold time.
 //
-// It draws through the scene graph (map_nodes.h): all markers in one node
-// over one atlas, each line in a node of its own, both under a transform that
-// a pan moves; they are laid out again only when the zoom, the bearing, the
-// lists or the view change, or the view pans beyond what was laid out.
+// It draws through the scene graph (map_nodes.h): a node per tile, each line
+// in a node of its own and all markers in one node over one atlas, all under
+// a transform that a pan moves; they are laid out again only when the zoom,
+// the bearing, the lists, the tiles loaded or the view change, or the view
+// pans beyond what was laid out.
 class MapView : public QQuickItem
 {
     Q_OBJECT
@@ -63,6 +73,7 @@ class MapView : public QQuickItem
     Q_PROPERTY(QVariant polylines READ polylines WRITE setPolylines NOTIFY polylinesChanged)
     Q_PROPERTY(
         QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(MapTiles *tiles READ tiles WRITE setTiles NOTIFY tilesChanged)
 
 public:
     static constexpr QRgb defaultBackground = 0xFFF2EFE9u;
@@ -109,6 +120,10 @@ public:
     [[nodiscard]] QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor &color);
 
+    // The base layer's tiles; null: the plain background.
+    [[nodiscard]] MapTiles *tiles() const { return m_tiles; }
+    void setTiles(MapTiles *tiles);
+
     // The scale bar's length in points and its text for metres per point:
     // the longest round distance (1, 2 or 5 times a power of ten) that fits.
     [[nodiscard]] static std::pair<double, QString> scaleBar(double metresPerPoint);
@@ -132,6 +147,7 @@ Q_SIGNALS:
     void markersChanged();
     void polylinesChanged();
     void backgroundColorChanged();
+    void tilesChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
@@ -157,20 +173,28 @@ private:
     void rebuildLines();
     [[nodiscard]] qreal pixelRatio() const;
     void becomeReady();
+    // The base layer: its source's datum, the tiles asked for, a tile come.
+    void followTileSource();
+    void updateTileRequest();
+    void tileArrived(const TileId &tile);
     // Scene graph (map_view_scene.cpp), all run with the GUI thread blocked.
     void refreshPictures();
     void updateLayout(Nodes &nodes, const MapProjection &projection, bool software);
     void updateLines(Nodes &nodes, const MapProjection &layout);
     void updateMarkers(Nodes &nodes, const MapProjection &layout);
-    // The software scene graph's picture of the ground, the lines and the markers.
-    void updatePicture(Nodes &nodes, const MapProjection &layout, bool moved);
+    void updateTiles(Nodes &nodes, const MapProjection &layout);
+    // The software scene graph's picture of the ground, the tiles, the lines and the markers.
+    void updatePicture(Nodes &nodes, const MapProjection &layout, bool relayout, bool moved);
+    void updateAttribution(Nodes &nodes);
+    [[nodiscard]] QImage attributionPicture(const QString &text) const;
     void updateMyLocation(Nodes &nodes, const MapProjection &layout);
     void updateInfoWindow(Nodes &nodes, const MapProjection &layout);
     void updateScaleBar(Nodes &nodes);
     [[nodiscard]] QImage scaleBarPicture(double length, const QString &text) const;
     // Where the map's ornaments keep clear of the window's safe-area insets
-    // (a map reaching under the home indicator keeps its scale bar above it).
-    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection) const;
+    // (a map reaching under the home indicator keeps its scale bar above it):
+    // its bottom left or bottom right corner, moved in.
+    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection, Qt::Corner corner) const;
 
     // Input (map_view_input.cpp).
     void pointerDown(const QPointF &position);
@@ -188,10 +212,14 @@ private:
     MapLineLayer m_lineLayer;
     QImage m_myLocationImage;
     QColor m_background = QColor(defaultBackground);
+    QPointer<MapTiles> m_tiles;
+    // What was asked of the tiles last: a new request only when it changes.
+    TileGrid::Span m_tileRequest;
     // What the nodes are built from, counted up whenever it changes.
     quint64 m_markersVersion = 1;
     quint64 m_linesVersion = 1;
     quint64 m_locationVersion = 1;
+    quint64 m_tilesVersion = 1;
     // The title window and the scale bar, drawn when what they show changes.
     std::unique_ptr<Pictures> m_pictures;
     // The camera came to rest: the next frame lays everything out again for

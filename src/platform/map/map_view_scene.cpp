@@ -2,6 +2,7 @@
 // thread blocked) it brings its pictures and nodes up to date.
 #include "map_view_scene.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -69,10 +70,10 @@ void inOnePoolTask(const std::function<void()> &work)
 
 // Gives `node` a picture of `area` (whole layer points). Drawn anew, or, with
 // `reuse`, moved: what the old picture holds of the area is copied and only
-// the rest is drawn, by `paint`, which draws what reaches into the box it is
-// given (the painter's clip cuts it to the box).
+// the rest and `dirty` are drawn, by `paint`, which draws what reaches into
+// the box it is given (the painter's clip cuts it to the box).
 void cover(MapNodes::PictureNode &node, const QRectF &area, qreal ratio, const QColor &ground, bool reuse,
-           const std::function<void(QPainter *, const QRectF &)> &paint)
+           const QRegion &dirty, const std::function<void(QPainter *, const QRectF &)> &paint)
 {
     const bool opaque = ground.isValid();
     // Drawn over the last but one picture: every pixel is copied or filled below.
@@ -91,6 +92,7 @@ void cover(MapNodes::PictureNode &node, const QRectF &area, qreal ratio, const Q
                               QRectF((kept.topLeft() - node.box().topLeft()) * ratio, kept.size() * ratio));
             fresh -= QRegion(kept.toAlignedRect());
         }
+        fresh += dirty.intersected(area.toAlignedRect());
     }
     for (const QRect &strip : fresh)
         painter.fillRect(strip, opaque ? ground : QColor(Qt::transparent));
@@ -126,15 +128,25 @@ MapView::Nodes::Nodes() : clipGeometry(QSGGeometry::defaultAttributes_Point2D(),
     // finds the place of a node added later from its parent only when the
     // parent is a transform, clip or opacity node.
     pan = new QSGTransformNode;
+    tiles = new QSGTransformNode;
     lines = new QSGTransformNode;
     location = new QSGTransformNode;
     markers = new QSGTransformNode;
     info = new QSGTransformNode;
     scaleBar = new QSGTransformNode;
+    attribution = new QSGTransformNode;
+    pan->appendChildNode(tiles);
     pan->appendChildNode(lines);
     pan->appendChildNode(location);
     pan->appendChildNode(markers);
     pan->appendChildNode(info);
+}
+
+// The tiles' nodes, children of this one, go with it; their textures are the tree's.
+MapView::Nodes::~Nodes()
+{
+    for (const TileTexture &texture : std::as_const(tileTextures))
+        delete texture.texture;
 }
 
 void MapView::refreshPictures()
@@ -149,7 +161,7 @@ void MapView::refreshPictures()
     // To whole device pixels: a pan changes the latitude, and so the length, by a hair every frame.
     const double length = std::round(exactLength * ratio) / ratio;
     // Above the home indicator and right of a landscape notch when the map reaches under them.
-    const QPointF corner = ornamentCorner(projection);
+    const QPointF corner = ornamentCorner(projection, Qt::BottomLeftCorner);
     const QPoint origin(int(std::floor(corner.x())) + 10, int(std::floor(corner.y())) - 38);
     if (length != pictures.scaleLength || text != pictures.scaleText ||
         projection.viewport() != pictures.scaleViewport || ratio != pictures.scaleRatio ||
@@ -161,6 +173,15 @@ void MapView::refreshPictures()
         pictures.scaleBar = scaleBarPicture(length, text);
         pictures.scaleBarOrigin = origin;
         ++pictures.scaleVersion;
+    }
+
+    const QString credit = m_tiles ? m_tiles->source().attribution : QString();
+    const QString shownCredit = m_tiles && !m_tiles->source().isEmpty() ? credit : QString();
+    if (shownCredit != pictures.attributionText || ratio != pictures.attributionRatio) {
+        pictures.attributionText = shownCredit;
+        pictures.attributionRatio = ratio;
+        pictures.attribution = attributionPicture(shownCredit);
+        ++pictures.attributionVersion;
     }
 
     const QString id = m_controller->infoWindowMarkerId();
@@ -206,6 +227,27 @@ QImage MapView::scaleBarPicture(double length, const QString &text) const
     return picture;
 }
 
+// The credit in small grey type on a pale band, as map SDKs show theirs.
+QImage MapView::attributionPicture(const QString &text) const
+{
+    if (text.isEmpty())
+        return {};
+    QFont font;
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    const QRectF box(0, 0, std::ceil(metrics.horizontalAdvance(text)) + 8, std::ceil(metrics.height()) + 4);
+    QImage picture = blankPicture(box, pixelRatio());
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xB3FFFFFFu));
+    painter.drawRoundedRect(box, 3, 3);
+    painter.setFont(font);
+    painter.setPen(QColor(scaleBarColour));
+    painter.drawText(box, Qt::AlignCenter, text);
+    return picture;
+}
+
 QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     m_sincePaint.start();
@@ -223,6 +265,7 @@ QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         nodes->appendChildNode(nodes->background);
         nodes->appendChildNode(nodes->pan);
         nodes->appendChildNode(nodes->scaleBar);
+        nodes->appendChildNode(nodes->attribution);
     }
     const QRectF bounds(QPointF(0, 0), projection.viewport());
     if (nodes->clipRect() != bounds) {
@@ -237,6 +280,7 @@ QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     nodes->background->setRect(covered ? QRectF() : bounds);
     nodes->background->setColor(m_background);
     updateScaleBar(*nodes);
+    updateAttribution(*nodes);
 
     if (!m_ready && !m_readyQueued) {
         m_readyQueued = true;
@@ -259,7 +303,7 @@ void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool s
                     nodes.layout->camera().bearing != projection.camera().bearing;
     QPointF shift;
     if (!relayout) {
-        const QPointF exact = projection.worldToScreen(WebMercator::toWorld(nodes.layout->camera().target)) -
+        const QPointF exact = projection.worldToScreen(nodes.layout->toWorld(nodes.layout->camera().target)) -
                               nodes.layout->centre();
         shift = snapped(exact, ratio);
         relayout = m_settle && !exact.isNull();
@@ -285,13 +329,23 @@ void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool s
     const bool linesChanged =
         relayout || nodes.linesVersion != m_linesVersion || nodes.ground != m_background;
     const bool markersChanged = relayout || nodes.markersVersion != m_markersVersion;
+    const bool tilesChanged = relayout || moved || nodes.tilesVersion != m_tilesVersion;
+    if (tilesChanged) {
+        std::swap(nodes.spareTilePlan, nodes.tilePlan);
+        if (m_tiles)
+            MapTileLayer::plan(layout, nodes.area, m_tiles->source(), m_tiles->memory(), nodes.tilePlan);
+        else
+            nodes.tilePlan = MapTileLayer::Plan();
+    }
     if (software) {
-        if (linesChanged || markersChanged || moved)
-            updatePicture(nodes, layout, moved);
+        if (linesChanged || markersChanged || tilesChanged)
+            updatePicture(nodes, layout, relayout, moved);
         // The picture is cut to what shows, so that a frame copies no more.
         if (QSGNode *child = nodes.lines->firstChild())
             static_cast<MapNodes::PictureNode *>(child)->setClip(visible);
     } else {
+        if (tilesChanged)
+            updateTiles(nodes, layout);
         if (linesChanged || moved)
             updateLines(nodes, layout);
         if (markersChanged || moved)
@@ -299,6 +353,7 @@ void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool s
     }
     nodes.linesVersion = m_linesVersion;
     nodes.markersVersion = m_markersVersion;
+    nodes.tilesVersion = m_tilesVersion;
     nodes.ground = m_background;
     if (relayout || nodes.locationVersion != m_locationVersion)
         updateMyLocation(nodes, layout);
@@ -306,11 +361,12 @@ void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool s
         updateInfoWindow(nodes, layout);
 }
 
-// One opaque picture of the ground, the lines and the markers: a frame of a
-// pan copies it and draws nothing else under the location and the window.
-void MapView::updatePicture(Nodes &nodes, const MapProjection &layout, bool moved)
+// One opaque picture of the ground, the tiles, the lines and the markers: a
+// frame of a pan copies it and draws nothing else under the location and the
+// window. Tiles come in while it shows: only the cells they change are drawn again.
+void MapView::updatePicture(Nodes &nodes, const MapProjection &layout, bool relayout, bool moved)
 {
-    if (m_lineLayer.count() == 0 && m_markerLayer.count() == 0) {
+    if (m_lineLayer.count() == 0 && m_markerLayer.count() == 0 && nodes.tilePlan.cells.empty()) {
         // Nothing but the ground: the background node shows it.
         deleteChildren(nodes.lines);
         return;
@@ -318,17 +374,81 @@ void MapView::updatePicture(Nodes &nodes, const MapProjection &layout, bool move
     if (!nodes.lines->firstChild())
         nodes.lines->appendChildNode(new MapNodes::PictureNode(window()));
     auto *node = static_cast<MapNodes::PictureNode *>(nodes.lines->firstChild());
-    // A move keeps what the picture holds only when nothing on it changed.
-    const bool keep = moved && nodes.linesVersion == m_linesVersion &&
-                      nodes.markersVersion == m_markersVersion && nodes.ground == m_background;
+    // A move or new tiles keep what the picture holds, but where the tiles drawn changed.
+    const bool keep = !relayout && nodes.linesVersion == m_linesVersion &&
+                      nodes.markersVersion == m_markersVersion && nodes.ground == m_background &&
+                      !node->isEmpty();
+    QRegion dirty;
+    if (keep) {
+        for (const QRectF &box :
+             MapTileLayer::changedBoxes(nodes.spareTilePlan, nodes.tilePlan, layout, nodes.area))
+            dirty += box.toAlignedRect();
+        if (!moved && dirty.isEmpty())
+            return;
+    }
+    const MapTileMemory *memory = m_tiles ? &m_tiles->memory() : nullptr;
     inOnePoolTask([&] {
-        cover(*node, nodes.area, nodes.ratio, m_background, keep,
-              [this, &layout](QPainter *painter, const QRectF &box) {
+        cover(*node, nodes.area, nodes.ratio, m_background, keep, dirty,
+              [this, &layout, &nodes, memory](QPainter *painter, const QRectF &box) {
+                  if (memory)
+                      MapTileLayer::paint(painter, nodes.tilePlan, layout, box, *memory, nodes.ratio);
                   for (qsizetype i = 0; i < m_lineLayer.count(); ++i)
                       m_lineLayer.paint(painter, i, layout, box);
                   m_markerLayer.paint(painter, layout, box);
               });
     });
+}
+
+// A node per piece of the plan, over the tile's texture, made once while it is laid out.
+void MapView::updateTiles(Nodes &nodes, const MapProjection &layout)
+{
+    const quint64 stamp = ++nodes.tileLayouts;
+    QSGNode *next = nodes.tiles->firstChild();
+    if (m_tiles) {
+        const MapTileMemory &memory = m_tiles->memory();
+        for (const MapTileLayer::Cell &cell : nodes.tilePlan.cells) {
+            for (int i = 0; i < cell.count; ++i) {
+                const MapTileLayer::Piece &piece = cell.pieces[size_t(i)];
+                const QImage *picture = memory.picture(piece.picture);
+                if (!picture)
+                    continue;
+                Nodes::TileTexture &texture = nodes.tileTextures[piece.picture];
+                if (!texture.texture || texture.pictureKey != picture->cacheKey()) {
+                    delete texture.texture;
+                    texture.texture = window()->createTextureFromImage(*picture);
+                    texture.texture->setFiltering(QSGTexture::Linear);
+                    texture.pictureKey = picture->cacheKey();
+                }
+                texture.drawnIn = stamp;
+                auto *node = static_cast<MapNodes::TileNode *>(next);
+                if (node) {
+                    next = next->nextSibling();
+                } else {
+                    node = new MapNodes::TileNode;
+                    nodes.tiles->appendChildNode(node);
+                }
+                const double scale = double(picture->width()) / TileGrid::tilePixels;
+                node->setPicture(texture.texture,
+                                 QRectF(piece.source.topLeft() * scale, piece.source.size() * scale),
+                                 picture->size(), MapTileLayer::corners(piece.world, layout, nodes.ratio));
+            }
+        }
+    }
+    while (next) {
+        QSGNode *spare = next;
+        next = next->nextSibling();
+        nodes.tiles->removeChildNode(spare);
+        delete spare;
+    }
+    // No node draws them any longer.
+    for (auto it = nodes.tileTextures.begin(); it != nodes.tileTextures.end();) {
+        if (it->drawnIn == stamp) {
+            ++it;
+            continue;
+        }
+        delete it->texture;
+        it = nodes.tileTextures.erase(it);
+    }
 }
 
 void MapView::updateLines(Nodes &nodes, const MapProjection &layout)
@@ -437,6 +557,27 @@ void MapView::updateInfoWindow(Nodes &nodes, const MapProjection &layout)
     const QPointF at = snapped(layout.worldToScreen(m_markerLayer.worldAt(index)), nodes.ratio);
     nodes.info->appendChildNode(
         imageNode(window(), info.picture, QRectF(at + info.offset, info.picture.deviceIndependentSize())));
+}
+
+// At the bottom right, inside the safe area, above the edge as the scale bar is.
+void MapView::updateAttribution(Nodes &nodes)
+{
+    const QImage &picture = m_pictures->attribution;
+    const QPointF corner = ornamentCorner(m_controller->projection(), Qt::BottomRightCorner);
+    const QRectF box(QPointF(std::floor(corner.x()) - 6 - picture.deviceIndependentSize().width(),
+                             std::floor(corner.y()) - 6 - picture.deviceIndependentSize().height()),
+                     picture.deviceIndependentSize());
+    auto *shown = static_cast<QSGImageNode *>(nodes.attribution->firstChild());
+    if (nodes.attributionVersion == m_pictures->attributionVersion && (!shown || shown->rect() == box))
+        return;
+    if (shown && nodes.attributionVersion == m_pictures->attributionVersion) {
+        shown->setRect(box);
+        return;
+    }
+    nodes.attributionVersion = m_pictures->attributionVersion;
+    deleteChildren(nodes.attribution);
+    if (!picture.isNull())
+        nodes.attribution->appendChildNode(imageNode(window(), picture, box));
 }
 
 void MapView::updateScaleBar(Nodes &nodes)

@@ -3,7 +3,10 @@
 // The parts of MapView that only its own sources see: the pictures it draws
 // and the tree of scene-graph nodes it keeps.
 #include "platform/map/map_nodes.h"
+#include "platform/map/map_tile_layer.h"
 #include "platform/map/map_view.h"
+
+#include <QHash>
 
 #include <QSGClipNode>
 #include <QSGGeometry>
@@ -24,6 +27,11 @@ struct MapView::Pictures
     qreal scaleRatio = 0;
     quint64 scaleVersion = 0;
 
+    QImage attribution;
+    QString attributionText;
+    qreal attributionRatio = 0;
+    quint64 attributionVersion = 0;
+
     MapMarkerLayer::InfoWindow info;
     QString infoId;
     QString infoTitle;
@@ -34,23 +42,37 @@ struct MapView::Pictures
 // The map's tree, cut to the view:
 //     background
 //     pan (transform from layer points to the view)
-//         lines (a node each), own location, markers (one node), title window
-//     scale bar
+//         tiles (a node each), lines (a node each), own location, markers
+//         (one node), title window
+//     scale bar, tiles' credit
 // On the software scene graph, which draws no geometry, the lines' group
-// holds one opaque picture of the ground, every line and every marker, and
-// the markers' group is empty (the own location shows above the markers there).
+// holds one opaque picture of the ground, the tiles, every line and every
+// marker, and the tiles' and markers' groups are empty (the own location
+// shows above the markers there).
 struct MapView::Nodes : public QSGClipNode
 {
     Nodes();
+    ~Nodes() override;
+
+    // A tile's texture, made once from its picture and kept while the layout
+    // draws it.
+    struct TileTexture
+    {
+        QSGTexture *texture = nullptr;
+        qint64 pictureKey = 0;
+        quint64 drawnIn = 0;
+    };
 
     QSGGeometry clipGeometry;
     QSGRectangleNode *background = nullptr;
     QSGTransformNode *pan = nullptr;
+    QSGNode *tiles = nullptr;
     QSGNode *lines = nullptr;
     QSGNode *location = nullptr;
     QSGNode *markers = nullptr;
     QSGNode *info = nullptr;
     QSGNode *scaleBar = nullptr;
+    QSGNode *attribution = nullptr;
 
     // The projection the layer was laid out for, and the layer points laid out.
     std::optional<MapProjection> layout;
@@ -61,6 +83,13 @@ struct MapView::Nodes : public QSGClipNode
     quint64 locationVersion = 0;
     quint64 infoVersion = 0;
     quint64 scaleVersion = 0;
+    quint64 attributionVersion = 0;
+    quint64 tilesVersion = 0;
+    // The tiles laid out, and the plan before them (whose room the next takes).
+    MapTileLayer::Plan tilePlan;
+    MapTileLayer::Plan spareTilePlan;
+    QHash<TileId, TileTexture> tileTextures;
+    quint64 tileLayouts = 0;
     qint64 atlasKey = 0;
     QColor ground;
 };

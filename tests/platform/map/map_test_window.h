@@ -40,6 +40,24 @@ inline QString hex(QRgb c)
     return QString::number(c, 16);
 }
 
+// Two fingers from (a0, b0) to (a1, b1) through `path`, which gives both at a fraction of the way.
+template<typename Path> void twoFingers(QWindow *window, QPointingDevice *device, Path path, int steps = 12)
+{
+    const auto [a0, b0] = path(0.0);
+    QTest::touchEvent(window, device).press(0, a0.toPoint(), window).press(1, b0.toPoint(), window);
+    for (int i = 1; i <= steps; ++i) {
+        const auto [a, b] = path(double(i) / steps);
+        QTest::touchEvent(window, device).move(0, a.toPoint(), window).move(1, b.toPoint(), window);
+    }
+    const auto [a1, b1] = path(1.0);
+    QTest::touchEvent(window, device).release(0, a1.toPoint(), window).release(1, b1.toPoint(), window);
+}
+
+inline std::pair<QPointF, QPointF> pair(QPointF a, QPointF b)
+{
+    return {a, b};
+}
+
 struct MapWindow
 {
     explicit MapWindow(QSize size = {390, 600})

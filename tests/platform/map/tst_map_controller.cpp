@@ -275,7 +275,8 @@ void TstMapController::ownLocationFollowsTheSource()
     QVERIFY(source.isActive());
     QTRY_COMPARE(located.size(), 3);
     const MapLocation last = located.last().at(0).value<MapLocation>();
-    QCOMPARE(last.position, (LatLng{39.99641, 116.47093}));
+    // The track's satellites' WGS-84, reported in the app's GCJ-02.
+    QCOMPARE(last.position, Gcj02::fromWgs84(LatLng{39.99641, 116.47093}));
     QCOMPARE(map.myLocation()->position, last.position);
 
     map.setMyLocationEnabled(false);
@@ -296,7 +297,7 @@ void TstMapController::ownLocationFollowsTheSource()
     QVERIFY(!source.isActive());
     QVERIFY(other.isActive());
     QTRY_COMPARE(located.size(), 4);
-    QCOMPARE(map.myLocation()->position, (LatLng{41, 118}));
+    QCOMPARE(map.myLocation()->position, Gcj02::fromWgs84(LatLng{41, 118}));
 }
 
 void TstMapController::mapsShareTheSource()
@@ -305,7 +306,8 @@ void TstMapController::mapsShareTheSource()
     MapController first;
     first.setPositionSource(&source);
     first.setMyLocationEnabled(true);
-    QTRY_VERIFY(first.myLocation() && first.myLocation()->position == (LatLng{39.99641, 116.47093}));
+    const LatLng station = Gcj02::fromWgs84(LatLng{39.99641, 116.47093});
+    QTRY_VERIFY(first.myLocation() && first.myLocation()->position == station);
 
     // A map that takes the source with its layer off leaves it running.
     auto second = std::make_unique<MapController>();
@@ -314,7 +316,7 @@ void TstMapController::mapsShareTheSource()
     // One that switches its layer on sees the latest fix, though the track has ended.
     second->setMyLocationEnabled(true);
     QTRY_VERIFY(second->myLocation());
-    QCOMPARE(second->myLocation()->position, (LatLng{39.99641, 116.47093}));
+    QCOMPARE(second->myLocation()->position, station);
     second->setMyLocationEnabled(false);
     second.reset();
     QVERIFY(source.isActive());

@@ -88,7 +88,7 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     auto *map = qobject_cast<MapView *>(flow.find(u"vehicleMap"_s));
     QVERIFY(map);
     QTRY_VERIFY(map->controller()->myLocation());
-    QCOMPARE(map->controller()->myLocation()->position, (LatLng{39.99641, 116.47093}));
+    QCOMPARE(map->controller()->myLocation()->position, Gcj02::fromWgs84(LatLng{39.99641, 116.47093}));
     QVERIFY(flow.tap(u"controlButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 502);

@@ -1,5 +1,6 @@
 #include "app/data/models/user_model.h"
 #include "app/services/user_service.h"
+#include "platform/map/map_datum.h"
 #include "platform/map/position_source.h"
 #include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "app/modules/third_vehicle_list/controllers/third_vehicle_list_controller.h"
@@ -307,7 +308,13 @@ void TstVehicleManagerViews::remoteControlAsksWithThePhonesPosition_data()
     QTest::addColumn<int>("updateIntervalMs");
     // The permission request's locationData; empty: no request.
     QTest::addColumn<QString>("sent");
-    QTest::newRow("replayed track") << u"walk"_s << 0 << u"39.99641,116.47093"_s;
+    // The track's last fix, in the app's datum as the map reports it.
+    const LatLng last = Gcj02::fromWgs84(LatLng{39.99641, 116.47093});
+    const auto decimal = [](double value) {
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    };
+    QTest::newRow("replayed track") << u"walk"_s << 0
+                                    << decimal(last.latitude) + u',' + decimal(last.longitude);
     QTest::newRow("no fix yet (empty track)") << u"empty"_s << 0 << QString();
     QTest::newRow("denied (a track that cannot be read)") << u"missing"_s << 0 << QString();
     QTest::newRow("fixes stop coming") << u"walk"_s << 100 << QString();

@@ -35,6 +35,7 @@ StationPage {
         MapView {
             id: map
             objectName: "map"
+            tiles: MapTiles
             anchors.fill: parent
             minZoom: root.controller.map.minZoom
             maxZoom: root.controller.map.maxZoom

@@ -20,6 +20,7 @@ StationPage {
     MapView {
         id: map
         objectName: "vehicleMap"
+        tiles: MapTiles
         anchors.fill: parent
         minZoom: root.controller.map.minZoom
         maxZoom: root.controller.map.maxZoom

@@ -50,6 +50,7 @@ StationPage {
         MapView {
             id: map
             objectName: "map"
+            tiles: MapTiles
             anchors.fill: parent
             minZoom: root.controller.map.minZoom
             maxZoom: root.controller.map.maxZoom

@@ -1,0 +1,321 @@
+#include "map_tiles.h"
+
+#include "platform/map/map_controller.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Retries are spread by this share of their delay, so that the tiles of a
+// server that failed once do not all come back in the same instant.
+constexpr double retryJitter = 0.2;
+// Pictures larger than this on a side are no tiles.
+constexpr int maxTileSide = 1024;
+// Tiles found absent from the disk, remembered until there are this many.
+constexpr qsizetype maxNotOnDisk = 4096;
+
+QImage decoded(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxTileSide || size.height() > maxTileSide)
+        return {};
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    // The formats the painter and the textures take without converting.
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+}
+
+QString userAgent()
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    return (name.isEmpty() ? u"station"_s : name) + (version.isEmpty() ? QString() : u'/' + version);
+}
+
+} // namespace
+
+MapTiles::MapTiles(QNetworkAccessManager *network, const MapTileSource &source, const QString &cacheDirectory,
+                   const Limits &limits, QObject *parent)
+    : QObject(parent), m_network(network), m_source(source),
+      m_cacheDirectory(cacheDirectory.isEmpty()
+                           ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/map-tiles"_s
+                           : cacheDirectory),
+      m_limits(limits), m_memory(limits.memoryBytes)
+{
+    m_clock.start();
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &MapTiles::pump);
+    m_decodeTimer.setSingleShot(true);
+    m_decodeTimer.setInterval(0);
+    connect(&m_decodeTimer, &QTimer::timeout, this, &MapTiles::decodeSome);
+}
+
+MapTiles::~MapTiles()
+{
+    const auto fetching = std::exchange(m_fetching, {});
+    for (const Fetch &fetch : fetching) {
+        if (fetch.reply)
+            fetch.reply->abort();
+    }
+}
+
+MapTileDiskCache &MapTiles::diskCache()
+{
+    if (!m_disk)
+        m_disk = std::make_unique<MapTileDiskCache>(m_cacheDirectory, m_limits.diskBytes);
+    return *m_disk;
+}
+
+void MapTiles::setSource(const MapTileSource &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    const auto fetching = std::exchange(m_fetching, {});
+    for (const Fetch &fetch : fetching) {
+        if (fetch.reply)
+            fetch.reply->abort();
+    }
+    m_memory.clear();
+    m_retries.clear();
+    m_notOnDisk.clear();
+    m_answers.clear();
+    m_decoding.clear();
+    Q_EMIT sourceChanged();
+    schedule();
+}
+
+void MapTiles::request(const void *client, const QList<TileId> &tiles)
+{
+    if (tiles.isEmpty()) {
+        release(client);
+        return;
+    }
+    auto found = m_requests.find(client);
+    if (found != m_requests.end() && *found == tiles)
+        return;
+    m_requests.insert(client, tiles);
+    schedule();
+}
+
+void MapTiles::release(const void *client)
+{
+    if (m_requests.remove(client))
+        schedule();
+}
+
+bool MapTiles::isWanted(const TileId &tile) const
+{
+    return m_wanted.contains(tile);
+}
+
+// Changes come in bursts (every map of a page asks at once, a pan asks at
+// every frame that brings a new row): the queue is looked at once after them.
+void MapTiles::schedule()
+{
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pumpQueued = false;
+            pump();
+        },
+        Qt::QueuedConnection);
+}
+
+// Every map's first tile, then every map's second, and so on.
+QList<TileId> MapTiles::ranked() const
+{
+    QList<TileId> order;
+    qsizetype longest = 0;
+    for (const QList<TileId> &tiles : m_requests)
+        longest = std::max(longest, tiles.size());
+    QSet<TileId> seen;
+    for (qsizetype rank = 0; rank < longest; ++rank) {
+        for (const QList<TileId> &tiles : m_requests) {
+            if (rank < tiles.size() && !seen.contains(tiles[rank])) {
+                seen.insert(tiles[rank]);
+                order.append(tiles[rank]);
+            }
+        }
+    }
+    return order;
+}
+
+void MapTiles::pump()
+{
+    const QList<TileId> order = ranked();
+    m_wanted = QSet<TileId>(order.cbegin(), order.cend());
+    for (auto it = m_fetching.begin(); it != m_fetching.end();) {
+        if (m_wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // Out of the handler's sight before it hears the abort.
+        const QPointer<QNetworkReply> reply = it->reply;
+        it = m_fetching.erase(it);
+        if (reply)
+            reply->abort();
+    }
+    if (m_source.isEmpty())
+        return;
+
+    const qint64 now = m_clock.elapsed();
+    std::optional<qint64> nextRetry;
+    for (const TileId &tile : order) {
+        if (m_memory.contains(tile) || m_fetching.contains(tile) || m_decoding.contains(tile))
+            continue;
+        if (const auto retry = m_retries.constFind(tile); retry != m_retries.cend() && retry->dueMs > now) {
+            nextRetry = std::min(nextRetry.value_or(retry->dueMs), retry->dueMs);
+            continue;
+        }
+        std::optional<MapTileDiskCache::Stored> stored;
+        if (!m_notOnDisk.contains(tile)) {
+            stored = diskCache().find(m_source.url(tile), QDateTime::currentDateTimeUtc());
+            if (stored && stored->fresh) {
+                decodeLater(tile, stored->data);
+                continue;
+            }
+            if (m_notOnDisk.size() >= maxNotOnDisk)
+                m_notOnDisk.clear();
+            m_notOnDisk.insert(tile);
+        }
+        if (m_fetching.size() >= maxRequests)
+            continue;
+        // A stale copy is asked for with its validators.
+        if (!stored)
+            stored = diskCache().find(m_source.url(tile), QDateTime::currentDateTimeUtc());
+        start(tile, std::move(stored));
+    }
+    if (nextRetry)
+        m_retryTimer.start(int(std::max<qint64>(0, *nextRetry - now)));
+}
+
+void MapTiles::decodeLater(const TileId &tile, const QByteArray &data)
+{
+    m_decoding.insert(tile);
+    m_answers.push_back({tile, data});
+    if (!m_decodeTimer.isActive())
+        m_decodeTimer.start();
+}
+
+void MapTiles::start(const TileId &tile, std::optional<MapTileDiskCache::Stored> stale)
+{
+    if (!m_network)
+        return;
+    QNetworkRequest request(m_source.url(tile));
+    // The tile server is not the API host: no cookie or login of another goes to it.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    // The disk cache here is the one that keeps tiles.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    request.setTransferTimeout(m_limits.transferTimeoutMs);
+    if (stale) {
+        if (!stale->etag.isEmpty())
+            request.setRawHeader("If-None-Match", stale->etag);
+        if (!stale->lastModified.isEmpty())
+            request.setRawHeader("If-Modified-Since", stale->lastModified);
+    }
+    QNetworkReply *reply = m_network->get(request);
+    m_fetching.insert(tile, Fetch{reply, std::move(stale)});
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > maxTileBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, tile, reply] { finish(tile, reply); });
+}
+
+void MapTiles::finish(const TileId &tile, QNetworkReply *reply)
+{
+    reply->deleteLater();
+    const auto found = m_fetching.find(tile);
+    // Cut off because nobody wants it any longer, or for another source.
+    if (found == m_fetching.end() || found->reply != reply)
+        return;
+    std::optional<MapTileDiskCache::Stored> stale = std::move(found->stale);
+    m_fetching.erase(found);
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl url = m_source.url(tile);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (status == 200 && reply->error() == QNetworkReply::NoError) {
+        const QByteArray data = reply->readAll();
+        diskCache().store(url, data, reply->rawHeaderPairs(), now);
+        m_notOnDisk.remove(tile);
+        decodeLater(tile, data);
+    } else if (status == 304 && stale) {
+        diskCache().renew(url, reply->rawHeaderPairs(), now);
+        decodeLater(tile, stale->data);
+    } else if (status == 404 || status == 410) {
+        diskCache().remove(url);
+        m_retries.remove(tile);
+        m_memory.insertEmpty(tile);
+        Q_EMIT tileArrived(tile);
+    } else if (stale) {
+        // Out of reach: what was kept is better than empty ground.
+        qCDebug(lcMap) << "tile" << tile.z << tile.x << tile.y << "failed" << status << reply->error()
+                       << "- its stored copy is shown";
+        decodeLater(tile, stale->data);
+    } else {
+        qCDebug(lcMap) << "tile" << tile.z << tile.x << tile.y << "failed" << status << reply->error();
+        failed(tile);
+    }
+    schedule();
+}
+
+void MapTiles::failed(const TileId &tile)
+{
+    auto found = m_retries.find(tile);
+    if (found == m_retries.end())
+        found = m_retries.insert(
+            tile, Retry{SocketIo::Backoff(m_limits.firstRetryMs, m_limits.lastRetryMs, retryJitter), 0});
+    found->dueMs = m_clock.elapsed() + found->backoff.next();
+}
+
+void MapTiles::decodeSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_answers.empty() && spent.elapsed() < decodeBudgetMs) {
+        const Answer answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        m_decoding.remove(answer.tile);
+        // Left the screen while it waited: it stays on disk for when it comes back.
+        if (!isWanted(answer.tile) || m_memory.contains(answer.tile))
+            continue;
+        const QImage picture = decoded(answer.data);
+        if (picture.isNull()) {
+            qCWarning(lcMap) << "tile" << answer.tile.z << answer.tile.x << answer.tile.y << "is no picture";
+            diskCache().remove(m_source.url(answer.tile));
+            m_notOnDisk.insert(answer.tile);
+            failed(answer.tile);
+            schedule();
+            continue;
+        }
+        m_retries.remove(answer.tile);
+        m_memory.insert(answer.tile, picture);
+        Q_EMIT tileArrived(answer.tile);
+    }
+    if (!m_answers.empty())
+        m_decodeTimer.start();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/map/map_tile_disk_cache.h"
+#include "platform/map/map_tile_grid.h"
+#include "platform/map/map_tile_memory.h"
+#include "platform/map/map_tile_source.h"
+#include "platform/socketio/backoff.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// What MapTiles keeps and how it waits.
+struct MapTileLimits
+{
+    qint64 memoryBytes = MapTileMemory::defaultMaxBytes;
+    qint64 diskBytes = MapTileDiskCache::defaultMaxBytes;
+    int firstRetryMs = 1000;
+    int lastRetryMs = 60 * 1000;
+    int transferTimeoutMs = 20 * 1000;
+};
+
+// The maps' base layer: the tiles of one source, fetched through the app's
+// network manager for every map on screen, kept on disk and, decoded, in
+// memory. The composition root builds one; each MapView is given it.
+//
+// The rules, in the order the code follows them:
+// - Each map says which tiles it shows (its screen and one tile around it),
+//   nearest its centre first; the tiles of all maps are fetched by rank, at
+//   most maxRequests at a time. A tile no map asks for any longer is not
+//   fetched, and its request is cut off.
+// - A tile is taken from memory, else from the disk cache while the server's
+//   caching headers say it is fresh, else from the server (with the stored
+//   copy's validators when there is one).
+// - A 404 (or 410) is remembered as empty for as long as the tile stays in
+//   memory; any other failure is tried again after a delay that doubles from
+//   firstRetryMs up to lastRetryMs, or, when a stale copy is stored, that
+//   copy is shown.
+// - The requests carry no session headers and no cookies: the tile server is
+//   not the API host.
+// - Answers are decoded on the event loop a few at a time (decodeBudgetMs
+//   per turn), never while a frame is drawn.
+class MapTiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int maxRequests = 6;
+    static constexpr int decodeBudgetMs = 4;
+    // A tile's answer larger than this is a fault of the server.
+    static constexpr qint64 maxTileBytes = 2LL * 1024 * 1024;
+
+    using Limits = MapTileLimits;
+
+    // An empty `cacheDirectory` is "map-tiles" under the app's cache location.
+    MapTiles(QNetworkAccessManager *network, const MapTileSource &source, const QString &cacheDirectory = {},
+             const Limits &limits = {}, QObject *parent = nullptr);
+    ~MapTiles() override;
+
+    [[nodiscard]] const MapTileSource &source() const { return m_source; }
+    // Another source: what was fetched and decoded for the old one is dropped.
+    void setSource(const MapTileSource &source);
+
+    // What `client` shows now, nearest its centre first, in place of what it
+    // asked for before.
+    void request(const void *client, const QList<TileId> &tiles);
+    void release(const void *client);
+
+    [[nodiscard]] const MapTileMemory &memory() const { return m_memory; }
+    [[nodiscard]] MapTileMemory &memory() { return m_memory; }
+    // Opened with the first fetch.
+    [[nodiscard]] MapTileDiskCache &diskCache();
+    [[nodiscard]] int requestsInFlight() const { return int(m_fetching.size()); }
+
+Q_SIGNALS:
+    void sourceChanged();
+    // A tile's picture is in memory(), or it is known to be empty.
+    void tileArrived(const TileId &tile);
+
+private:
+    struct Fetch
+    {
+        QPointer<QNetworkReply> reply;
+        std::optional<MapTileDiskCache::Stored> stale;
+    };
+    struct Retry
+    {
+        SocketIo::Backoff backoff;
+        qint64 dueMs = 0;
+    };
+    struct Answer
+    {
+        TileId tile;
+        QByteArray data;
+    };
+
+    void schedule();
+    void pump();
+    [[nodiscard]] QList<TileId> ranked() const;
+    void start(const TileId &tile, std::optional<MapTileDiskCache::Stored> stale);
+    void finish(const TileId &tile, QNetworkReply *reply);
+    void decodeLater(const TileId &tile, const QByteArray &data);
+    void failed(const TileId &tile);
+    void decodeSome();
+    [[nodiscard]] bool isWanted(const TileId &tile) const;
+
+    QNetworkAccessManager *m_network;
+    MapTileSource m_source;
+    QString m_cacheDirectory;
+    Limits m_limits;
+    std::unique_ptr<MapTileDiskCache> m_disk;
+    MapTileMemory m_memory;
+
+    QHash<const void *, QList<TileId>> m_requests;
+    QSet<TileId> m_wanted;
+    QHash<TileId, Fetch> m_fetching;
+    QHash<TileId, Retry> m_retries;
+    // Tiles the disk holds no fresh copy of, so that each is looked for once.
+    QSet<TileId> m_notOnDisk;
+    // Answers waiting to be decoded, and their tiles.
+    std::deque<Answer> m_answers;
+    QSet<TileId> m_decoding;
+    QElapsedTimer m_clock;
+    QTimer m_retryTimer;
+    QTimer m_decodeTimer;
+    bool m_pumpQueued = false;
+};

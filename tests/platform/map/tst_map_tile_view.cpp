@@ -1,0 +1,320 @@
+#include "platform/device/safe_area.h"
+#include "platform/map/map_test_window.h"
+#include "platform/map/map_tile_layer.h"
+#include "platform/map/map_tiles.h"
+#include "support/test_base.h"
+#include "support/tile_server.h"
+
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace MapTest;
+
+Q_DECLARE_METATYPE(MapDatum)
+
+// The base layer on screen, under whichever scene graph the run uses: tiles
+// drawn by a server in the test with a black dot where a position lies (in
+// the tiles' datum), and a marker with a hole in its middle placed at that
+// position. The dot shows in the hole at rest, after a pan, after a pinch to
+// another level (and before that level's tiles have come), beyond the
+// source's levels and on a turned map.
+class TstMapTileView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void markerSitsOnItsTilePixel_data();
+    void markerSitsOnItsTilePixel();
+    void reportsAreInTheAppsDatum();
+    void plainGroundWithoutTiles();
+    void creditInTheSafeCorner();
+
+private:
+    QPointingDevice *m_touch = nullptr;
+};
+
+namespace {
+
+constexpr LatLng spot{39.99641, 116.47093};
+constexpr QRgb tileGround = 0xFFFFFFFFu;
+
+// Half the side of the marker's empty middle.
+constexpr int holeReach = 15;
+
+// A square in the marker's colour with an empty 31-pixel middle, 41 pixels wide.
+QByteArray ringIcon()
+{
+    QImage image(41, 41, QImage::Format_ARGB32);
+    image.fill(QColor(iconColour));
+    for (int y = 5; y < 36; ++y) {
+        for (int x = 5; x < 36; ++x)
+            image.setPixel(x, y, 0);
+    }
+    return png(image);
+}
+
+// A white tile with a 5-pixel black dot where `spot` lies in `datum`.
+QImage tileWithSpot(const TileId &tile, MapDatum datum)
+{
+    QImage picture = TileServer::blank(tileGround);
+    const QPointF world = WebMercator::toWorld(Gcj02::toDatum(spot, datum));
+    const double across = TileGrid::tilesAcross(tile.z);
+    const QPointF at((world.x() * across - tile.x) * 256, (world.y() * across - tile.y) * 256);
+    QPainter painter(&picture);
+    painter.fillRect(QRectF(at - QPointF(2.5, 2.5), QSizeF(5, 5)), Qt::black);
+    return picture;
+}
+
+struct Dot
+{
+    QPointF centre;
+    int pixels = 0;
+};
+
+// The dark pixels about `at`, inside the marker's hole.
+Dot dotNear(const QImage &frame, QPointF at)
+{
+    Dot dot;
+    QPointF sum;
+    const QPoint middle = at.toPoint();
+    for (int y = middle.y() - holeReach + 1; y <= middle.y() + holeReach - 1; ++y) {
+        for (int x = middle.x() - holeReach + 1; x <= middle.x() + holeReach - 1; ++x) {
+            if (frame.valid(x, y) && qGray(frame.pixel(x, y)) < 100) {
+                sum += QPointF(x + 0.5, y + 0.5);
+                ++dot.pixels;
+            }
+        }
+    }
+    if (dot.pixels > 0)
+        dot.centre = sum / dot.pixels;
+    return dot;
+}
+
+struct TileMapRig
+{
+    explicit TileMapRig(MapDatum datum)
+    {
+        server.setPainter([datum](const TileId &tile) { return tileWithSpot(tile, datum); });
+        MapTileSource source;
+        source.urlTemplate = server.urlTemplate();
+        source.minZoom = 10;
+        source.maxZoom = 19;
+        source.datum = datum;
+        source.attribution = u"演示底图"_s;
+        tiles = std::make_unique<MapTiles>(&network, source, dir.filePath(u"tiles"_s));
+        w.map->setMaxZoom(22);
+        w.map->setTiles(tiles.get());
+    }
+
+    void placeMarker()
+    {
+        MapMarker marker;
+        marker.id = u"m"_s;
+        marker.position = spot;
+        marker.iconPng = ringIcon();
+        marker.anchorX = 0.5;
+        marker.anchorY = 0.5;
+        w.controller()->setMarkers({marker});
+    }
+
+    // Where the marker's middle is now.
+    [[nodiscard]] QPointF marker() const { return w.controller()->toScreen(spot); }
+    // How much the tiles drawn are scaled.
+    [[nodiscard]] double scale() const
+    {
+        const double zoom = w.map->camera().zoom;
+        return std::exp2(zoom - TileGrid::levelFor(zoom, 10, 19).value_or(zoom));
+    }
+    // Once the tiles about the marker at the level drawn have come, the dot there.
+    bool waitForDot(Dot *found)
+    {
+        const MapProjection projection = w.controller()->projection();
+        const QList<TileId> shown =
+            MapTileLayer::wanted(projection, MapTileLayer::wantedSpan(projection, tiles->source()));
+        return QTest::qWaitFor([&] {
+            const bool all = std::all_of(shown.cbegin(), shown.cend(), [this](const TileId &tile) {
+                return tiles->memory().contains(tile);
+            });
+            *found = dotNear(w.grab(), marker());
+            return all && found->pixels >= 6;
+        });
+    }
+
+    TileServer server;
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    std::unique_ptr<MapTiles> tiles;
+    MapWindow w;
+};
+
+QString pointText(QPointF p)
+{
+    return u"%1, %2"_s.arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2);
+}
+
+} // namespace
+
+void TstMapTileView::initTestCase()
+{
+    m_touch = QTest::createTouchDevice();
+}
+
+void TstMapTileView::markerSitsOnItsTilePixel_data()
+{
+    QTest::addColumn<MapDatum>("datum");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("bearing");
+    QTest::newRow("WGS-84 tiles, a whole level") << MapDatum::Wgs84 << 16.0 << 0.0;
+    QTest::newRow("WGS-84 tiles, between levels") << MapDatum::Wgs84 << 15.3 << 0.0;
+    QTest::newRow("GCJ-02 tiles") << MapDatum::Gcj02 << 15.3 << 0.0;
+    QTest::newRow("beyond the highest level") << MapDatum::Wgs84 << 19.7 << 0.0;
+    QTest::newRow("turned") << MapDatum::Wgs84 << 15.3 << 30.0;
+}
+
+void TstMapTileView::markerSitsOnItsTilePixel()
+{
+    QFETCH(MapDatum, datum);
+    QFETCH(double, zoom);
+    QFETCH(double, bearing);
+    TileMapRig rig(datum);
+    MapWindow &w = rig.w;
+    QVERIFY(w.waitReady());
+    w.controller()->moveCamera(CameraPosition{spot, zoom, bearing, 0}, false);
+    rig.placeMarker();
+
+    const auto check = [&](const char *when) {
+        Dot dot;
+        const bool found = rig.waitForDot(&dot);
+        const QPointF at = rig.marker();
+        QVERIFY2(found, qPrintable(u"%1: no dot at %2"_s.arg(QLatin1String(when), pointText(at))));
+        // The dot lies on whole pixels of its tile (half a tile pixel off, scaled), the tiles' edges on
+        // whole pixels of the screen, and a scaled dot is blurred: within a pixel and a quarter at 1:1.
+        const double reach = 0.75 + 0.5 * rig.scale();
+        QVERIFY2(qAbs(dot.centre.x() - at.x()) <= reach && qAbs(dot.centre.y() - at.y()) <= reach,
+                 qPrintable(u"%1: dot at %2, marker at %3"_s.arg(QLatin1String(when), pointText(dot.centre),
+                                                                 pointText(at))));
+        // The tile's ground, not the marker, rings the dot (2.5 pixels from its middle on the tile).
+        const QImage frame = w.grab();
+        const QPoint inside = (at + QPointF(2.5 * rig.scale() + 3, 0)).toPoint();
+        QVERIFY2(qGray(frame.pixel(inside)) > 200, qPrintable(hex(frame.pixel(inside))));
+    };
+    check("at rest");
+
+    // A drag: the layer moves with the finger, the tiles it uncovers come in.
+    const QPoint from = w.centre().toPoint();
+    const QPoint to = from + QPoint(-140, 170);
+    QTest::mousePress(&w.window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(&w.window, from + (to - from) * step / 8);
+    QTest::mouseRelease(&w.window, Qt::LeftButton, {}, to);
+    QVERIFY(!w.controller()->isAnimating());
+    check("after a pan");
+
+    // A pinch to the next level up and beyond, whose tiles come late: its
+    // pictures are drawn from the level loaded meanwhile.
+    int late = MapTiles::maxRequests;
+    rig.server.setScript(
+        [&late](const TileId &, int) { return TileServer::Answer::after(late-- > 0 ? 300 : 0); });
+    const double before = w.map->camera().zoom;
+    const QPointF c = rig.marker();
+    twoFingers(&w.window, m_touch, [&](double t) {
+        const double half = (80 + (211 - 80) * t) / 2;
+        return pair(c - QPointF(half, 0), c + QPointF(half, 0));
+    });
+    const double after = w.map->camera().zoom;
+    QVERIFY2(std::round(after) > std::round(before) || after > 19.5, qPrintable(QString::number(after)));
+    QVERIFY(w.map->boundingRect().adjusted(10, 10, -10, -10).contains(rig.marker()));
+    const Dot meanwhile = dotNear(w.grab(), rig.marker());
+    QVERIFY2(meanwhile.pixels >= 16, "the new level's tiles had not come, and nothing stood in for them");
+    check("after a pinch");
+}
+
+// What the map says of a screen point is in the app's datum, whatever the tiles'.
+void TstMapTileView::reportsAreInTheAppsDatum()
+{
+    TileMapRig rig(MapDatum::Wgs84);
+    MapWindow &w = rig.w;
+    QVERIFY(w.waitReady());
+    w.controller()->moveCamera(CameraPosition{spot, 16, 0, 0}, false);
+    QCOMPARE(w.controller()->datum(), MapDatum::Wgs84);
+    QCOMPARE(w.map->camera().target, spot);
+    const QPointF at = w.controller()->toScreen(spot);
+    QVERIFY(qAbs(at.x() - w.centre().x()) < 1e-6 && qAbs(at.y() - w.centre().y()) < 1e-6);
+    const LatLng read = w.controller()->fromScreen(at);
+    QVERIFY(qAbs(read.latitude - spot.latitude) < 1e-9 && qAbs(read.longitude - spot.longitude) < 1e-9);
+    // Dragged by half a tile, the target moves by what half a tile spans there in WGS-84.
+    const QPoint from(100, 300);
+    QTest::mousePress(&w.window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(&w.window, from + QPoint(32 * step, 0));
+    QTest::mouseRelease(&w.window, Qt::LeftButton, {}, from + QPoint(128, 0));
+    const LatLng target = w.map->camera().target;
+    const LatLng expected = Gcj02::fromWgs84(WebMercator::fromWorld(
+        WebMercator::toWorld(Gcj02::toWgs84(spot)) - QPointF(0.5 / TileGrid::tilesAcross(16), 0)));
+    QVERIFY2(qAbs(target.longitude - expected.longitude) < 1e-7 &&
+                 qAbs(target.latitude - expected.latitude) < 1e-7,
+             qPrintable(QString::number(target.longitude - expected.longitude, 'g', 6)));
+
+    // Without tiles, the map is drawn in the app's datum.
+    w.map->setTiles(nullptr);
+    QCOMPARE(w.controller()->datum(), MapDatum::Gcj02);
+}
+
+void TstMapTileView::plainGroundWithoutTiles()
+{
+    TileMapRig rig(MapDatum::Wgs84);
+    MapWindow &w = rig.w;
+    QVERIFY(w.waitReady());
+    // Far below the source's levels: nothing is asked for, the ground shows.
+    w.controller()->moveCamera(CameraPosition{spot, 8, 0, 0}, false);
+    QImage frame = w.grab();
+    QTRY_COMPARE(rig.tiles->requestsInFlight(), 0);
+    const qsizetype asked = rig.server.requests().size();
+    QTest::qWait(100); // a time under test: no request within it
+    QCOMPARE(rig.server.requests().size(), asked);
+    QCOMPARE(frame.pixel(w.centre().toPoint()), MapView::defaultBackground);
+    // A hidden map asks for nothing, and an empty source is plain ground.
+    w.map->setVisible(false);
+    w.controller()->moveCamera(CameraPosition{spot, 16, 0, 0}, false);
+    QTest::qWait(100); // a time under test: no request within it
+    QCOMPARE(rig.server.requests().size(), asked);
+    w.map->setVisible(true);
+    QTRY_VERIFY(rig.server.requests().size() > asked);
+    rig.tiles->setSource(MapTileSource());
+    frame = w.grab();
+    QCOMPARE(frame.pixel(w.centre().toPoint()), MapView::defaultBackground);
+}
+
+void TstMapTileView::creditInTheSafeCorner()
+{
+    TileMapRig rig(MapDatum::Wgs84);
+    MapWindow &w = rig.w;
+    QVERIFY(w.waitReady());
+    w.controller()->moveCamera(CameraPosition{spot, 8, 0, 0}, false);
+    // The credit's grey, in a corner.
+    const auto credit = [](const QImage &frame) {
+        QRect bounds;
+        for (int y = frame.height() / 2; y < frame.height(); ++y) {
+            for (int x = frame.width() / 2; x < frame.width(); ++x) {
+                if (sameColour(frame.pixel(x, y), 0xFF555555u, 40))
+                    bounds |= QRect(x, y, 1, 1);
+            }
+        }
+        return bounds;
+    };
+    const QRect plain = credit(w.grab());
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(plain.right() > 390 - 20 && plain.bottom() > 600 - 20);
+    SafeArea::instance()->setInsets(QMarginsF(0, 0, 47, 34));
+    const QRect clear = credit(w.grab());
+    SafeArea::instance()->setInsets({});
+    QVERIFY2(clear.right() <= 390 - 47 && clear.bottom() <= 600 - 34,
+             qPrintable(u"%1,%2"_s.arg(clear.right()).arg(clear.bottom())));
+    QCOMPARE(clear.size(), plain.size());
+}
+
+STATION_TEST_MAIN(TstMapTileView)
+#include "tst_map_tile_view.moc"

@@ -1,0 +1,320 @@
+#include "platform/map/map_tiles.h"
+#include "support/test_app.h"
+#include "support/test_base.h"
+#include "support/tile_server.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The tiles fetched for the maps, against a tile server in the test: how many
+// at a time and in which order, what is cut off, retried, remembered as
+// empty, kept on disk and in memory, and what the requests carry.
+class TstMapTiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void atMostSixAtATimeByRank();
+    void tilesNoLongerAskedForAreCutOff();
+    void failuresAreRetriedLaterAndLater();
+    void notFoundIsKeptEmpty();
+    void noSessionHeaderNorCookie();
+    void diskCacheFollowsTheCachingHeaders();
+    void diskCacheStaysWithinItsBound();
+    void memoryKeepsTheRecentlyDrawn();
+};
+
+namespace {
+
+MapTileSource sourceOf(const TileServer &server)
+{
+    MapTileSource source;
+    source.urlTemplate = server.urlTemplate();
+    source.minZoom = 10;
+    source.maxZoom = 19;
+    return source;
+}
+
+QList<TileId> row(int count, int y = 24832)
+{
+    QList<TileId> tiles;
+    for (int i = 0; i < count; ++i)
+        tiles.append({16, 53950 + i, y});
+    return tiles;
+}
+
+QImage noise(int side, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            picture.setPixel(x, y, random.generate() | 0xFF000000u);
+    }
+    return picture;
+}
+
+struct FetchRig
+{
+    explicit FetchRig(const MapTileLimits &limits = quick())
+        : tiles(&network, sourceOf(server), dir.filePath(u"tiles"_s), limits)
+    {}
+    static MapTileLimits quick()
+    {
+        MapTileLimits limits;
+        limits.firstRetryMs = 100;
+        limits.lastRetryMs = 1000;
+        return limits;
+    }
+
+    TileServer server;
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    MapTiles tiles;
+};
+
+} // namespace
+
+void TstMapTiles::atMostSixAtATimeByRank()
+{
+    FetchRig rig;
+    rig.server.setScript([](const TileId &, int) { return TileServer::Answer::after(60); });
+    int mostInFlight = 0;
+    connect(&rig.tiles, &MapTiles::tileArrived, this,
+            [&] { mostInFlight = std::max(mostInFlight, rig.tiles.requestsInFlight()); });
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this,
+            [&] { mostInFlight = std::max(mostInFlight, rig.tiles.requestsInFlight()); });
+    sample.start(5);
+    // Two maps: their first tiles first, then their second ones, and so on.
+    const QList<TileId> near = row(10);
+    const QList<TileId> other = row(4, 30000);
+    int a = 0, b = 0;
+    rig.tiles.request(&a, near);
+    rig.tiles.request(&b, other);
+
+    QTRY_COMPARE_WITH_TIMEOUT(rig.tiles.memory().count(), 14, 10000);
+    QCOMPARE(rig.server.requests().size(), 14);
+    QCOMPARE(rig.server.mostOpen(), MapTiles::maxRequests);
+    QVERIFY2(mostInFlight <= MapTiles::maxRequests, qPrintable(QString::number(mostInFlight)));
+    const QList<TileId> expected = {near[0], other[0], near[1], other[1], near[2], other[2],
+                                    near[3], other[3], near[4], near[5],  near[6], near[7]};
+    // The first six go out together, in any order; later ones as slots free.
+    QSet<TileId> firstSix, expectedSix(expected.cbegin(), expected.cbegin() + 6);
+    for (int i = 0; i < 6; ++i)
+        firstSix.insert(rig.server.requests().at(i).tile);
+    QCOMPARE(firstSix, expectedSix);
+    QVERIFY(rig.server.requests().at(13).tile == near[9] || rig.server.requests().at(13).tile == near[8]);
+    QVERIFY(rig.tiles.memory().picture(near[9]));
+}
+
+void TstMapTiles::tilesNoLongerAskedForAreCutOff()
+{
+    FetchRig rig;
+    rig.server.setScript([](const TileId &, int) { return TileServer::Answer::held(); });
+    int map = 0;
+    rig.tiles.request(&map, row(8));
+    QTRY_COMPARE(rig.server.open(), MapTiles::maxRequests);
+
+    // The map moved on: what it asked for before is cut off, the new tiles go out.
+    const QList<TileId> moved = row(3, 25000);
+    rig.server.setScript([](const TileId &, int) { return TileServer::Answer::after(20); });
+    rig.tiles.request(&map, moved);
+    QTRY_COMPARE(rig.server.cutOff(), MapTiles::maxRequests);
+    QTRY_COMPARE(rig.tiles.memory().count(), 3);
+    for (const TileId &tile : row(8))
+        QVERIFY(!rig.tiles.memory().contains(tile));
+    QCOMPARE(rig.server.requests().size(), MapTiles::maxRequests + 3);
+
+    // A map that goes away takes its requests with it.
+    rig.server.setScript([](const TileId &, int) { return TileServer::Answer::held(); });
+    rig.tiles.request(&map, row(2, 26000));
+    QTRY_COMPARE(rig.server.open(), 2);
+    rig.tiles.release(&map);
+    QTRY_COMPARE(rig.server.cutOff(), MapTiles::maxRequests + 2);
+    QCOMPARE(rig.tiles.requestsInFlight(), 0);
+}
+
+void TstMapTiles::failuresAreRetriedLaterAndLater()
+{
+    FetchRig rig;
+    const TileId tile{16, 53957, 24832};
+    // A server error, a body that is no picture, a server error, then the tile.
+    rig.server.setScript([](const TileId &, int attempt) {
+        TileServer::Answer answer;
+        if (attempt == 1 || attempt == 3)
+            answer.status = 503;
+        else if (attempt == 2)
+            answer.body = QByteArray("<html>busy</html>");
+        return answer;
+    });
+    QSignalSpy arrived(&rig.tiles, &MapTiles::tileArrived);
+    int map = 0;
+    rig.tiles.request(&map, {tile});
+    QVERIFY(arrived.wait(5000));
+    QCOMPARE(rig.server.count(tile), 4);
+    QVERIFY(rig.tiles.memory().picture(tile));
+    const QList<TileServer::Request> &seen = rig.server.requests();
+    const qint64 first = seen[1].atMs - seen[0].atMs;
+    const qint64 second = seen[2].atMs - seen[1].atMs;
+    const qint64 third = seen[3].atMs - seen[2].atMs;
+    // 100 ms, then 200, then 400, each within a fifth.
+    QVERIFY2(first >= 75, qPrintable(QString::number(first)));
+    QVERIFY2(second > first && third > second, qPrintable(u"%1, %2, %3"_s.arg(first).arg(second).arg(third)));
+    // What was no picture was not kept.
+    const auto stored =
+        rig.tiles.diskCache().find(rig.tiles.source().url(tile), QDateTime::currentDateTimeUtc());
+    QVERIFY(stored && !stored->data.startsWith("<html>"));
+}
+
+void TstMapTiles::notFoundIsKeptEmpty()
+{
+    FetchRig rig;
+    const TileId missing{16, 1, 1};
+    const TileId gone{16, 2, 1};
+    rig.server.setScript([&](const TileId &tile, int) {
+        TileServer::Answer answer;
+        answer.status = tile == missing ? 404 : tile == gone ? 410 : 200;
+        return answer;
+    });
+    QSignalSpy arrived(&rig.tiles, &MapTiles::tileArrived);
+    int first = 0, second = 0;
+    rig.tiles.request(&first, {missing, gone, {16, 3, 1}});
+    QTRY_COMPARE(arrived.size(), 3);
+    QVERIFY(rig.tiles.memory().isEmpty(missing));
+    QVERIFY(rig.tiles.memory().isEmpty(gone));
+    QVERIFY(!rig.tiles.memory().picture(missing));
+    // Asked for again, by the same map or another: not fetched again.
+    rig.tiles.request(&first, {gone});
+    rig.tiles.request(&second, {missing});
+    QTest::qWait(100); // a time under test: no request within it
+    QCOMPARE(rig.server.count(missing), 1);
+    QCOMPARE(rig.server.count(gone), 1);
+}
+
+void TstMapTiles::noSessionHeaderNorCookie()
+{
+    TileServer server;
+    TestApp app;
+    app.signIn(7, u"tok-7"_s);
+    // The app's network manager holds the API's cookie for the same machine.
+    app.network.cookieJar()->setCookiesFromUrl({QNetworkCookie("session", "s3cr3t")},
+                                               QUrl(u"http://127.0.0.1/"_s));
+    app.mapTiles.setSource(sourceOf(server));
+    QSignalSpy arrived(&app.mapTiles, &MapTiles::tileArrived);
+    int map = 0;
+    app.mapTiles.request(&map, {{16, 53957, 24832}});
+    QVERIFY(arrived.wait(5000));
+    QCOMPARE(server.requests().size(), 1);
+    const QHash<QByteArray, QByteArray> &headers = server.requests().constFirst().headers;
+    for (const char *name : {"uid", "token", "cookie", "authorization", "rid"})
+        QVERIFY2(!headers.contains(name), name);
+    QVERIFY(headers.value("user-agent").startsWith(QCoreApplication::applicationName().toUtf8()));
+    QVERIFY(app.testNetwork.started() >= 1);
+}
+
+void TstMapTiles::diskCacheFollowsTheCachingHeaders()
+{
+    TileServer server;
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    const TileId lasting{16, 10, 10}, checked{16, 11, 10}, unkept{16, 12, 10}, failing{16, 13, 10};
+    const QRgb first = 0xFF2E7D32u, second = 0xFFC62828u;
+    bool secondRound = false;
+    server.setPainter([&](const TileId &) { return TileServer::blank(secondRound ? second : first); });
+    server.setScript([&](const TileId &tile, int) {
+        TileServer::Answer answer;
+        if (tile == lasting)
+            answer.headers = {{"Cache-Control", "max-age=3600"}};
+        else if (tile == checked || tile == failing)
+            answer.headers = {{"Cache-Control", "no-cache"}, {"ETag", "\"v1\""}};
+        else
+            answer.headers = {{"Cache-Control", "no-store"}};
+        if (secondRound && tile == checked)
+            answer = TileServer::Answer::with({{"Cache-Control", "max-age=60"}}, 304);
+        else if (secondRound && tile == failing)
+            answer.status = 500;
+        return answer;
+    });
+    const QList<TileId> all = {lasting, checked, unkept, failing};
+    {
+        MapTiles tiles(&network, sourceOf(server), dir.path());
+        int map = 0;
+        tiles.request(&map, all);
+        QTRY_COMPARE(tiles.memory().count(), 4);
+    }
+    QCOMPARE(server.requests().size(), 4);
+
+    // The app again, its memory empty: the disk answers for what is fresh,
+    // the server is asked about what must be checked.
+    secondRound = true;
+    MapTiles tiles(&network, sourceOf(server), dir.path(), FetchRig::quick());
+    int map = 0;
+    tiles.request(&map, all);
+    QTRY_COMPARE(tiles.memory().count(), 4);
+    QCOMPARE(server.count(lasting), 1);
+    QCOMPARE(server.count(checked), 2);
+    QCOMPARE(server.count(unkept), 2);
+    for (qsizetype i = 4; i < server.requests().size(); ++i) {
+        const TileServer::Request &request = server.requests().at(i);
+        QCOMPARE(request.headers.value("if-none-match"), request.tile == unkept ? QByteArray() : "\"v1\"");
+    }
+    // The kept pictures: a 304 and a failed check show what the disk holds.
+    QCOMPARE(tiles.memory().picture(lasting)->pixel(5, 5), first);
+    QCOMPARE(tiles.memory().picture(checked)->pixel(5, 5), first);
+    QCOMPARE(tiles.memory().picture(failing)->pixel(5, 5), first);
+    QCOMPARE(tiles.memory().picture(unkept)->pixel(5, 5), second);
+    QCOMPARE(server.count(failing), 2);
+}
+
+void TstMapTiles::diskCacheStaysWithinItsBound()
+{
+    MapTileLimits limits;
+    limits.diskBytes = 300 * 1024;
+    FetchRig rig(limits);
+    // Pictures that do not compress: about 12 KB each, 480 KB in all.
+    rig.server.setPainter([](const TileId &tile) { return noise(64, quint32(tile.x)); });
+    rig.server.setScript([](const TileId &, int) {
+        return TileServer::Answer::with({{"Cache-Control", "max-age=3600"}});
+    });
+    int map = 0;
+    for (int part = 0; part < 4; ++part) {
+        const QList<TileId> tiles = row(10, 100 + part);
+        rig.tiles.request(&map, tiles);
+        QTRY_COMPARE(rig.tiles.memory().count(), 10 * (part + 1));
+    }
+    MapTileDiskCache &disk = rig.tiles.diskCache();
+    QVERIFY2(disk.bytes() <= limits.diskBytes, qPrintable(QString::number(disk.bytes())));
+    QVERIFY(disk.bytes() > limits.diskBytes / 2);
+    // The newest are kept, the oldest went first.
+    QVERIFY(disk.find(rig.tiles.source().url(row(10, 103).last()), QDateTime::currentDateTimeUtc()));
+    QVERIFY(!disk.find(rig.tiles.source().url(row(10, 100).first()), QDateTime::currentDateTimeUtc()));
+}
+
+void TstMapTiles::memoryKeepsTheRecentlyDrawn()
+{
+    const QImage tile = TileServer::blank();
+    MapTileMemory memory(5 * tile.sizeInBytes());
+    for (int x = 0; x < 5; ++x)
+        memory.insert({16, x, 0}, tile);
+    memory.touch({16, 0, 0});
+    memory.insertEmpty({16, 9, 9});
+    memory.insert({16, 5, 0}, tile);
+    QVERIFY(memory.bytes() <= memory.maxBytes());
+    // The two drawn longest ago went; the one drawn again stayed.
+    QVERIFY(memory.picture({16, 0, 0}));
+    QVERIFY(!memory.contains({16, 1, 0}));
+    QVERIFY(!memory.contains({16, 2, 0}));
+    QVERIFY(memory.picture({16, 5, 0}));
+    QVERIFY(memory.isEmpty({16, 9, 9}));
+}
+
+STATION_TEST_MAIN(TstMapTiles)
+#include "tst_map_tiles.moc"
