@@ -20,7 +20,8 @@ using namespace Qt::StringLiterals;
 
 Flow::Flow(QStringList standinArgs)
     : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
-      m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+      m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_streets(standinArgs.contains(u"--tile-painter"_s))
 {
     // Each flow starts from an app that has never run.
     AppRoot::Options options;
@@ -45,6 +46,12 @@ Flow::Flow(QStringList standinArgs)
     app->env.setMqttLink(link);
     QObject::connect(&app->commonUtil, &CommonUtil::toastShown, &app->commonUtil,
                      [this](const QString &text) { toasts.append(text); });
+}
+
+QStringList Flow::streets()
+{
+    return {u"--tile-painter"_s, QString::fromUtf8(TILE_PAINTER_PATH), u"--tile-cache"_s,
+            QString::fromUtf8(STANDIN_TILE_CACHE)};
 }
 
 Flow::~Flow()
@@ -89,12 +96,10 @@ bool Flow::start()
     QObject::connect(&app->userService, &UserService::ready, &app->userService,
                      [this] { app->env.setApiHost(standin.baseUrl()); });
     UpdateCheck::setServer(standin.baseUrl() + u"/update"_s);
-    // The maps draw the stand-in's tiles, on whatever port it listens.
+    // The maps draw the stand-in's tiles, on whatever port it listens, or none.
     MapTileSource tiles = app->mapTiles.source();
-    if (!tiles.isEmpty()) {
-        tiles.urlTemplate = standin.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_s;
-        app->mapTiles.setSource(tiles);
-    }
+    tiles.urlTemplate = m_streets ? standin.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_s : QString();
+    app->mapTiles.setSource(tiles);
     bool loaded = false;
     bool done = false;
     QObject::connect(app.get(), &AppRoot::shellLoaded, app.get(), [&](bool ok) {

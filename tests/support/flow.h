@@ -28,8 +28,12 @@ public:
     // Extra arguments for the stand-in ("--no-ticker" is given unless they
     // ask for live counters with "--ticker-ms N"). With "--mqtt-port N" the
     // app's remote driving uses the stand-in's broker there; without it, a
-    // port nothing listens on.
+    // port nothing listens on. The maps draw the plain ground unless they
+    // ask for the stand-in's streets with streets().
     explicit Flow(QStringList standinArgs = {});
+    // The stand-in's arguments for a base map: its tile painter, and the tiles
+    // painted before kept in the build folder.
+    [[nodiscard]] static QStringList streets();
     ~Flow();
     Flow(const Flow &) = delete;
     Flow &operator=(const Flow &) = delete;
@@ -100,6 +104,7 @@ public:
 
 private:
     QString m_secureStoreService;
+    bool m_streets = false;
     // The app's files, apart from every other test's.
     QTemporaryDir m_storeDirectory;
 };
