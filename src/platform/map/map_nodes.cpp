@@ -126,17 +126,22 @@ void ColouredNode::setTriangles(const std::vector<MapLineLayer::Vertex> &vertice
 
 void PictureNode::setPicture(QImage picture, const QPointF &origin)
 {
-    m_spare = std::exchange(m_picture, std::move(picture));
+    m_picture = std::move(picture);
+    m_spareStore = std::exchange(m_pictureStore, std::exchange(m_takenStore, QImage()));
     m_origin = origin;
     markDirty(DirtyMaterial);
 }
 
 QImage PictureNode::takeSpare(const QSize &pixels, QImage::Format format)
 {
-    QImage spare = std::exchange(m_spare, QImage());
-    if (spare.size() == pixels && spare.format() == format)
-        return spare;
-    return QImage(pixels, format);
+    QImage store = std::exchange(m_spareStore, QImage());
+    if (store.format() != format || store.width() < pixels.width() || store.height() < pixels.height())
+        store = QImage(pixels, format);
+    // Only the node holds the store: its memory is written in place.
+    uchar *memory = store.bits();
+    const qsizetype rowBytes = store.bytesPerLine();
+    m_takenStore = std::move(store);
+    return QImage(memory, pixels.width(), pixels.height(), rowBytes, format);
 }
 
 // The software renderer reads rect() when told of a change: a new clip is one.

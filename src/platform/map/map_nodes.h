@@ -89,10 +89,12 @@ public:
 
     // The picture before is kept as the spare.
     void setPicture(QImage picture, const QPointF &origin);
-    // The spare picture to draw the next one in, when it has this size and
-    // format; else a new one. Drawing the next picture in the last but one
-    // spares a large allocation (and the page faults of its first touch) at
-    // every pan beyond what was drawn.
+    // A picture of this size and format to draw the next one in, in the
+    // memory of the last but one when it is large enough (a smaller picture
+    // keeps its rows' length); else in new memory. Drawing the next picture
+    // in the last but one spares a large allocation (and the page faults of
+    // its first touch) at every pan beyond what was drawn and at every zoom
+    // between a view laid out alone and one laid out with its margins.
     [[nodiscard]] QImage takeSpare(const QSize &pixels, QImage::Format format);
     // An opaque picture hides what lies under it, which then is not drawn.
     void setOpaque(bool opaque) { m_opaque = opaque; }
@@ -112,8 +114,12 @@ public:
 
 private:
     QPointer<QQuickWindow> m_window;
+    // The pictures draw in the memory of the stores, which only the node holds.
     QImage m_picture;
-    QImage m_spare;
+    QImage m_pictureStore;
+    QImage m_spareStore;
+    // The store of the picture taken to be drawn.
+    QImage m_takenStore;
     QPointF m_origin;
     QRectF m_clip;
     bool m_opaque = false;

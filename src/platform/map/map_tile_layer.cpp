@@ -139,13 +139,14 @@ std::array<QPointF, 4> corners(const QRectF &world, const MapProjection &layout,
 }
 
 void paint(QPainter *painter, const Plan &plan, const MapProjection &layout, const QRectF &box,
-           const MapTileMemory &memory, qreal ratio)
+           const MapTileMemory &memory, qreal ratio, bool smooth)
 {
     if (plan.cells.empty())
         return;
     painter->save();
     // Tiles meet edge to edge: softened edges would let the ground show between them.
     painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     const bool turned = layout.camera().bearing != 0;
     const QTransform base = painter->transform();
     for (const Cell &cell : plan.cells) {

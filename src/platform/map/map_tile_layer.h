@@ -81,9 +81,10 @@ void plan(const MapProjection &layout, const QRectF &area, const MapTileSource &
 // so that neighbouring tiles meet without a seam.
 [[nodiscard]] std::array<QPointF, 4> corners(const QRectF &world, const MapProjection &layout, qreal ratio);
 
-// Draws the cells of `plan` that reach into `box` (screen points of `layout`).
+// Draws the cells of `plan` that reach into `box` (screen points of `layout`),
+// scaled smoothly or, cheaper in motion, not.
 void paint(QPainter *painter, const Plan &plan, const MapProjection &layout, const QRectF &box,
-           const MapTileMemory &memory, qreal ratio);
+           const MapTileMemory &memory, qreal ratio, bool smooth = true);
 
 // The screen boxes (points of `layout`, within `area`) of the cells whose
 // drawing differs between two plans of the same level.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -292,23 +293,25 @@ QSGNode *MapView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 // The layer is laid out for one projection; while the camera only pans, the
 // pan node carries it to the view in whole device pixels, and a pan beyond
 // what was laid out lays out more about the view. Anything else (a zoom, a
-// turn, a camera come to rest off the pixel grid) lays it out again.
+// turn, a camera come to rest off the pixel grid) lays it out again. A zoom
+// or a turn in motion, laid out again the next frame, lays out only the view
+// and draws its tiles unsmoothed; come to rest, the layer is laid out whole.
 void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool software)
 {
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QRectF view(QPointF(0, 0), projection.viewport());
-    bool relayout = !nodes.layout || nodes.ratio != ratio ||
-                    nodes.layout->viewport() != projection.viewport() ||
-                    nodes.layout->camera().zoom != projection.camera().zoom ||
-                    nodes.layout->camera().bearing != projection.camera().bearing;
+    const bool turned = nodes.layout && (nodes.layout->camera().zoom != projection.camera().zoom ||
+                                         nodes.layout->camera().bearing != projection.camera().bearing);
+    bool relayout =
+        !nodes.layout || nodes.ratio != ratio || nodes.layout->viewport() != projection.viewport() || turned;
     QPointF shift;
     if (!relayout) {
         const QPointF exact = projection.worldToScreen(nodes.layout->toWorld(nodes.layout->camera().target)) -
                               nodes.layout->centre();
         shift = snapped(exact, ratio);
-        relayout = m_settle && !exact.isNull();
+        relayout = m_settle && (!exact.isNull() || nodes.inMotion);
     }
-    m_settle = false;
+    const bool settling = std::exchange(m_settle, false);
     if (relayout) {
         nodes.layout = projection;
         nodes.ratio = ratio;
@@ -317,9 +320,12 @@ void MapView::updateLayout(Nodes &nodes, const MapProjection &projection, bool s
     const QRectF visible = view.translated(-shift);
     const bool moved = !relayout && !nodes.area.contains(visible);
     if (relayout || moved) {
-        const double dx = std::ceil(view.width() * layoutMargin);
-        const double dy = std::ceil(view.height() * layoutMargin);
+        // A pan keeps what was drawn in motion, and lays out its margins again.
+        const bool trimmed = relayout && turned && !settling;
+        const double dx = trimmed ? 0 : std::ceil(view.width() * layoutMargin);
+        const double dy = trimmed ? 0 : std::ceil(view.height() * layoutMargin);
         nodes.area = pixelAligned(visible, 1).adjusted(-dx, -dy, dx, dy);
+        nodes.inMotion = trimmed || (moved && nodes.inMotion);
     }
     QTransform move = QTransform::fromTranslate(shift.x(), shift.y());
     if (nodes.pan->matrix() != QMatrix4x4(move))
@@ -391,7 +397,8 @@ void MapView::updatePicture(Nodes &nodes, const MapProjection &layout, bool rela
         cover(*node, nodes.area, nodes.ratio, m_background, keep, dirty,
               [this, &layout, &nodes, memory](QPainter *painter, const QRectF &box) {
                   if (memory)
-                      MapTileLayer::paint(painter, nodes.tilePlan, layout, box, *memory, nodes.ratio);
+                      MapTileLayer::paint(painter, nodes.tilePlan, layout, box, *memory, nodes.ratio,
+                                          !nodes.inMotion);
                   for (qsizetype i = 0; i < m_lineLayer.count(); ++i)
                       m_lineLayer.paint(painter, i, layout, box);
                   m_markerLayer.paint(painter, layout, box);

@@ -77,6 +77,8 @@ struct MapView::Nodes : public QSGClipNode
     // The projection the layer was laid out for, and the layer points laid out.
     std::optional<MapProjection> layout;
     QRectF area;
+    // Laid out for a zoom or a turn in motion: the view alone, tiles unsmoothed.
+    bool inMotion = false;
     qreal ratio = 0;
     quint64 markersVersion = 0;
     quint64 linesVersion = 0;

@@ -204,12 +204,14 @@ void TstMapTileView::markerSitsOnItsTilePixel()
     check("at rest");
 
     // A drag: the layer moves with the finger, the tiles it uncovers come in.
-    const QPoint from = w.centre().toPoint();
-    const QPoint to = from + QPoint(-140, 170);
-    QTest::mousePress(&w.window, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 8; ++step)
-        QTest::mouseMove(&w.window, from + (to - from) * step / 8);
-    QTest::mouseRelease(&w.window, Qt::LeftButton, {}, to);
+    const auto drag = [&w](QPoint by) {
+        const QPoint from = w.centre().toPoint();
+        QTest::mousePress(&w.window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(&w.window, from + by * step / 8);
+        QTest::mouseRelease(&w.window, Qt::LeftButton, {}, from + by);
+    };
+    drag(QPoint(-140, 170));
     QVERIFY(!w.controller()->isAnimating());
     check("after a pan");
 
@@ -230,6 +232,10 @@ void TstMapTileView::markerSitsOnItsTilePixel()
     const Dot meanwhile = dotNear(w.grab(), rig.marker());
     QVERIFY2(meanwhile.pixels >= 16, "the new level's tiles had not come, and nothing stood in for them");
     check("after a pinch");
+
+    // The layer laid out for the pinch alone is laid out whole once it rests.
+    drag(QPoint(90, -110));
+    check("after a pan after the pinch");
 }
 
 // What the map says of a screen point is in the app's datum, whatever the tiles'.
