@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtTest>
 
 // A map filling a phone-sized offscreen window, and pictures to put on it.
@@ -84,6 +85,13 @@ struct MapWindow
     }
 
     [[nodiscard]] MapController *controller() const { return map->controller(); }
+    // Whether the scene graph drawing is the one the run asks for (QT_QUICK_BACKEND): the
+    // tests that look at pixels run under both, and a quiet fallback would test one twice.
+    [[nodiscard]] bool drawnByTheSceneGraphAsked() const
+    {
+        const bool software = window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+        return software == (qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software"));
+    }
     [[nodiscard]] QPointF centre() const { return {map->width() / 2, map->height() / 2}; }
 
     QQuickWindow window;

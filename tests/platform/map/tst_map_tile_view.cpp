@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(MapDatum)
 // the tiles' datum), and a marker with a hole in its middle placed at that
 // position. The dot shows in the hole at rest, after a pan, after a pinch to
 // another level (and before that level's tiles have come), beyond the
-// source's levels and on a turned map.
+// source's levels and on a turned map. CTest runs it under each scene graph.
 class TstMapTileView : public QObject
 {
     Q_OBJECT
@@ -160,6 +160,9 @@ QString pointText(QPointF p)
 void TstMapTileView::initTestCase()
 {
     m_touch = QTest::createTouchDevice();
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    QVERIFY(w.drawnByTheSceneGraphAsked());
 }
 
 void TstMapTileView::markerSitsOnItsTilePixel_data()

@@ -11,11 +11,13 @@
 using namespace Qt::StringLiterals;
 using namespace MapTest;
 
+// What the map draws, under whichever scene graph the run uses (CTest runs it under each).
 class TstMapView : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void readyOnceSizedAndDrawn();
     void markerAnchorSitsOnThePosition_data();
     void markerAnchorSitsOnThePosition();
@@ -47,6 +49,13 @@ QRect scaleBarBounds(const QImage &frame)
 }
 
 } // namespace
+
+void TstMapView::initTestCase()
+{
+    MapWindow w;
+    QVERIFY(w.waitReady());
+    QVERIFY(w.drawnByTheSceneGraphAsked());
+}
 
 void TstMapView::readyOnceSizedAndDrawn()
 {
