@@ -70,10 +70,13 @@ QPointF MapProjection::screenToWorld(const QPointF &screen) const
     return {m_targetWorld.x() + dx / m_scale, m_targetWorld.y() + dy / m_scale};
 }
 
-QRectF MapProjection::worldRectToScreen(const QRectF &world) const
+namespace {
+
+// The upright box about a box's four corners carried by `to`.
+template<typename Map> QRectF boundsCarried(const QRectF &box, Map to)
 {
-    const QPointF corners[] = {worldToScreen(world.topLeft()), worldToScreen(world.topRight()),
-                               worldToScreen(world.bottomLeft()), worldToScreen(world.bottomRight())};
+    const QPointF corners[] = {to(box.topLeft()), to(box.topRight()), to(box.bottomLeft()),
+                               to(box.bottomRight())};
     double left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
     for (const QPointF &c : corners) {
         left = std::min(left, c.x());
@@ -82,4 +85,16 @@ QRectF MapProjection::worldRectToScreen(const QRectF &world) const
         bottom = std::max(bottom, c.y());
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+} // namespace
+
+QRectF MapProjection::worldRectToScreen(const QRectF &world) const
+{
+    return boundsCarried(world, [this](QPointF p) { return worldToScreen(p); });
+}
+
+QRectF MapProjection::screenRectToWorld(const QRectF &screen) const
+{
+    return boundsCarried(screen, [this](QPointF p) { return screenToWorld(p); });
 }

@@ -46,6 +46,8 @@ public:
     }
     // The screen box around a box of world coordinates (larger when rotated).
     [[nodiscard]] QRectF worldRectToScreen(const QRectF &world) const;
+    // The box of world coordinates a screen box covers (larger when rotated).
+    [[nodiscard]] QRectF screenRectToWorld(const QRectF &screen) const;
 
     [[nodiscard]] const CameraPosition &camera() const { return m_camera; }
     [[nodiscard]] MapDatum datum() const { return m_datum; }

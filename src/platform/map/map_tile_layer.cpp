@@ -17,28 +17,13 @@ std::optional<int> levelFor(const MapProjection &projection, const MapTileSource
     return TileGrid::levelFor(projection.camera().zoom, source.minZoom, source.maxZoom);
 }
 
-QRectF worldBox(const MapProjection &projection, const QRectF &screen)
-{
-    const QPointF corners[] = {
-        projection.screenToWorld(screen.topLeft()), projection.screenToWorld(screen.topRight()),
-        projection.screenToWorld(screen.bottomLeft()), projection.screenToWorld(screen.bottomRight())};
-    double left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
-    for (const QPointF &c : corners) {
-        left = std::min(left, c.x());
-        right = std::max(right, c.x());
-        top = std::min(top, c.y());
-        bottom = std::max(bottom, c.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
 TileGrid::Span wantedSpan(const MapProjection &projection, const MapTileSource &source)
 {
     const std::optional<int> level = levelFor(projection, source);
     if (!level)
         return {};
-    TileGrid::Span span =
-        TileGrid::covering(worldBox(projection, QRectF(QPointF(0, 0), projection.viewport())), *level);
+    TileGrid::Span span = TileGrid::covering(
+        projection.screenRectToWorld(QRectF(QPointF(0, 0), projection.viewport())), *level);
     if (span.isEmpty())
         return span;
     const int last = TileGrid::tilesAcross(*level) - 1;
@@ -116,7 +101,7 @@ void plan(const MapProjection &layout, const QRectF &area, const MapTileSource &
 {
     out.cells.clear();
     out.level = levelFor(layout, source);
-    out.span = out.level ? TileGrid::covering(worldBox(layout, area), *out.level) : TileGrid::Span();
+    out.span = out.level ? TileGrid::covering(layout.screenRectToWorld(area), *out.level) : TileGrid::Span();
     for (int y = out.span.top; y <= out.span.bottom; ++y) {
         for (int x = out.span.left; x <= out.span.right; ++x) {
             Cell &cell = out.cells.emplace_back();

@@ -63,8 +63,6 @@ struct Plan
 
 // The level a camera's zoom is drawn from.
 [[nodiscard]] std::optional<int> levelFor(const MapProjection &projection, const MapTileSource &source);
-// The world box a screen box of `projection` covers (larger when the map is turned).
-[[nodiscard]] QRectF worldBox(const MapProjection &projection, const QRectF &screen);
 
 // The tiles a map asks for: the view and one tile around it at the level it
 // draws, and the same ordered nearest the view's centre first.

@@ -152,7 +152,7 @@ void MapView::tileArrived(const TileId &tile)
     const MapProjection projection = m_controller->projection();
     const QSizeF view = projection.viewport();
     const QRectF about(QPointF(-view.width(), -view.height()), view * 3);
-    if (!MapTileLayer::worldBox(projection, about).intersects(TileGrid::worldBox(tile)))
+    if (!projection.screenRectToWorld(about).intersects(TileGrid::worldBox(tile)))
         return;
     ++m_tilesVersion;
     scheduleRepaint();
