@@ -5,7 +5,6 @@
 #include "support/vehicle_peer.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -77,8 +76,9 @@ void TstVehicleGuard::initTestCase()
 }
 
 // The app's process stops (SIGSTOP) mid-drive: no DISCONNECT, no reset, the
-// broker sees nothing for seconds. The vehicle stops by itself within a
-// second, and a thawed app does not take it back.
+// broker sees nothing for seconds. The vehicle stops by itself once its
+// newest command is older than its guard, and a thawed app does not take it
+// back.
 void TstVehicleGuard::frozenAppStopsTheVehicle()
 {
     VehiclePeer peer;
@@ -104,11 +104,12 @@ void TstVehicleGuard::frozenAppStopsTheVehicle()
     QCOMPARE(remoteEvents(peer, true).size(), 1);
 
     ::kill(pid_t(driver.processId()), SIGSTOP);
-    QElapsedTimer since;
-    since.start();
     QVERIFY(peer.waitFor(u"guard"_s, 1, 3000));
-    QVERIFY2(since.elapsed() < 1000, qPrintable(QString::number(since.elapsed())));
     const QJsonObject guard = peer.events(u"guard"_s).constFirst();
+    // By the vehicle's own clock: it stopped once the newest command was older
+    // than its guard, long before the broker would give the silent app up.
+    const double silentMs = guard.value(u"atMs"_s).toDouble() - guard.value(u"newestCommandMs"_s).toDouble();
+    QVERIFY2(silentMs > 500 && silentMs < 1500, qPrintable(QString::number(silentMs)));
     QCOMPARE(guard.value(u"action"_s).toString(), u"parking brake, neutral, safety on"_s);
     const QJsonObject left = remoteEvents(peer, false).value(0);
     QCOMPARE(left.value(u"reason"_s).toString(), u"no fresh command"_s);
