@@ -6,7 +6,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QMetaProperty>
-#include <QVariantMap>
+#include <QVariant>
 
 // What row `row` of a staff or candidate list shows, as its delegate reads it.
 inline WorkerCard workerRow(const StatusListModel *model, int row)
@@ -14,14 +14,12 @@ inline WorkerCard workerRow(const StatusListModel *model, int row)
     return model->data(model->index(row), StatusListModel::RecordRole).value<WorkerCard>();
 }
 
-// One field of a row of any list, by name: a property of the row's value type,
-// or a key of the vehicle tab's rows (still their records' maps).
+// One field of a row of any list, by name: a property of the row's value type.
 inline QVariant rowField(const StatusListModel *model, int row, const char *name)
 {
     const QVariant value = model->data(model->index(row), StatusListModel::RecordRole);
-    if (const QMetaObject *type = value.metaType().metaObject())
-        return type->property(type->indexOfProperty(name)).readOnGadget(value.constData());
-    return value.toMap().value(QString::fromLatin1(name));
+    const QMetaObject *type = value.metaType().metaObject();
+    return type ? type->property(type->indexOfProperty(name)).readOnGadget(value.constData()) : QVariant();
 }
 
 // The ids of a list's rows in the order shown.

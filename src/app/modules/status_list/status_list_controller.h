@@ -132,10 +132,3 @@ template<class R> [[nodiscard]] QList<QVariant> recordRows(const QJsonArray &ent
         handles.append(QVariant::fromValue(std::make_shared<R>(std::move(record))));
     return handles;
 }
-
-// A row of the vehicle tab: its record's map, until the tab reads a value of its own.
-template<class R> [[nodiscard]] QVariant recordView(const QVariant &handle)
-{
-    const SharedRecord<R> record = sharedRecord<R>(handle);
-    return record ? Records::toVariant(*record) : QVariantMap();
-}

@@ -2,6 +2,7 @@
 
 #include "app/data/models/vehicle_model.h"
 #include "app/modules/status_list/status_list_controller.h"
+#include "app/modules/vehicle/controllers/vehicle_row.h"
 
 class VehicleController : public StatusListController
 {
@@ -28,6 +29,7 @@ protected:
     }
     [[nodiscard]] QVariant view(const QVariant &handle) const override
     {
-        return recordView<VehicleModel>(handle);
+        const SharedRecord<VehicleModel> record = sharedRecord<VehicleModel>(handle);
+        return QVariant::fromValue(record ? VehicleRow::of(*record) : VehicleRow());
     }
 };

@@ -20,7 +20,7 @@ StationPage {
         row: Component {
             Item {
                 id: row
-                property var record: ({})
+                property vehicleRow record
                 property int index
                 objectName: "row" + index
                 height: card.height + 1
@@ -57,7 +57,7 @@ StationPage {
                                     textFormat: Text.PlainText
                                     objectName: "vehicleName"
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: root.controller.shortName(row.record.name)
+                                    text: row.record.shortName
                                     color: Theme.text
                                     font.pixelSize: 17 * TextScale.factor
                                 }
@@ -78,13 +78,13 @@ StationPage {
                                     width: 21.5
                                     height: 11.5
                                     sourceSize: Qt.size(65, 35)
-                                    source: UIUtil.assetUrl(root.controller.getBatteryVAssetImage(row.record.battery))
+                                    source: UIUtil.assetUrl(row.record.batteryIcon)
                                 }
                                 Text {
                                     textFormat: Text.PlainText
                                     objectName: "batteryText"
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: root.controller.batteryText(row.record.battery)
+                                    text: row.record.batteryText
                                     color: Theme.primary
                                     font.pixelSize: 14 * TextScale.factor
                                 }
@@ -103,13 +103,14 @@ StationPage {
                             Row {
                                 anchors.fill: parent
                                 Repeater {
-                                    model: [["待装车 ", row.record.unloadOrderCount],
-                                            ["已装车 ", row.record.loadedOrderCount],
-                                            ["带单量", row.record.maxOrderCount]]
+                                    model: 3
                                     delegate: Item {
                                         id: counter
-                                        required property var modelData
                                         required property int index
+                                        readonly property string label: ["待装车 ", "已装车 ", "带单量"][index]
+                                        readonly property int count: [row.record.unloadOrderCount,
+                                                                      row.record.loadedOrderCount,
+                                                                      row.record.maxOrderCount][index]
                                         width: parent.width / 3
                                         height: parent.height
                                         Rectangle {
@@ -123,13 +124,13 @@ StationPage {
                                             anchors.centerIn: parent
                                             Text {
                                                 textFormat: Text.PlainText
-                                                text: counter.modelData[0] + " "
+                                                text: counter.label + " "
                                                 color: Theme.primary
                                                 font.pixelSize: 14 * TextScale.factor
                                             }
                                             Text {
                                                 textFormat: Text.PlainText
-                                                text: String(counter.modelData[1] ?? 0)
+                                                text: String(counter.count)
                                                 color: "#FFFF8A00"
                                                 font.pixelSize: 14 * TextScale.factor
                                             }
