@@ -31,8 +31,8 @@ Flow::Flow(QStringList standinArgs)
     options.secureStoreService = m_secureStoreService;
     options.reportMessages = false;
     options.network = &network;
-    // A build newer than the stand-in's offer, so that no update dialog covers the pages.
-    options.package = PackageInfo{QString::fromUtf8(BuildConfig::packageName), u"1.2.3"_s, u"45"_s};
+    // The build the stand-in's update server offers, so that no update dialog covers the pages.
+    options.package = PackageInfo{QString::fromUtf8(BuildConfig::packageName), u"1.1.0"_s, u"1"_s};
     app = std::make_unique<AppRoot>(options);
     app->shakeDetector.setUseSensor(false);
     // Without the stand-in's broker, a port nothing listens on: a flow never

@@ -124,7 +124,7 @@ void TstSettingsPages::updateMark_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("newer") << QVariant(QVariantMap{{u"version"_s, u"1.2.4.1"_s}}) << true << true;
     QTest::newRow("same") << QVariant(QVariantMap{{u"version"_s, u"1.2.3.45"_s}}) << false << true;
-    QTest::newRow("older") << QVariant(QVariantMap{{u"version"_s, u"1.2.3.9"_s}}) << false << true;
+    QTest::newRow("older") << QVariant(QVariantMap{{u"version"_s, u"1.2.3.9"_s}}) << true << true;
     QTest::newRow("no version") << QVariant(QVariantMap{}) << false << true;
     QTest::newRow("status 0 is not the update server's success") << QVariant() << false << false;
 }

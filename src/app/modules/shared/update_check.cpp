@@ -1,7 +1,6 @@
 #include "app/modules/shared/update_check.h"
 
 #include "app/utils/http_util.h"
-#include "app/utils/version_util.h"
 #include "build_config.h"
 
 #include <QJsonObject>
@@ -72,14 +71,14 @@ QString settingsPath(const PackageInfo &package, const QString &bundle)
            u"ios"_s;
 }
 
-bool isNewer(const UpdateInfo &info, const PackageInfo &package)
+bool namesOtherVersion(const UpdateInfo &info, const PackageInfo &package)
 {
-    return info.version && VersionUtil::isNewer(*info.version, runningVersion(package));
+    return info.version && *info.version != runningVersion(package);
 }
 
 bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package)
 {
-    return isNewer(info, package) && info.description;
+    return namesOtherVersion(info, package) && info.description;
 }
 
 void fetch(ApiClient *api, const QString &path, QObject *owner,

@@ -42,9 +42,11 @@ inline constexpr auto versionsPath = "/v/";
 
 // "<version>.<build>", the text the server's version is compared with.
 [[nodiscard]] QString runningVersion(const PackageInfo &package);
-// Only a strictly newer server version counts; an older or equal one, or none, does not.
-[[nodiscard]] bool isNewer(const UpdateInfo &info, const PackageInfo &package);
-// Whether the dialog opens for this answer: a newer version with a description.
+// Whether the answer names a version other than the running one, compared as
+// texts: an older one counts as much as a newer one (the server may roll back);
+// an answer without a version names none.
+[[nodiscard]] bool namesOtherVersion(const UpdateInfo &info, const PackageInfo &package);
+// Whether the dialog opens for this answer: another version, with a description.
 [[nodiscard]] bool shouldShowDialog(const UpdateInfo &info, const PackageInfo &package);
 
 // GETs `path` on the update server (no overlay); `done` receives the answer

@@ -189,7 +189,9 @@ void TstPickupFlow::productionConsoleHoldsNoContent()
     QLoggingCategory::setFilterRules(u"station.*.info=true"_s);
     MessageLog log;
     Flow flow;
-    flow.app->userService.setPackageInfo({u"com.station.master"_s, u"1.2.3"_s, u"45"_s});
+    PackageInfo production = flow.app->userService.packageInfo();
+    production.packageName = u"com.station.master"_s;
+    flow.app->userService.setPackageInfo(production);
     QVERIFY(flow.start());
     QVERIFY(flow.signIn(u"13800000001"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));

@@ -21,7 +21,7 @@ private Q_SLOTS:
     void shellCheckDecision_data();
     void shellCheckDecision();
     void pathsOfBothForms();
-    void settingsFormMarksOnlyNewer();
+    void settingsFormMarksAnyOtherVersion();
     void storeLinkOpensOnlyHttpsOrStoreScheme();
     void tabsOfLimitedUser();
 
@@ -79,10 +79,14 @@ void TstMainTabController::shellCheckDecision_data()
                            << false;
     QTest::newRow("newer, forceUpdate absent")
         << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.4.1"_s, u"新"_s, none)) << true << true;
-    QTest::newRow("newer build number, compared as numbers")
+    QTest::newRow("another build number")
         << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.100"_s, u"新"_s, 1)) << true << true;
-    QTest::newRow("older") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.9"_s, u"旧"_s, 0)) << false
+    // The server may roll a build back: an older version is offered as a newer one is.
+    QTest::newRow("older") << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.9"_s, u"新"_s, 0)) << true
                            << false;
+    QTest::newRow("the same version written otherwise is another text")
+        << ApiAnswer::code(200, u"ok"_s, answer(u"1.2.3.045"_s, u"新"_s, 1)) << true << true;
+    QTest::newRow("no version") << ApiAnswer::code(200, u"ok"_s, answer(none, u"新"_s, 1)) << false << false;
     QTest::newRow("no description") << ApiAnswer::code(200, u"ok"_s, answer(u"2.0.0.1"_s, none, 1)) << false
                                     << false;
     QTest::newRow("status 0 is not the update server's success")
@@ -153,12 +157,12 @@ void TstMainTabController::pathsOfBothForms()
     QCOMPARE(m_update->count(nullPath), 1);
 }
 
-void TstMainTabController::settingsFormMarksOnlyNewer()
+void TstMainTabController::settingsFormMarksAnyOtherVersion()
 {
     const PackageInfo package = m_app->userService.packageInfo();
     const QString path = UpdateCheck::settingsPath(package, UpdateCheck::bundleId());
-    for (const auto &[version, newer] :
-         {std::pair{u"1.2.3.46"_s, true}, std::pair{u"1.2.3.45"_s, false}, std::pair{u"1.1.9.99"_s, false}}) {
+    for (const auto &[version, other] :
+         {std::pair{u"1.2.3.46"_s, true}, std::pair{u"1.2.3.45"_s, false}, std::pair{u"1.1.9.99"_s, true}}) {
         m_update->on(u"/update"_s + path, ApiAnswer::code(200, u"ok"_s, answer(version, u"d"_s, 1)));
         std::optional<UpdateInfo> got;
         bool done = false;
@@ -169,7 +173,7 @@ void TstMainTabController::settingsFormMarksOnlyNewer()
                            });
         QTRY_VERIFY(done);
         QVERIFY(got);
-        QCOMPARE(UpdateCheck::isNewer(*got, package), newer);
+        QCOMPARE(UpdateCheck::namesOtherVersion(*got, package), other);
     }
     QVERIFY(m_update->last(u"/update"_s + path).path.endsWith(u"-1.2.3.45-official-ios"_s));
 }

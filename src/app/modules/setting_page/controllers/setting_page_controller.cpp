@@ -78,9 +78,9 @@ void SettingPageController::checkUpdate()
                            if (!info)
                                return;
                            m_updateInfo = info;
-                           const bool newer = UpdateCheck::isNewer(*info, package);
-                           if (newer != m_newVersion) {
-                               m_newVersion = newer;
+                           const bool other = UpdateCheck::namesOtherVersion(*info, package);
+                           if (other != m_newVersion) {
+                               m_newVersion = other;
                                Q_EMIT newVersionChanged();
                            }
                        });
