@@ -22,6 +22,8 @@ private Q_SLOTS:
     void callALoaderThenDeleteTheAccount();
     void savePhotoFromTheViewer();
     void updateOfferedOverTheShell();
+    void updateDialogKeys_data();
+    void updateDialogKeys();
     void textSizeSettingReachesEveryText();
 };
 
@@ -304,6 +306,44 @@ void TstSignInFlow::updateOfferedOverTheShell()
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     flow.app->socketIoService.disconnect();
+}
+
+void TstSignInFlow::updateDialogKeys_data()
+{
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<bool>("closable");
+    QTest::addColumn<QKeyCombination>("key");
+    const QKeyCombination escape(Qt::Key_Escape);
+    const QKeyCombination altLeft(Qt::AltModifier, Qt::Key_Left);
+    QTest::newRow("skippable, Escape") << u"13800000001"_s << true << escape;
+    QTest::newRow("skippable, Alt+Left") << u"13800000001"_s << true << altLeft;
+    QTest::newRow("forced, Escape") << u"13800000008"_s << false << escape;
+    QTest::newRow("forced, Alt+Left") << u"13800000008"_s << false << altLeft;
+}
+
+// The keys that go back close a dialog that can be skipped as its close icon does; a forced one
+// stays over the shell.
+void TstSignInFlow::updateDialogKeys()
+{
+    QFETCH(QString, mobile);
+    QFETCH(bool, closable);
+    QFETCH(QKeyCombination, key);
+    Flow flow;
+    flow.app->userService.setPackageInfo({u"com.station.master"_s, u"1.0.0"_s, u"7"_s});
+    QVERIFY(flow.start());
+    QVERIFY(flow.signIn(mobile));
+    const QStringList offered = stackOf({Page::MainTab, u"UpdateDialogView"_s});
+    QTRY_COMPARE(flow.app->navigator.pages(), offered);
+    QTRY_VERIFY(flow.restingTop());
+    QCOMPARE(flow.find(u"updateClose"_s)->isVisible(), closable);
+    QTest::keyClick(flow.window(), key.key(), key.keyboardModifiers());
+    if (closable) {
+        QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    } else {
+        QVERIFY(flow.nextFrame());
+        QCOMPARE(flow.app->navigator.pages(), offered);
+    }
+    QVERIFY(flow.finish());
 }
 
 STATION_TEST_MAIN(TstSignInFlow)

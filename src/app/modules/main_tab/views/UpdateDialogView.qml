@@ -1,16 +1,17 @@
 import QtQuick
 import Station
 
-// The update dialog, over the stack's own dimming. Neither a tap outside it
-// nor a back key or gesture closes it; only the close icon, shown unless the
-// update is forced.
+// The update dialog, over the stack's own dimming. A tap outside it does not
+// close it; the close icon does, shown unless the update is forced, and so do
+// Escape and Alt+Left then. A forced update has no way back at all.
 StationPage {
     id: root
     objectName: "updateDialog"
 
     readonly property MainTabController shell: Container.find("MainTabController") as MainTabController
+    readonly property bool closable: root.arguments.closable === true
 
-    backEnabled: false
+    backEnabled: root.closable
 
     Column {
         // Centred between the status bar and the home indicator.
@@ -79,7 +80,7 @@ StationPage {
 
         Item {
             objectName: "updateClose"
-            visible: root.arguments.closable === true
+            visible: root.closable
             width: parent.width
             height: 56
             Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 2; height: 20; color: "white" }
