@@ -49,6 +49,7 @@ private Q_SLOTS:
     void counterTabCards();
     void firstTabsDrawOnlyTheirCards_data();
     void firstTabsDrawOnlyTheirCards();
+    void swipeShowsTheListItLeaves();
     void vehicleCards();
     void boxOrderCountdown();
 
@@ -182,6 +183,41 @@ void TstRealTimeOrdersView::firstTabsDrawOnlyTheirCards()
     const QImage image = m_stack->window()->grabWindow();
     const QPointF gap = second->mapToScene(QPointF(second->width() / 2, 4));
     QCOMPARE(QColor(image.pixel(gap.toPoint())), QColor(0xFFF5F5F5));
+}
+
+// A finger moves the pages a third of the way to the next tab: the page sliding in shows the
+// list of the tab still current, as the one sliding out does, not an empty list.
+void TstRealTimeOrdersView::swipeShowsTheListItLeaves()
+{
+    m_app->api.ok(listPath, {{u"orders"_s, QVariantList{order(1, {}), order(2, {})}}});
+    const int id = open(0);
+    QTRY_VERIFY(m_stack->findIn(id, u"orderCard1"_s));
+    QVERIFY(m_stack->waitResting(id));
+    QQuickItem *pages = m_stack->findIn(id, u"tabPages"_s);
+    const int current = pages->property("currentIndex").toInt();
+    QQuickItem *incoming = m_stack->findIn(id, u"orderList%1"_s.arg(current + 1));
+    QVERIFY(incoming);
+
+    const QPoint from = pages->mapToScene(QPointF(pages->width() * 0.8, pages->height() / 2)).toPoint();
+    const int distance = int(pages->width() / 3);
+    QTest::mousePress(m_stack->window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(m_stack->window(), from - QPoint(distance * step / 10, 0), 16);
+    const QRectF window(QPointF(0, 0), m_stack->window()->size());
+    const auto onScreen = [&window](QQuickItem *item) {
+        return item && item->isVisible() &&
+               item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window);
+    };
+    QTRY_VERIFY(onScreen(incoming));
+    QTRY_VERIFY(onScreen(m_stack->find(u"orderCard0"_s, incoming)));
+    QVERIFY(!onScreen(m_stack->find(u"emptyText"_s, incoming)));
+    QCOMPARE(pages->property("currentIndex").toInt(), current);
+    QCOMPARE(m_app->api.count(listPath), 1);
+
+    // Let go while moving, the swipe carries on to that tab, which asks for its own orders.
+    QTest::mouseRelease(m_stack->window(), Qt::LeftButton, {}, from - QPoint(distance, 0), 16);
+    QTRY_COMPARE(pages->property("currentIndex").toInt(), current + 1);
+    QTRY_COMPARE(m_app->api.count(listPath), 2);
 }
 
 void TstRealTimeOrdersView::vehicleCards()

@@ -138,8 +138,14 @@ StationPage {
             delegate: StateContainer {
                 id: page
                 required property int index
-                // Every page shows the current tab; only the one on screen builds rows.
-                readonly property bool shown: SwipeView.isCurrentItem
+                // Every page shows the current tab; only those on screen build rows: the current
+                // one and, during a swipe, the one sliding in, which shows the tab it leaves until
+                // the tab changes.
+                readonly property bool shown: {
+                    const view = swipe.contentItem as ListView
+                    const offset = page.index * (swipe.width + swipe.spacing) - (view.contentX - view.originX)
+                    return Math.abs(offset) < swipe.width
+                }
                 state: root.controller.loadState
                 onRetry: root.controller.fetchData(true)
 
