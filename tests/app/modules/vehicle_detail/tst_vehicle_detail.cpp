@@ -130,6 +130,8 @@ private Q_SLOTS:
     void overlayStaysUntilTheReloadEnds();
     void waitingText_data();
     void waitingText();
+    void finishDispatch_data();
+    void finishDispatch();
     void butlerMarkerOpensTheButler();
     void viewDrawsThePage();
 };
@@ -396,6 +398,45 @@ void TstVehicleDetail::waitingText()
     QCOMPARE(VehicleDetailController::waitingText(remaining), text);
 }
 
+void TstVehicleDetail::finishDispatch_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted: the page reloads") << true;
+    QTest::newRow("refused: nothing more") << false;
+}
+
+void TstVehicleDetail::finishDispatch()
+{
+    QFETCH(bool, accepted);
+    const QString finishPath = QString::fromLatin1(VehicleDetailController::finishDispatchPath);
+    TestApp app;
+    serve(app, planAnswer({1}, 1));
+    if (accepted)
+        app.api.ok(finishPath);
+    else
+        app.api.fail(finishPath, 1, u"车辆不在派单中"_s);
+    MapController map;
+    auto page = openDetail(app);
+    page.controller.onMapCreated(&map);
+    QTRY_VERIFY(page.controller.travelPlan().has_value());
+    page.controller.finishDispatch();
+    ConfirmDialogState *dialog = topDialog(app);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->title(), u"提示"_s);
+    QCOMPARE(dialog->content(), u"确定停止给ZB-01-A7车辆派单?"_s);
+    QCOMPARE(app.api.count(finishPath), 0);
+    const int sent = app.testNetwork.started();
+    dialog->confirm();
+    QVERIFY(app.waitAnswered(finishPath));
+    QCOMPARE(app.api.last(finishPath).param(u"vehicleId"_s), u"401"_s);
+    // Accepted, the detail load starts again, with the vehicle's butlers.
+    QCOMPARE(app.testNetwork.started(), sent + (accepted ? 2 : 1));
+    if (accepted)
+        QVERIFY(app.waitAnswered(butlersPath, 2));
+    else
+        QCOMPARE(app.toasts, QStringList{u"车辆不在派单中"_s});
+}
+
 void TstVehicleDetail::butlerMarkerOpensTheButler()
 {
     TestApp app;
@@ -415,6 +456,10 @@ void TstVehicleDetail::viewDrawsThePage()
 {
     TestApp app;
     serve(app, planAnswer({1, 2, 3, 4}, 3));
+    // Waiting to be dispatched for ten more minutes.
+    QVariantMap waiting = detail();
+    waiting.insert(u"waitingEndTime"_s, QDateTime::currentSecsSinceEpoch() + 600);
+    app.api.ok(detailPath, waiting);
     StackWindow stack(390, 780);
     stack.navigator.offAll(::Page::Home);
     const int id = stack.navigator.to(::Page::VehicleDetail, {{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}});
@@ -433,6 +478,25 @@ void TstVehicleDetail::viewDrawsThePage()
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(u"vehicle_detail.png"_s);
     QVERIFY(shot.save(file));
     qInfo() << "page grabbed to" << file;
+
+    // The sheet's stops are parts of the whole page, top bar included, as on the staff pages.
+    QQuickItem *sheet = stack.findIn(id, u"vehicleSheet"_s);
+    const auto covered = [&] {
+        const qreal top = sheet->property("contentTop").toReal() - sheet->property("grabbingHeight").toReal();
+        return stack.window()->height() - sheet->parentItem()->mapToScene(QPointF(0, top)).y();
+    };
+    QTRY_VERIFY(!Find::runningAnimation(sheet));
+    const qreal page = stack.window()->height();
+    QVERIFY2(StackWindow::near(covered(), 0.36 * page), qPrintable(QString::number(covered())));
+    QVERIFY(QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 2), Q_ARG(QVariant, QVariant())));
+    QTRY_VERIFY(!Find::runningAnimation(sheet));
+    QVERIFY2(StackWindow::near(covered(), 0.85 * page), qPrintable(QString::number(covered())));
+
+    // The dispatch-wait strip's "结束派单" asks first.
+    QVERIFY(stack.findIn(id, u"waitingStrip"_s)->isVisible());
+    stack.tap(stack.findIn(id, u"finishDispatch"_s));
+    QTRY_COMPARE(stack.navigator.topPage(), u"ConfirmDialog"_s);
+    QCOMPARE(handleOf<ConfirmDialogState>(stack.navigator)->content(), u"确定停止给ZB-01-A7车辆派单?"_s);
     STACK_WINDOW_VERIFY_NO_WARNINGS(stack);
 }
 
