@@ -110,6 +110,10 @@ private Q_SLOTS:
     void stepper_data();
     void stepper();
     void typeDuringALimitChange();
+    void workType_data();
+    void workType();
+    void withoutALocation_data();
+    void withoutALocation();
     void cameraFindsTheButlerWhenTheDetailCameFirst();
     void refusedRefreshDuringALoadKeepsItsMap();
     void viewDrawsThePage();
@@ -301,6 +305,81 @@ void TstButlerDetail::typeDuringALimitChange()
     QCOMPARE(type.param(u"isPartTime"_s), u"true"_s);
     QCOMPARE(record->maxOrderCount, 6);
     QCOMPARE(record->isPartTime, true);
+}
+
+void TstButlerDetail::workType_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("partTime"); // on the record afterwards
+    QTest::newRow("兼职") << 1 << true << u"true"_s << true;
+    QTest::newRow("全职, the current type, is sent all the same") << 0 << true << u"false"_s << false;
+    QTest::newRow("兼职 refused") << 1 << false << u"true"_s << false;
+}
+
+// "切换" of 类型: the choice goes out with the limit shown, and only an accepted one lands on the
+// opener's record.
+void TstButlerDetail::workType()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, accepted);
+    QFETCH(QString, sent);
+    QFETCH(bool, partTime);
+    TestApp app;
+    app.api.ok(userDetailPath, userDetail());
+    app.api.ok(missionPath, missions(u"A"_s));
+    if (accepted)
+        app.api.ok(configPath);
+    else
+        app.api.fail(configPath, 1, u"参数错误"_s);
+    MapController map;
+    const auto record = butlerRecord(7);
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(record), mapFirst(map));
+    QTRY_COMPARE(page.controller.missionPlans().size(), 1);
+    page.controller.switchUserType();
+    auto *sheet = handleOf<CommonSheetState>(app.navigator);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->texts(), (QStringList{u"全职"_s, u"兼职"_s}));
+    sheet->choose(choice);
+    QVERIFY(app.waitAnswered(configPath));
+    const RecordedRequest request = app.api.last(configPath);
+    QCOMPARE(request.param(u"userId"_s), u"301"_s);
+    QCOMPARE(request.param(u"maxOrderCount"_s), u"7"_s);
+    QCOMPARE(request.param(u"isPartTime"_s), sent);
+    QCOMPARE(record->isPartTime.value_or(false), partTime);
+    QCOMPARE(record->maxOrderCount, std::optional<qint64>(7));
+    QCOMPARE(app.toasts, accepted ? QStringList() : QStringList{u"参数错误"_s});
+}
+
+void TstButlerDetail::withoutALocation_data()
+{
+    QTest::addColumn<QVariant>("location"); // invalid: no key at all
+    QTest::newRow("no location") << QVariant();
+    QTest::newRow("null") << QVariant::fromValue(nullptr);
+    QTest::newRow("no longitude") << QVariant(QVariantMap{{u"lat"_s, 39.95}});
+}
+
+// A butler the server cannot place: no position marker, no camera move and no mission plan asked for.
+void TstButlerDetail::withoutALocation()
+{
+    QFETCH(QVariant, location);
+    QVariantMap answer = userDetail();
+    answer.remove(u"location"_s);
+    if (location.isValid())
+        answer.insert(u"location"_s, location);
+    TestApp app;
+    app.api.ok(userDetailPath, answer);
+    app.api.ok(missionPath, missions(u"A"_s));
+    MapController map;
+    OpenedPage<ButlerDetailController> page(app, Page::ButlerDetail, butlerArguments(butlerRecord(5)),
+                                            mapFirst(map));
+    QVERIFY(app.waitAnswered(userDetailPath));
+    QCOMPARE(page.controller.communityCount(), 3);
+    QVERIFY(page.controller.map()->markers().isEmpty());
+    QVERIFY(page.controller.map()->polylines().isEmpty());
+    QCOMPARE(map.camera().zoom, MapController::defaultZoom);
+    QCOMPARE(app.testNetwork.started(), 1);
 }
 
 void TstButlerDetail::cameraFindsTheButlerWhenTheDetailCameFirst()

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void arrivalBar();
     void powerSwitchReloadsWithoutGrowingAndClosesItsSheet();
     void settledPowerClosesOnlyItsOwnSheet();
+    void cabinetDoorAsksThenReloads_data();
+    void cabinetDoorAsksThenReloads();
     void noRequestOrAnswerAfterClosing();
     void startedPlanCancelsWithoutDialog();
     void remoteControlNeedsPositionAndPermission();
@@ -198,6 +200,56 @@ void TstThirdVehicleInfo::settledPowerClosesOnlyItsOwnSheet()
     QVERIFY(app.navigator.contains(other));
     QCOMPARE(app.navigator.pages().mid(0, 3),
              stackOf({Page::ThirdVehicleList, Page::ThirdVehicleInfo, Page::VehicleTaskEdit}));
+}
+
+void TstThirdVehicleInfo::cabinetDoorAsksThenReloads_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("opened: the page reloads") << true;
+    QTest::newRow("refused: nothing more") << false;
+}
+
+// "开门": confirmed first, then the vehicle's door request under the overlay, and the page loads
+// again once the vehicle took it.
+void TstThirdVehicleInfo::cabinetDoorAsksThenReloads()
+{
+    QFETCH(bool, accepted);
+    const QString openPath = QString::fromLatin1(ThirdVehicleInfoController::cabinetPath);
+    TestApp app;
+    app.api.ok(infoPath, info(1));
+    if (accepted)
+        app.api.ok(openPath);
+    else
+        app.api.fail(openPath, 1, u"车辆离线"_s);
+    MapController map;
+    auto page = openInfo(app, 60000);
+    page.controller.onMapCreated(&map);
+    QVERIFY(app.waitAnswered(infoPath));
+
+    // Cancelled: nothing is sent.
+    page.controller.cabinetOpen();
+    QCOMPARE(handleOf<ConfirmDialogState>(app.navigator)->title(), u"确认要将 打开货箱门锁?"_s);
+    answerTopDialog(app.navigator, false);
+    QCOMPARE(app.api.count(openPath), 0);
+
+    const int loads = app.api.count(infoPath);
+    const int sent = app.testNetwork.started();
+    page.controller.cabinetOpen();
+    answerTopDialog(app.navigator, true);
+    QVERIFY(app.commonUtil.loadingVisible());
+    QVERIFY(app.waitAnswered(openPath));
+    QCOMPARE(app.api.last(openPath).param(u"vehicleId"_s), u"501"_s);
+    if (accepted) {
+        QVERIFY(app.waitAnswered(infoPath, loads + 1));
+    } else {
+        // The overlay went with the answer, before any load (an accepted opening keeps it until
+        // its load has started): none follows.
+        QVERIFY(!app.commonUtil.loadingVisible());
+        QCOMPARE(app.testNetwork.started(), sent + 1);
+        QCOMPARE(app.toasts, QStringList{u"车辆离线"_s});
+    }
+    QVERIFY(!app.commonUtil.loadingVisible());
+    QCOMPARE(app.api.count(openPath), 1);
 }
 
 void TstThirdVehicleInfo::noRequestOrAnswerAfterClosing()
