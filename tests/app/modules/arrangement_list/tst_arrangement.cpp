@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace arrangement_test {
@@ -57,6 +59,7 @@ class TstArrangement : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void onlineOrResting_data();
     void onlineOrResting();
     void shiftHeader_data();
@@ -68,6 +71,14 @@ private Q_SLOTS:
     void attendanceMissingFieldsAndOtherDay();
     void lateAnswerForTheSameDayIsDropped();
 };
+
+// The attendance timeline shows its times on the phone's clock; these expect the station's
+// (UTC+8), wherever the tests run.
+void TstArrangement::initTestCase()
+{
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+}
 
 void TstArrangement::onlineOrResting_data()
 {
