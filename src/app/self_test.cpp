@@ -66,6 +66,10 @@ SelfTest::SelfTest(AppRoot &root, const Options &options, QObject *parent)
             finish(false, u"the shell did not load"_s);
             return;
         }
+        // Keys reach the active window only, and a desktop without a window manager (a CI's X
+        // server) activates none: as a user's first click would.
+        if (QQuickWindow *window = m_root.window())
+            window->requestActivate();
         if (m_options.scenario == Options::Scenario::Load) {
             // The page the start leads to, at rest and past its ready step;
             // then judge what QML said.

@@ -262,6 +262,8 @@ void TstSignInFlow::savePhotoFromTheViewer()
     Flow flow;
     QVERIFY(flow.storeManager());
     QVERIFY(flow.start());
+    // The viewer opens over the shell once the splash has made way for it.
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     const QString base = flow.standin.baseUrl();
     flow.app->navigator.to(Page::SlidePhoto,
                            {{u"images"_s, QVariantList{base + u"/photos/1.svg"_s, base + u"/photos/2.svg"_s,

@@ -25,6 +25,48 @@ QImage without(QImage image, const QList<QRect> &bands)
     return image;
 }
 
+// The largest difference of one channel between two colours.
+int difference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// Whether pixel (x, y) of `image` lies on an edge: a neighbour of another shade.
+bool onEdge(const QImage &image, int x, int y)
+{
+    const QRgb here = image.pixel(x, y);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height() &&
+                difference(image.pixel(nx, ny), here) > 24)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Two pictures of one row; see the class comment.
+bool drawnAlike(const QImage &drawn, const QImage &fresh)
+{
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::Software)
+        return drawn == fresh;
+    if (drawn.size() != fresh.size())
+        return false;
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = fresh.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = difference(a.pixel(x, y), b.pixel(x, y));
+            if (d > 2 && (d > 51 || !(onEdge(a, x, y) || onEdge(b, x, y))))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ReusedRows::ReusedRows(QQuickItem *list, QString prefix, QStringList changing)
@@ -80,11 +122,13 @@ bool ReusedRows::take()
     m_firstY = m_rows.isEmpty() ? 0 : m_rows.first()->mapToScene({0, 0}).y();
     m_indexes.clear();
     m_drawn.clear();
+    m_texts.clear();
     m_bands.clear();
     const QImage window = m_list->window()->grabWindow();
     for (QQuickItem *row : m_rows) {
         m_indexes.append(row->property("index").toInt());
         m_drawn.append(window.copy(sceneRect(row)));
+        m_texts.append(textsOf(row));
         m_bands.append(changingBands(row));
     }
     if (m_rows.size() < 2)
@@ -134,15 +178,42 @@ bool ReusedRows::drawnAsFresh()
             return false;
         }
         const QList<QRect> bands = m_bands.at(k) + changingBands(row);
+        if (!QTest::qWaitFor([&] { return textsOf(row) == m_texts.at(k); })) {
+            m_error =
+                u"the reused row that holds row %1 shows other texts than row %1 built afresh:\n%2\n%3"_s
+                    .arg(index)
+                    .arg(m_texts.at(k).join(u", "_s), textsOf(row).join(u", "_s));
+            return false;
+        }
         if (!QTest::qWaitFor([&] {
-                return without(window->grabWindow().copy(sceneRect(row)), bands) ==
-                       without(m_drawn.at(k), bands);
+                return drawnAlike(without(m_drawn.at(k), bands),
+                                  without(window->grabWindow().copy(sceneRect(row)), bands));
             })) {
             m_error = u"the reused row that holds row %1 draws another than row %1 built afresh"_s.arg(index);
             return false;
         }
     }
     return true;
+}
+
+QStringList ReusedRows::textsOf(const QQuickItem *row) const
+{
+    QStringList texts;
+    QList<const QQuickItem *> pending{row};
+    while (!pending.isEmpty()) {
+        const QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible() || m_changing.contains(item->objectName()))
+            continue;
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+            const QPointF at = item->mapToItem(row, QPointF(0, 0));
+            texts.append(u"%1 at %2,%3"_s.arg(item->property("text").toString())
+                             .arg(at.x(), 0, 'f', 1)
+                             .arg(at.y(), 0, 'f', 1));
+        }
+        const QList<QQuickItem *> children = item->childItems();
+        pending.append(QList<const QQuickItem *>(children.cbegin(), children.cend()));
+    }
+    return texts;
 }
 
 QList<QRect> ReusedRows::changingBands(const QQuickItem *row) const

@@ -12,6 +12,10 @@
 // The rows a reusing list draws, against the same rows built afresh. Once a scroll has passed
 // the list's delegates through other rows, every row drawn whole on screen must draw the record
 // it holds: the reference is the list with reuse off and its model set again, at the same place.
+// A row draws as its fresh one when it shows the same texts at the same places and the same
+// picture: pixel for pixel on the software scene graph; on a GPU's, whose anti-aliasing of an
+// edge varies with what it drew before, within a fifth of a channel where either picture has an
+// edge, and exactly elsewhere (another text or colour differs by far more, and off the edges).
 // Parts that change on their own while the test runs (a countdown) are left out, each with the
 // band to the row's right edge that its text may take.
 //
@@ -44,6 +48,8 @@ public:
 private:
     // The bands of the changing parts of `row`, in its own pixels.
     [[nodiscard]] QList<QRect> changingBands(const QQuickItem *row) const;
+    // Each text `row` shows but its changing parts', with where it lies in the row.
+    [[nodiscard]] QStringList textsOf(const QQuickItem *row) const;
 
     QQuickItem *m_list = nullptr;
     QString m_prefix;
@@ -52,6 +58,7 @@ private:
     QList<QQuickItem *> m_rows;
     QList<int> m_indexes;
     QList<QImage> m_drawn;
+    QList<QStringList> m_texts;
     QList<QList<QRect>> m_bands;
     QHash<QQuickItem *, QSet<int>> m_held;
     QString m_error;

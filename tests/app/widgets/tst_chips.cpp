@@ -68,11 +68,13 @@ void TstChips::workTypeGradient()
     QCOMPARE(host.find(u"absent"_s)->findChild<QQuickItem *>(u"workTypeText"_s)->property("text").toString(),
              u"全职"_s);
 
-    // The look: orange running down into a darker orange, white text.
+    // The look: orange running down into a darker orange, white text. Sampled beside the rounded
+    // corners (whose edges a GPU blends into what lies beneath) and left of the text.
     auto *chip = host.find(u"partTime"_s);
     const QImage image = host.window().grabWindow();
-    const QPointF top = chip->mapToScene(QPointF(1.5, 0.5));
-    const QPointF bottom = chip->mapToScene(QPointF(1.5, chip->height() - 1));
+    const qreal x = chip->property("radius").toReal() + 1.5;
+    const QPointF top = chip->mapToScene(QPointF(x, 0.5));
+    const QPointF bottom = chip->mapToScene(QPointF(x, chip->height() - 1));
     const QColor topColor = image.pixelColor(top.toPoint());
     const QColor bottomColor = image.pixelColor(bottom.toPoint());
     QVERIFY2(qAbs(topColor.red() - 0xF3) < 12 && qAbs(topColor.green() - 0xB3) < 16,

@@ -64,6 +64,9 @@ void TstLoginView::typingAndLook()
     root->setParentItem(window.contentItem());
     root->setSize(window.size());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Keys go to the active window, as the phone's only one always is.
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 
     auto *controller = page->property("controller").value<LoginController *>();
     QVERIFY(controller);
