@@ -8,6 +8,7 @@
 #include "build_config.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QRectF>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -17,6 +18,25 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Taps `item` once the stack takes touches again, as a user would; false when the page dropped the
+// item meanwhile (a list that reloaded built its rows anew).
+bool tapOnceTouchable(Flow &flow, const QPointer<QQuickItem> &item)
+{
+    if (!QTest::qWaitFor([&flow] {
+            const QQuickItem *stack = flow.find(u"pageStack"_s);
+            return stack && !stack->property("shielding").toBool();
+        }))
+        qWarning() << "the stack still takes no touch";
+    if (!item)
+        return false;
+    flow.tapAt(flow.centreOf(item));
+    return true;
+}
+
+} // namespace
 
 Flow::Flow(QStringList standinArgs)
     : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
@@ -133,12 +153,16 @@ QQuickItem *Flow::restingTop()
 
 bool Flow::tap(const QString &name)
 {
-    QQuickItem *item = nullptr;
-    const bool found = QTest::qWaitFor([&] { return (item = Find::visibleItem(restingTop(), name)); });
-    if (!found || !reveal(item))
-        return false;
-    tapItem(item);
-    return true;
+    // An item the page drops while the tap waits is looked for again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QPointer<QQuickItem> item;
+        const bool found = QTest::qWaitFor([&] { return (item = Find::visibleItem(restingTop(), name)); });
+        if (!found || !reveal(item))
+            return false;
+        if (tapOnceTouchable(*this, item))
+            return true;
+    }
+    return false;
 }
 
 bool Flow::reveal(QQuickItem *item)
@@ -161,13 +185,8 @@ bool Flow::reveal(QQuickItem *item)
 
 void Flow::tapItem(QQuickItem *item)
 {
-    // A user taps an item once the stack takes touches again.
-    if (!QTest::qWaitFor([this] {
-            const QQuickItem *stack = find(u"pageStack"_s);
-            return stack && !stack->property("shielding").toBool();
-        }))
-        qWarning() << "the stack still takes no touch";
-    tapAt(centreOf(item));
+    if (!tapOnceTouchable(*this, item))
+        qWarning() << "the item to tap went before the stack took touches";
 }
 
 void Flow::tapAt(QPoint point)

@@ -115,7 +115,18 @@ bool ReusedRows::take()
             return held.size() > 1 || (held.size() == 1 && !held.contains(row->property("index").toInt()));
         });
         if (!reused) {
-            m_error = u"no row on screen is held by a delegate that held another row"_s;
+            QStringList rows;
+            for (QQuickItem *row : std::as_const(m_rows)) {
+                QList<int> held = m_held.value(row).values();
+                std::sort(held.begin(), held.end());
+                QStringList names;
+                for (const int index : std::as_const(held))
+                    names.append(QString::number(index));
+                rows.append(u"row %1 (held %2)"_s.arg(row->property("index").toInt())
+                                .arg(names.isEmpty() ? u"nothing noted"_s : names.join(u' ')));
+            }
+            m_error =
+                u"no row on screen is held by a delegate that held another row: "_s + rows.join(u", "_s);
             return false;
         }
     }
