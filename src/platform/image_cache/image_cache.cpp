@@ -68,8 +68,21 @@ ImageCache::ImageCache(const QString &directory, QObject *parent)
                       ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/images"_s
                       : directory),
       m_connectionPrefix(u"image_cache_%1_"_s.arg(quintptr(this), 0, 16))
+{}
+
+ImageCache::~ImageCache()
 {
     QMutexLocker lock(&m_mutex);
+    const QList<QThread *> threads = m_connections.keys();
+    for (QThread *thread : threads)
+        dropConnection(thread);
+}
+
+void ImageCache::openOnce()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
     makeOwnerFolder(m_directory);
     makeOwnerFolder(filesDirectory());
     if (!openIndex())
@@ -78,12 +91,11 @@ ImageCache::ImageCache(const QString &directory, QObject *parent)
     evict(m_maxBytes);
 }
 
-ImageCache::~ImageCache()
+bool ImageCache::indexWasRebuilt()
 {
     QMutexLocker lock(&m_mutex);
-    const QList<QThread *> threads = m_connections.keys();
-    for (QThread *thread : threads)
-        dropConnection(thread);
+    openOnce();
+    return m_rebuilt;
 }
 
 QString ImageCache::indexPath() const
@@ -145,7 +157,8 @@ void ImageCache::setMaxBytes(qint64 bytes)
 {
     QMutexLocker lock(&m_mutex);
     m_maxBytes = std::max<qint64>(0, bytes);
-    evict(m_maxBytes);
+    if (m_opened)
+        evict(m_maxBytes);
 }
 
 QSqlDatabase ImageCache::connection()
@@ -273,6 +286,7 @@ std::optional<ImageCache::Entry> ImageCache::find(const QUrl &url)
     if (!isCacheable(url))
         return std::nullopt;
     QMutexLocker lock(&m_mutex);
+    openOnce();
     const QString key = keyOf(url);
     QSqlQuery query(connection());
     if (!run(query, u"SELECT size, content_type FROM entries WHERE url = ?"_s, {key}) || !query.next())
@@ -292,6 +306,7 @@ bool ImageCache::contains(const QUrl &url)
     if (!isCacheable(url))
         return false;
     QMutexLocker lock(&m_mutex);
+    openOnce();
     QSqlQuery query(connection());
     return run(query, u"SELECT 1 FROM entries WHERE url = ?"_s, {keyOf(url)}) && query.next();
 }
@@ -302,6 +317,7 @@ bool ImageCache::insert(const QUrl &url, const QByteArray &data, const QByteArra
     if (!isCacheable(url))
         return false;
     QMutexLocker lock(&m_mutex);
+    openOnce();
     if (fetchedIn && *fetchedIn != m_generation)
         return false;
     const QString key = keyOf(url);
@@ -333,6 +349,7 @@ bool ImageCache::remove(const QUrl &url)
     if (!isCacheable(url))
         return false;
     QMutexLocker lock(&m_mutex);
+    openOnce();
     return removeKey(keyOf(url));
 }
 
@@ -350,6 +367,7 @@ bool ImageCache::removeKey(const QString &key)
 void ImageCache::clear()
 {
     QMutexLocker lock(&m_mutex);
+    openOnce();
     ++m_generation;
     QSqlQuery query(connection());
     run(query, u"DELETE FROM entries"_s);
@@ -362,6 +380,7 @@ void ImageCache::clear()
 qint64 ImageCache::totalBytes()
 {
     QMutexLocker lock(&m_mutex);
+    openOnce();
     return totalBytesLocked();
 }
 

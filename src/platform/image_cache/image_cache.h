@@ -45,15 +45,17 @@ public:
     };
 
     // An empty `directory` is "images" under the app's cache location. The
-    // index is checked at once: one that cannot be read is replaced by an
-    // empty one, and the files it indexed are removed.
+    // index is opened and checked at the cache's first use, so that a start
+    // pays for neither SQLite nor the folder's files before it shows a
+    // picture: one that cannot be read is replaced by an empty one, and the
+    // files it indexed are removed.
     explicit ImageCache(const QString &directory = {}, QObject *parent = nullptr);
     ~ImageCache() override;
 
     [[nodiscard]] QString directory() const { return m_directory; }
     [[nodiscard]] QString indexPath() const;
     // True when the index was found unreadable and rebuilt on opening.
-    [[nodiscard]] bool indexWasRebuilt() const { return m_rebuilt; }
+    [[nodiscard]] bool indexWasRebuilt();
 
     [[nodiscard]] qint64 maxBytes() const;
     // Evicts at once down to the new size.
@@ -97,6 +99,7 @@ private:
     [[nodiscard]] static QString fileNameOf(const QString &key);
 
     // Each needs m_mutex held.
+    void openOnce();
     QSqlDatabase connection();
     bool openIndex();
     void rebuildIndex();
@@ -116,6 +119,7 @@ private:
     std::atomic<bool> m_keepsPlainHttp = true;
     qint64 m_clock = 0; // order of use, newest highest
     std::atomic<quint64> m_generation = 0;
+    bool m_opened = false;
     bool m_rebuilt = false;
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_factory;
 };

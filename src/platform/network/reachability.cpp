@@ -5,8 +5,13 @@
 
 using namespace Qt::StringLiterals;
 
-Reachability::Reachability(QObject *parent) : QObject(parent)
+Reachability::Reachability(QObject *parent) : QObject(parent) {}
+
+void Reachability::loadBackend() const
 {
+    if (m_loaded)
+        return;
+    m_loaded = true;
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
 }
@@ -15,6 +20,7 @@ bool Reachability::hasNetwork() const
 {
     if (m_override)
         return *m_override;
+    loadBackend();
     const QNetworkInformation *info = QNetworkInformation::instance();
     return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
 }

@@ -7,7 +7,9 @@
 
 // Whether the phone has any network connection, from the platform's network
 // information. A platform that cannot tell (no backend, unknown state) counts
-// as reachable: only a known "disconnected" stops a request.
+// as reachable: only a known "disconnected" stops a request. The platform's
+// backend (a plugin and the libraries it needs) is loaded at the first
+// question, the first request, not before the first page is drawn.
 class Reachability : public QObject
 {
     Q_OBJECT
@@ -25,5 +27,8 @@ public:
     void setOverride(std::optional<bool> online) { m_override = online; }
 
 private:
+    void loadBackend() const;
+
     std::optional<bool> m_override;
+    mutable bool m_loaded = false;
 };

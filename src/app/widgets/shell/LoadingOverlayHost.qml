@@ -1,9 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Qt.labs.lottieqt
 import Station
 
-// Not `pragma ComponentBehavior: Bound`: Qt 6.4's Loader refuses a bound
-// inline component ("outside its creation context").
 // The layer in which the loading animation and toasts are shown above every
 // page. Neither takes touches: the page beneath stays usable while they show.
 Item {
@@ -38,14 +36,14 @@ Item {
         Loader {
             id: animationLoader
             active: loadingBox.visible
-            sourceComponent: LottieAnimation {
-                objectName: "loadingAnimation"
-                source: CommonUtil.loadingAnimation
-                loops: LottieAnimation.Infinite
-                autoPlay: true
-                transformOrigin: Item.TopLeft
-                scale: height > 0 ? loadingBox.height / height : 1
-            }
+            source: "LoadingAnimation.qml"
+        }
+        Binding {
+            target: loadingBox.animation
+            when: loadingBox.animation !== null
+            property: "scale"
+            value: loadingBox.animation && loadingBox.animation.height > 0
+                   ? loadingBox.height / loadingBox.animation.height : 1
         }
     }
 
