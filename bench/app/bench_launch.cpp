@@ -116,7 +116,7 @@ int appChild(int argc, char *argv[], const QString &store, const QString &servic
         UpdateCheck::setServer(api + u"/update"_s);
     AppRoot root(options);
     mark("built");
-    QObject::connect(&root.userService, &UserService::ready, &app, [] { mark("keychain"); });
+    QObject::connect(&root.userService, &UserService::sessionRestored, &app, [] { mark("keychain"); });
     // The dashboard's counters come with the answer of the count path; the
     // frame after it shows them.
     bool counted = false;

@@ -39,16 +39,18 @@ void StartUp::run(std::function<void()> startShell)
         done();
     });
     // Each permanent service is awaited and only then registered, in this order:
-    // UserService, SocketIoService, TimeCenterService.
+    // UserService, SocketIoService, TimeCenterService. The session service is
+    // ready once it has its build kind, API host and store; the stored
+    // session's token is read from protected storage while the shell and its
+    // first page are built, and the splash decides once it is there.
     addStep(u"userService"_s, [&c](Done done) {
         UserService *service = c.userService();
         if (!service)
             return done();
-        service->init([&c, service, done] {
-            if (c.container())
-                c.container()->put(service);
-            done();
-        });
+        service->init();
+        if (c.container())
+            c.container()->put(service);
+        done();
     });
     addStep(u"socketIoService"_s, [&c](Done done) {
         if (SocketIoService *service = c.socketIoService()) {

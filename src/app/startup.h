@@ -8,8 +8,10 @@
 class AppContext;
 
 // The start-up sequence. Each step finishes before the next begins, except
-// the audio session and push, which are started and not waited for. The log
-// of step names lets a test check the order.
+// the audio session and push, which are started and not waited for, and the
+// read of the stored session's token, which goes on while the shell is built
+// (the splash decides once it is done). The log of step names lets a test
+// check the order.
 class StartUp : public QObject
 {
     Q_OBJECT

@@ -161,6 +161,8 @@ void TstStartUp::servicesAreAwaitedAndRegisteredInOrder()
     QCOMPARE(container.find<TimeCenterService>(), &clock);
     QVERIFY(clock.isRunning());
     QCOMPARE(hostWhenShellStarts, apiHostFor(BuildKind::Development));
+    // The token comes from protected storage while the shell is built.
+    QTRY_VERIFY(!user.isRestoringSession());
     QVERIFY(user.isSignedIn());
     QCOMPARE(crash.tags().value(u"user_id"_s), u"42"_s);
     QCOMPARE(crash.tags().value(u"user_shop"_s), u"A"_s);

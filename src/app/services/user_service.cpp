@@ -76,10 +76,15 @@ void UserService::init(std::function<void()> done)
             m_secure.data()->remove(kTokenKey);
     }
 
+    restoreFlags();
+    m_ready = true;
+    Q_EMIT ready();
+    // The token comes from protected storage, which answers later: until it
+    // has, the session is not restored (the splash waits for it).
+    m_restoring = true;
     restoreUser([this, done = std::move(done)] {
-        restoreFlags();
-        m_ready = true;
-        Q_EMIT ready();
+        m_restoring = false;
+        Q_EMIT sessionRestored();
         if (done)
             done();
     });
@@ -130,7 +135,7 @@ void UserService::restoreUser(std::function<void()> next)
         if (!result.ok)
             qCWarning(lcSession).noquote() << "the stored token could not be read:" << result.error;
         user.token = result.ok && result.value ? tokenFor(user, *result.value) : std::nullopt;
-        if (result.ok && result.value && !user.token) {
+        if (m_restoring && result.ok && result.value && !user.token) {
             // Someone else's token, or one of an older build with no owner: never pair it.
             qCWarning(lcSession) << "the stored token belongs to no stored user; starting signed out";
             m_secure.data()->remove(kTokenKey);
@@ -142,6 +147,9 @@ void UserService::restoreUser(std::function<void()> next)
 
 void UserService::restored(const UserModel &user)
 {
+    // A user signed in or out while the token was read is the one that counts.
+    if (!m_restoring)
+        return;
     m_currentUser = user;
     Q_EMIT currentUserChanged();
     if (user.token)
@@ -181,6 +189,7 @@ void UserService::restoreFlags()
 
 void UserService::setCurrentUser(const std::optional<UserModel> &user)
 {
+    m_restoring = false;
     const bool changed = m_currentUser != user;
     m_currentUser = user;
     if (changed)
@@ -231,6 +240,7 @@ void UserService::forgetBridge()
 
 void UserService::clearLoginStorage(const std::function<void()> &done)
 {
+    m_restoring = false;
     if (m_currentUser) {
         m_currentUser.reset();
         Q_EMIT currentUserChanged();

@@ -59,9 +59,14 @@ public:
     [[nodiscard]] const PackageInfo &packageInfo() const { return m_package; }
 
     // Fills the build information, sets the API host of the build kind and
-    // restores the stored session; `done` runs once that is finished.
+    // opens the store (ready, before it returns), then restores the stored
+    // session, whose token protected storage answers with later
+    // (sessionRestored); `done` runs once that is finished.
     void init(std::function<void()> done = {});
     [[nodiscard]] bool isReady() const { return m_ready; }
+    // From init() until the stored token has been read, unless a sign-in or
+    // sign-out came first; sessionRestored() ends it.
+    [[nodiscard]] bool isRestoringSession() const { return m_restoring; }
 
     [[nodiscard]] std::optional<UserModel> currentUser() const { return m_currentUser; }
     // Replaces, announces and stores the user (every time, also when unchanged)
@@ -95,6 +100,7 @@ Q_SIGNALS:
     void isInReviewChanged();
     void infoChanged();
     void ready();
+    void sessionRestored();
 
 private:
     void restoreUser(std::function<void()> next);
@@ -118,4 +124,6 @@ private:
     bool m_isWorking = false;
     bool m_isInReview = false;
     bool m_ready = false;
+    // While the stored token is read; a user set or cleared meanwhile ends it.
+    bool m_restoring = false;
 };

@@ -80,6 +80,14 @@ void JpushUtil::onReceiveMessage(const QVariantMap &message)
 
 void JpushUtil::onOpenNotification(const QVariantMap &notification)
 {
+    // A push that started the app can come before the stored session's token:
+    // it is opened with that session once it is there.
+    if (m_users && m_users->isRestoringSession()) {
+        connect(
+            m_users, &UserService::sessionRestored, this,
+            [this, notification] { onOpenNotification(notification); }, Qt::SingleShotConnection);
+        return;
+    }
     if (m_users && m_users->isDev())
         qCInfo(lcPush).noquote() << "push opened:" << notification;
     else

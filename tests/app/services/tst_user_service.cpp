@@ -151,6 +151,7 @@ private Q_SLOTS:
     void clearLoginStorageSignsOutForGood();
     void sessionEndRightAfterLoginLeavesNoToken();
     void signOutAfterAKeychainFailureStillRemovesTheToken();
+    void signOutWhileTheTokenIsReadStaysSignedOut();
     void buildKind_data();
     void buildKind();
     void sentryScopeFollowsTheUser();
@@ -401,6 +402,30 @@ void TstUserService::signOutAfterAKeychainFailureStillRemovesTheToken()
     Start next(m_dir->path(), m_service);
     QVERIFY(next.init());
     QVERIFY(!next.user->currentUser());
+    QCOMPARE(next.keyringToken(), std::nullopt);
+}
+
+// A start reads the stored token while the app goes on: a sign-out before the
+// answer is the one that counts, and the token read meanwhile is not revived.
+void TstUserService::signOutWhileTheTokenIsReadStaysSignedOut()
+{
+    {
+        Start start(m_dir->path(), m_service);
+        QVERIFY(start.init());
+        start.user->setCurrentUser(sampleUser());
+        QVERIFY(start.settle());
+    }
+    Start next(m_dir->path(), m_service);
+    QSignalSpy restored(next.user.get(), &UserService::sessionRestored);
+    next.user->init();
+    QVERIFY(next.user->isReady());
+    QVERIFY(next.user->isRestoringSession());
+    next.user->clearLoginStorage();
+    QVERIFY(!next.user->isRestoringSession());
+    QTRY_COMPARE(restored.count(), 1);
+    QVERIFY(next.settle());
+    QVERIFY(!next.user->currentUser());
+    QCOMPARE(next.bridge.uid(), QString());
     QCOMPARE(next.keyringToken(), std::nullopt);
 }
 

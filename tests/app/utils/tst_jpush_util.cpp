@@ -38,6 +38,7 @@ private Q_SLOTS:
     void openedNotificationPushesDetailOnSuccessOnly_data();
     void openedNotificationPushesDetailOnSuccessOnly();
     void openedNotificationAnsweredAfterSignOutOpensNothing();
+    void pushThatStartedTheAppOpensWithTheStoredSession();
     void receivedNotificationReloadsDashboardOnlyWhenRegistered();
     void clearBadgeSetsZeroEveryTime();
     void consoleShowsPayloadsInDevelopmentOnly_data() { registersWithTheService_data(); }
@@ -185,6 +186,27 @@ void TstJpushUtil::openedNotificationAnsweredAfterSignOutOpensNothing()
     QVERIFY(app.waitAnswered(OrderDetailOpener::path)); // the late answer came, and was dropped
     QTRY_VERIFY(!app.commonUtil.loadingVisible());
     QCOMPARE(app.navigator.pages(), stackOf({Page::Login}));
+}
+
+// The push that started the app can come while the stored token is still
+// being read: the detail opens once the session is back, not dropped as
+// belonging to no session.
+void TstJpushUtil::pushThatStartedTheAppOpensWithTheStoredSession()
+{
+    TestApp app;
+    app.signIn(7, u"tok"_s);
+    QVERIFY(app.settle());
+    app.navigator.offAll(Page::MainTab);
+    app.api.on(u"/order/detail"_s, ApiAnswer::ok({{u"id"_s, 12}, {u"taskStatus"_s, 2}}));
+    UserService restarted({&app.keyValueStore, &app.secureStore, nullptr, nullptr, nullptr});
+    JpushUtil push(&app.pushClient, &app.apiClient, &app.navigator, &restarted);
+    push.init();
+    restarted.init();
+    QVERIFY(restarted.isRestoringSession());
+
+    app.pushClient.openNotification(tapped(u"12"_s));
+    QTRY_COMPARE(app.navigator.pages(), stackOf({Page::MainTab, Page::OrderDetail}));
+    QCOMPARE(app.navigator.top()->arguments.value(u"taskModel"_s).value<TaskModel>().id, 12);
 }
 
 void TstJpushUtil::receivedNotificationReloadsDashboardOnlyWhenRegistered()

@@ -74,8 +74,9 @@ void TstHungKeychain::cleanupTestCase()
 }
 
 // A user was signed in at the last run; the keychain holding the token never
-// answers. After the time-out the start goes on as with no stored token (the
-// login page), with one warning, and protected storage no longer holds anyone up.
+// answers. The shell does not wait for it: the splash page shows, and after the
+// time-out the start goes on as with no stored token (the login page), with
+// one warning, and protected storage no longer holds anyone up.
 void TstHungKeychain::startUpGoesOnWithoutTheToken()
 {
     QTemporaryDir dir;
@@ -100,10 +101,13 @@ void TstHungKeychain::startUpGoesOnWithoutTheToken()
     clock.start();
     root.start();
     QTRY_VERIFY_WITH_TIMEOUT(loaded, 15000);
+    QVERIFY2(clock.elapsed() < SecureStore::defaultAnswerTimeoutMs,
+             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(root.navigator.pages(), stackOf({Page::SplashView}));
+    QTRY_COMPARE_WITH_TIMEOUT(root.navigator.pages(), stackOf({Page::Login}), 15000);
     const qint64 waited = clock.elapsed();
     QVERIFY2(m_service.calls > 0, "the keychain never asked the service");
     QVERIFY2(waited >= SecureStore::defaultAnswerTimeoutMs * 0.9, qPrintable(QString::number(waited)));
-    QTRY_COMPARE(root.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(!root.userService.isSignedIn());
     // One word of it: nothing else about the keychain or the token.
     const QStringList said = log.lines().filter(QRegularExpression(u"protected storage|token|keychain"_s));

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void decision_data();
     void decision();
     void decidesOnceAfterTheFirstFrame();
+    void waitsForTheStoredToken();
     void channelReallyConnects();
 };
 
@@ -140,6 +141,37 @@ void TstSplashView::decidesOnceAfterTheFirstFrame()
     QCOMPARE(controller, page->property("controller").value<SplashViewController *>());
     QTRY_COMPARE(app.navigator.pages(), stackOf({Page::Login}));
     QVERIFY(controller->hasDecided());
+}
+
+// At a cold start the token comes from protected storage while the splash is
+// built: the splash does not take the user for signed out meanwhile.
+void TstSplashView::waitsForTheStoredToken()
+{
+    TestApp app;
+    UserModel user;
+    user.id = 42;
+    user.token = u"tok-42"_s;
+    user.userType = 4;
+    app.userService.setCurrentUser(user);
+    QTRY_VERIFY(app.secureStore.isIdle());
+    UserService restarted({&app.keyValueStore, &app.secureStore, nullptr, nullptr, nullptr});
+    restarted.init();
+    QVERIFY(restarted.isReady());
+    QVERIFY(restarted.isRestoringSession());
+    app.navigator.offAll(Page::SplashView, {}, false);
+
+    SplashViewController controller;
+    app.context.wire(&controller);
+    controller.setUserService(&restarted);
+    controller.start();
+    controller.decide();
+    QVERIFY(!controller.hasDecided());
+    QCOMPARE(app.navigator.pages(), stackOf({Page::SplashView}));
+
+    QTRY_VERIFY(controller.hasDecided());
+    QCOMPARE(app.navigator.pages(), stackOf({Page::MainTab}));
+    QCOMPARE(ChannelProbe::of(app.socketIoService).token, u"tok-42"_s);
+    app.socketIoService.disconnect();
 }
 
 void TstSplashView::channelReallyConnects()

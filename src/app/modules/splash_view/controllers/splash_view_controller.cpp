@@ -10,6 +10,15 @@ void SplashViewController::decide()
 {
     if (m_decided)
         return;
+    // The stored session's token is still on its way from protected storage.
+    if (userService() && userService()->isRestoringSession()) {
+        if (!m_waiting) {
+            m_waiting = true;
+            connect(userService(), &UserService::sessionRestored, this, &SplashViewController::decide,
+                    Qt::SingleShotConnection);
+        }
+        return;
+    }
     m_decided = true;
     const std::optional<UserModel> user = userService() ? userService()->currentUser() : std::nullopt;
     if (!user || !user->token) {

@@ -9,7 +9,8 @@ class UserService;
 // switch): the login page without a stored session, the review page for a
 // stored user whose review state is true, otherwise the session begins and
 // the user's first page opens. It decides after the page's first frame, so
-// that the white page shows before the next one is built.
+// that the white page shows before the next one is built, and not before the
+// stored session is restored.
 class SplashViewController : public PageController
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ class SplashViewController : public PageController
 public:
     explicit SplashViewController(QObject *parent = nullptr);
 
-    // Runs the decision once; later calls do nothing.
+    // Runs the decision once, as soon as the stored session is restored; later calls do nothing.
     void decide();
     [[nodiscard]] bool hasDecided() const { return m_decided; }
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     bool m_decided = false;
+    bool m_waiting = false;
 
     STATION_SERVICE(UserService, userService, setUserService)
     STATION_SERVICE(Session, session, setSession)
