@@ -3,12 +3,15 @@
 // the stand-in. Each is the share of one core the process used; the figures
 // are the app's minus the bare window's, in points of a core (goal: at most
 // 0.1 each). Beside each: the frames drawn and what received timer events
-// while nothing was touched, which is where an idle cost comes from.
+// while nothing was touched, and the threads that ran (CPU time and times
+// scheduled), which is where an idle cost comes from.
 #include "app/qml_module.h"
 #include "common/figures.h"
 #include "support/flow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
@@ -67,11 +70,61 @@ private:
     QObject *m_own = nullptr;
 };
 
+// CPU time and times scheduled of each thread of the process, from
+// /proc/self/task/*/schedstat (nanoseconds): a wake-up on any thread shows.
+struct ThreadTimes
+{
+    struct Thread
+    {
+        QByteArray name;
+        qint64 ns = 0;
+        qint64 runs = 0;
+    };
+    QHash<QByteArray, Thread> byId;
+
+    static ThreadTimes now()
+    {
+        ThreadTimes times;
+        const QDir tasks(u"/proc/self/task"_s);
+        for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(id + u"/comm"_s));
+            QFile stat(tasks.filePath(id + u"/schedstat"_s));
+            if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> fields = stat.readAll().trimmed().split(' ');
+            if (fields.size() < 3)
+                continue;
+            times.byId.insert(id.toLatin1(),
+                              {comm.readAll().trimmed(), fields[0].toLongLong(), fields[2].toLongLong()});
+        }
+        return times;
+    }
+
+    // The threads that ran between `before` and this, busiest first.
+    [[nodiscard]] QString since(const ThreadTimes &before) const
+    {
+        QList<Thread> ran;
+        for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+            const Thread earlier = before.byId.value(it.key(), {it->name, 0, 0});
+            if (it->runs > earlier.runs)
+                ran.append({it->name, it->ns - earlier.ns, it->runs - earlier.runs});
+        }
+        std::sort(ran.begin(), ran.end(), [](const Thread &a, const Thread &b) { return a.ns > b.ns; });
+        QStringList parts;
+        for (const Thread &thread : ran)
+            parts.append(u"%1 %2 ms/%3 runs"_s.arg(QString::fromLatin1(thread.name))
+                             .arg(double(thread.ns) / 1e6, 0, 'f', 2)
+                             .arg(thread.runs));
+        return parts.isEmpty() ? u"none"_s : parts.join(u", "_s);
+    }
+};
+
 struct Idle
 {
     double percent = 0;
     int frames = 0;
     QString timers;
+    QString threads;
 };
 
 // Percent of one core used while the event loop idles for idleMs.
@@ -86,11 +139,13 @@ Idle measureIdle(QQuickWindow *window)
         window ? QObject::connect(window, &QQuickWindow::frameSwapped, [&idle] { ++idle.frames; })
                : QMetaObject::Connection();
     QElapsedTimer wall;
+    const ThreadTimes threadsBefore = ThreadTimes::now();
     const double before = Bench::processCpuSeconds();
     wall.start();
     QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
     loop.exec();
     const double used = Bench::processCpuSeconds() - before;
+    idle.threads = ThreadTimes::now().since(threadsBefore);
     idle.percent = 100.0 * used / (double(wall.nsecsElapsed()) / 1e9);
     QObject::disconnect(counting);
     qApp->removeEventFilter(&census);
@@ -102,6 +157,7 @@ void report(const char *what, const Idle &idle, double bare)
 {
     std::printf("%-22s %6.3f %% of a core  %+6.3f points vs bare  %3d frames  timers: %s\n", what,
                 idle.percent, idle.percent - bare, idle.frames, qPrintable(idle.timers));
+    std::printf("%-22s threads that ran: %s\n", "", qPrintable(idle.threads));
 }
 } // namespace
 
