@@ -90,57 +90,55 @@ Item {
         width: root.width - 30
         spacing: 8
 
+        // A reused card that takes another row rebinds its chips in place.
         Repeater {
-            model: root.card.bodyChips
+            model: ValueListModel { values: root.card.bodyChips }
             delegate: LineChip {}
         }
     }
 
+    // One rectangle and its texts: the cabinet chip's line and the text after
+    // it are drawn only when it has them (an empty text draws nothing).
     component LineChip: Rectangle {
         id: chip
 
-        required property orderBodyChip modelData
+        required property orderBodyChip value
 
-        objectName: modelData.name
-        width: content.implicitWidth + 9
+        objectName: value.name
+        width: tail.x + tail.implicitWidth + 4.5
         height: 22
         radius: 3
-        color: modelData.fill
+        color: value.fill
         border.width: 1
-        border.color: modelData.border
+        border.color: value.border
 
-        Row {
-            id: content
+        Text {
+            id: label
+            textFormat: Text.PlainText
+            objectName: "chipText"
             x: 4.5
-            height: parent.height
-
-            Text {
-                textFormat: Text.PlainText
-                objectName: "chipText"
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.modelData.text
-                color: chip.modelData.textColor
-                font.pixelSize: 14 * TextScale.factor
-            }
-            Repeater {
-                model: chip.modelData.divider ? 1 : 0
-                delegate: Rectangle {
-                    width: 1
-                    height: 22
-                    color: chip.modelData.textColor
-                }
-            }
-            Repeater {
-                model: chip.modelData.tail !== "" ? 1 : 0
-                delegate: Text {
-                    textFormat: Text.PlainText
-                    objectName: "chipTail"
-                    anchors.verticalCenter: parent?.verticalCenter
-                    text: chip.modelData.tail
-                    color: chip.modelData.textColor
-                    font.pixelSize: 14 * TextScale.factor
-                }
-            }
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.value.text
+            color: chip.value.textColor
+            font.pixelSize: 14 * TextScale.factor
+        }
+        Rectangle {
+            id: divider
+            x: label.x + label.implicitWidth
+            width: chip.value.divider ? 1 : 0
+            height: 22
+            visible: chip.value.divider
+            color: chip.value.textColor
+        }
+        Text {
+            id: tail
+            textFormat: Text.PlainText
+            objectName: chip.value.tail !== "" ? "chipTail" : ""
+            x: divider.x + divider.width
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.value.tail
+            color: chip.value.textColor
+            font.pixelSize: 14 * TextScale.factor
         }
     }
 }

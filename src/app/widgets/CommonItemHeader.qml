@@ -34,34 +34,35 @@ Item {
         anchors.left: title.right
         anchors.verticalCenter: parent.verticalCenter
 
+        // A reused card that takes another row rebinds its chips in place.
         Repeater {
-            model: root.card.headerChips
+            model: ValueListModel { values: root.card.headerChips }
             delegate: Item {
                 id: chip
 
-                required property orderHeaderChip modelData
-                readonly property bool struck: modelData.struck
+                required property orderHeaderChip value
+                readonly property bool struck: value.struck
 
-                objectName: modelData.name
+                objectName: value.name
                 // The vehicle chip only while the vehicle features are on.
-                visible: !modelData.vehicleOnly || Env.isVehicleEnabled
-                width: modelData.gap + pill.width
+                visible: !value.vehicleOnly || Env.isVehicleEnabled
+                width: value.gap + pill.width
                 height: 22
 
                 Rectangle {
                     id: pill
-                    x: chip.modelData.gap
+                    x: chip.value.gap
                     width: label.implicitWidth + 9
                     height: 22
                     radius: 10
-                    color: chip.modelData.fill
+                    color: chip.value.fill
 
                     Text {
                         id: label
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
-                        text: chip.modelData.text
-                        color: chip.modelData.textColor
+                        text: chip.value.text
+                        color: chip.value.textColor
                         font.pixelSize: 14 * TextScale.factor
                         font.strikeout: chip.struck
                     }

@@ -2,6 +2,7 @@
 #include "app/services/time_center_service.h"
 #include "app/widgets/order_card.h"
 #include "app/widgets/task_list_model.h"
+#include "app/widgets/value_list_model.h"
 #include "support/scene_find.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void countdownFollowsTheClock();
     void listBuildsCardsLazily();
     void changedRowsRedraw();
+    void chipRowsFollowTheirList_data();
+    void chipRowsFollowTheirList();
 
 private:
     QQuickItem *createCard(const TaskModel &task);
@@ -488,6 +491,55 @@ void TstOrderCards::changedRowsRedraw()
     QTRY_COMPARE(titleOf(2), u"箱单"_s);
     QVERIFY(!shown(2, u"body"_s));
     QVERIFY(shown(2, u"boxPackagesChip"_s));
+}
+
+// A card's chip rows follow each new list: only the rows by which it is
+// longer or shorter come or go, the others report a change when they differ.
+void TstOrderCards::chipRowsFollowTheirList_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("changed");
+
+    QTest::newRow("longer") << QStringList{u"a"_s} << QStringList{u"b"_s, u"c"_s, u"d"_s} << 2 << 0 << 1;
+    QTest::newRow("shorter") << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{u"a"_s} << 0 << 2 << 0;
+    QTest::newRow("same length") << QStringList{u"a"_s, u"b"_s} << QStringList{u"a"_s, u"c"_s} << 0 << 0 << 1;
+    QTest::newRow("emptied") << QStringList{u"a"_s, u"b"_s} << QStringList{} << 0 << 2 << 0;
+    QTest::newRow("same list") << QStringList{u"a"_s} << QStringList{u"a"_s} << 0 << 0 << 0;
+}
+
+void TstOrderCards::chipRowsFollowTheirList()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, inserted);
+    QFETCH(int, removed);
+    QFETCH(int, changed);
+
+    ValueListModel rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    rows.setValues(before);
+    int insertedRows = 0;
+    int removedRows = 0;
+    int changedRows = 0;
+    connect(&rows, &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex &, int first, int last) { insertedRows += last - first + 1; });
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int first, int last) { removedRows += last - first + 1; });
+    connect(&rows, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &first, const QModelIndex &last) {
+                changedRows += last.row() - first.row() + 1;
+            });
+    rows.setValues(after);
+    QCOMPARE(insertedRows, inserted);
+    QCOMPARE(removedRows, removed);
+    QCOMPARE(changedRows, changed);
+    QStringList shown;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        shown.append(rows.data(rows.index(row), ValueListModel::ValueRole).toString());
+    QCOMPARE(shown, after);
 }
 
 QQuickItem *TstOrderCards::createList(TaskListModel &model)
