@@ -161,6 +161,8 @@ struct FrameStats
     double worstMs = 0;
     // Under the GPU scene graph: the render thread's mean time to draw a frame.
     double renderMs = 0;
+    // Whether the worst frame was the jump back to the top.
+    bool worstIsJump = false;
     int checked = 0;
     int stale = 0;
 };
@@ -496,8 +498,13 @@ void scroll(benchmark::State &state, const ListKind &kind, FrameStats &stats)
         state.SetIterationTime(total / double(first.size() + second.size()));
     }
     double worst = 0;
-    for (std::size_t i = 0; i < first.size(); ++i)
-        worst = std::max(worst, std::min(first[i], second[i]));
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const double both = std::min(first[i], second[i]);
+        if (both > worst) {
+            worst = both;
+            stats.worstIsJump = i + 1 == first.size();
+        }
+    }
     const std::size_t count = first.size() + second.size();
     stats.meanMs = (std::accumulate(first.begin(), first.end(), 0.0) +
                     std::accumulate(second.begin(), second.end(), 0.0)) /
@@ -574,9 +581,10 @@ int main(int argc, char **argv)
 
     int stale = 0;
     for (const auto &run : runs) {
-        std::printf("%-14s %s mean %.3f ms, worst %.2f ms; cards checked against their rows: %d, wrong: %d\n",
-                    run.kind->name, gpuRun ? "GUI thread" : "frame", run.stats->meanMs, run.stats->worstMs,
-                    run.stats->checked, run.stats->stale);
+        std::printf(
+            "%-14s %s mean %.3f ms, worst %.2f ms (%s); cards checked against their rows: %d, wrong: %d\n",
+            run.kind->name, gpuRun ? "GUI thread" : "frame", run.stats->meanMs, run.stats->worstMs,
+            run.stats->worstIsJump ? "the jump to the top" : "a step", run.stats->checked, run.stats->stale);
         if (gpuRun)
             std::printf("%-14s render thread mean %.3f ms a frame\n", run.kind->name, run.stats->renderMs);
         stale += run.stats->stale;
