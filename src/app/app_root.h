@@ -93,6 +93,8 @@ Q_SIGNALS:
     void shellLoaded(bool loaded);
 
 private:
+    // First, so that it runs beside the building of everything else.
+    StartUpPreload m_preload;
     // Made only when the options bring no network.
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
 

@@ -14,8 +14,27 @@
 #include "platform/device/orientation.h"
 
 #include <QDebug>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
+
+StartUpPreload::StartUpPreload()
+{
+    // Pictures need the GUI application's platform.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    m_thread.reset(QThread::create([] { QImageReader::supportedImageFormats(); }));
+    m_thread->setObjectName(u"StartUpPreload"_s);
+    m_thread->start();
+}
+
+StartUpPreload::~StartUpPreload()
+{
+    if (m_thread)
+        m_thread->wait();
+}
 
 StartUp::StartUp(AppContext &context, QObject *parent) : QObject(parent), m_context(context) {}
 

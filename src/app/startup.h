@@ -4,8 +4,28 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class AppContext;
+class QThread;
+
+// The image-format plugins, which Qt Quick asks one by one at its first
+// picture (the first page's), loaded on a thread of its own while the
+// services and the shell are built instead of on the GUI thread in the first
+// page's frame. Qt shares and locks them, so the GUI thread only waits for
+// what is not loaded yet. Built before anything else of the app; the
+// destructor waits for the thread.
+class StartUpPreload
+{
+public:
+    StartUpPreload();
+    ~StartUpPreload();
+    StartUpPreload(const StartUpPreload &) = delete;
+    StartUpPreload &operator=(const StartUpPreload &) = delete;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
 
 // The start-up sequence. Each step finishes before the next begins, except
 // the audio session and push, which are started and not waited for, and the

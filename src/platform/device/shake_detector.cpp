@@ -3,6 +3,7 @@
 #include <QAccelerometer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <cmath>
 
@@ -40,15 +41,29 @@ void ShakeDetector::start()
     m_count = 0;
     m_lastShakeMs = m_clock();
     if (m_useSensor) {
-        if (!m_sensor) {
-            m_sensor = new QAccelerometer(this);
-            connect(m_sensor, &QAccelerometer::readingChanged, this, &ShakeDetector::readSensor);
-        }
-        // Phones without the sensor (and desktops) simply never shake.
-        if (!m_sensor->start())
-            qCDebug(lcShake) << "no accelerometer; shakes are not detected";
+        // Readings within the debounce time are ignored anyway: the sensor
+        // backends load once it is over, not in the frame that started
+        // listening (a page's first).
+        if (m_sensor)
+            startSensor();
+        else
+            QTimer::singleShot(m_debounceMs, this, [this] {
+                if (m_listening)
+                    startSensor();
+            });
     }
     Q_EMIT listeningChanged();
+}
+
+void ShakeDetector::startSensor()
+{
+    if (!m_sensor) {
+        m_sensor = new QAccelerometer(this);
+        connect(m_sensor, &QAccelerometer::readingChanged, this, &ShakeDetector::readSensor);
+    }
+    // Phones without the sensor (and desktops) simply never shake.
+    if (!m_sensor->isActive() && !m_sensor->start())
+        qCDebug(lcShake) << "no accelerometer; shakes are not detected";
 }
 
 void ShakeDetector::stop()

@@ -56,6 +56,7 @@ Q_SIGNALS:
     void listeningChanged();
 
 private:
+    void startSensor();
     void readSensor();
 
     Clock m_clock;
