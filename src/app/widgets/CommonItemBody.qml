@@ -48,19 +48,16 @@ Item {
         spacing: 8.5
         opacity: navTap.pressed ? 0.5 : 1
 
-        // Parts a row does not show are not built (Repeaters stand in for
-        // Loaders, which refuse bound components in Qt 6.4; what they build
-        // may have no parent yet when its bindings first run).
-        Repeater {
-            model: root.card.canNavigate ? 1 : 0
-            delegate: Image {
-                objectName: "navIcon"
-                width: 22
-                height: 22
-                sourceSize.width: 66
-                sourceSize.height: 66
-                source: "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png"
-            }
+        // Built whatever the row, so that a reused card taking an order with
+        // or without a delivery point only shows or hides it.
+        Image {
+            objectName: "navIcon"
+            visible: root.card.canNavigate
+            width: 22
+            height: 22
+            sourceSize.width: 66
+            sourceSize.height: 66
+            source: "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png"
         }
         Text {
             textFormat: Text.PlainText

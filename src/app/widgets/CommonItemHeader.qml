@@ -71,55 +71,40 @@ Item {
         }
     }
 
-    Row {
+    // One label for the finish time of a finished order or, for an
+    // unfinished one with a planned finish, a countdown that follows the
+    // clock's once-a-second value. It stays built as a reused card takes rows
+    // of the other kind; a card with neither shows nothing there.
+    Text {
         id: right
+        textFormat: Text.PlainText
+        objectName: root.card.finished ? "finishTime" : "countdown"
         anchors.right: parent.right
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
+        visible: root.card.finished || root.card.counting
+        text: root.card.finished ? root.card.finishTime.text : root.card.counting ? countdown.text : ""
+        color: root.card.finished ? (root.card.finishTime.late ? Theme.red : Theme.black87)
+                                  : countdown.currentColor
+        font.pixelSize: 14 * TextScale.factor
 
-        // A card builds only the label it shows (Repeaters stand in for
-        // Loaders, which refuse bound components in Qt 6.4): the finish time
-        // of a finished order, or for an unfinished one with a planned finish
-        // a countdown that follows the clock's once-a-second value.
-        Repeater {
-            model: root.card.finished ? 1 : 0
-            delegate: Text {
-                textFormat: Text.PlainText
-                objectName: "finishTime"
-                text: root.card.finishTime.text
-                color: root.card.finishTime.late ? Theme.red : Theme.black87
-                font.pixelSize: 14 * TextScale.factor
-            }
-        }
-        Repeater {
-            model: root.card.counting ? 1 : 0
-            delegate: CountDownView {}
-        }
-    }
-
-    component CountDownView: Text {
-        id: countdownText
-        textFormat: Text.PlainText
-        objectName: "countdown"
+        readonly property bool shows: visible && root.card.counting
 
         CommonCountdownState {
-            id: state
+            id: countdown
             endTime: root.card.countdownEnd
             prefix: "剩余"
             overtimePrefix: "超时"
         }
-        // The clock only while shown: a hidden tab's or a covered page's cards wake nothing.
+        // The clock only while a countdown is shown: a finished order's card,
+        // a hidden tab's or a covered page's wake nothing (the value is read
+        // only then, so that the clock is not kept awake either).
         Binding {
-            target: state
+            target: countdown
             property: "nowMs"
-            // Read only while shown, so that a hidden one does not keep the clock awake.
-            value: countdownText.visible ? TimeCenterService.currentSecondMs : state.nowMs
-            when: countdownText.visible
+            value: right.shows ? TimeCenterService.currentSecondMs : countdown.nowMs
+            when: right.shows
             restoreMode: Binding.RestoreNone
         }
-
-        text: state.text
-        color: state.currentColor
-        font.pixelSize: 14 * TextScale.factor
     }
 }

@@ -34,9 +34,9 @@ Item {
             card: root.card
         }
 
-        // A card builds only the parts its row shows: the body (a box order
-        // shows its chips in its place) and the stamp. Repeaters stand in for
-        // Loaders, which refuse bound components in Qt 6.4.
+        // A card builds the body only for a row that shows it (a box order
+        // shows its chips in its place). A Repeater stands in for a Loader,
+        // which refuses bound components in Qt 6.4.
         Column {
             id: content
             y: header.height
@@ -61,28 +61,29 @@ Item {
                 x: 15
                 spacing: 8
 
+                // A reused card that takes another row rebinds its chips in place.
                 Repeater {
-                    model: root.card.boxChips
+                    model: ValueListModel { values: root.card.boxChips }
                     delegate: Rectangle {
                         id: chip
 
-                        required property orderBodyChip modelData
+                        required property orderBodyChip value
 
-                        objectName: modelData.name
+                        objectName: value.name
                         width: label.implicitWidth + 9
                         height: 22
                         radius: 3
-                        color: modelData.fill
+                        color: value.fill
                         border.width: 1
-                        border.color: modelData.border
+                        border.color: value.border
 
                         Text {
                             id: label
                             textFormat: Text.PlainText
                             objectName: "chipText"
                             anchors.centerIn: parent
-                            text: chip.modelData.text
-                            color: chip.modelData.textColor
+                            text: chip.value.text
+                            color: chip.value.textColor
                             font.pixelSize: 14 * TextScale.factor
                         }
                     }
@@ -90,17 +91,16 @@ Item {
             }
         }
 
-        Repeater {
-            model: root.card.stamp !== "" ? 1 : 0
-            delegate: Image {
-                objectName: "abnormalStamp"
-                x: frame.width - 15 - width
-                width: 120
-                height: 120
-                sourceSize.width: 360
-                sourceSize.height: 360
-                source: UIUtil.assetUrl(root.card.stamp)
-            }
+        // Built whatever the row: a reused card shows or hides it.
+        Image {
+            objectName: "abnormalStamp"
+            visible: root.card.stamp !== ""
+            x: frame.width - 15 - width
+            width: 120
+            height: 120
+            sourceSize.width: 360
+            sourceSize.height: 360
+            source: root.card.stamp !== "" ? UIUtil.assetUrl(root.card.stamp) : ""
         }
     }
 }
