@@ -40,17 +40,23 @@ Item {
         }
     }
 
-    Row {
+    // The navigation button: the icon (built whatever the row, so that a
+    // reused card taking an order with or without a delivery point only
+    // shows or hides it), 8.5 points, then the distance. Its tap is its own:
+    // the row under it does not open too.
+    MouseArea {
         id: nav
         objectName: "navButton"
         anchors.right: parent.right
         anchors.rightMargin: 15
-        spacing: 8.5
-        opacity: navTap.pressed ? 0.5 : 1
+        width: (root.card.canNavigate ? navIcon.width + 8.5 : 0) + distance.width
+        height: Math.max(root.card.canNavigate ? navIcon.height : 0, distance.height)
+        enabled: root.card.canNavigate
+        opacity: pressed ? 0.5 : 1
+        onClicked: UrlUtil.openNav(root.card.navLatitude, root.card.navLongitude)
 
-        // Built whatever the row, so that a reused card taking an order with
-        // or without a delivery point only shows or hides it.
         Image {
+            id: navIcon
             objectName: "navIcon"
             visible: root.card.canNavigate
             width: 22
@@ -60,22 +66,15 @@ Item {
             source: "qrc:/qt/qml/Station/app/assets/public/nav_roud_icon.png"
         }
         Text {
+            id: distance
             textFormat: Text.PlainText
             objectName: "distance"
+            x: root.card.canNavigate ? navIcon.width + 8.5 : 0
             anchors.verticalCenter: parent.verticalCenter
             text: root.card.distance
             color: Theme.black87
             font.pixelSize: 14 * TextScale.factor
         }
-
-    }
-    // The button's tap is its own: the row under it does not open too.
-    MouseArea {
-        id: navTap
-        objectName: "navTap"
-        anchors.fill: nav
-        enabled: root.card.canNavigate
-        onClicked: UrlUtil.openNav(root.card.navLatitude, root.card.navLongitude)
     }
 
     Flow {
