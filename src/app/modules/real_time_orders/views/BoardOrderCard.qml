@@ -46,20 +46,20 @@ Item {
             // The address keeps its presses: its plain tap comes as the card's.
             onTapped: root.controller.goToDetail(root.index)
         }
-        // A card builds only the parts its row shows: the divider, the people,
-        // the community line, the button and the stamp. Repeaters stand in for
-        // Loaders, which refuse bound components in Qt 6.4; an item a Repeater
-        // builds may have no parent yet when its bindings first run.
-        Repeater {
-            model: root.parts.divider && root.showsLowerRow ? 1 : 0
-            delegate: Rectangle {
-                objectName: "divider"
-                x: 15
-                y: body.y + body.height + 8
-                width: frame.width - 30
-                height: 0.5
-                color: Theme.cardDivider
-            }
+        // The parts a card shows or hides as it takes another row (the divider, the
+        // rider, the community line, the button and the stamp) are built once and
+        // hidden: a hidden item draws nothing, and a reused card that changes its
+        // row's kind rebuilds none of them. The butler part, which only one tab
+        // shows, is built only there (a Repeater stands in for a Loader, which
+        // refuses bound components in Qt 6.4).
+        Rectangle {
+            objectName: "divider"
+            visible: root.parts.divider && root.showsLowerRow
+            x: 15
+            y: body.y + body.height + 8
+            width: frame.width - 30
+            height: 0.5
+            color: Theme.cardDivider
         }
 
         Item {
@@ -74,7 +74,7 @@ Item {
             Row {
                 id: people
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - (button.width > 0 ? button.width + 10 : 0)
+                width: parent.width - (button.visible ? button.width + 10 : 0)
                 spacing: 12
 
                 Repeater {
@@ -87,59 +87,48 @@ Item {
                         onCall: root.controller.callButler(root.index)
                     }
                 }
-                Repeater {
-                    model: root.showsRider ? 1 : 0
-                    delegate: PersonPart {
-                        objectName: "riderPart"
-                        label: "骑手"
-                        name: root.card.riderName
-                        onCall: root.controller.callRider(root.index)
-                    }
+                PersonPart {
+                    objectName: "riderPart"
+                    visible: root.showsRider
+                    label: "骑手"
+                    name: root.card.riderName
+                    onCall: root.controller.callRider(root.index)
                 }
-                Repeater {
-                    model: root.showsCommunity ? 1 : 0
-                    delegate: Text {
-                        textFormat: Text.PlainText
-                        objectName: "communityLine"
-                        anchors.verticalCenter: parent?.verticalCenter
-                        width: Math.min(implicitWidth, people.width)
-                        text: "社区:  " + root.card.community
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Theme.text
-                        font.pixelSize: 14 * TextScale.factor
-                    }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "communityLine"
+                    visible: root.showsCommunity
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, people.width)
+                    text: root.showsCommunity ? "社区:  " + root.card.community : ""
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.text
+                    font.pixelSize: 14 * TextScale.factor
                 }
             }
 
-            // Holds the tab's button, when the tab has one.
-            Row {
+            // The tab's button, when the tab has one.
+            BoardButton {
                 id: button
+                objectName: "actionButton"
+                visible: root.action !== ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-
-                Repeater {
-                    model: root.action !== "" ? 1 : 0
-                    delegate: BoardButton {
-                        objectName: "actionButton"
-                        text: root.action
-                        onTapped: root.controller.tapAction(root.index)
-                    }
-                }
+                text: root.action
+                onTapped: root.controller.tapAction(root.index)
             }
         }
 
-        Repeater {
-            model: root.card.stamp !== "" ? 1 : 0
-            delegate: Image {
-                objectName: "abnormalStamp"
-                x: frame.width - 15 - width
-                width: 120
-                height: 120
-                sourceSize.width: 360
-                sourceSize.height: 360
-                source: UIUtil.assetUrl(root.card.stamp)
-            }
+        Image {
+            objectName: "abnormalStamp"
+            visible: root.card.stamp !== ""
+            x: frame.width - 15 - width
+            width: 120
+            height: 120
+            sourceSize.width: 360
+            sourceSize.height: 360
+            source: root.card.stamp !== "" ? UIUtil.assetUrl(root.card.stamp) : ""
         }
     }
 }

@@ -41,19 +41,14 @@ Item {
             color: root.name !== "" ? Theme.primary : Theme.text
             font.pixelSize: 14 * TextScale.factor
         }
-        // Built only for a part that calls (a Repeater stands in for a Loader,
-        // which refuses bound components in Qt 6.4; what it builds may have no
-        // parent yet when its bindings first run).
-        Repeater {
-            model: root.callable ? 1 : 0
-            delegate: Image {
-                objectName: "phoneIcon"
-                anchors.verticalCenter: parent?.verticalCenter
-                width: 22
-                height: 22
-                sourceSize: Qt.size(66, 66)
-                source: UIUtil.assetUrl("assets/svg/phone_round.svg")
-            }
+        Image {
+            objectName: "phoneIcon"
+            visible: root.callable
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            sourceSize: Qt.size(66, 66)
+            source: UIUtil.assetUrl("assets/svg/phone_round.svg")
         }
     }
 
