@@ -116,6 +116,7 @@ PullToRefreshList {
     signal opened(int index)
     enablePullUp: true
     reuseItems: true
+    cacheBuffer: 0
     emptyView: Component { EmptyWidget {} }
     delegate: OrderTaskItem {
         id: card
@@ -128,12 +129,16 @@ PullToRefreshList {
     }
 })",
                             "OrderTaskItem { width: 390; showType: TaskItemShowType.Finished }", false};
+// The board's list as RealTimeOrdersView builds it.
 const ListKind boardCards{"board cards", R"(
-ListView {
+PullToRefreshList {
     id: list
     property RealTimeOrdersController board
+    enablePullUp: true
     reuseItems: true
-    delegate: BoardOrderCard { width: 390; controller: list.board }
+    cacheBuffer: 0
+    emptyView: Component { EmptyWidget {} }
+    delegate: BoardOrderCard { width: ListView.view.width; controller: list.board }
 })",
                           "BoardOrderCard { width: 390 }", true};
 const ListKind plainRows{"plain rows", R"(

@@ -55,6 +55,11 @@ StationPage {
             enablePullUp: true
             // Cards that scroll out are refilled with the orders that scroll in.
             reuseItems: true
+            // A reusing list refills the rows of its cache buffer from the pool
+            // at once, in the frame that asks for them: rows kept ahead save no
+            // work, and a jump to the top would rebind them in the same frame
+            // as the screen's.
+            cacheBuffer: 0
             emptyView: Component { EmptyWidget {} }
             onRefresh: root.controller.loadOrdersWithPeriod(true, true, false)
             onLoadMore: root.controller.loadOrdersWithPeriod(true, false, false)

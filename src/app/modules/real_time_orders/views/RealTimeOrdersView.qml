@@ -156,6 +156,11 @@ StationPage {
                     enablePullUp: true
                     // Cards that scroll out are refilled with the orders that scroll in.
                     reuseItems: true
+                    // A reusing list refills the rows of its cache buffer from the pool
+                    // at once, in the frame that asks for them: rows kept ahead save no
+                    // work, and a jump to the top would rebind them in the same frame
+                    // as the screen's.
+                    cacheBuffer: 0
                     model: page.shown && !root.controller.vehicleTab ? root.controller.currentList : null
                     emptyView: Component { EmptyWidget {} }
                     onRefresh: {
