@@ -120,15 +120,9 @@ Item {
             }
         }
 
-        Image {
-            objectName: "abnormalStamp"
-            visible: root.card.stamp !== ""
+        CardStamp {
             x: frame.width - 15 - width
-            width: 120
-            height: 120
-            sourceSize.width: 360
-            sourceSize.height: 360
-            source: root.card.stamp !== "" ? UIUtil.assetUrl(root.card.stamp) : ""
+            stamp: root.card.stamp
         }
     }
 }
