@@ -16,18 +16,6 @@ QQuickItem *topEntry(Flow &flow)
     return loader ? loader->parentItem()->parentItem() : nullptr;
 }
 
-// A finger from the left edge, `distance` points to the right, let go there
-// unless `release` is false.
-void swipeFromLeftEdge(Flow &flow, int distance, bool release = true)
-{
-    const int y = flow.window()->height() / 2;
-    QTest::mousePress(flow.window(), Qt::LeftButton, {}, QPoint(2, y));
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(flow.window(), QPoint(2 + distance * step / 10, y), 5);
-    if (release)
-        QTest::mouseRelease(flow.window(), Qt::LeftButton, {}, QPoint(2 + distance, y), 5);
-}
-
 } // namespace
 
 // Going back as a user does, through the whole app against the stand-in:
@@ -72,7 +60,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
     QQuickItem *page = topEntry(flow);
     QQuickItem *beneath = flow.find(u"entry-%1"_s.arg(flow.app->navigator.entries().first().id));
     QVERIFY(!beneath->isVisible());
-    swipeFromLeftEdge(flow, 100, false);
+    flow.swipeFromLeftEdge(100, false);
     QTRY_VERIFY(page->x() > 80);
     QVERIFY(page->x() <= 100);
     QVERIFY(beneath->isVisible());
@@ -81,7 +69,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
     QTRY_VERIFY(!beneath->isVisible());
     QCOMPARE(flow.app->navigator.pages(), settings);
     // ... and goes back past it, sliding out the rest of the way.
-    swipeFromLeftEdge(flow, 200);
+    flow.swipeFromLeftEdge(200);
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY(page->x() >= 200);
     QTRY_VERIFY(flow.restingTop());
@@ -91,7 +79,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
     QVERIFY(flow.tap(u"logoutButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), u"ConfirmDialog"_s);
     QTRY_VERIFY(flow.restingTop());
-    swipeFromLeftEdge(flow, 200);
+    flow.swipeFromLeftEdge(200);
     QVERIFY(flow.nextFrame());
     QCOMPARE(flow.app->navigator.pages(), settings + QStringList{u"ConfirmDialog"_s});
     QTest::keyClick(flow.window(), Qt::Key_Escape);
@@ -118,7 +106,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
         if (byKey)
             QTest::keyClick(flow.window(), Qt::Key_Escape);
         else
-            swipeFromLeftEdge(flow, 200);
+            flow.swipeFromLeftEdge(200);
         QTRY_COMPARE(flow.app->navigator.pages(), rider);
         QTRY_VERIFY(flow.restingTop());
         QCOMPARE(topEntry(flow)->x(), 0.0);
@@ -126,7 +114,7 @@ void TstGoingBackFlow::pageDialogAndSheet()
     QCOMPARE(flow.standin.get(u"/standin/requests"_s)[u"POST /shop/staff/change_role"_s].toInt(), 0);
 
     // Back on the page with a map: the swipe takes the drag from the map.
-    swipeFromLeftEdge(flow, 200);
+    flow.swipeFromLeftEdge(200);
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
     QVERIFY(flow.settle());

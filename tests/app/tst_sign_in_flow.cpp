@@ -1,3 +1,6 @@
+#include "app/modules/login/controllers/login_controller.h"
+#include "app/modules/shared/page_controller.h"
+#include "app/widgets/count_down_widget.h"
 #include "app/widgets/widget_test_host.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
@@ -18,7 +21,7 @@ private Q_SLOTS:
     void signInBrowseAndSignOut();
     void switchShopThenPickARange();
     void accountUnderReview();
-    void numberChangedDuringTheCountdown();
+    void codeCountdownWhateverIsTyped();
     void callALoaderThenDeleteTheAccount();
     void savePhotoFromTheViewer();
     void updateOfferedOverTheShell();
@@ -192,30 +195,63 @@ void TstSignInFlow::accountUnderReview()
 
 // A number changed while the code button counts down for the one before gets
 // a button of its own at once, and signs in with its own code.
-void TstSignInFlow::numberChangedDuringTheCountdown()
+// Once a code went out, the button counts its 60 seconds and the one of "重新发送" and refuses
+// every tap meanwhile, whatever is typed in the number field; another number signs in with a code
+// of its own once the count is over.
+void TstSignInFlow::codeCountdownWhateverIsTyped()
 {
     Flow flow;
     QVERIFY(flow.start());
     QTRY_VERIFY(flow.find(u"phoneField"_s) && flow.find(u"phoneField"_s)->hasActiveFocus());
+    auto *button = flow.findObject<LoginFormCodeState>(u"codeState"_s);
+    QVERIFY(button);
+    // The test gives the seconds.
+    button->setManualTicks(true);
+    const auto codesAsked = [&flow] {
+        return flow.network.startedPaths().count(QString::fromLatin1(LoginController::verifyCodePath));
+    };
+    const auto refused = [&flow] {
+        return flow.network.startsNoRequest([&] { return flow.tap(u"codeButton"_s); });
+    };
+
     flow.type(u"13800000001"_s);
     QVERIFY(flow.tap(u"codeButton"_s));
-    const auto button = [&flow](const char *property) {
-        QObject *state = flow.findObject<QObject>(u"codeState"_s);
-        return state ? state->property(property) : QVariant();
-    };
-    QTRY_VERIFY(button("counting").toBool());
+    QTRY_VERIFY(button->counting());
+    QCOMPARE(codesAsked(), 1);
 
-    // The last digit replaced: the vehicle manager's number.
+    // The last digit deleted and typed again, and then another number: one countdown goes on.
     QTest::keyClick(flow.window(), Qt::Key_Backspace);
-    QVERIFY(!button("counting").toBool());
+    QVERIFY(button->counting());
+    QCOMPARE(flow.textOf(u"codeButtonText"_s), u"  已发送60s  "_s);
+    QVERIFY(refused());
+    flow.type(u"1"_s);
+    QVERIFY(refused());
+    QTest::keyClick(flow.window(), Qt::Key_Backspace);
     flow.type(u"7"_s);
     QCOMPARE(flow.textOf(u"phoneField"_s), u"138 0000 0007"_s);
-    QVERIFY(button("tappable").toBool());
-    QCOMPARE(flow.textOf(u"codeButtonText"_s), u"  获取验证码  "_s);
-    QVERIFY(flow.tap(u"codeButton"_s));
-    QTRY_VERIFY(button("counting").toBool());
+    for (int second = 1; second <= 59; ++second)
+        button->tick();
+    QCOMPARE(flow.textOf(u"codeButtonText"_s), u"  已发送1s  "_s);
+    QVERIFY(refused());
+    button->tick();
+    QCOMPARE(flow.textOf(u"codeButtonText"_s), u"  重新发送  "_s);
+    QVERIFY(refused());
+
+    // The code went to the first number: signing in as the other fails.
     flow.find(u"codeField"_s)->forceActiveFocus();
     flow.type(u"1234"_s);
+    QVERIFY(flow.tap(u"loginButton"_s));
+    QTRY_VERIFY(flow.toasts.contains(u"验证码错误"_s));
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
+
+    // 61 seconds after the code went out the button takes a tap: the vehicle manager's own code.
+    button->tick();
+    QVERIFY(!button->counting());
+    QVERIFY(flow.tap(u"codeButton"_s));
+    QTRY_VERIFY(button->counting());
+    QCOMPARE(codesAsked(), 2);
+    // A tap of its own, not the second of a double tap on "登录".
+    QTest::qWait(BusyGuard::doubleTapMs());
     QVERIFY(flow.tap(u"loginButton"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
     QVERIFY(flow.finish());
@@ -314,22 +350,16 @@ void TstSignInFlow::updateDialogKeys_data()
 {
     QTest::addColumn<QString>("mobile");
     QTest::addColumn<bool>("closable");
-    QTest::addColumn<QKeyCombination>("key");
-    const QKeyCombination escape(Qt::Key_Escape);
-    const QKeyCombination altLeft(Qt::AltModifier, Qt::Key_Left);
-    QTest::newRow("skippable, Escape") << u"13800000001"_s << true << escape;
-    QTest::newRow("skippable, Alt+Left") << u"13800000001"_s << true << altLeft;
-    QTest::newRow("forced, Escape") << u"13800000008"_s << false << escape;
-    QTest::newRow("forced, Alt+Left") << u"13800000008"_s << false << altLeft;
+    QTest::newRow("skippable") << u"13800000001"_s << true;
+    QTest::newRow("forced") << u"13800000008"_s << false;
 }
 
-// The keys that go back close a dialog that can be skipped as its close icon does; a forced one
-// stays over the shell.
+// No way back closes the update dialog, skippable or forced: Escape, Alt+Left and the edge swipe
+// leave it over the shell, and only the close icon of a skippable one closes it.
 void TstSignInFlow::updateDialogKeys()
 {
     QFETCH(QString, mobile);
     QFETCH(bool, closable);
-    QFETCH(QKeyCombination, key);
     Flow flow;
     flow.app->userService.setPackageInfo({u"com.station.master"_s, u"1.0.0"_s, u"7"_s});
     QVERIFY(flow.start());
@@ -338,12 +368,16 @@ void TstSignInFlow::updateDialogKeys()
     QTRY_COMPARE(flow.app->navigator.pages(), offered);
     QTRY_VERIFY(flow.restingTop());
     QCOMPARE(flow.find(u"updateClose"_s)->isVisible(), closable);
-    QTest::keyClick(flow.window(), key.key(), key.keyboardModifiers());
+    QTest::keyClick(flow.window(), Qt::Key_Escape);
+    QTest::keyClick(flow.window(), Qt::Key_Left, Qt::AltModifier);
+    flow.swipeFromLeftEdge(200);
+    // A swipe that took the dialog would have it leaving: once the top rests again, it is there.
+    QVERIFY(flow.nextFrame());
+    QVERIFY(flow.restingTop());
+    QCOMPARE(flow.app->navigator.pages(), offered);
     if (closable) {
+        QVERIFY(flow.tap(u"updateCloseButton"_s));
         QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
-    } else {
-        QVERIFY(flow.nextFrame());
-        QCOMPARE(flow.app->navigator.pages(), offered);
     }
     QVERIFY(flow.finish());
 }

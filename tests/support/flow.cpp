@@ -38,7 +38,7 @@ bool tapOnceTouchable(Flow &flow, const QPointer<QQuickItem> &item)
 
 } // namespace
 
-Flow::Flow(QStringList standinArgs)
+Flow::Flow(QStringList standinArgs, const QString &packageName)
     : standin(standinArgs.contains(u"--ticker-ms"_s) ? standinArgs : standinArgs << u"--no-ticker"_s),
       m_secureStoreService(u"station-flow-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_streets(standinArgs.contains(u"--tile-painter"_s))
@@ -52,7 +52,9 @@ Flow::Flow(QStringList standinArgs)
     options.reportMessages = false;
     options.network = &network;
     // The build the stand-in's update server offers, so that no update dialog covers the pages.
-    options.package = PackageInfo{QString::fromUtf8(BuildConfig::packageName), u"1.1.0"_s, u"1"_s};
+    options.package =
+        PackageInfo{packageName.isEmpty() ? QString::fromUtf8(BuildConfig::packageName) : packageName,
+                    u"1.1.0"_s, u"1"_s};
     app = std::make_unique<AppRoot>(options);
     app->shakeDetector.setUseSensor(false);
     // Without the stand-in's broker, a port nothing listens on: a flow never
@@ -194,6 +196,16 @@ void Flow::tapAt(QPoint point)
     QTest::mouseClick(window(), Qt::LeftButton, {}, point);
 }
 
+void Flow::swipeFromLeftEdge(int distance, bool release)
+{
+    const int y = window()->height() / 2;
+    QTest::mousePress(window(), Qt::LeftButton, {}, QPoint(2, y));
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window(), QPoint(2 + distance * step / 10, y), 5);
+    if (release)
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(2 + distance, y), 5);
+}
+
 bool Flow::nextFrame()
 {
     return waitForNextFrame(window());
@@ -238,18 +250,24 @@ int Flow::live(const char *key)
 
 bool Flow::fillLogin(const QString &mobile, const QString &code)
 {
-    if (!QTest::qWaitFor([this] { return find(u"phoneField"_s) && find(u"phoneField"_s)->hasActiveFocus(); }))
+    // The login page on top: another may lie beneath it (the environment page's way back).
+    QQuickItem *page = nullptr;
+    if (!QTest::qWaitFor([&] {
+            page = restingTop();
+            const QQuickItem *field = page ? find(u"phoneField"_s, page) : nullptr;
+            return field && field->hasActiveFocus();
+        }))
         return false;
     type(mobile);
     if (!tap(u"codeButton"_s))
         return false;
     // The stand-in sent a code: the button counts down.
-    if (!QTest::qWaitFor([this] {
-            QObject *state = findObject<QObject>(u"codeState"_s);
+    if (!QTest::qWaitFor([&] {
+            const QObject *state = Find::object<QObject>(page, u"codeState"_s);
             return state && state->property("counting").toBool();
         }))
         return false;
-    find(u"codeField"_s)->forceActiveFocus();
+    find(u"codeField"_s, page)->forceActiveFocus();
     type(code);
     return true;
 }

@@ -29,8 +29,9 @@ public:
     // ask for live counters with "--ticker-ms N"). With "--mqtt-port N" the
     // app's remote driving uses the stand-in's broker there; without it, a
     // port nothing listens on. The maps draw the plain ground unless they
-    // ask for the stand-in's streets with streets().
-    explicit Flow(QStringList standinArgs = {});
+    // ask for the stand-in's streets with streets(). The app is the build's
+    // own kind unless `packageName` names another (a production build's).
+    explicit Flow(QStringList standinArgs = {}, const QString &packageName = {});
     // The stand-in's arguments for a base map: its tile painter, and the tiles
     // painted before kept in the build folder.
     [[nodiscard]] static QStringList streets();
@@ -60,6 +61,9 @@ public:
     bool reveal(QQuickItem *item);
     // Taps the window at `point` at once.
     void tapAt(QPoint point);
+    // A finger from the window's left edge, `distance` points to the right, let go there unless
+    // `release` is false: the back swipe.
+    void swipeFromLeftEdge(int distance, bool release = true);
     // Waits for a frame, so that items built since the last one are laid out.
     bool nextFrame();
     // Types `text` key by key into whatever has the focus.

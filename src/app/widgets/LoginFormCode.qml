@@ -17,11 +17,6 @@ Item {
         codeState.startTimer()
     }
 
-    // A new cycle, as a button built anew.
-    function rebuild(): void {
-        codeState.rebuild()
-    }
-
     implicitWidth: pill.implicitWidth
     implicitHeight: pill.implicitHeight + 5
 

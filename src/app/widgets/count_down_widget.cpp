@@ -112,18 +112,6 @@ void LoginFormCodeState::reset()
     Q_EMIT changed();
 }
 
-void LoginFormCodeState::rebuild()
-{
-    cancelTimer();
-    m_count = m_seconds;
-    m_styleAvailable = true;
-    m_text = u"获取验证码"_s;
-    // The request of the cycle before would start this one's countdown.
-    delete m_starter;
-    m_starter = new CodeCountdownStarter(this);
-    Q_EMIT changed();
-}
-
 void LoginFormCodeState::tick()
 {
     if (!m_counting)

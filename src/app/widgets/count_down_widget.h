@@ -77,9 +77,6 @@ public:
     void cancelTimer();
     // Back to "获取验证码" after a tap whose request failed; a running countdown goes on.
     Q_INVOKABLE void reset();
-    // A new cycle, as a button built anew: the countdown stops, the text is
-    // "获取验证码" again, and a starter handed out before does nothing.
-    Q_INVOKABLE void rebuild();
 
     // One second of the countdown. Driven by the button's own timer, or by a
     // test after setManualTicks(true).

@@ -31,7 +31,6 @@ private Q_SLOTS:
     void afterTheCountdown_data();
     void afterTheCountdown();
     void startAfterTheButtonIsGoneDoesNothing();
-    void rebuildStartsANewCycle();
     void viewTapsReachThePage();
 
 private:
@@ -200,39 +199,6 @@ void TstCountDownWidget::startAfterTheButtonIsGoneDoesNothing()
     QVERIFY(start);
     state.reset(); // the login page closed while the request was in flight
     start();       // must not touch the destroyed button
-}
-
-// As a button built anew (the login page's number turned valid or invalid):
-// a countdown stops, and the request of the cycle before cannot start one.
-void TstCountDownWidget::rebuildStartsANewCycle()
-{
-    LoginFormCodeState state;
-    state.setManualTicks(true);
-    state.setAvailable(true);
-    QList<std::function<void()>> starts;
-    connect(&state, &LoginFormCodeState::tapCallback, this,
-            [&](CodeCountdownStarter *starter) { starts.append(starter->asFunction()); });
-    state.tap();
-    state.startTimer();
-    state.tick();
-    QCOMPARE(state.text(), u"已发送59s"_s);
-    state.rebuild();
-    const Probe fresh = probe(state);
-    QCOMPARE(fresh.text, u"  获取验证码  "_s);
-    QCOMPARE(fresh.color, blue);
-    QVERIFY(fresh.tappable);
-    QVERIFY(!state.counting());
-    QCOMPARE(state.count(), 60);
-
-    // A request still on its way from before the rebuild.
-    state.tap();
-    QCOMPARE(state.text(), u"发送中..."_s);
-    QCOMPARE(starts.size(), 2);
-    starts.first()();
-    QVERIFY(!state.counting());
-    QCOMPARE(state.text(), u"发送中..."_s);
-    starts.last()();
-    QVERIFY(state.counting());
 }
 
 void TstCountDownWidget::viewTapsReachThePage()

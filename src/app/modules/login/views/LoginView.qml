@@ -155,16 +155,9 @@ StationPage {
                 anchors.verticalCenter: parent.verticalCenter
                 seconds: 60
                 available: root.controller.isPhoneValid
+                // A countdown runs its course whatever the number field holds
+                // meanwhile; a code's id goes only with the number it was sent to.
                 onTapCallback: (startTimer) => root.controller.requestCode(startTimer)
-
-                // Built anew whenever the number turns valid or invalid: a
-                // countdown for the number before does not hold up this one's code.
-                Connections {
-                    target: root.controller
-                    function onIsPhoneValidChanged(): void {
-                        codeButton.rebuild()
-                    }
-                }
             }
         }
 

@@ -1,9 +1,9 @@
 import QtQuick
 import Station
 
-// The update dialog, over the stack's own dimming. A tap outside it does not
-// close it; the close icon does, shown unless the update is forced, and so do
-// Escape and Alt+Left then. A forced update has no way back at all.
+// The update dialog, over the stack's own dimming. Only its close icon, shown
+// unless the update is forced, closes it: neither a tap outside it nor a way
+// back (Escape, Alt+Left, the edge swipe) does, forced or not.
 StationPage {
     id: root
     objectName: "updateDialog"
@@ -11,7 +11,7 @@ StationPage {
     readonly property MainTabController shell: Container.find("MainTabController") as MainTabController
     readonly property bool closable: root.arguments.closable === true
 
-    backEnabled: root.closable
+    backEnabled: false
 
     Column {
         // Centred between the status bar and the home indicator.
