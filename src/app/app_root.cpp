@@ -129,6 +129,10 @@ void AppRoot::loadShell()
     appLifecycle.watchWindow(window());
 #ifdef Q_OS_IOS
     SafeArea::instance()->followWindow(window());
+#else
+    // Ctrl+Shift+D shakes the phone of a development build.
+    if (buildKindFor(packageName(m_options)) == BuildKind::Development)
+        shakeKey.watch(window());
 #endif
     UIUtil::setAppWindow(window());
     AppPages::openInitialRoute(navigator, container);

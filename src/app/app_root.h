@@ -19,6 +19,7 @@
 #include "platform/device/orientation.h"
 #include "platform/device/photo_album.h"
 #include "platform/device/shake_detector.h"
+#include "platform/device/shake_key.h"
 #include "platform/device/status_bar.h"
 #include "platform/device/text_settings.h"
 #include "platform/image_cache/image_cache.h"
@@ -116,6 +117,8 @@ public:
     Orientation orientation;
     StatusBar statusBar;
     ShakeDetector shakeDetector;
+    // A development build's stand-in for a shake on a desktop, which has no accelerometer.
+    ShakeKey shakeKey{&shakeDetector};
     PushClient pushClient;
     AudioSession audioSession;
     SocketIoService socketIoService;

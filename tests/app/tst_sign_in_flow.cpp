@@ -22,6 +22,8 @@ private Q_SLOTS:
     void switchShopThenPickARange();
     void accountUnderReview();
     void codeCountdownWhateverIsTyped();
+    void shakeKeyOpensTheEnvironmentPage();
+    void productionBuildHasNoShakeKey();
     void callALoaderThenDeleteTheAccount();
     void savePhotoFromTheViewer();
     void updateOfferedOverTheShell();
@@ -254,6 +256,70 @@ void TstSignInFlow::codeCountdownWhateverIsTyped()
     QTest::qWait(BusyGuard::doubleTapMs());
     QVERIFY(flow.tap(u"loginButton"_s));
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::ThirdVehicleList}));
+    QVERIFY(flow.finish());
+}
+
+namespace {
+void pressShakeKey(Flow &flow)
+{
+    QTest::keyClick(flow.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+}
+} // namespace
+
+// On a desktop, Ctrl+Shift+D is a development build's shake: on the login page it opens the
+// environment page, under the shake detector's rules (not within its debounce time), and does
+// nothing once the login page has left the stack.
+void TstSignInFlow::shakeKeyOpensTheEnvironmentPage()
+{
+    qint64 now = 0;
+    Flow flow;
+    flow.app->shakeDetector.setClock([&now] { return now; });
+    QVERIFY(flow.start());
+    QTRY_VERIFY(flow.app->shakeDetector.isListening());
+    QTRY_VERIFY(flow.restingTop());
+
+    now += 100;
+    pressShakeKey(flow);
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
+    now += 500;
+    pressShakeKey(flow);
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
+    now += 100;
+    pressShakeKey(flow);
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
+    // The number field under it took no letter.
+    QCOMPARE(flow.textOf(u"phoneField"_s), QString());
+
+    // Its back arrow leads to a login page, and signing in there leaves no login page behind.
+    QTRY_VERIFY(flow.restingTop());
+    QTest::keyClick(flow.window(), Qt::Key_Escape);
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig, Page::Login}));
+    QTRY_VERIFY(flow.restingTop());
+    // The environment page chose the development host; this stand-in listens on a port of its own.
+    flow.app->env.setApiHost(flow.standin.baseUrl());
+    QVERIFY(flow.signIn(u"13800000001"_s));
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(!flow.app->shakeDetector.isListening());
+    now += 1000;
+    pressShakeKey(flow);
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QVERIFY(flow.finish());
+}
+
+// A production build takes no key for a shake, even with the detector listening.
+void TstSignInFlow::productionBuildHasNoShakeKey()
+{
+    qint64 now = 0;
+    Flow flow({}, u"com.station.master"_s);
+    flow.app->shakeDetector.setClock([&now] { return now; });
+    QVERIFY(flow.start());
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
+    QTRY_VERIFY(flow.restingTop());
+    flow.app->shakeDetector.start();
+    now += 1000;
+    pressShakeKey(flow);
+    QCOMPARE(flow.app->shakeDetector.shakeCount(), 0);
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
     QVERIFY(flow.finish());
 }
 

@@ -89,8 +89,18 @@ void ShakeDetector::feed(double x, double y, double z)
     const double gX = x / standardGravity;
     const double gY = y / standardGravity;
     const double gZ = z / standardGravity;
-    if (std::sqrt(gX * gX + gY * gY + gZ * gZ) <= m_thresholdG)
-        return;
+    if (std::sqrt(gX * gX + gY * gY + gZ * gZ) > m_thresholdG)
+        count();
+}
+
+void ShakeDetector::shake()
+{
+    if (m_listening)
+        count();
+}
+
+void ShakeDetector::count()
+{
     const qint64 now = m_clock();
     if (now - m_lastShakeMs < m_debounceMs)
         return;

@@ -50,12 +50,16 @@ public:
 
     // One reading in m/s² per axis, gravity included. Ignored while not listening.
     void feed(double x, double y, double z);
+    // A shake that comes by other means than the sensor (a desktop's stand-in
+    // for it): counted, or ignored, as a reading over the threshold would be.
+    void shake();
 
 Q_SIGNALS:
     void shaken(int count);
     void listeningChanged();
 
 private:
+    void count();
     void startSensor();
     void readSensor();
 
