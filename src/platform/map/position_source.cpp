@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +27,147 @@ QGeoPositionInfoSource *replaying(QIODevice *track, QObject *parent)
     source->setDevice(track);
     return source;
 }
+
+// Qt's own reading of one sentence, to find where a track ends.
+class SentenceReader : public QNmeaPositionInfoSource
+{
+public:
+    SentenceReader() : QNmeaPositionInfoSource(RealTimeMode) {}
+
+    // When the sentence's fix was taken, if it is a fix with a date and a time.
+    std::optional<QDateTime> fixTime(const QByteArray &sentence)
+    {
+        QGeoPositionInfo info;
+        bool hasFix = false;
+        if (!parsePosInfoFromNmeaData(sentence.constData(), int(sentence.size()), &info, &hasFix) ||
+            !hasFix || !info.timestamp().isValid())
+            return std::nullopt;
+        return info.timestamp();
+    }
+};
+
+// Replays an NMEA file over and over. Each lap is a fresh replay of Qt's over
+// the same sentences (which stops at their end); the next one starts one step
+// after the lap's last fix, the step between the track's last two fixes.
+class LoopedTrack : public QGeoPositionInfoSource
+{
+public:
+    LoopedTrack(QString path, QObject *parent) : QGeoPositionInfoSource(parent), m_path(std::move(path))
+    {
+        m_nextLap.setSingleShot(true);
+        QObject::connect(&m_nextLap, &QTimer::timeout, this, [this] {
+            ++m_laps;
+            startLap();
+        });
+    }
+
+    QGeoPositionInfo lastKnownPosition(bool /*satellitesOnly*/) const override { return m_last; }
+    PositioningMethods supportedPositioningMethods() const override { return SatellitePositioningMethods; }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return m_error; }
+
+    void startUpdates() override
+    {
+        if (m_running)
+            return;
+        m_running = true;
+        if (m_track.isNull() && !readTrack())
+            return;
+        startLap();
+    }
+
+    void stopUpdates() override
+    {
+        m_running = false;
+        m_nextLap.stop();
+        dropLap();
+    }
+
+    void requestUpdate(int timeout) override
+    {
+        if (m_lap)
+            m_lap->requestUpdate(timeout);
+    }
+
+private:
+    bool readTrack()
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcPosition).noquote() << "cannot open the track" << m_path << ":" << file.errorString();
+            fail(AccessError);
+            return false;
+        }
+        m_track = file.readAll();
+        SentenceReader reader;
+        QList<QDateTime> times;
+        for (const QByteArray &line : m_track.split('\n')) {
+            if (const std::optional<QDateTime> time = reader.fixTime(line.trimmed() + "\r\n"))
+                times.append(*time);
+        }
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        if (times.isEmpty())
+            return true; // nothing to replay: Qt's replay says so
+        m_end = times.last();
+        const qint64 step = times.size() > 1 ? times.at(times.size() - 2).msecsTo(m_end) : 1000;
+        m_stepMs = int(step);
+        m_lapMs = times.first().msecsTo(m_end) + step;
+        return true;
+    }
+
+    void startLap()
+    {
+        dropLap();
+        m_lap = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
+        auto *buffer = new QBuffer(m_lap);
+        buffer->setData(m_track);
+        m_lap->setDevice(buffer);
+        QObject::connect(m_lap, &QGeoPositionInfoSource::positionUpdated, this,
+                         [this](const QGeoPositionInfo &info) { take(info); });
+        QObject::connect(m_lap, &QGeoPositionInfoSource::errorOccurred, this, &LoopedTrack::fail);
+        m_lap->startUpdates();
+    }
+
+    void dropLap()
+    {
+        if (!m_lap)
+            return;
+        m_lap->disconnect(this);
+        m_lap->stopUpdates();
+        // It may be reporting right now.
+        m_lap->deleteLater();
+        m_lap = nullptr;
+    }
+
+    void take(QGeoPositionInfo info)
+    {
+        const bool last = m_end.isValid() && info.timestamp() >= m_end;
+        info.setTimestamp(info.timestamp().addMSecs(m_laps * m_lapMs));
+        m_last = info;
+        Q_EMIT positionUpdated(info);
+        if (last && m_running)
+            m_nextLap.start(m_stepMs);
+    }
+
+    void fail(Error error)
+    {
+        m_error = error;
+        Q_EMIT errorOccurred(error);
+    }
+
+    QString m_path;
+    QByteArray m_track;
+    QDateTime m_end;
+    int m_stepMs = 0;
+    qint64 m_lapMs = 0;
+    qint64 m_laps = 0;
+    bool m_running = false;
+    QNmeaPositionInfoSource *m_lap = nullptr;
+    QTimer m_nextLap;
+    QGeoPositionInfo m_last;
+    Error m_error = NoError;
+};
 
 // "ddmm.mmmmmm" (or "dddmm.mmmmmm") and the hemisphere, as NMEA writes an angle.
 QString nmeaAngle(double degrees, int degreeDigits, QChar positive, QChar negative)
@@ -66,6 +208,11 @@ PositionSource::Factory PositionSource::platform()
 PositionSource::Factory PositionSource::replayFile(const QString &path)
 {
     return [path](QObject *parent) { return replaying(new QFile(path), parent); };
+}
+
+PositionSource::Factory PositionSource::loopFile(const QString &path)
+{
+    return [path](QObject *parent) { return new LoopedTrack(path, parent); };
 }
 
 PositionSource::Factory PositionSource::replayTrack(const QByteArray &nmea)
@@ -109,7 +256,7 @@ PositionSource::Factory PositionSource::fromEnvironment()
 {
     const QString track = qEnvironmentVariable("STATION_DESKTOP_TRACK");
     if (!track.isEmpty())
-        return replayFile(track);
+        return loopFile(track);
     if (qEnvironmentVariableIsEmpty("STATION_DESKTOP_POSITION"))
         return platform();
     const std::optional<LatLng> point = positionFromEnvironment();

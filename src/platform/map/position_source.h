@@ -43,13 +43,17 @@ public:
     [[nodiscard]] static Factory platform();
     // An NMEA file ($GPRMC sentences, valid checksums) replayed at its recorded pace.
     [[nodiscard]] static Factory replayFile(const QString &path);
+    // The same over and over: a step after its last fix (the step between its
+    // last two) it plays again from its first, each lap stamped a lap's length
+    // later than the one before, so that time runs on.
+    [[nodiscard]] static Factory loopFile(const QString &path);
     // The same for NMEA sentences in memory.
     [[nodiscard]] static Factory replayTrack(const QByteArray &nmea);
     // One $GPRMC sentence: a fix at `position` taken at `time`.
     [[nodiscard]] static QByteArray nmeaFix(const LatLng &position, const QDateTime &time);
-    // A desktop's choice: the track STATION_DESKTOP_TRACK names, else the one
-    // point of STATION_DESKTOP_POSITION ("<lat>,<lng>") as a track of one fix,
-    // else the platform's service. A position that does not read gives none.
+    // A desktop's choice: the track STATION_DESKTOP_TRACK names, looped, else
+    // the one point of STATION_DESKTOP_POSITION ("<lat>,<lng>") as a track of
+    // one fix, else the platform's service. A position that does not read gives none.
     [[nodiscard]] static Factory fromEnvironment();
     // STATION_DESKTOP_POSITION, when it names a valid point.
     [[nodiscard]] static std::optional<LatLng> positionFromEnvironment();

@@ -19,8 +19,10 @@ using SocketIo::PacketType;
 namespace {
 // How long a closed transport may take over its closing handshake.
 constexpr int closingGraceMs = 2000;
-// No counter update comes near this; a bigger frame is a fault or an attack.
-constexpr qsizetype maxFrameBytes = 1024 * 1024;
+// No counter update comes near this; a bigger message is a fault or an
+// attack. The socket refuses one as its frame header announces it (or as its
+// fragments add up past it) and closes the connection, before it holds it.
+constexpr quint64 maxMessageBytes = 1024 * 1024;
 
 Packet packetFor(PacketType type, const QString &nsp)
 {
@@ -139,6 +141,8 @@ void SocketIoClient::startAttempt()
 
     auto *ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_ws = ws;
+    ws->setMaxAllowedIncomingFrameSize(maxMessageBytes);
+    ws->setMaxAllowedIncomingMessageSize(maxMessageBytes);
     connect(ws, &QWebSocket::textMessageReceived, this, &SocketIoClient::onTextFrame);
     connect(ws, &QWebSocket::binaryMessageReceived, this,
             [] { qCWarning(lcSocket) << "binary frame dropped: binary packets are not supported"; });
@@ -157,10 +161,6 @@ void SocketIoClient::startAttempt()
 
 void SocketIoClient::onTextFrame(const QString &frame)
 {
-    if (frame.size() > maxFrameBytes / 3 && frame.toUtf8().size() > maxFrameBytes) {
-        qCWarning(lcSocket) << "frame of more than" << maxFrameBytes << "bytes dropped";
-        return;
-    }
     QString error;
     const std::optional<SocketIo::EnginePacket> packet = SocketIo::parseEnginePacket(frame, &error);
     if (!packet) {

@@ -26,7 +26,8 @@ struct Packet;
 // A Socket.IO client for one namespace over the websocket transport. The
 // namespace is the path of the URL ("http://host/user" is "/user" on host).
 // After a loss the app did not ask for, it reconnects with back-off; a
-// connection the app closed stays closed until open() is called again.
+// connection the app closed stays closed until open() is called again. A
+// message over a megabyte ends the connection as a loss, unread.
 class SocketIoClient : public QObject
 {
     Q_OBJECT

@@ -1,9 +1,13 @@
+#include "platform/map/map_datum.h"
 #include "platform/map/position_source.h"
 #include "support/nmea_tracks.h"
 #include "support/test_base.h"
 
 #include <QBuffer>
 #include <QGeoCoordinate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -18,6 +22,7 @@ private Q_SLOTS:
     void readsTheEnvironment_data();
     void readsTheEnvironment();
     void replaysATrackFromEachStart();
+    void desktopTrackLoops();
     void sharedByItsUsers();
     void onePointTrack_data();
     void onePointTrack();
@@ -25,7 +30,7 @@ private Q_SLOTS:
     void noPosition_data();
     void noPosition();
     void platformServiceStartsAndStops();
-    void standinTrackCirclesTheStation();
+    void standinRideRoundsTheStationOnItsStreet();
 };
 
 namespace {
@@ -104,6 +109,37 @@ void TstPositionSource::replaysATrackFromEachStart()
     fixes.clear();
     QTest::qWait(150); // a time under test: no fix within it
     QVERIFY(fixes.isEmpty());
+}
+
+void TstPositionSource::desktopTrackLoops()
+{
+    // A desktop replays its track over and over, one step of the track after
+    // its last fix, and the time goes on from lap to lap.
+    qputenv("STATION_DESKTOP_TRACK", NmeaTracks::path(u"walk"_s).toLocal8Bit());
+    PositionSource source(PositionSource::fromEnvironment());
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    source.start();
+    QTRY_VERIFY(fixes.size() >= 7);
+    const QList<LatLng> walk{{39.99621, 116.47073}, {39.99631, 116.47083}, {39.99641, 116.47093}};
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+    for (qsizetype i = 0; i < 7; ++i) {
+        const MapLocation fix = fixes.at(i).at(0).value<MapLocation>();
+        QCOMPARE(fix.position, walk.at(i % 3));
+        QCOMPARE(fix.time, start.addMSecs(50 * i));
+    }
+
+    source.stop();
+    fixes.clear();
+    QTest::qWait(200); // a time under test: no fix within it
+    QVERIFY(fixes.isEmpty());
+
+    // A track that cannot be read is no position, as one played once.
+    qputenv("STATION_DESKTOP_TRACK", NmeaTracks::path(u"missing"_s).toLocal8Bit());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot open"_s));
+    PositionSource missing(PositionSource::fromEnvironment());
+    QSignalSpy losses(&missing, &PositionSource::positionLost);
+    missing.start();
+    QVERIFY(losses.wait(2000));
 }
 
 void TstPositionSource::sharedByItsUsers()
@@ -220,10 +256,12 @@ void TstPositionSource::platformServiceStartsAndStops()
     QVERIFY(fixes.isEmpty());
 }
 
-void TstPositionSource::standinTrackCirclesTheStation()
+void TstPositionSource::standinRideRoundsTheStationOnItsStreet()
 {
-    // Every sentence of the stand-in's ride is a fix (checksums and all),
-    // from the station round and back to it.
+    // Every sentence of the stand-in's ride is a fix (checksums and all), in
+    // WGS-84 as a phone's satellites give it. Shifted to the app's datum it
+    // runs from the station round the street that circles the square before
+    // it, and back to the station.
     QFile file(QStringLiteral(STANDIN_DIR "/data/station_track.nmea"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray track = file.readAll();
@@ -232,19 +270,31 @@ void TstPositionSource::standinTrackCirclesTheStation()
     QNmeaPositionInfoSource reader(QNmeaPositionInfoSource::RealTimeMode);
     reader.setDevice(&device);
     QList<QGeoCoordinate> fixes;
-    connect(&reader, &QGeoPositionInfoSource::positionUpdated, this,
-            [&fixes](const QGeoPositionInfo &info) { fixes.append(info.coordinate()); });
+    connect(&reader, &QGeoPositionInfoSource::positionUpdated, this, [&fixes](const QGeoPositionInfo &info) {
+        const LatLng gcj02 = Gcj02::fromWgs84({info.coordinate().latitude(), info.coordinate().longitude()});
+        fixes.append(QGeoCoordinate(gcj02.latitude, gcj02.longitude));
+    });
     reader.startUpdates();
     device.write(track);
     device.seek(0);
     QTRY_COMPARE(fixes.size(), track.count('\n'));
+
+    QFile mapFile(QStringLiteral(STANDIN_DIR "/data/neighbourhood.json"));
+    QVERIFY(mapFile.open(QIODevice::ReadOnly));
+    const QJsonObject loop = QJsonDocument::fromJson(mapFile.readAll())[u"loops"_s][0].toObject();
+    const QJsonArray centre = loop[u"centre"_s].toArray();
+    const QGeoCoordinate square(centre.at(0).toDouble(), centre.at(1).toDouble());
+    const double radius = loop[u"radiusMetres"_s].toDouble();
+    QVERIFY(radius > 0);
+
     const QGeoCoordinate station(39.99641, 116.47093);
-    QVERIFY(fixes.first().distanceTo(station) < 0.5);
+    QVERIFY2(fixes.first().distanceTo(station) < 0.5,
+             qPrintable(QString::number(fixes.first().distanceTo(station))));
     QVERIFY(fixes.last().distanceTo(station) < 0.5);
-    double farthest = 0;
+    double worst = 0;
     for (const QGeoCoordinate &fix : std::as_const(fixes))
-        farthest = std::max(farthest, fix.distanceTo(station));
-    QVERIFY2(farthest > 100 && farthest < 200, qPrintable(QString::number(farthest)));
+        worst = std::max(worst, std::abs(fix.distanceTo(square) - radius));
+    QVERIFY2(worst < 1.5, qPrintable(QString::number(worst)));
 }
 
 STATION_TEST_MAIN(TstPositionSource)

@@ -2,12 +2,17 @@
 #include "support/standin_server.h"
 #include "support/test_base.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
+#include <QtEndian>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -58,6 +63,130 @@ private:
     int m_pingIntervalMs;
 };
 
+// An Engine.IO peer that writes its websocket frames byte by byte, for
+// what no websocket server sends: a frame header announcing more than the
+// client takes, with no payload behind it.
+class RawPeer : public QObject
+{
+    Q_OBJECT
+public:
+    RawPeer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            socket->setParent(this);
+            m_socket = socket;
+            ++connections;
+            m_in.clear();
+            m_upgraded = false;
+            connect(socket, &QTcpSocket::disconnected, this, [this] { ++closed; });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                if (socket == m_socket)
+                    read(socket->readAll());
+            });
+        });
+    }
+
+    [[nodiscard]] QUrl url() const { return QUrl(u"http://127.0.0.1:%1/user"_s.arg(m_server.serverPort())); }
+
+    // A server's frame header: unmasked, 8-byte length where it needs one.
+    static QByteArray header(quint8 opcode, bool final, quint64 length)
+    {
+        QByteArray bytes(1, char((final ? 0x80 : 0) | opcode));
+        if (length < 126) {
+            bytes.append(char(length));
+        } else if (length <= 0xffff) {
+            bytes.append(char(126));
+            bytes.append(char(length >> 8)).append(char(length & 0xff));
+        } else {
+            bytes.append(char(127));
+            QByteArray size(8, Qt::Uninitialized);
+            qToBigEndian(length, size.data());
+            bytes.append(size);
+        }
+        return bytes;
+    }
+    static QByteArray frame(quint8 opcode, bool final, const QByteArray &payload)
+    {
+        return header(opcode, final, quint64(payload.size())) + payload;
+    }
+    void write(const QByteArray &bytes) { m_socket->write(bytes); }
+
+    int connections = 0;
+    int closed = 0;
+    QStringList received;
+    // Of the client's close frames.
+    QList<int> closeCodes;
+
+Q_SIGNALS:
+    void namespaceConnected();
+
+private:
+    void read(const QByteArray &bytes)
+    {
+        m_in += bytes;
+        if (!m_upgraded) {
+            const qsizetype end = m_in.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            QByteArray key;
+            for (const QByteArray &line : m_in.left(end).split('\n')) {
+                if (line.toLower().startsWith("sec-websocket-key:"))
+                    key = line.mid(18).trimmed();
+            }
+            m_in.remove(0, end + 4);
+            m_upgraded = true;
+            const QByteArray accept = QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                                               QCryptographicHash::Sha1)
+                                          .toBase64();
+            write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Accept: " +
+                  accept + "\r\n\r\n");
+            write(
+                frame(0x1, true, R"(0{"sid":"e1","upgrades":[],"pingInterval":60000,"pingTimeout":60000})"));
+        }
+        // The client's frames, masked, each whole before it is read.
+        while (m_in.size() >= 2) {
+            const quint8 opcode = quint8(m_in[0]) & 0x0f;
+            quint64 length = quint8(m_in[1]) & 0x7f;
+            qsizetype at = 2;
+            if (length == 126) {
+                if (m_in.size() < 4)
+                    return;
+                length = qFromBigEndian<quint16>(m_in.constData() + 2);
+                at = 4;
+            } else if (length == 127) {
+                if (m_in.size() < 10)
+                    return;
+                length = qFromBigEndian<quint64>(m_in.constData() + 2);
+                at = 10;
+            }
+            if (quint64(m_in.size()) < at + 4 + length)
+                return;
+            const QByteArray mask = m_in.mid(at, 4);
+            QByteArray payload = m_in.mid(at + 4, qsizetype(length));
+            for (qsizetype i = 0; i < payload.size(); ++i)
+                payload[i] = char(payload[i] ^ mask[i % 4]);
+            m_in.remove(0, at + 4 + qsizetype(length));
+            if (opcode == 0x8 && payload.size() >= 2) {
+                closeCodes.append(qFromBigEndian<quint16>(payload.constData()));
+            } else if (opcode == 0x1) {
+                received.append(QString::fromUtf8(payload));
+                if (payload == "40/user,") {
+                    write(frame(0x1, true, R"(40/user,{"sid":"ns1"})"));
+                    Q_EMIT namespaceConnected();
+                }
+            }
+        }
+    }
+
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_in;
+    bool m_upgraded = false;
+};
+
 } // namespace
 
 class TstSocketIoClient : public QObject
@@ -79,6 +208,8 @@ private Q_SLOTS:
     void closeStopsReconnection();
     void pingWatchdogEndsSilentConnection();
     void dropsMalformedFramesAndStaysConnected();
+    void boundsTheMessagesItTakes_data();
+    void boundsTheMessagesItTakes();
 
 private:
     std::unique_ptr<SocketIoClient> makeClient(const QByteArray &uid = "7", const QByteArray &token = "tkn");
@@ -328,9 +459,7 @@ void TstSocketIoClient::dropsMalformedFramesAndStaysConnected()
           u"0{\"sid\":\"again\",\"pingInterval\":1,\"pingTimeout\":1}"_s,
           u"451-/user,[\"bin\",{\"_placeholder\":true,\"num\":0}]"_s,
           // a refusal while connected, a second connect without an object
-          u"44/user,{\"message\":\"late\"}"_s, u"40/user,\"sid\""_s,
-          // an event over a megabyte
-          u"42/user,[\"order_count\",{\"pending\":1,\"pad\":\""_s + QString(1024 * 1024, u'x') + u"\"}]"_s})
+          u"44/user,{\"message\":\"late\"}"_s, u"40/user,\"sid\""_s})
         ws->sendTextMessage(frame);
     ws->sendBinaryMessage("\x04\x01\x02"_ba);
     ws->sendTextMessage(u"2"_s);
@@ -342,6 +471,60 @@ void TstSocketIoClient::dropsMalformedFramesAndStaysConnected()
     QTRY_VERIFY(peer.received.contains(u"3"_s)); // the ping was answered
     QVERIFY(disconnected.isEmpty());
     QCOMPARE(client.state(), SocketIoClient::State::Connected);
+}
+
+void TstSocketIoClient::boundsTheMessagesItTakes_data()
+{
+    constexpr qsizetype bound = 1024 * 1024;
+    // An event of `size` bytes, "pending": 1 and padding.
+    const auto event = [](qsizetype size) {
+        const QByteArray head = R"(42/user,["order_count",{"pending":1,"pad":")";
+        const QByteArray tail = R"("}])";
+        return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+    };
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a frame at the bound") << RawPeer::frame(0x1, true, event(bound)) << true;
+    // Only the header: a client that waited for the payload would sit there.
+    QTest::newRow("a frame one byte over, announced") << RawPeer::header(0x1, true, bound + 1) << false;
+    QTest::newRow("a gigabyte announced") << RawPeer::header(0x1, true, 1024 * bound) << false;
+    const QByteArray message = event(bound + 1);
+    QTest::newRow("fragments past the bound") << RawPeer::frame(0x1, false, message.left(bound / 2)) +
+                                                     RawPeer::frame(0x0, true, message.mid(bound / 2))
+                                              << false;
+}
+
+void TstSocketIoClient::boundsTheMessagesItTakes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    RawPeer peer;
+    SocketIoClient::Options options;
+    options.url = peer.url();
+    options.reconnect = quickReconnect();
+    SocketIoClient client(options);
+    QSignalSpy connected(&client, &SocketIoClient::connected);
+    QSignalSpy events(&client, &SocketIoClient::eventReceived);
+    QSignalSpy disconnected(&client, &SocketIoClient::disconnected);
+    client.open();
+    QVERIFY(connected.wait());
+
+    peer.write(bytes);
+    if (taken) {
+        QVERIFY(events.wait());
+        QCOMPARE(events.first().at(1).toJsonArray().first()[u"pending"_s].toInt(), 1);
+        QCOMPARE(peer.closed, 0);
+        QCOMPARE(client.state(), SocketIoClient::State::Connected);
+        return;
+    }
+    // Refused as too big (1009) and the connection closed, then a fresh one.
+    QVERIFY(disconnected.wait());
+    QCOMPARE(disconnected.first().first().toString(), u"transport close"_s);
+    QTRY_COMPARE(peer.closeCodes, QList<int>{QWebSocketProtocol::CloseCodeTooMuchData});
+    QTRY_COMPARE(peer.closed, 1);
+    QTRY_COMPARE(connected.size(), 2);
+    QCOMPARE(peer.connections, 2);
+    QVERIFY(events.isEmpty());
 }
 
 STATION_TEST_MAIN(TstSocketIoClient)

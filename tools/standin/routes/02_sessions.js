@@ -10,7 +10,8 @@
 // as its password; a session that ends takes the login away (stopping first
 // every vehicle the user drives). With --sessions-file PATH the current
 // tokens are kept in that owner-only file, so that a restarted stand-in knows
-// the session an app kept (as the sample accounts' own tokens are known).
+// the session an app kept (as the sample accounts' own tokens are known), and
+// so are the ended ones (the newest thousand), which stay ended after a restart.
 //
 //   POST /standin/expire_sessions   every token with a lifetime lapses now
 'use strict';
@@ -32,27 +33,45 @@ module.exports = (api) => {
 
   // uid -> { token, issued (epoch seconds), timer }: the current sessions.
   const current = new Map();
-  // Tokens whose session ended, with why.
+  // Tokens whose session ended, with why, oldest first. The oldest go past
+  // the bound: a token a thousand sign-ins old is in no app any more.
   const ended = new Map();
+  const maxEnded = 1000;
+  const endToken = (token, why) => {
+    ended.delete(token);
+    ended.set(token, why);
+    while (ended.size > maxEnded) ended.delete(ended.keys().next().value);
+  };
   // The sample accounts' own tokens, and those a kept sessions file names.
   const standing = new Map(accounts.filter((a) => a.tokenSeconds === undefined)
     .map((a) => [a.userInfo.token, String(a.userInfo.id)]));
+  // The file: { current: { uid: token }, ended: [[token, why], ...] }; one
+  // written before it kept ended tokens is the current map alone.
   if (sessionsFile && fs.existsSync(sessionsFile)) {
     try {
-      for (const [uid, token] of Object.entries(JSON.parse(fs.readFileSync(sessionsFile, 'utf8')))) {
-        if (lifetimeOf(uid) === undefined) standing.set(token, uid);
+      const kept = JSON.parse(fs.readFileSync(sessionsFile, 'utf8'));
+      const tokens = kept.current && typeof kept.current === 'object' ? kept.current : kept;
+      for (const [uid, token] of Object.entries(tokens)) {
+        if (typeof token === 'string' && lifetimeOf(uid) === undefined) standing.set(token, uid);
+      }
+      for (const entry of Array.isArray(kept.ended) ? kept.ended : []) {
+        if (Array.isArray(entry) && typeof entry[0] === 'string') endToken(entry[0], String(entry[1]));
       }
     } catch (error) {
       console.warn('sessions file unreadable:', error.message);
     }
   }
-  api.isStanding = (token, uid) => standing.get(token) === String(uid);
+  api.isStanding = (token, uid) => standing.get(token) === String(uid) && !ended.has(token);
 
+  // Written whole or not at all: a torn file would bring ended tokens back.
   const keep = () => {
     if (!sessionsFile) return;
     const tokens = Object.fromEntries([...current].filter(([uid]) => lifetimeOf(uid) === undefined)
       .map(([uid, { token }]) => [uid, token]));
-    fs.writeFileSync(sessionsFile, JSON.stringify(tokens), { mode: 0o600 });
+    const part = `${sessionsFile}.${process.pid}`;
+    fs.writeFileSync(part, JSON.stringify({ current: tokens, ended: [...ended] }), { mode: 0o600 });
+    fs.chmodSync(part, 0o600);
+    fs.renameSync(part, sessionsFile);
   };
 
   const end = (uid, why) => {
@@ -60,7 +79,7 @@ module.exports = (api) => {
     if (!session) return;
     clearTimeout(session.timer);
     current.delete(uid);
-    ended.set(session.token, why);
+    endToken(session.token, why);
     keep();
     if (api.broker) api.broker.dismiss(uid, why);
   };
@@ -73,9 +92,11 @@ module.exports = (api) => {
     uid = String(uid);
     const before = current.get(uid);
     if (before && before.token === token) return;
+    // A token given on the command line starts a session whatever an earlier run said of it.
+    ended.delete(token);
     if (before) {
       clearTimeout(before.timer);
-      ended.set(before.token, 'signed in again');
+      endToken(before.token, 'signed in again');
     }
     const lifetime = lifetimeOf(uid);
     const session = { token, issued: now() };

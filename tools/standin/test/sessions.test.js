@@ -59,6 +59,44 @@ test('sessions', async (t) => {
     assert.match(after.output(), /session of user 1007 resumed from an earlier run/);
   });
 
+  await t.test('a token that ended stays ended after a restart; a file of current tokens alone still reads', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-sessions-'));
+    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+    const file = path.join(dir, 'sessions.json');
+    const run = async () => {
+      const server = await startStandin(['--sessions-file', file]);
+      t.after(() => server.stop());
+      return server;
+    };
+    const signInTo = async (server, mobile) => {
+      const { bizId } = (await server.post('/login/get_verify_code_with_phone', { mobile })).data;
+      return (await server.post('/login/login_with_verify_code', { mobile, bizId, code: '1234' })).data.userInfo;
+    };
+    const codes = (server, ...users) => Promise.all(users.map(async (u) => (await server.post('/shop/order/count', {}, as(u))).code));
+
+    const first = await run();
+    const replaced = await signInTo(first, '13800000007');
+    const kept = await signInTo(first, '13800000007');
+    const signedOut = await signInTo(first, '13800000001');
+    await first.post('/user/logout', {}, as(signedOut));
+    first.stop();
+    assert.equal(fs.statSync(file).mode & 0o077, 0);
+
+    // Ended before the restart, ended after it, and the one ended in the second run as well.
+    const second = await run();
+    assert.deepEqual(await codes(second, replaced, signedOut, kept), [1001, 1001, 0]);
+    const latest = await signInTo(second, '13800000007');
+    second.stop();
+    const third = await run();
+    assert.deepEqual(await codes(third, replaced, signedOut, kept, latest), [1001, 1001, 1001, 0]);
+    third.stop();
+
+    fs.writeFileSync(file, JSON.stringify({ 1007: latest.token }), { mode: 0o600 });
+    const older = await run();
+    assert.deepEqual(await codes(older, latest), [0]);
+    assert.match(older.output(), /session of user 1007 resumed from an earlier run/);
+  });
+
   await t.test('a token kept from an earlier run signs its user in again, unless it lapses', async () => {
     const fresh = await startStandin();
     t.after(() => fresh.stop());

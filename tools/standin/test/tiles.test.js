@@ -10,6 +10,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { startStandin } = require('./helper');
 const { buildScene, nearestStreet } = require('../lib/neighbourhood');
+const { fromWgs84 } = require('../lib/datum');
 
 const standinDir = path.join(__dirname, '..');
 const painter = process.env.TILE_PAINTER
@@ -199,12 +200,13 @@ test('the sample data lies on the streets of the map', async (t) => {
   for (const [id, v] of Object.entries(data('vehicle_detail').vehicles)) if (v.location) check(`vehicle ${id}`, v.location, onStreet);
   for (const v of data('vehicle_manager').vehicles) check(`vehicle ${v.id}`, v.location, onStreet);
   for (const r of data('orders').receivers) check(r.deliveryAddress, r.deliveryLocation, beside);
+  // The recorded ride is in WGS-84, as a phone's satellites give it; the app shifts it to the map's datum.
   const track = fs.readFileSync(path.join(standinDir, 'data', 'station_track.nmea'), 'utf8').trim().split('\n');
   for (const sentence of track) {
     const f = sentence.split(',');
     const lat = Number(f[3].slice(0, 2)) + Number(f[3].slice(2)) / 60;
     const lng = Number(f[5].slice(0, 3)) + Number(f[5].slice(3)) / 60;
-    check(`the ride at ${f[1]}`, { lat, lng }, onStreet);
+    check(`the ride at ${f[1]}`, fromWgs84({ lat, lng }), onStreet);
   }
 
   // Orders with a rider are where the rider is; a delivered one was marked on the street.
