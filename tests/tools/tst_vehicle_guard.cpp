@@ -113,6 +113,8 @@ void TstVehicleGuard::frozenAppStopsTheVehicle()
     const double silentMs = guard.value(u"atMs"_s).toDouble() - guard.value(u"newestCommandMs"_s).toDouble();
     QVERIFY2(silentMs > 500 && silentMs < 1500, qPrintable(QString::number(silentMs)));
     QCOMPARE(guard.value(u"action"_s).toString(), u"parking brake, neutral, safety on"_s);
+    // The lines after the guard's may come a moment later.
+    QTRY_COMPARE(remoteEvents(peer, false).size(), 1);
     const QJsonObject left = remoteEvents(peer, false).value(0);
     QCOMPARE(left.value(u"reason"_s).toString(), u"no fresh command"_s);
     QCOMPARE(peer.events(u"state"_s).constLast().value(u"payload"_s).toString(),
@@ -178,6 +180,7 @@ void TstVehicleGuard::stoppedSessionStaysStopped()
     MqttClient second(m_broker.link(QString::number(userId)));
     QVERIFY(connects(second));
     QVERIFY(send(second, session));
+    QVERIFY(peer.waitFor(u"command"_s, obeyedBefore + 2));
     QVERIFY(m_broker.restart());
     QVERIFY(peer.waitFor(u"ready"_s, 2));
     QTRY_COMPARE(driver.state(), MqttClient::State::Disconnected);
