@@ -9,6 +9,11 @@ BuildKind buildKindFor(const QString &packageName)
     return packageName.endsWith(u".dev"_s) ? BuildKind::Development : BuildKind::Production;
 }
 
+BuildKind builtKind()
+{
+    return buildKindFor(QString::fromUtf8(BuildConfig::packageName));
+}
+
 QString apiHostFor(BuildKind kind)
 {
     QString host = QString::fromUtf8(kind == BuildKind::Development ? BuildConfig::apiHostDev
@@ -30,7 +35,9 @@ QString pushAppKeyFor(BuildKind kind)
                                                             : BuildConfig::pushAppKeyProd);
 }
 
-Env::Env(QObject *parent) : QObject(parent) {}
+Env::Env(QObject *parent)
+    : QObject(parent), m_mqttLink(MqttLink::fromBuildSettings(builtKind() == BuildKind::Development))
+{}
 
 void Env::setEnv(const QString &host)
 {

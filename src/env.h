@@ -11,6 +11,8 @@ enum class BuildKind { Development, Production };
 
 // Development when the package name ends with ".dev" (case-sensitive), else production.
 [[nodiscard]] BuildKind buildKindFor(const QString &packageName);
+// The kind of this build, from the package name it was built with.
+[[nodiscard]] BuildKind builtKind();
 [[nodiscard]] QString apiHostFor(BuildKind kind);
 [[nodiscard]] QString sentryDsnFor(BuildKind kind);
 [[nodiscard]] QString pushAppKeyFor(BuildKind kind);
@@ -49,5 +51,5 @@ private:
     QString m_apiHost = apiHostFor(BuildKind::Production);
     // Off until a signed-in user turns it on (splash decision or login).
     bool m_vehicleEnabled = false;
-    MqttLink m_mqttLink = MqttLink::fromBuildSettings();
+    MqttLink m_mqttLink;
 };

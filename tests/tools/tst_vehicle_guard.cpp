@@ -60,6 +60,8 @@ class TstVehicleGuard : public QObject
 private Q_SLOTS:
     void initTestCase();
     void frozenAppStopsTheVehicle();
+    void stoppedSessionStaysStopped_data();
+    void stoppedSessionStaysStopped();
     void lateOrRepeatedCommandsAreDropped_data();
     void lateOrRepeatedCommandsAreDropped();
     void safetyOnAlwaysSafetyOffWhenFresh_data();
@@ -72,7 +74,7 @@ private:
 void TstVehicleGuard::initTestCase()
 {
     QVERIFY2(m_broker.start(), qPrintable(m_broker.error()));
-    QVERIFY2(m_broker.addDriver(userId, token, {21, 22, 23}), qPrintable(m_broker.error()));
+    QVERIFY2(m_broker.addDriver(userId, token, {21, 22, 23, 24}), qPrintable(m_broker.error()));
 }
 
 // The app's process stops (SIGSTOP) mid-drive: no DISCONNECT, no reset, the
@@ -111,17 +113,95 @@ void TstVehicleGuard::frozenAppStopsTheVehicle()
     const double silentMs = guard.value(u"atMs"_s).toDouble() - guard.value(u"newestCommandMs"_s).toDouble();
     QVERIFY2(silentMs > 500 && silentMs < 1500, qPrintable(QString::number(silentMs)));
     QCOMPARE(guard.value(u"action"_s).toString(), u"parking brake, neutral, safety on"_s);
+    // The lines after the guard's may come a moment later.
+    QTRY_COMPARE(remoteEvents(peer, false).size(), 1);
     const QJsonObject left = remoteEvents(peer, false).value(0);
     QCOMPARE(left.value(u"reason"_s).toString(), u"no fresh command"_s);
     QCOMPARE(peer.events(u"state"_s).constLast().value(u"payload"_s).toString(),
              uR"({"driving_mode":0,"remote_client_id":-1})"_s);
 
-    // Thawed, the app sends again: the vehicle hears it and stays out of remote mode.
+    // Thawed, the app sends again: the vehicle obeys none of it and stays out of remote mode.
     const qsizetype before = peer.commands().size();
     ::kill(pid_t(driver.processId()), SIGCONT);
     QVERIFY(peer.waitFor(u"command"_s, int(before) + 3));
     QCOMPARE(remoteEvents(peer, true).size(), 1);
     QCOMPARE(peer.events(u"guard"_s).size(), 1);
+    for (const QJsonObject &line : peer.events(u"command"_s).mid(before))
+        QCOMPARE(line.value(u"dropped"_s).toString(), u"ended"_s);
+}
+
+void TstVehicleGuard::stoppedSessionStaysStopped_data()
+{
+    QTest::addColumn<bool>("bySafetyOn");
+    QTest::newRow("a safety-on message stops it") << true;
+    QTest::newRow("its own guard stops it") << false;
+}
+
+// However the vehicle stopped a session, that session drives it no more: not
+// over another connection, not after the broker restarted. A phone that
+// subscribes later learns the stop from the retained state at once; a new
+// session may take the vehicle over again.
+void TstVehicleGuard::stoppedSessionStaysStopped()
+{
+    QFETCH(bool, bySafetyOn);
+    constexpr qint64 session = 1700000000007;
+    VehiclePeer peer;
+    QVERIFY(peer.start(m_broker, 24, u"takeover"_s, {guardArgs, u"500"_s}));
+    const QString topic = u"remote_control_command_029"_s;
+    MqttClient driver(m_broker.link(QString::number(userId)));
+    QVERIFY(connects(driver));
+    unsigned sequence = 0;
+    const auto send = [&](MqttClient &via, qint64 client) {
+        return via.publish(topic, command(++sequence, QDateTime::currentMSecsSinceEpoch(), client), 1)
+            .has_value();
+    };
+    QVERIFY(send(driver, session));
+    QTRY_COMPARE(remoteEvents(peer, true).size(), 1);
+
+    if (bySafetyOn) {
+        QVERIFY(driver.publish(
+            u"remote_safety_cmd_029"_s,
+            RemoteControlSession::safetyMessage(11, true, QDateTime::currentMSecsSinceEpoch()), 1));
+        QVERIFY(peer.waitFor(u"stop"_s, 1));
+        QCOMPARE(peer.events(u"stop"_s).constFirst().value(u"action"_s).toString(),
+                 u"parking brake, neutral, safety on"_s);
+    } else {
+        QVERIFY(peer.waitFor(u"guard"_s, 1, 3000));
+    }
+    QTRY_COMPARE(remoteEvents(peer, false).size(), 1);
+    QCOMPARE(remoteEvents(peer, false).constFirst().value(u"reason"_s).toString(),
+             bySafetyOn ? u"safety on"_s : u"no fresh command"_s);
+    QCOMPARE(peer.events(u"state"_s).constLast().value(u"payload"_s).toString(),
+             uR"({"driving_mode":0,"remote_client_id":-1})"_s);
+
+    // The session's next commands, over its connection and over another one, then after a broker restart.
+    const int obeyedBefore = int(peer.commands().size());
+    QVERIFY(send(driver, session));
+    MqttClient second(m_broker.link(QString::number(userId)));
+    QVERIFY(connects(second));
+    QVERIFY(send(second, session));
+    QVERIFY(peer.waitFor(u"command"_s, obeyedBefore + 2));
+    QVERIFY(m_broker.restart());
+    QVERIFY(peer.waitFor(u"ready"_s, 2));
+    QTRY_COMPARE(driver.state(), MqttClient::State::Disconnected);
+    QVERIFY(connects(driver));
+    QVERIFY(send(driver, session));
+    QVERIFY(peer.waitFor(u"command"_s, obeyedBefore + 3));
+    for (const QJsonObject &line : peer.events(u"command"_s).mid(obeyedBefore))
+        QCOMPARE(line.value(u"dropped"_s).toString(), u"ended"_s);
+    QCOMPARE(remoteEvents(peer, true).size(), 1);
+
+    // A phone that listens now hears the stop at once: the restarted broker has it retained again.
+    MqttClient listener(m_broker.link(QString::number(userId)));
+    QSignalSpy heard(&listener, &MqttClient::messageReceived);
+    listener.subscribe(u"remote_control_state_029"_s, 0);
+    QVERIFY(connects(listener));
+    QTRY_COMPARE(heard.size(), 1);
+    QCOMPARE(heard.at(0).at(1).toByteArray(), QByteArray(R"({"driving_mode":0,"remote_client_id":-1})"));
+
+    // Another session is a new one.
+    QVERIFY(send(driver, session + 1));
+    QTRY_COMPARE(remoteEvents(peer, true).size(), 2);
 }
 
 void TstVehicleGuard::lateOrRepeatedCommandsAreDropped_data()

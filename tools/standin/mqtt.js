@@ -11,19 +11,32 @@
 //   topics, writes its state topic), and so has the server (writes every
 //   vehicle's safety topic, to stop a vehicle);
 // - each signed-in user has one (user id, current session token) that reads
-//   the state topics of the user's own vehicles; the command and safety
-//   topics of a vehicle only while the user holds a grant for it.
+//   the state topics of the user's own vehicles, grant or not.
+//
 // A grant is the successful answer to the permission asked before the panel
-// opens: one user per vehicle, until the user's connection for the vehicle
-// closes, the vehicle has left remote mode (a few seconds later, so that the
-// way out still reaches it), or the time limit passes (--grant-seconds N on
-// the server's command line, 1800 by default).
+// opens: one user per vehicle, and within that user one connection. The ACL
+// file cannot tell two connections of one login apart (the phone's and
+// anyone's who has its token), so the command and safety topics of a user's
+// vehicle are no line of it: the broker's plugin (tools/grant_guard) rules
+// them from a grants file the server writes. The first connection of the
+// user that listens to the vehicle's state or publishes to it takes the grant
+// up; while it lives the user's other connections are refused both topics,
+// and once it has closed the grant is spent. The plugin reads the file again
+// whenever it changed, so a grant written or withdrawn holds at once, without
+// the reload's window. A grant ends when
+// - nobody took it up within a few seconds (--take-up-seconds N, 5 by
+//   default): an answer with no connection after it holds no vehicle;
+// - its connection closes (the plugin's log says so);
+// - the vehicle has left remote mode (a few seconds later, so that the way
+//   out still reaches it);
+// - the time limit passes (--grant-seconds N, 1800 by default).
 //
 // Before a driving user's login changes or goes (a new sign-in, a sign-out, a
 // lapsed token) or a grant is taken away while it may be in use, the server
-// publishes the safety-on message on the safety topic of every vehicle the
-// user holds: the broker drops the user's connections on reload without
-// publishing their wills.
+// withdraws the user's grants and publishes the safety-on message on the
+// safety topic of every vehicle the user held: the broker drops the user's
+// connections on reload without publishing their wills. A vehicle stopped by
+// a safety-on message obeys no later command of that session.
 //
 // Tokens never reach a command line: the logins are written in the clear to
 // an owner-only file in an owner-only folder, hashed in place there by
@@ -90,6 +103,7 @@ function describe(event) {
     case 'state': return `state ${event.payload}`;
     case 'remote': return event.held ? `remote mode for client ${event.client}` : `left remote mode (${event.reason})`;
     case 'guard': return `stopped by itself, no fresh command: ${event.action}`;
+    case 'stop': return `stopped by a safety-on message: ${event.action}`;
     case 'ready': return `ready on the topics ending in ${event.suffix}`;
     case 'refused': return `login refused (${event.code})`;
     default: return JSON.stringify(event);
@@ -98,30 +112,39 @@ function describe(event) {
 
 // Resolves once the broker listens and every vehicle has subscribed, with
 // stop(), admit(uid, token, vehicleIds), dismiss(uid, why) and
-// grant(uid, vehicleId) (a refusal text, or nothing once granted).
-async function startMqtt({ port, peerPath, vehicleIds, grantSeconds = 1800, releaseMs = 3000 }) {
+// grant(uid, vehicleId) (a refusal text, or nothing once granted). The
+// broker's plugin is `pluginPath`, by default beside the vehicle stand-in in
+// the build folder.
+async function startMqtt({
+  port, peerPath, pluginPath, vehicleIds, grantSeconds = 1800, takeUpSeconds = 5, releaseMs = 3000,
+}) {
   const broker = findProgram('mosquitto');
   const passwd = findProgram('mosquitto_passwd');
   if (!broker || !passwd) throw new Error('mosquitto is not installed (run scripts/bootstrap)');
   if (!fs.existsSync(peerPath)) throw new Error(`no vehicle stand-in at ${peerPath} (build the app first)`);
+  const plugin = pluginPath || path.join(path.dirname(peerPath), '..', 'grant_guard', 'grant_guard.so');
+  if (!fs.existsSync(plugin)) throw new Error(`no broker plugin at ${plugin} (build the app first)`);
 
   // mkdtemp makes the folder owner-only.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'standin-mqtt-'));
   const passwordFile = path.join(dir, 'passwords');
   const aclFile = path.join(dir, 'acl');
+  const grantsFile = path.join(dir, 'grants');
 
   const logins = new Map(); // user -> { password, rights: () => acl lines }
   const drivers = new Map(); // uid -> { token, own: vehicle ids }
-  const grants = new Map(); // vehicle id -> { uid, connection, limit, release }
-  const connections = new Map(); // client id -> user
+  // vehicle id -> { uid, id, takeUpBy (epoch ms), connection, limit, takeUp, release }
+  const grants = new Map();
 
-  const driverRights = (uid) => (drivers.get(uid)?.own || []).flatMap((id) => {
-    const lines = [`topic read remote_control_state_${suffixOf(id)}`];
-    if (grants.get(id)?.uid === uid) {
-      lines.push(`topic write remote_control_command_${suffixOf(id)}`, `topic write remote_safety_cmd_${suffixOf(id)}`);
-    }
-    return lines;
-  });
+  // The command and safety topics are the plugin's: a user's own lines only read.
+  const driverRights = (uid) => (drivers.get(uid)?.own || []).map((id) => `topic read remote_control_state_${suffixOf(id)}`);
+  // Replaced whole, so that the plugin never reads half a file.
+  const writeGrants = () => {
+    const next = path.join(dir, 'grants.new');
+    fs.writeFileSync(next, [...grants].map(([vehicleId, g]) => `${suffixOf(vehicleId)} ${g.uid} ${g.id} ${g.takeUpBy}\n`).join(''),
+      { mode: 0o600 });
+    fs.renameSync(next, grantsFile);
+  };
 
   const writeFiles = () => {
     const plain = path.join(dir, 'passwords.plain');
@@ -151,14 +174,16 @@ async function startMqtt({ port, peerPath, vehicleIds, grantSeconds = 1800, rele
   const serverPassword = crypto.randomBytes(18).toString('base64url');
   logins.set(serverUser, { password: serverPassword, rights: () => vehicleIds.map((id) => `topic write remote_safety_cmd_${suffixOf(id)}`) });
   writeFiles();
+  writeGrants();
 
   const config = path.join(dir, 'mosquitto.conf');
   fs.writeFileSync(config, [
     `listener ${port} 127.0.0.1`, 'allow_anonymous false', `password_file ${passwordFile}`, `acl_file ${aclFile}`,
+    `plugin ${plugin}`, `plugin_opt_grants_file ${grantsFile}`,
     // Run as root, the broker would read its files as the user it drops to.
     ...(process.getuid && process.getuid() === 0 ? ['user root'] : []),
     'set_tcp_nodelay true', 'persistence false',
-    // Its connections and subscriptions tell which connection drives which vehicle.
+    // The plugin's lines tell which connection drives which vehicle.
     'log_dest stderr', 'log_type error', 'log_type warning', 'log_type notice', 'log_type information',
     'log_type subscribe', '',
   ].join('\n'), { mode: 0o600 });
@@ -209,29 +234,37 @@ async function startMqtt({ port, peerPath, vehicleIds, grantSeconds = 1800, rele
     await within(server.publish(`remote_safety_cmd_${suffixOf(vehicleId)}`, safetyOn(), 1).catch(() => {}), 1000);
     console.log(`mqtt: vehicle ${vehicleId} stopped (safety on): ${why}`);
   };
+  // Withdrawn at once: the plugin reads the file before its next decision.
   const dropGrant = (vehicleId) => {
     const grant = grants.get(vehicleId);
     if (!grant) return null;
     clearTimeout(grant.limit);
+    clearTimeout(grant.takeUp);
     clearTimeout(grant.release);
     grants.delete(vehicleId);
+    writeGrants();
     return grant;
   };
   // Ends a grant in a change of its own (not while a change runs).
   const endGrant = (vehicleId, grant, why, { stopFirst }) => change(async () => {
     if (grants.get(vehicleId) !== grant) return;
-    if (stopFirst) await stopVehicle(vehicleId, `user ${grant.uid}'s grant ends (${why})`);
     dropGrant(vehicleId);
-    await reload();
+    if (stopFirst) await stopVehicle(vehicleId, `user ${grant.uid}'s grant ends (${why})`);
     console.log(`mqtt: user ${grant.uid} no longer drives vehicle ${vehicleId} (${why})`);
   });
   // Before a driving user's login changes: every vehicle the user holds stops.
   const stopVehiclesOf = async (uid, why) => {
     for (const [vehicleId, grant] of [...grants]) {
       if (grant.uid !== uid) continue;
-      await stopVehicle(vehicleId, `user ${uid}'s login ${why}`);
       dropGrant(vehicleId);
+      await stopVehicle(vehicleId, `user ${uid}'s login ${why}`);
     }
+  };
+  const grantOf = (suffix, id) => {
+    for (const [vehicleId, grant] of grants) {
+      if (suffixOf(vehicleId) === suffix && grant.id === id) return [vehicleId, grant];
+    }
+    return [];
   };
 
   function onBrokerLine(line) {
@@ -239,18 +272,15 @@ async function startMqtt({ port, peerPath, vehicleIds, grantSeconds = 1800, rele
     if (line === 'Reloading config.') {
       const resolve = reloaded.shift();
       if (resolve) resolve();
-    } else if ((match = /^New client connected from \S+ as (\S+) \(.*u'([^']*)'\)\.$/.exec(line))) {
-      connections.set(match[1], match[2]);
-    } else if ((match = /^(\S+) \d remote_control_state_(\d+)$/.exec(line))) {
-      // The user's connection for the vehicle: the one that listens to its state.
-      const grant = grants.get(Number(match[2]) - 5);
-      if (grant && !grant.connection && grant.uid === connections.get(match[1])) grant.connection = match[1];
-    } else if ((match = /^(?:Client (\S+?) (?:disconnected|closed its connection|has exceeded timeout)|Socket error on client (\S+?),)/.exec(line))) {
-      const id = match[1] || match[2];
-      connections.delete(id);
-      for (const [vehicleId, grant] of grants) {
-        if (grant.connection === id) endGrant(vehicleId, grant, 'its connection closed', { stopFirst: false });
+    } else if ((match = /^grant guard: (\S+) grant (\S+) taken up by (\S+) \(user \S+\)$/.exec(line))) {
+      const [, grant] = grantOf(match[1], match[2]);
+      if (grant && !grant.connection) {
+        grant.connection = match[3];
+        clearTimeout(grant.takeUp);
       }
+    } else if ((match = /^grant guard: (\S+) grant (\S+) ended, its connection (\S+) closed \(user \S+\)$/.exec(line))) {
+      const [vehicleId, grant] = grantOf(match[1], match[2]);
+      if (grant) endGrant(vehicleId, grant, 'its connection closed', { stopFirst: false });
     }
   }
 
@@ -312,20 +342,29 @@ async function startMqtt({ port, peerPath, vehicleIds, grantSeconds = 1800, rele
     await reload();
     console.log(`mqtt: login of user ${uid} removed (${why})`);
   });
-  // The permission answer: the vehicle's command and safety topics for this
-  // user's session, unless another user holds them.
+  // The permission answer: the vehicle's command and safety topics for one
+  // connection of this user's, unless another user holds them. The user's
+  // earlier grant for the vehicle gives way (and its vehicle is stopped, if a
+  // connection held it).
   const grant = (uid, vehicleId) => change(async () => {
     uid = String(uid);
     vehicleId = Number(vehicleId);
     const held = grants.get(vehicleId);
     if (held && held.uid !== uid) return '车辆正在被他人遥控';
     if (!drivers.get(uid)?.own.includes(vehicleId)) return '您无权遥控该车辆';
-    dropGrant(vehicleId);
-    const entry = { uid, connection: null, release: null };
+    if (dropGrant(vehicleId)?.connection) await stopVehicle(vehicleId, `user ${uid} asked again`);
+    const entry = {
+      uid, id: crypto.randomBytes(9).toString('base64url'), takeUpBy: Date.now() + takeUpSeconds * 1000,
+      connection: null, release: null,
+    };
     entry.limit = setTimeout(() => endGrant(vehicleId, entry, 'the time limit passed', { stopFirst: true }),
       grantSeconds * 1000);
+    // A little after the plugin's own deadline, whose last take-up may still be on its way here.
+    entry.takeUp = setTimeout(() => {
+      if (!entry.connection) endGrant(vehicleId, entry, 'not taken up in time', { stopFirst: false });
+    }, takeUpSeconds * 1000 + 500);
     grants.set(vehicleId, entry);
-    await reload();
+    writeGrants();
     console.log(`mqtt: user ${uid} may drive vehicle ${vehicleId} (for ${grantSeconds} s at most)`);
     return null;
   });

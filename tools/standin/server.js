@@ -11,7 +11,10 @@ const { URL } = require('url');
 const args = process.argv.slice(2);
 const portArg = args.indexOf('--port');
 const port = portArg >= 0 ? Number(args[portArg + 1]) : Number(process.env.PORT || 3000);
-// --mqtt-port N: also run a broker there with one vehicle stand-in per sample vehicle.
+// --mqtt-port N: also run a broker there with one vehicle stand-in per sample
+// vehicle (--vehicle-peer PATH) and its plugin (--broker-plugin PATH, by
+// default beside the vehicle stand-in in the build folder); --grant-seconds N
+// and --take-up-seconds N bound a grant (mqtt.js).
 const mqttPortArg = args.indexOf('--mqtt-port');
 const mqttPort = mqttPortArg >= 0 ? Number(args[mqttPortArg + 1]) : 0;
 const peerArg = args.indexOf('--vehicle-peer');
@@ -167,12 +170,14 @@ server.listen(port, '127.0.0.1', async () => {
   if (mqttPort) {
     try {
       const { startMqtt } = require('./mqtt');
-      const grantArg = args.indexOf('--grant-seconds');
+      const value = (name) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : undefined);
       api.broker = await startMqtt({
         port: mqttPort,
         peerPath: vehiclePeer,
+        pluginPath: value('--broker-plugin'),
         vehicleIds: [...api.remoteVehicleIds],
-        ...(grantArg >= 0 ? { grantSeconds: Number(args[grantArg + 1]) } : {}),
+        ...(value('--grant-seconds') !== undefined ? { grantSeconds: Number(value('--grant-seconds')) } : {}),
+        ...(value('--take-up-seconds') !== undefined ? { takeUpSeconds: Number(value('--take-up-seconds')) } : {}),
       });
       stopMqtt = api.broker.stop;
       // Signed in (or resumed) before the broker ran.

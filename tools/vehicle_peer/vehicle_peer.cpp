@@ -3,6 +3,12 @@
 // answers on the state topic by script. Each line read from standard input is
 // published to the state topic as it stands; the peer ends at the end of input.
 //
+// Its state goes out retained, at every change: a phone that subscribes (a
+// new session, or one that reconnected after a loss) learns the current
+// state at once. On every connect the peer publishes its last state again,
+// unprinted (a restarted broker kept none), or, before it has one, clears
+// what an earlier peer left retained.
+//
 //   vehicle_peer --port N --vehicle ID [--host H] [--username U] [--script NAME]
 //                [--other-client N] [--mode4-at SEQ] [--guard-ms MS]
 //
@@ -13,9 +19,14 @@
 //   that client: a replayed or late command is dropped;
 // - in remote mode, once the newest obeyed command is older than the guard's
 //   time, the vehicle stops by itself: parking brake, neutral, safety on, and
-//   it leaves remote mode (state {0, -1}); that client takes it over no more;
+//   it leaves remote mode (state {0, -1});
 // - a safety-on message is obeyed whatever its time (the will of a phone that
 //   died long after it connected), a safety-off message only when fresh.
+// Whatever the guard's time, a safety-on message (the phone's own, its will
+// or the server's) that finds the vehicle in remote mode stops it the same
+// way. A session stopped either way is over: every later command with its
+// client number is dropped ("ended"), whichever connection carries it, also
+// after a broker restart.
 //
 // With --username the peer logs in with the password in VEHICLE_PEER_PASSWORD
 // (kept off the command line, which every user of the machine can list).
@@ -30,12 +41,13 @@
 //   burst      {1,-1} {2,-1} {3,-1} {5, that client} in one go
 //
 // Output lines: {"event":"ready"} once both topics are subscribed (again after
-// every reconnect), {"event":"command",...} (with "dropped":"replayed" or
-// "stale" when not obeyed), {"event":"safety",...} (with "obeyed"),
+// every reconnect), {"event":"command",...} (with "dropped":"replayed",
+// "stale" or "ended" when not obeyed), {"event":"safety",...} (with "obeyed"),
 // {"event":"state",...} for what it published, {"event":"remote","held":...}
 // when it enters or leaves remote mode, {"event":"guard",...} when it stopped
-// by itself, {"event":"undecodable",...}, {"event":"refused","code":N} when
-// the broker refuses the login.
+// by itself, {"event":"stop",...} when a safety-on message stopped it,
+// {"event":"undecodable",...}, {"event":"refused","code":N} when the broker
+// refuses the login.
 #include "app/widgets/remote_control_cmd.pb.h"
 
 #include <google/protobuf/util/json_util.h>
@@ -87,6 +99,8 @@ struct Peer
     std::set<long long> readyAnswered;
     std::set<long long> mode4Sent;
     int subscribeMid = -1;
+    // The state last published, sent again on every connect.
+    std::optional<std::string> lastState;
 
     // The guard's state, under stateMutex (the library's thread and the guard's share it).
     std::mutex stateMutex;
@@ -96,6 +110,8 @@ struct Peer
     double newestCommandMs = 0;
     // Per client number: the sequence number of the last command obeyed.
     std::map<long long, unsigned> lastSequence;
+    // Client numbers of the sessions stopped (by the guard or a safety-on message).
+    std::set<long long> ended;
 };
 
 std::string suffixFor(long vehicle)
@@ -160,9 +176,16 @@ std::string timeField(const char *name, double ms)
     return buffer;
 }
 
+void sendState(mosquitto *mosq, const Peer &peer, const std::string &payload)
+{
+    mosquitto_publish(mosq, nullptr, peer.stateTopic.c_str(), int(payload.size()), payload.data(), 0, true);
+}
+
+// A state the vehicle says (printed). Under the state lock.
 void publishState(mosquitto *mosq, Peer &peer, const std::string &payload)
 {
-    mosquitto_publish(mosq, nullptr, peer.stateTopic.c_str(), int(payload.size()), payload.data(), 0, false);
+    peer.lastState = payload;
+    sendState(mosq, peer, payload);
     printLine(peer, "{\"event\":\"state\"," + timeField("sentMs", nowMs()) +
                         ",\"payload\":" + quoted(payload) + "}");
 }
@@ -174,7 +197,8 @@ std::string stateJson(int mode, long long client)
 }
 
 // Remote mode begins with a takeover and ends with READY, an on-site
-// takeover or the guard; the stand-in ends the operator's grant by it.
+// takeover, the guard or a safety-on message; the stand-in ends the
+// operator's grant by it.
 void announceRemote(Peer &peer, bool held, long long client, const char *reason = nullptr)
 {
     std::string line = "{\"event\":\"remote\",\"held\":" + std::string(held ? "true" : "false") +
@@ -256,6 +280,8 @@ bool fresh(const Peer &peer, double stampMs, double nowMs)
 // Why a command is not obeyed, or nothing. Under the state lock.
 const char *verdict(const Peer &peer, const Command &command, double stampMs, double receivedMs)
 {
+    if (peer.ended.count(command.unique_client_id()))
+        return "ended";
     if (!guarded(peer))
         return nullptr;
     const auto last = peer.lastSequence.find(command.unique_client_id());
@@ -264,6 +290,17 @@ const char *verdict(const Peer &peer, const Command &command, double stampMs, do
     if (!command.has_header() || !fresh(peer, stampMs, receivedMs))
         return "stale";
     return nullptr;
+}
+
+// Parking brake, neutral, safety on, out of remote mode; the session that
+// held it is over. Under the state lock.
+void stopRemote(mosquitto *mosq, Peer &peer, const char *reason)
+{
+    const long long client = *peer.holder;
+    publishState(mosq, peer, stateJson(0, -1));
+    peer.readyAnswered.insert(client);
+    peer.ended.insert(client);
+    leaveRemote(peer, reason);
 }
 
 // Every few milliseconds: a vehicle in remote mode whose newest command is
@@ -279,9 +316,7 @@ void guardLoop(mosquitto *mosq, Peer &peer, const std::atomic<bool> &running)
         printLine(peer, "{\"event\":\"guard\"," + timeField("atMs", nowMs()) + "," +
                             timeField("newestCommandMs", peer.newestCommandMs) + ",\"client\":" +
                             std::to_string(client) + ",\"action\":\"parking brake, neutral, safety on\"}");
-        publishState(mosq, peer, stateJson(0, -1));
-        peer.readyAnswered.insert(client);
-        leaveRemote(peer, "no fresh command");
+        stopRemote(mosq, peer, "no fresh command");
     }
 }
 
@@ -312,6 +347,12 @@ void onConnect(mosquitto *mosq, void *obj, int rc)
         printLine(peer, "{\"event\":\"refused\",\"code\":" + std::to_string(rc) + "}");
         return;
     }
+    {
+        std::lock_guard lock(peer.stateMutex);
+        // The same state again (not printed: nothing changed), or an empty
+        // retained message, which takes an earlier peer's away.
+        sendState(mosq, peer, peer.lastState.value_or(std::string()));
+    }
     char *topics[] = {peer.commandTopic.data(), peer.safetyTopic.data()};
     mosquitto_subscribe_multiple(mosq, &peer.subscribeMid, 2, topics, 2, 0, nullptr);
 }
@@ -341,6 +382,12 @@ void onMessage(mosquitto *mosq, void *obj, const mosquitto_message *message)
                             ",\"topic\":" + quoted(topic) + ",\"qos\":" + std::to_string(message->qos) +
                             ",\"obeyed\":" + (obeyed ? "true" : "false") + ",\"payload\":" + quoted(payload) +
                             "}");
+        if (obeyed && safety.on == true && peer.holder) {
+            printLine(peer, "{\"event\":\"stop\"," + timeField("atMs", received) +
+                                ",\"client\":" + std::to_string(*peer.holder) +
+                                ",\"action\":\"parking brake, neutral, safety on\"}");
+            stopRemote(mosq, peer, "safety on");
+        }
         return;
     }
     Command command;
@@ -444,8 +491,10 @@ int main(int argc, char **argv)
 
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (!line.empty())
-            publishState(mosq, peer, line);
+        if (line.empty())
+            continue;
+        std::lock_guard lock(peer.stateMutex);
+        publishState(mosq, peer, line);
     }
     if (guard.joinable()) {
         running = false;

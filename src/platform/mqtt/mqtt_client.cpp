@@ -224,7 +224,12 @@ void MqttClient::startAttempt()
         mosquitto_tls_opts_set(m_mosq, 1, nullptr, nullptr);
     }
 
-    qCInfo(lcMqtt) << "connecting to" << m_link.describe() << "as" << m_clientId << "attempt" << m_attempts;
+    // The identifier's random part guards a driving session's connection: only a development build shows it.
+    if (m_link.development)
+        qCInfo(lcMqtt) << "connecting to" << m_link.describe() << "as" << m_clientId << "attempt"
+                       << m_attempts;
+    else
+        qCInfo(lcMqtt) << "connecting to" << m_link.describe() << "attempt" << m_attempts;
     m_state = State::Connecting;
     m_connectTimer.start(m_options.connectTimeoutMs);
     const int rc = mosquitto_connect_async(m_mosq, m_link.host.toUtf8().constData(), m_link.port,

@@ -4,15 +4,19 @@
 
 using namespace Qt::StringLiterals;
 
-MqttLink MqttLink::fromBuildSettings()
+MqttLink MqttLink::fromBuildSettings(bool development)
 {
     MqttLink link;
     link.host = QString::fromUtf8(BuildConfig::mqttHost);
     link.port = quint16(BuildConfig::mqttPort);
     link.tls = BuildConfig::mqttTls;
     link.caFile = QString::fromUtf8(BuildConfig::mqttCaFile);
-    link.username = qEnvironmentVariable("STATION_MQTT_USERNAME");
-    link.password = qEnvironmentVariable("STATION_MQTT_PASSWORD");
+    link.development = development;
+    // Whoever sets the environment of a production app must not choose its broker login.
+    if (development) {
+        link.username = qEnvironmentVariable("STATION_MQTT_USERNAME");
+        link.password = qEnvironmentVariable("STATION_MQTT_PASSWORD");
+    }
     return link;
 }
 

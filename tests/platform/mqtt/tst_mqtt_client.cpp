@@ -1,4 +1,5 @@
 #include "platform/mqtt/mqtt_client.h"
+#include "support/message_log.h"
 #include "support/mosquitto_broker.h"
 #include "support/standin_server.h"
 #include "support/test_base.h"
@@ -45,7 +46,8 @@ private Q_SLOTS:
     void refusedLoginIsNotRetried();
     void droppedConnectionLeavesItsWill();
     void disconnectDeliversWhatIsInFlight();
-    void credentialsComeFromTheEnvironment();
+    void developmentBuildsOnly_data();
+    void developmentBuildsOnly();
     void tlsVerifiesTheBroker();
 
 private:
@@ -326,24 +328,39 @@ void TstMqttClient::disconnectDeliversWhatIsInFlight()
     QCOMPARE(payloads, QSet<QByteArray>({"last words", "acked"}));
 }
 
-void TstMqttClient::credentialsComeFromTheEnvironment()
+void TstMqttClient::developmentBuildsOnly_data()
 {
+    QTest::addColumn<bool>("development");
+    QTest::newRow("development: the environment's login, the client id on the console") << true;
+    QTest::newRow("production: neither") << false;
+}
+
+// A login from the environment and a console line that names the client
+// identifier (whose random part guards a driving session) are a development
+// build's; a production build ignores the one and never prints the other.
+void TstMqttClient::developmentBuildsOnly()
+{
+    QFETCH(bool, development);
     qputenv("STATION_MQTT_USERNAME", "driver");
     qputenv("STATION_MQTT_PASSWORD", "s3cret-pass");
-    const MqttLink link = MqttLink::fromBuildSettings();
+    const MqttLink built = MqttLink::fromBuildSettings(development);
     qunsetenv("STATION_MQTT_USERNAME");
     qunsetenv("STATION_MQTT_PASSWORD");
-    QCOMPARE(link.username, u"driver"_s);
-    QCOMPARE(link.password, u"s3cret-pass"_s);
-    QVERIFY(!link.describe().contains(u"s3cret"_s));
+    QCOMPARE(built.username, development ? u"driver"_s : QString());
+    QCOMPARE(built.password, development ? u"s3cret-pass"_s : QString());
+    QVERIFY(!built.describe().contains(u"s3cret"_s));
 
-    QVERIFY(m_broker.addLogin(link.username, link.password, {}));
-    const MqttLink withUser = m_broker.link(link.username);
-    QCOMPARE(withUser.password, link.password);
-    MqttClient client(withUser, quickOptions(u"with-user"_s));
+    QVERIFY(m_broker.addLogin(u"driver"_s, u"s3cret-pass"_s, {}));
+    MqttLink link = m_broker.link(u"driver"_s);
+    link.development = development;
+    const QString id = u"rc_control_7-1700000000000-00c0ffee00c0ffe"_s + (development ? u'd' : u'0');
+    MqttClient client(link, quickOptions(id));
+    MessageLog log("station.mqtt");
     client.connectToBroker();
     QVERIFY(waitConnected(client));
-    QTRY_VERIFY(m_broker.log().contains(u"as with-user (p2, c1, k20, u'driver')"_s));
+    QVERIFY2(log.text().contains(u"connecting to"_s), qPrintable(log.text()));
+    QCOMPARE(log.text().contains(id), development);
+    QTRY_VERIFY(m_broker.log().contains(u"as %1 (p2, c1, k20, u'driver')"_s.arg(id)));
     QVERIFY(!m_broker.log().contains(u"s3cret"_s));
 }
 

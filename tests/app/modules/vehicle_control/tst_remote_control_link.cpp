@@ -30,7 +30,7 @@ private Q_SLOTS:
     void refusedLoginEndsTheSession_data();
     void refusedLoginEndsTheSession();
     void otherUsersCannotReachTheVehicle();
-    void deadConnectionLeavesTheSafetyOnWill();
+    void deadConnectionStopsTheVehicleForTheSession();
     void stalledLinkDeliversNoLateCommand();
     void stalledLinkHoldsTwoCommandsButNotTheWayOut_data();
     void stalledLinkHoldsTwoCommandsButNotTheWayOut();
@@ -128,7 +128,10 @@ void TstRemoteControlLink::otherUsersCannotReachTheVehicle()
     QCOMPARE(overheard.size(), 0);
 }
 
-void TstRemoteControlLink::deadConnectionLeavesTheSafetyOnWill()
+// The connection dies mid-drive: its will stops the vehicle, and the session,
+// reconnected, runs its warm-up and takeover check again; the vehicle obeys
+// none of it, and its retained state ends the session at tick 50.
+void TstRemoteControlLink::deadConnectionStopsTheVehicleForTheSession()
 {
     TcpRelay relay(m_broker.port());
     const MqttLink link = SessionRig::driverLink(m_broker, 16, &relay);
@@ -154,12 +157,27 @@ void TstRemoteControlLink::deadConnectionLeavesTheSafetyOnWill()
     QCOMPARE(will.value(u"payload"_s).toString(),
              u"{\"cmd_type\":11,\"cmd\":\"1\",\"time\":%1}"_s.arg(SessionRig::startMs));
 
-    // The session goes on over a new connection.
+    QVERIFY(rig.peer.waitFor(u"stop"_s, 1));
+
     QTRY_VERIFY_WITH_TIMEOUT(rig.client.isConnected(), 5000);
+    QCOMPARE(rig.session.tickCount(), 0);
+    // What the vehicle said while we were away, retained for the new subscription.
+    QTRY_COMPARE(rig.session.stateMode(), u"准备状态"_s);
+    const int heardBefore = int(rig.peer.commands().size());
     const int sequence = int(rig.session.command().header().sequence_num());
-    QVERIFY(rig.tick(2));
-    QCOMPARE(SessionRig::sequenceOf(rig.peer.commands().constLast()), sequence + 2);
+    QVERIFY(rig.tick(49));
     QCOMPARE(rig.closed.size(), 0);
+    QTRY_COMPARE(rig.safety(u"0"_s).size(), 4); // the warm-up's pair, once for each connection
+    QVERIFY(rig.tick());
+    QTRY_COMPARE(rig.closed.size(), 1);
+    QCOMPARE(SessionRig::textOf(rig.toasts), u"接管失败,当前车辆状态准备状态"_s);
+    QVERIFY(rig.delivered());
+    // Ticks 6 to 50 of the new connection and the way out's READY command, numbered on: none obeyed.
+    const QList<QJsonObject> after = rig.peer.events(u"command"_s).mid(heardBefore);
+    QCOMPARE(after.size(), 46);
+    QCOMPARE(SessionRig::sequenceOf(after.constFirst().value(u"command"_s).toObject()), sequence + 1);
+    for (const QJsonObject &line : after)
+        QCOMPARE(line.value(u"dropped"_s).toString(), u"ended"_s);
 }
 
 void TstRemoteControlLink::stalledLinkDeliversNoLateCommand()

@@ -380,12 +380,16 @@ void TstRemoteControlSession::brokerRestart()
     QVERIFY(m_broker.start());
     QTRY_VERIFY_WITH_TIMEOUT(rig.client.isConnected(), 5000);
     QVERIFY(rig.peer.waitFor(u"ready"_s, 2, 5000));
-    QVERIFY(rig.tick(2));
+    // The new connection's ticks count from 1 again: the warm-up's pair, then its commands from tick 6.
+    QCOMPARE(rig.session.tickCount(), 0);
+    QVERIFY(rig.tick(7));
+    QTRY_COMPARE(rig.safety(u"0"_s).size(), 4);
     QList<int> seqs;
     for (const QJsonObject &command : rig.peer.commands())
         seqs.append(command.value(u"header"_s).toObject().value(u"sequenceNum"_s).toInt());
     QCOMPARE(seqs.size(), 32);
     QCOMPARE(seqs.mid(29), QList<int>({30, 36, 37})); // nothing stale, nothing twice
+    QCOMPARE(rig.peer.commands().constLast().value(u"brake"_s).toDouble(), 30.0);
     // The state topic was subscribed again.
     QVERIFY(rig.say(R"({"driving_mode":7,"remote_client_id":-1})"));
     QCOMPARE(rig.session.stateMode(), u"紧急模式"_s);

@@ -264,8 +264,9 @@ void TstVehicleControlController::eachAttemptLogsInWithTheCurrentToken()
     QVERIFY2(m_broker.addDriver(7, u"tok-7-renewed"_s, {14}), qPrintable(m_broker.error()));
     QTRY_COMPARE(dropped.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 1, 5000);
+    // The new connection's warm-up, then its commands.
     const int before = int(rig.peer.commands().size());
-    rig.ticks.fire(2);
+    rig.ticks.fire(RemoteControlSession::firstCommandTick + 1);
     QVERIFY(rig.peer.waitFor(u"command"_s, before + 2));
     QVERIFY(rig.app.navigator.contains(rig.entry));
     QVERIFY(rig.app.toasts.isEmpty());

@@ -5,6 +5,7 @@
 #include "app/modules/login/controllers/login_controller.h"
 #include "support/flow.h"
 #include "support/stack_pages.h"
+#include "support/tcp_relay.h"
 #include "support/test_base.h"
 #include "support/vehicle_peer.h"
 
@@ -63,17 +64,33 @@ bool signInElsewhere(StandinServer &standin, const QString &mobile)
                 .isUndefined();
 }
 
-// What the stand-in's vehicle 501 logged it was sent, one line each ("command
-// #37 COMPLETE_AUTO_DRIVE GEAR_DRIVE throttle 10 ...", "safety on (cmd_type 11)").
-QStringList vehicleLog(StandinServer &standin, const QString &kind)
+// What the stand-in's vehicle 501 logged it was sent and did, one line each
+// ("command #37 COMPLETE_AUTO_DRIVE GEAR_DRIVE throttle 10 ...", "safety on
+// (cmd_type 11)", "stopped by itself, ..."), those of one kind when given.
+QStringList vehicleLog(StandinServer &standin, const QString &kind = {})
 {
     QStringList found;
-    const QString prefix = u"vehicle 501: "_s + kind + u' ';
+    const QString prefix = u"vehicle 501: "_s + (kind.isEmpty() ? QString() : kind + u' ');
     for (const QString &line : standin.output().split(u'\n')) {
         if (line.startsWith(prefix))
             found.append(line.mid(prefix.size()));
     }
     return found;
+}
+
+// The first command the vehicle obeyed after it first stopped ("" when none),
+// or why there is no such stop.
+QString obeyedAfterTheStop(const QStringList &lines)
+{
+    const auto stop = std::find_if(lines.cbegin(), lines.cend(),
+                                   [](const QString &line) { return line.startsWith(u"stopped "_s); });
+    if (stop == lines.cend())
+        return u"the vehicle never stopped:\n"_s + lines.join(u'\n');
+    for (auto line = stop; line != lines.cend(); ++line) {
+        if (line->startsWith(u"command "_s) && !line->contains(u" dropped ("_s))
+            return *line;
+    }
+    return {};
 }
 } // namespace
 
@@ -90,6 +107,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void takeoverForwardExit();
     void signInElsewhereStopsTheVehicle();
+    void lostLinkEndsAtTheTakeoverCheck();
 };
 
 void TstVehicleControlFlow::initTestCase()
@@ -163,9 +181,11 @@ void TstVehicleControlFlow::takeoverForwardExit()
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 
-// The same account signs in on another phone while this one drives: the
-// server stops the vehicle before the broker forgets the old token, the
-// broker drops this phone, its new attempt is refused, and the page closes.
+// The same account signs in on another phone while this one drives, the
+// throttle held: the server withdraws the grant and stops the vehicle before
+// the broker forgets the old token, the vehicle obeys nothing more of the
+// session, the broker drops this phone, its new attempt is refused, and the
+// page closes.
 void TstVehicleControlFlow::signInElsewhereStopsTheVehicle()
 {
     Flow flow(withVehicles());
@@ -184,21 +204,66 @@ void TstVehicleControlFlow::signInElsewhereStopsTheVehicle()
     QTRY_VERIFY_WITH_TIMEOUT(vehicleLog(flow.standin, u"safety"_s).size() > 2, 3000);
     QVERIFY2(since.elapsed() < 1000, qPrintable(QString::number(since.elapsed())));
     QCOMPARE(vehicleLog(flow.standin, u"safety"_s).at(2), u"on (cmd_type 11)"_s);
+    // The safety-on stops the vehicle as its own guard would.
+    QTRY_COMPARE(vehicleLog(flow.standin, u"stopped"_s),
+                 QStringList({u"by a safety-on message: parking brake, neutral, safety on"_s}));
 
     QTRY_VERIFY_WITH_TIMEOUT(flow.app->navigator.topPage() != viewOf(Page::VehicleControl), 5000);
     QTRY_VERIFY(flow.toasts.contains(u"遥控连接被拒绝"_s));
     QVERIFY(!flow.toasts.contains(u"车辆已被他人接管"_s));
-    // The vehicle stopped by itself once no command came: its own guard.
-    QTRY_VERIFY(flow.standin.output().contains(u"vehicle 501: stopped by itself"_s));
-    // Nothing lost on the way: every command the session sent is in the log, in order, none dropped.
+    // Up to the stop every command the session sent is in the log, in order, obeyed; after it, none is
+    // obeyed.
+    const QStringList lines = vehicleLog(flow.standin);
+    QVERIFY2(obeyedAfterTheStop(lines).isEmpty(), qPrintable(obeyedAfterTheStop(lines)));
     const QStringList commands = vehicleLog(flow.standin, u"command"_s);
-    for (qsizetype i = 0; i < commands.size(); ++i) {
-        QVERIFY2(commands.at(i).startsWith(u"#%1 "_s.arg(i + 1)), qPrintable(commands.join(u'\n')));
-        QVERIFY2(!commands.at(i).contains(u"dropped"_s), qPrintable(commands.at(i)));
+    int obeyed = 0;
+    for (const QString &command : commands) {
+        if (command.contains(u" dropped ("_s))
+            break;
+        QVERIFY2(command.startsWith(u"#%1 "_s.arg(++obeyed)), qPrintable(commands.join(u'\n')));
     }
+    QVERIFY(obeyed > RemoteControlSession::drivingTick - RemoteControlSession::firstCommandTick);
     // The first session is over for the server too: its next request is answered 1001.
     QTRY_COMPARE_WITH_TIMEOUT(flow.app->navigator.pages(), stackOf({Page::Login}), 10000);
     QVERIFY(flow.toasts.contains(u"登录已过期"_s));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+}
+
+// The network between the phone and the broker goes for 2 s mid-drive, the
+// throttle held. The vehicle stops by itself meanwhile; the phone comes back
+// over a new connection, which the grant does not follow, hears the vehicle's
+// retained state at once, and its new takeover check closes the page.
+void TstVehicleControlFlow::lostLinkEndsAtTheTakeoverCheck()
+{
+    const QStringList standinArgs = withVehicles();
+    Flow flow(standinArgs);
+    TcpRelay network(quint16(standinArgs.at(1).toUInt()));
+    MqttLink link = flow.app->env.mqttLink();
+    link.port = network.port();
+    flow.app->env.setMqttLink(link);
+    QVERIFY(flow.start());
+    RemoteControlSession *session = nullptr;
+    openPanelOn501(flow, session);
+    QVERIFY(session);
+    QTRY_VERIFY_WITH_TIMEOUT(session->tickCount() > RemoteControlSession::takeoverCheckTick, 10000);
+    session->setDriveInput(1);
+    QTRY_VERIFY(vehicleLog(flow.standin, u"command"_s).constLast().contains(u" GEAR_DRIVE throttle 10 "_s));
+
+    network.setStalled(true);
+    QTest::qWait(2000); // a time under test: how long the network is gone
+    network.setStalled(false);
+    QElapsedTimer back;
+    back.start();
+    QTRY_VERIFY_WITH_TIMEOUT(flow.app->navigator.topPage() != viewOf(Page::VehicleControl), 10000);
+    QVERIFY2(back.elapsed() < 6000, qPrintable(QString::number(back.elapsed())));
+    QCOMPARE(flow.toasts.filter(u"接管失败"_s), QStringList({u"接管失败,当前车辆状态准备状态"_s}));
+    QTRY_VERIFY(!flow.app->orientation.isLandscape());
+    QVERIFY(network.accepted() >= 2);
+
+    const QStringList lines = vehicleLog(flow.standin);
+    QCOMPARE(vehicleLog(flow.standin, u"stopped"_s),
+             QStringList({u"by itself, no fresh command: parking brake, neutral, safety on"_s}));
+    QVERIFY2(obeyedAfterTheStop(lines).isEmpty(), qPrintable(obeyedAfterTheStop(lines)));
     QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
 }
 

@@ -304,9 +304,13 @@ void RemoteControlSession::onConnected()
             deliverExit();
         return;
     }
-    // Ticks start with the first connection and go on across later ones.
-    if (m_ticks && !m_ticks->isActive() && m_tick == 0)
-        m_ticks->start(tickIntervalMs);
+    if (!m_ticks || (m_exitRequested && m_ticks->isActive()))
+        return;
+    // A new timer for every connection: its ticks count from 1, and the
+    // takeover check at 50 asks the vehicle again whether it is driven.
+    m_ticks->stop();
+    m_tick = 0;
+    m_ticks->start(tickIntervalMs);
 }
 
 void RemoteControlSession::onDisconnected(bool byApp)

@@ -29,8 +29,14 @@ class TickSource;
 // Ticks: tick 1 sends the safety-off pair; ticks 6 to 29 send braking
 // commands; from tick 30 on the commands follow the inputs. At tick 50 the
 // vehicle must report mode 5 ("远程接管"), or the session leaves. Ticks are
-// counted as they fire, go on across a lost connection, and commands due
-// while disconnected are counted but not sent.
+// counted as they fire and go on while the link is down (commands due then
+// are counted but not sent); every connection after the first starts them
+// again from 1, so a reconnected session runs the warm-up and the takeover
+// check again (the sequence number, the exit count and the rest go on). The
+// vehicle's state is retained on the broker and the subscription is renewed
+// on every connection: a vehicle that stopped itself while the link was down
+// says so at once, and the session ends at that takeover check. An exit
+// count under way goes on across a reconnection instead.
 //
 // The link fails safe:
 // - the connect message's will is the safety-on message on the vehicle's

@@ -50,7 +50,9 @@ void VehicleControlController::onInit(const QVariantMap &arguments)
     Q_EMIT vehicleIdChanged();
 
     const std::optional<UserModel> user = userService() ? userService()->currentUser() : std::nullopt;
-    const MqttLink link = m_link ? *m_link : env() ? env()->mqttLink() : MqttLink::fromBuildSettings();
+    const MqttLink link = m_link  ? *m_link
+                          : env() ? env()->mqttLink()
+                                  : MqttLink::fromBuildSettings(builtKind() == BuildKind::Development);
     MqttClient::Options options;
     if (link.username.isEmpty()) {
         // The session's token as it is at each attempt: a sign-in elsewhere
