@@ -19,11 +19,14 @@ QByteArray header(const MapTileDiskCache::Headers &headers, const QByteArray &na
     return {};
 }
 
-// The validators and the freshness are all that is kept of the headers.
-QNetworkCacheMetaData::RawHeaderList kept(const MapTileDiskCache::Headers &headers)
+const QList<QByteArray> validators = {QByteArrayLiteral("etag"), QByteArrayLiteral("last-modified")};
+
+// Of the headers, only `names` are kept (the freshness is kept apart).
+QNetworkCacheMetaData::RawHeaderList kept(const MapTileDiskCache::Headers &headers,
+                                          const QList<QByteArray> &names)
 {
     QNetworkCacheMetaData::RawHeaderList list;
-    for (const QByteArray &name : {QByteArrayLiteral("etag"), QByteArrayLiteral("last-modified")}) {
+    for (const QByteArray &name : names) {
         if (const QByteArray value = header(headers, name); !value.isEmpty())
             list.append({name, value});
     }
@@ -102,6 +105,8 @@ std::optional<MapTileDiskCache::Stored> MapTileDiskCache::find(const QUrl &url, 
             stored.etag = value;
         else if (name == "last-modified")
             stored.lastModified = value;
+        else if (name == "content-type")
+            stored.contentType = value;
     }
     return stored;
 }
@@ -119,7 +124,8 @@ void MapTileDiskCache::store(const QUrl &url, const QByteArray &data, const Head
     meta.setSaveToDisk(true);
     meta.setExpirationDate(fresh.until);
     meta.setRawHeaders(
-        kept(headers) << QNetworkCacheMetaData::RawHeader("content-length", QByteArray::number(data.size())));
+        kept(headers, validators + QList<QByteArray>{"content-type"})
+        << QNetworkCacheMetaData::RawHeader("content-length", QByteArray::number(data.size())));
     QIODevice *device = m_cache.prepare(meta);
     if (!device)
         return;
@@ -138,8 +144,8 @@ void MapTileDiskCache::renew(const QUrl &url, const Headers &headers, const QDat
         return;
     }
     meta.setExpirationDate(fresh.until);
-    // A 304 may bring a new validator.
-    QNetworkCacheMetaData::RawHeaderList list = kept(headers);
+    // A 304 may bring a new validator; the body, and so its type, stays.
+    QNetworkCacheMetaData::RawHeaderList list = kept(headers, validators);
     for (const auto &old : meta.rawHeaders()) {
         const bool replaced = std::any_of(list.cbegin(), list.cend(),
                                           [&old](const auto &renewed) { return renewed.first == old.first; });

@@ -27,6 +27,8 @@ public:
         bool fresh = false;
         QByteArray etag;
         QByteArray lastModified;
+        // As the server declared it; empty for a copy kept without one.
+        QByteArray contentType;
     };
 
     explicit MapTileDiskCache(const QString &directory, qint64 maxBytes = defaultMaxBytes);
