@@ -1,5 +1,8 @@
 #include "map_tile_disk_cache.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -33,11 +36,27 @@ QNetworkCacheMetaData::RawHeaderList kept(const MapTileDiskCache::Headers &heade
     return list;
 }
 
+// QNetworkDiskCache makes its folders as the umask says (0755 as a rule).
+void makeOwnerOnly(const QString &directory)
+{
+    constexpr QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(directory, owner);
+    QDirIterator folders(directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QFile::setPermissions(folders.next(), owner);
+}
+
 } // namespace
 
 MapTileDiskCache::MapTileDiskCache(const QString &directory, qint64 maxBytes)
 {
+    // Closed to others before anything is written inside.
+    QDir().mkpath(directory);
+    makeOwnerOnly(directory);
     m_cache.setCacheDirectory(directory);
+    makeOwnerOnly(directory);
     m_cache.setMaximumCacheSize(maxBytes);
 }
 
@@ -159,4 +178,9 @@ void MapTileDiskCache::renew(const QUrl &url, const Headers &headers, const QDat
 void MapTileDiskCache::remove(const QUrl &url)
 {
     m_cache.remove(url);
+}
+
+void MapTileDiskCache::clear()
+{
+    m_cache.clear();
 }

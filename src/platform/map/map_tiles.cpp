@@ -70,6 +70,13 @@ void MapTiles::setSource(const MapTileSource &source)
     schedule();
 }
 
+void MapTiles::clear()
+{
+    forget();
+    diskCache().clear();
+    schedule();
+}
+
 // Nothing fetched, decoded or waiting is kept, nor heard of again.
 void MapTiles::forget()
 {

@@ -76,6 +76,9 @@ public:
     [[nodiscard]] const MapTileSource &source() const { return m_source; }
     // Another source: what was fetched and decoded for the old one is dropped.
     void setSource(const MapTileSource &source);
+    // Forgets every tile, on disk and in memory, and cuts off what is being
+    // fetched (a session ends); what maps still show is fetched again.
+    void clear();
 
     // What `client` shows now, nearest its centre first, in place of what it
     // asked for before.

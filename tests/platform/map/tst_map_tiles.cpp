@@ -1,4 +1,6 @@
 #include "platform/map/map_tiles.h"
+#include "support/files_under.h"
+#include "support/owner_only.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/tile_server.h"
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void oversizedAnswersAreRefusedOnce_data();
     void oversizedAnswersAreRefusedOnce();
     void decodesOutliveNeitherTheSourceNorTheTiles();
+    void cacheIsTheUsers();
 };
 
 namespace {
@@ -540,6 +543,46 @@ void TstMapTiles::decodesOutliveNeitherTheSourceNorTheTiles()
     QTRY_VERIFY(gone);
     QTest::qWait(200); // the decodes that ran end meanwhile
     QCOMPARE(first.requests().size(), 2 * MapTiles::maxRequests);
+}
+
+// The tile cache's folders and files are the user's alone, also those an
+// earlier version made, and clear() leaves none of the files.
+void TstMapTiles::cacheIsTheUsers()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"tiles"_s);
+    constexpr QFileDevice::Permissions open =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QDir().mkpath(folder + u"/data8/3"_s));
+    for (const QString &path : {folder, folder + u"/data8"_s, folder + u"/data8/3"_s})
+        QVERIFY(QFile::setPermissions(path, open));
+    TileServer server;
+    const TileId held{16, 1, 1};
+    server.setScript([&](const TileId &tile, int attempt) {
+        if (tile == held && attempt == 1)
+            return TileServer::Answer::held();
+        return TileServer::Answer::with({{"Cache-Control", "max-age=3600"}});
+    });
+    QNetworkAccessManager network;
+    MapTiles tiles(&network, sourceOf(server), folder, FetchRig::quick());
+    int map = 0;
+    const QList<TileId> shown = row(4) << held;
+    tiles.request(&map, shown);
+    QTRY_COMPARE(tiles.memory().count(), 4);
+    QCOMPARE(filesUnder(folder).size(), 4);
+    for (const QString &path : everythingUnder(folder))
+        QVERIFY2(isOwnerOnly(path), qPrintable(path));
+
+    // Cleared: nothing on disk, the held request cut off; what the map shows comes again.
+    tiles.clear();
+    QCOMPARE(filesUnder(folder), QStringList());
+    QCOMPARE(tiles.memory().count(), 0);
+    QTRY_COMPARE(server.cutOff(), 1);
+    QTRY_COMPARE(tiles.memory().count(), 5);
+    QCOMPARE(server.requests().size(), 10);
+    for (const QString &path : everythingUnder(folder))
+        QVERIFY2(isOwnerOnly(path), qPrintable(path));
 }
 
 STATION_TEST_MAIN(TstMapTiles)
