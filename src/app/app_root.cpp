@@ -69,6 +69,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
     }
 
     session.setImageCache(&imageCache);
+    session.setMapTiles(&mapTiles);
     // A production build keeps no picture that crossed the network in the clear.
     imageCache.setKeepsPlainHttp(kind == BuildKind::Development);
     if (options.package)

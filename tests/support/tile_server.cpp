@@ -22,6 +22,7 @@ struct TileServer::Pending
     QTimer timer;
     bool answered = false;
     bool gone = false;
+    qint64 hugeSent = 0;
 };
 
 TileServer::TileServer(QObject *parent) : QAbstractHttpServer(parent)
@@ -79,7 +80,7 @@ bool TileServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
 
     const Answer answer = m_script ? m_script(recorded.tile, count(recorded.tile)) : Answer();
     QByteArray body;
-    if (answer.status == 200)
+    if (answer.status == 200 && answer.hugeBytes == 0)
         body = answer.body ? *answer.body : png(m_painter ? m_painter(recorded.tile) : blank());
     auto pending = std::make_shared<Pending>(makeResponder(request, socket), socket, answer, body);
     m_pending.append(pending);
@@ -119,11 +120,14 @@ void TileServer::countOpen()
 
 void TileServer::respond(const std::shared_ptr<Pending> &pending)
 {
+    if (pending->answer.hugeBytes > 0)
+        return sendHuge(pending);
     if (!pending->gone && pending->socket && pending->socket->state() == QAbstractSocket::ConnectedState) {
         QHttpServerResponder &responder = pending->responder;
         responder.writeStatusLine(QHttpServerResponder::StatusCode(pending->answer.status));
-        if (pending->answer.status == 200)
-            responder.writeHeader("Content-Type", "image/png");
+        const QByteArray type = pending->answer.contentType.value_or("image/png");
+        if (pending->answer.status == 200 && !type.isEmpty())
+            responder.writeHeader("Content-Type", type);
         responder.writeHeader("Content-Length", QByteArray::number(pending->body.size()));
         for (const auto &[name, value] : std::as_const(pending->answer.headers))
             responder.writeHeader(name, value);
@@ -143,4 +147,45 @@ void TileServer::release()
             respond(p);
         }
     }
+}
+
+void TileServer::sendHuge(const std::shared_ptr<Pending> &pending)
+{
+    QTcpSocket *socket = pending->socket;
+    if (pending->gone || !socket || socket->state() != QAbstractSocket::ConnectedState) {
+        pending->answered = true;
+        return;
+    }
+    const Answer &answer = pending->answer;
+    QHttpServerResponder &responder = pending->responder;
+    responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    responder.writeHeader("Content-Type", "image/png");
+    if (answer.hugeDeclared)
+        responder.writeHeader("Content-Length", QByteArray::number(answer.hugeBytes));
+    else
+        responder.writeHeader("Connection", "close");
+    responder.writeBody(QByteArray());
+    if (answer.hugeDeclared)
+        return; // held: the client has to decide on the headers alone
+    // A few chunks ahead of what the client has read, no more.
+    static constexpr qint64 chunk = 64 * 1024;
+    const QByteArray zeros(chunk, '\0');
+    auto more = [this, weak = std::weak_ptr<Pending>(pending), zeros] {
+        auto p = weak.lock();
+        if (!p || p->gone || p->answered || !p->socket)
+            return;
+        while (p->hugeSent < p->answer.hugeBytes && p->socket->bytesToWrite() < 4 * chunk) {
+            const qint64 size = std::min<qint64>(chunk, p->answer.hugeBytes - p->hugeSent);
+            p->socket->write(zeros.constData(), size);
+            p->hugeSent += size;
+            m_hugeSent += size;
+        }
+        if (p->hugeSent == p->answer.hugeBytes) {
+            p->answered = true;
+            p->socket->disconnectFromHost();
+            QTimer::singleShot(0, this, [this, p] { m_pending.removeOne(p); });
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, more);
+    more();
 }

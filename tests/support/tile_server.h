@@ -17,8 +17,9 @@
 
 // A raster tile server inside the test process, on 127.0.0.1 (a free port):
 // GET /tiles/{z}/{x}/{y}.png answers with what its script says, the picture
-// from its painter by default (256 by 256, white). It records every request
-// with its headers and counts the requests it holds at once.
+// from its painter by default (256 by 256, white, as image/png). It records
+// every request with its headers and counts the requests it holds at once,
+// and the bytes of the huge bodies it sent.
 class TileServer : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -33,6 +34,13 @@ public:
         bool never = false;
         // The body in place of the painter's picture (a 200 only).
         std::optional<QByteArray> body;
+        // The Content-Type in place of image/png (a 200 only); empty: none.
+        std::optional<QByteArray> contentType;
+        // A 200 whose body is this many bytes, sent in chunks as the client
+        // reads them; with the length declared only the headers go out and
+        // the body is held, without it the body ends with the connection.
+        qint64 hugeBytes = 0;
+        bool hugeDeclared = false;
 
         static Answer after(int ms)
         {
@@ -51,6 +59,20 @@ public:
             Answer answer;
             answer.status = status;
             answer.headers = std::move(headers);
+            return answer;
+        }
+        static Answer typed(QByteArray body, QByteArray contentType)
+        {
+            Answer answer;
+            answer.body = std::move(body);
+            answer.contentType = std::move(contentType);
+            return answer;
+        }
+        static Answer huge(qint64 bytes, bool declared)
+        {
+            Answer answer;
+            answer.hugeBytes = bytes;
+            answer.hugeDeclared = declared;
             return answer;
         }
     };
@@ -78,6 +100,8 @@ public:
     [[nodiscard]] int open() const;
     [[nodiscard]] int mostOpen() const { return m_mostOpen; }
     [[nodiscard]] int cutOff() const { return m_cutOff; }
+    // Body bytes of huge answers written so far.
+    [[nodiscard]] qint64 hugeBytesSent() const { return m_hugeSent; }
     // Answers every held request now.
     void release();
 
@@ -91,6 +115,7 @@ protected:
 private:
     struct Pending;
     void respond(const std::shared_ptr<Pending> &pending);
+    void sendHuge(const std::shared_ptr<Pending> &pending);
     void countOpen();
 
     quint16 m_port = 0;
@@ -101,4 +126,5 @@ private:
     QElapsedTimer m_clock;
     int m_mostOpen = 0;
     int m_cutOff = 0;
+    qint64 m_hugeSent = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/services/user_service.h"
 #include "env.h"
 #include "platform/image_cache/image_cache.h"
+#include "platform/map/map_tiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,11 @@ Session::Session(UserService *users, SocketIoService *socket, Env *env, Navigato
 void Session::setImageCache(ImageCache *cache)
 {
     m_imageCache = cache;
+}
+
+void Session::setMapTiles(MapTiles *tiles)
+{
+    m_mapTiles = tiles;
 }
 
 Page Session::homePageFor(const UserModel &user)
@@ -77,6 +83,8 @@ void Session::signOut(const QString &toast, ToastOrder order)
 {
     if (m_imageCache)
         m_imageCache->clear();
+    if (m_mapTiles)
+        m_mapTiles->clear();
     QPointer<Session> self(this);
     auto signedOut = [self, toast, order] {
         if (!self)

@@ -9,6 +9,7 @@
 
 class Env;
 class ImageCache;
+class MapTiles;
 class Navigator;
 class SocketIoService;
 class UserService;
@@ -17,8 +18,8 @@ class UserService;
 // decision, a login, the review page once review is over) opens the live
 // channel, sets the vehicle flag and replaces the stack with the user's first
 // page; ending (logout, account deletion, a 1001 from the server) clears the
-// stored login and the pictures the user's pages fetched, closes the live
-// channel and replaces the stack with the login page.
+// stored login, the pictures the user's pages fetched and the map tiles they
+// showed, closes the live channel and replaces the stack with the login page.
 class Session : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
 
     // Emptied whenever a session ends: the next user sees no photo of the last one's.
     void setImageCache(ImageCache *cache);
+    // Emptied with it: the tiles kept tell which streets the user looked at.
+    void setMapTiles(MapTiles *tiles);
 
     // The vehicle manager's list for user type 7, the main tab page for anyone else.
     [[nodiscard]] static Page homePageFor(const UserModel &user);
@@ -75,4 +78,5 @@ private:
     QPointer<Env> m_env;
     QPointer<Navigator> m_navigator;
     QPointer<ImageCache> m_imageCache;
+    QPointer<MapTiles> m_mapTiles;
 };

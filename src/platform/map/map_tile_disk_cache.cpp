@@ -1,5 +1,8 @@
 #include "map_tile_disk_cache.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -19,22 +22,41 @@ QByteArray header(const MapTileDiskCache::Headers &headers, const QByteArray &na
     return {};
 }
 
-// The validators and the freshness are all that is kept of the headers.
-QNetworkCacheMetaData::RawHeaderList kept(const MapTileDiskCache::Headers &headers)
+const QList<QByteArray> validators = {QByteArrayLiteral("etag"), QByteArrayLiteral("last-modified")};
+
+// Of the headers, only `names` are kept (the freshness is kept apart).
+QNetworkCacheMetaData::RawHeaderList kept(const MapTileDiskCache::Headers &headers,
+                                          const QList<QByteArray> &names)
 {
     QNetworkCacheMetaData::RawHeaderList list;
-    for (const QByteArray &name : {QByteArrayLiteral("etag"), QByteArrayLiteral("last-modified")}) {
+    for (const QByteArray &name : names) {
         if (const QByteArray value = header(headers, name); !value.isEmpty())
             list.append({name, value});
     }
     return list;
 }
 
+// QNetworkDiskCache makes its folders as the umask says (0755 as a rule).
+void makeOwnerOnly(const QString &directory)
+{
+    constexpr QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(directory, owner);
+    QDirIterator folders(directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QFile::setPermissions(folders.next(), owner);
+}
+
 } // namespace
 
 MapTileDiskCache::MapTileDiskCache(const QString &directory, qint64 maxBytes)
 {
+    // Closed to others before anything is written inside.
+    QDir().mkpath(directory);
+    makeOwnerOnly(directory);
     m_cache.setCacheDirectory(directory);
+    makeOwnerOnly(directory);
     m_cache.setMaximumCacheSize(maxBytes);
 }
 
@@ -102,6 +124,8 @@ std::optional<MapTileDiskCache::Stored> MapTileDiskCache::find(const QUrl &url, 
             stored.etag = value;
         else if (name == "last-modified")
             stored.lastModified = value;
+        else if (name == "content-type")
+            stored.contentType = value;
     }
     return stored;
 }
@@ -119,7 +143,8 @@ void MapTileDiskCache::store(const QUrl &url, const QByteArray &data, const Head
     meta.setSaveToDisk(true);
     meta.setExpirationDate(fresh.until);
     meta.setRawHeaders(
-        kept(headers) << QNetworkCacheMetaData::RawHeader("content-length", QByteArray::number(data.size())));
+        kept(headers, validators + QList<QByteArray>{"content-type"})
+        << QNetworkCacheMetaData::RawHeader("content-length", QByteArray::number(data.size())));
     QIODevice *device = m_cache.prepare(meta);
     if (!device)
         return;
@@ -138,8 +163,8 @@ void MapTileDiskCache::renew(const QUrl &url, const Headers &headers, const QDat
         return;
     }
     meta.setExpirationDate(fresh.until);
-    // A 304 may bring a new validator.
-    QNetworkCacheMetaData::RawHeaderList list = kept(headers);
+    // A 304 may bring a new validator; the body, and so its type, stays.
+    QNetworkCacheMetaData::RawHeaderList list = kept(headers, validators);
     for (const auto &old : meta.rawHeaders()) {
         const bool replaced = std::any_of(list.cbegin(), list.cend(),
                                           [&old](const auto &renewed) { return renewed.first == old.first; });
@@ -153,4 +178,9 @@ void MapTileDiskCache::renew(const QUrl &url, const Headers &headers, const QDat
 void MapTileDiskCache::remove(const QUrl &url)
 {
     m_cache.remove(url);
+}
+
+void MapTileDiskCache::clear()
+{
+    m_cache.clear();
 }

@@ -15,6 +15,8 @@
 // Expires, or for a tenth of its age since Last-Modified, at most a day) and
 // used without asking; after that it is asked for again with its validators
 // (If-None-Match, If-Modified-Since), and a 304 makes it fresh once more.
+// Which streets were looked at is the user's: the folders are the user's
+// alone, as the files are.
 class MapTileDiskCache
 {
 public:
@@ -27,6 +29,8 @@ public:
         bool fresh = false;
         QByteArray etag;
         QByteArray lastModified;
+        // As the server declared it; empty for a copy kept without one.
+        QByteArray contentType;
     };
 
     explicit MapTileDiskCache(const QString &directory, qint64 maxBytes = defaultMaxBytes);
@@ -37,6 +41,9 @@ public:
     // A 304's headers: what is kept is fresh again for as long as they say.
     void renew(const QUrl &url, const Headers &headers, const QDateTime &now);
     void remove(const QUrl &url);
+    // Forgets every tile (a session ends).
+    void clear();
+    [[nodiscard]] QString directory() const { return m_cache.cacheDirectory(); }
     [[nodiscard]] qint64 bytes() const { return m_cache.cacheSize(); }
     [[nodiscard]] qint64 maxBytes() const { return m_cache.maximumCacheSize(); }
 

@@ -30,7 +30,8 @@ MapTileSource MapTileSource::fromBuildSettings(bool development)
     source.urlTemplate =
         QString::fromUtf8(development ? BuildConfig::mapTileUrlDev : BuildConfig::mapTileUrlProd);
 #ifndef Q_OS_IOS
-    if (const QString chosen = qEnvironmentVariable("STATION_MAP_TILE_URL"); !chosen.isEmpty())
+    // A production build's tiles come from its own https server and nowhere else.
+    if (const QString chosen = qEnvironmentVariable("STATION_MAP_TILE_URL"); development && !chosen.isEmpty())
         source.urlTemplate = chosen;
 #endif
     const QString subdomains = QString::fromUtf8(development ? BuildConfig::mapTileSubdomainsDev

@@ -26,9 +26,10 @@ struct MapTileSource
     // and cached under one address.
     [[nodiscard]] QUrl url(const TileId &tile) const;
 
-    // The build settings of a development or a production build. A desktop
-    // build takes the template from STATION_MAP_TILE_URL when it is set. A
-    // template that is not http(s) with {z}, {x} and {y} is no base layer.
+    // The build settings of a development or a production build. A
+    // development desktop build takes the template from STATION_MAP_TILE_URL
+    // when it is set; a production build ignores it. A template that is not
+    // http(s) with {z}, {x} and {y} is no base layer.
     [[nodiscard]] static MapTileSource fromBuildSettings(bool development);
     // Whether a template can be used as one.
     [[nodiscard]] static bool isUsableTemplate(const QString &urlTemplate);

@@ -2,9 +2,7 @@
 
 #include "platform/map/map_controller.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
@@ -18,27 +16,10 @@ namespace {
 // Retries are spread by this share of their delay, so that the tiles of a
 // server that failed once do not all come back in the same instant.
 constexpr double retryJitter = 0.2;
-// Pictures larger than this on a side are no tiles.
-constexpr int maxTileSide = 1024;
 // Tiles found absent from the disk, remembered until there are this many.
 constexpr qsizetype maxNotOnDisk = 4096;
-
-QImage decoded(const QByteArray &data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxTileSide || size.height() > maxTileSide)
-        return {};
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return {};
-    // The formats the painter and the textures take without converting.
-    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32);
-}
+// What a reply buffers before its bytes are taken out.
+constexpr qint64 readChunkBytes = 256 * 1024;
 
 QString userAgent()
 {
@@ -60,9 +41,7 @@ MapTiles::MapTiles(QNetworkAccessManager *network, const MapTileSource &source, 
     m_clock.start();
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &MapTiles::pump);
-    m_decodeTimer.setSingleShot(true);
-    m_decodeTimer.setInterval(0);
-    connect(&m_decodeTimer, &QTimer::timeout, this, &MapTiles::decodeSome);
+    connect(&m_decoder, &MapTileDecoder::decoded, this, &MapTiles::decoded);
 }
 
 MapTiles::~MapTiles()
@@ -86,6 +65,21 @@ void MapTiles::setSource(const MapTileSource &source)
     if (source == m_source)
         return;
     m_source = source;
+    forget();
+    Q_EMIT sourceChanged();
+    schedule();
+}
+
+void MapTiles::clear()
+{
+    forget();
+    diskCache().clear();
+    schedule();
+}
+
+// Nothing fetched, decoded or waiting is kept, nor heard of again.
+void MapTiles::forget()
+{
     const auto fetching = std::exchange(m_fetching, {});
     for (const Fetch &fetch : fetching) {
         if (fetch.reply)
@@ -96,8 +90,7 @@ void MapTiles::setSource(const MapTileSource &source)
     m_notOnDisk.clear();
     m_answers.clear();
     m_decoding.clear();
-    Q_EMIT sourceChanged();
-    schedule();
+    m_decoder.cancel();
 }
 
 void MapTiles::request(const void *client, const QList<TileId> &tiles)
@@ -190,7 +183,7 @@ void MapTiles::pump()
         if (!m_notOnDisk.contains(tile)) {
             stored = diskCache().find(m_source.url(tile), QDateTime::currentDateTimeUtc());
             if (stored && stored->fresh) {
-                decodeLater(tile, stored->data);
+                decodeLater(tile, stored->data, stored->contentType);
                 continue;
             }
             if (m_notOnDisk.size() >= maxNotOnDisk)
@@ -208,12 +201,18 @@ void MapTiles::pump()
         m_retryTimer.start(int(std::max<qint64>(0, *nextRetry - now)));
 }
 
-void MapTiles::decodeLater(const TileId &tile, const QByteArray &data)
+void MapTiles::decodeLater(const TileId &tile, const QByteArray &data, const QByteArray &contentType)
 {
+    const QByteArray format = MapTileDecoder::formatOf(contentType, m_source.url(tile));
+    if (format.isEmpty()) {
+        qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "is a" << contentType
+                         << "- no picture drawn";
+        undrawable(tile);
+        return;
+    }
     m_decoding.insert(tile);
-    m_answers.push_back({tile, data});
-    if (!m_decodeTimer.isActive())
-        m_decodeTimer.start();
+    m_answers.push_back({tile, data, format});
+    decodeNext();
 }
 
 void MapTiles::start(const TileId &tile, std::optional<MapTileDiskCache::Stored> stale)
@@ -238,11 +237,47 @@ void MapTiles::start(const TileId &tile, std::optional<MapTileDiskCache::Stored>
     }
     QNetworkReply *reply = m_network->get(request);
     m_fetching.insert(tile, Fetch{reply, std::move(stale)});
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > maxTileBytes)
-            reply->abort();
+    // What has come is taken out as it comes, and the reply buffers no more
+    // than a chunk beside it: a body without a declared length is cut off
+    // as it passes the bound, not held whole first.
+    reply->setReadBufferSize(readChunkBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, tile, reply] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        // A 304's length, if it gives one, is that of the copy kept here.
+        if (status != 304 && declared.isValid() && declared.toLongLong() > maxTileBytes)
+            refuseOversized(tile, reply);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, tile, reply] {
+        const auto found = m_fetching.find(tile);
+        if (found == m_fetching.end() || found->reply != reply)
+            return;
+        found->body += reply->read(maxTileBytes + 1 - found->body.size());
+        if (found->body.size() > maxTileBytes)
+            refuseOversized(tile, reply);
     });
     connect(reply, &QNetworkReply::finished, this, [this, tile, reply] { finish(tile, reply); });
+}
+
+void MapTiles::refuseOversized(const TileId &tile, QNetworkReply *reply)
+{
+    const auto found = m_fetching.find(tile);
+    if (found == m_fetching.end() || found->reply != reply)
+        return;
+    std::optional<MapTileDiskCache::Stored> stale = std::move(found->stale);
+    // Out of the handler's sight before it hears the abort.
+    m_fetching.erase(found);
+    reply->abort();
+    qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "is larger than" << maxTileBytes
+                     << "bytes: not read, not asked for again";
+    m_retries.remove(tile);
+    if (stale) {
+        decodeLater(tile, stale->data, stale->contentType);
+    } else {
+        m_memory.insertEmpty(tile);
+        Q_EMIT tileArrived(tile);
+    }
+    schedule();
 }
 
 void MapTiles::finish(const TileId &tile, QNetworkReply *reply)
@@ -253,19 +288,23 @@ void MapTiles::finish(const TileId &tile, QNetworkReply *reply)
     if (found == m_fetching.end() || found->reply != reply)
         return;
     std::optional<MapTileDiskCache::Stored> stale = std::move(found->stale);
+    QByteArray body = std::move(found->body);
     m_fetching.erase(found);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QUrl url = m_source.url(tile);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (status == 200 && reply->error() == QNetworkReply::NoError) {
-        const QByteArray data = reply->readAll();
-        diskCache().store(url, data, reply->rawHeaderPairs(), now);
-        m_notOnDisk.remove(tile);
-        decodeLater(tile, data);
+        const QByteArray data = body + reply->readAll();
+        const QByteArray type = reply->rawHeader("Content-Type");
+        if (!MapTileDecoder::formatOf(type, url).isEmpty()) {
+            diskCache().store(url, data, reply->rawHeaderPairs(), now);
+            m_notOnDisk.remove(tile);
+        }
+        decodeLater(tile, data, type);
     } else if (status == 304 && stale) {
         diskCache().renew(url, reply->rawHeaderPairs(), now);
-        decodeLater(tile, stale->data);
+        decodeLater(tile, stale->data, stale->contentType);
     } else if (status == 404 || status == 410) {
         diskCache().remove(url);
         m_retries.remove(tile);
@@ -275,7 +314,7 @@ void MapTiles::finish(const TileId &tile, QNetworkReply *reply)
         // Out of reach: what was kept is better than empty ground.
         qCDebug(lcMap) << "tile" << tile.z << tile.x << tile.y << "failed" << status << reply->error()
                        << "- its stored copy is shown";
-        decodeLater(tile, stale->data);
+        decodeLater(tile, stale->data, stale->contentType);
     } else {
         qCDebug(lcMap) << "tile" << tile.z << tile.x << tile.y << "failed" << status << reply->error();
         failed(tile);
@@ -292,30 +331,39 @@ void MapTiles::failed(const TileId &tile)
     found->dueMs = m_clock.elapsed() + found->backoff.next();
 }
 
-void MapTiles::decodeSome()
+// No picture, or none that is drawn: not kept, and asked for again later.
+void MapTiles::undrawable(const TileId &tile)
 {
-    QElapsedTimer spent;
-    spent.start();
-    while (!m_answers.empty() && spent.elapsed() < decodeBudgetMs) {
-        const Answer answer = std::move(m_answers.front());
+    diskCache().remove(m_source.url(tile));
+    m_notOnDisk.insert(tile);
+    failed(tile);
+    schedule();
+}
+
+void MapTiles::decodeNext()
+{
+    while (!m_answers.empty() && m_decoder.pending() < MapTileDecoder::threads) {
+        Answer answer = std::move(m_answers.front());
         m_answers.pop_front();
-        m_decoding.remove(answer.tile);
         // Left the screen while it waited: it stays on disk for when it comes back.
-        if (!isWanted(answer.tile) || m_memory.contains(answer.tile))
-            continue;
-        const QImage picture = decoded(answer.data);
-        if (picture.isNull()) {
-            qCWarning(lcMap) << "tile" << answer.tile.z << answer.tile.x << answer.tile.y << "is no picture";
-            diskCache().remove(m_source.url(answer.tile));
-            m_notOnDisk.insert(answer.tile);
-            failed(answer.tile);
-            schedule();
+        if (!isWanted(answer.tile) || m_memory.contains(answer.tile)) {
+            m_decoding.remove(answer.tile);
             continue;
         }
-        m_retries.remove(answer.tile);
-        m_memory.insert(answer.tile, picture);
-        Q_EMIT tileArrived(answer.tile);
+        m_decoder.start(answer.tile, answer.data, answer.format);
     }
-    if (!m_answers.empty())
-        m_decodeTimer.start();
+}
+
+void MapTiles::decoded(const TileId &tile, const QImage &picture)
+{
+    m_decoding.remove(tile);
+    if (picture.isNull()) {
+        qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "is no picture that is drawn";
+        undrawable(tile);
+    } else if (isWanted(tile)) {
+        m_retries.remove(tile);
+        m_memory.insert(tile, picture);
+        Q_EMIT tileArrived(tile);
+    }
+    decodeNext();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/map/map_tile_decoder.h"
 #include "platform/map/map_tile_disk_cache.h"
 #include "platform/map/map_tile_grid.h"
 #include "platform/map/map_tile_memory.h"
@@ -44,20 +45,24 @@ struct MapTileLimits
 //   caching headers say it is fresh, else from the server (with the stored
 //   copy's validators when there is one).
 // - A 404 (or 410) is remembered as empty for as long as the tile stays in
-//   memory; any other failure is tried again after a delay that doubles from
-//   firstRetryMs up to lastRetryMs, or, when a stale copy is stored, that
-//   copy is shown.
+//   memory; so is an answer larger than maxTileBytes (a stale copy, when one
+//   is stored, is shown instead), refused as soon as it declares its length,
+//   else once that much has come, and never held whole. Any other failure
+//   is tried again after a delay that doubles from firstRetryMs up to
+//   lastRetryMs, or, when a stale copy is stored, that copy is shown.
 // - The requests carry no session headers and no cookies: the tile server is
 //   not the API host.
-// - Answers are decoded on the event loop a few at a time (decodeBudgetMs
-//   per turn), never while a frame is drawn.
+// - Answers are decoded by MapTileDecoder off the event loop's thread (the
+//   app's one exception: a server's answer must not freeze it), in the order
+//   they came, as many at a time as it has threads; one that is no PNG, JPEG
+//   or WebP picture of a tile's size fails as a server error does. A tile
+//   nobody wants by its turn is not decoded.
 class MapTiles : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int maxRequests = 6;
-    static constexpr int decodeBudgetMs = 4;
     // A tile's answer larger than this is a fault of the server.
     static constexpr qint64 maxTileBytes = 2LL * 1024 * 1024;
 
@@ -71,6 +76,9 @@ public:
     [[nodiscard]] const MapTileSource &source() const { return m_source; }
     // Another source: what was fetched and decoded for the old one is dropped.
     void setSource(const MapTileSource &source);
+    // Forgets every tile, on disk and in memory, and cuts off what is being
+    // fetched (a session ends); what maps still show is fetched again.
+    void clear();
 
     // What `client` shows now, nearest its centre first, in place of what it
     // asked for before.
@@ -93,6 +101,8 @@ private:
     {
         QPointer<QNetworkReply> reply;
         std::optional<MapTileDiskCache::Stored> stale;
+        // What has come of the body, at most one byte past maxTileBytes.
+        QByteArray body;
     };
     struct Retry
     {
@@ -103,6 +113,7 @@ private:
     {
         TileId tile;
         QByteArray data;
+        QByteArray format;
     };
 
     void schedule();
@@ -110,9 +121,14 @@ private:
     [[nodiscard]] QList<TileId> ranked() const;
     void start(const TileId &tile, std::optional<MapTileDiskCache::Stored> stale);
     void finish(const TileId &tile, QNetworkReply *reply);
-    void decodeLater(const TileId &tile, const QByteArray &data);
+    void refuseOversized(const TileId &tile, QNetworkReply *reply);
+    void forget();
+    // `contentType` as the server declared it.
+    void decodeLater(const TileId &tile, const QByteArray &data, const QByteArray &contentType);
     void failed(const TileId &tile);
-    void decodeSome();
+    void undrawable(const TileId &tile);
+    void decodeNext();
+    void decoded(const TileId &tile, const QImage &picture);
     [[nodiscard]] bool isWanted(const TileId &tile) const;
 
     QNetworkAccessManager *m_network;
@@ -128,11 +144,11 @@ private:
     QHash<TileId, Retry> m_retries;
     // Tiles the disk holds no fresh copy of, so that each is looked for once.
     QSet<TileId> m_notOnDisk;
-    // Answers waiting to be decoded, and their tiles.
+    // Answers waiting to be decoded or being decoded, and their tiles.
     std::deque<Answer> m_answers;
     QSet<TileId> m_decoding;
+    MapTileDecoder m_decoder;
     QElapsedTimer m_clock;
     QTimer m_retryTimer;
-    QTimer m_decodeTimer;
     bool m_pumpQueued = false;
 };

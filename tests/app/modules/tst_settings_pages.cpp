@@ -5,6 +5,7 @@
 #include "app/modules/splash_view/controllers/splash_view_controller.h"
 #include "app/modules/statistics/controllers/statistics_controller.h"
 #include "app/widgets/dialogs/confirm_dialog_state.h"
+#include "support/files_under.h"
 #include "support/opened_page.h"
 #include "support/stack_pages.h"
 #include "support/standin_server.h"
@@ -47,6 +48,14 @@ void keepAPhoto(TestApp &app)
 {
     app.imageCache.insert(QUrl(u"https://img.example/receipt.png"_s), QByteArray("\x89PNG picture"),
                           "image/png");
+}
+
+// A tile the signed-in user's maps showed.
+void keepATile(TestApp &app)
+{
+    app.mapTiles.diskCache().store(QUrl(u"https://tiles.example/16/53957/24832.png"_s),
+                                   QByteArray("\x89PNG tile"), {{"Cache-Control", "max-age=3600"}},
+                                   QDateTime::currentDateTimeUtc());
 }
 
 } // namespace
@@ -229,6 +238,8 @@ void TstSettingsPages::endsTheSession()
     app.api.ok(path);
     keepAPhoto(app);
     QVERIFY(app.imageCache.totalBytes() > 0);
+    keepATile(app);
+    QCOMPARE(filesUnder(app.mapTiles.diskCache().directory()).size(), 1);
     tap();
     answerTopDialog(app.navigator, true);
     tap();
@@ -241,6 +252,8 @@ void TstSettingsPages::endsTheSession()
     // The signed-in user's photos leave with the session.
     QCOMPARE(app.imageCache.totalBytes(), 0);
     QCOMPARE(QDir(app.imageCache.directory() + u"/files"_s).entryList(QDir::Files).size(), 0);
+    // And the streets their maps showed.
+    QCOMPARE(filesUnder(app.mapTiles.diskCache().directory()), QStringList());
     QVERIFY(app.settle());
 }
 

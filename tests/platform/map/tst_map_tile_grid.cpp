@@ -191,10 +191,13 @@ void TstMapTileGrid::buildSettingsAndTheDesktopTemplate()
     QCOMPARE(development.attribution, u"演示底图 · 虚构街区"_s);
     QVERIFY(MapTileSource::fromBuildSettings(false).isEmpty());
 
+    // The environment's template serves a development build only, with its kind's levels; a
+    // production build keeps its own (none here).
     qputenv("STATION_MAP_TILE_URL", "https://tiles.example.invalid/{z}/{x}/{y}.png");
-    QCOMPARE(MapTileSource::fromBuildSettings(false).urlTemplate,
-             u"https://tiles.example.invalid/{z}/{x}/{y}.png"_s);
-    QCOMPARE(MapTileSource::fromBuildSettings(true).minZoom, 10);
+    const MapTileSource chosen = MapTileSource::fromBuildSettings(true);
+    QCOMPARE(chosen.urlTemplate, u"https://tiles.example.invalid/{z}/{x}/{y}.png"_s);
+    QCOMPARE(chosen.minZoom, 10);
+    QVERIFY(MapTileSource::fromBuildSettings(false).isEmpty());
     // A template that is no web address of tiles gives plain ground, not a fetch of something else.
     qputenv("STATION_MAP_TILE_URL", "file:///etc/{z}/{x}/{y}");
     QVERIFY(MapTileSource::fromBuildSettings(true).isEmpty());

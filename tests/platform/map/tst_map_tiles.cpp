@@ -1,8 +1,12 @@
 #include "platform/map/map_tiles.h"
+#include "support/files_under.h"
+#include "support/owner_only.h"
 #include "support/test_app.h"
 #include "support/test_base.h"
 #include "support/tile_server.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -29,6 +33,14 @@ private Q_SLOTS:
     void diskCacheFollowsTheCachingHeaders();
     void diskCacheStaysWithinItsBound();
     void memoryKeepsTheRecentlyDrawn();
+    void onlyTilePicturesAreDrawn_data();
+    void onlyTilePicturesAreDrawn();
+    void formatFromTheAnswerOrTheAddress_data();
+    void formatFromTheAnswerOrTheAddress();
+    void oversizedAnswersAreRefusedOnce_data();
+    void oversizedAnswersAreRefusedOnce();
+    void decodesOutliveNeitherTheSourceNorTheTiles();
+    void cacheIsTheUsers();
 };
 
 namespace {
@@ -59,6 +71,31 @@ QImage noise(int side, quint32 seed)
             picture.setPixel(x, y, random.generate() | 0xFF000000u);
     }
     return picture;
+}
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format))
+        qFatal("cannot write a %s picture", format);
+    return bytes;
+}
+
+// 1.2 KB of SVG that takes minutes to draw: each level draws the one below ten times.
+QByteArray slowSvg()
+{
+    QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                     R"(width="256" height="256"><defs><path id="l0" d="M0 0 C 80 300 180 -40 256 256" )"
+                     R"(stroke="#000" stroke-width="9" stroke-dasharray="1 2" fill="none"/>)";
+    for (int level = 1; level <= 5; ++level) {
+        svg += "<g id=\"l" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            svg += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
+        svg += "</g>";
+    }
+    return svg + R"(</defs><use xlink:href="#l5"/></svg>)";
 }
 
 struct FetchRig
@@ -314,6 +351,238 @@ void TstMapTiles::memoryKeepsTheRecentlyDrawn()
     QVERIFY(!memory.contains({16, 2, 0}));
     QVERIFY(memory.picture({16, 5, 0}));
     QVERIFY(memory.isEmpty({16, 9, 9}));
+}
+
+void TstMapTiles::onlyTilePicturesAreDrawn_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType"); // empty: none declared
+    QTest::addColumn<bool>("drawn");
+    for (const char *format : {"jpeg", "webp", "tiff"}) {
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            QSKIP(qPrintable(u"no %1 plugin here"_s.arg(QLatin1StringView(format))));
+    }
+    const QImage tile = TileServer::blank(0xFF2E7D32u);
+    const QByteArray png = TileServer::png(tile);
+    const QByteArray jpeg = encoded(tile, "jpeg");
+    const QByteArray tiff = encoded(tile, "tiff");
+    QImage bomb(4096, 4096, QImage::Format_Mono);
+    bomb.fill(0);
+
+    QTest::newRow("png") << png << QByteArray("image/png") << true;
+    QTest::newRow("jpeg") << jpeg << QByteArray("image/jpeg") << true;
+    QTest::newRow("webp") << encoded(tile, "webp") << QByteArray("image/webp") << true;
+    QTest::newRow("no type, a .png address") << png << QByteArray() << true;
+    QTest::newRow("a 512-px tile for twice the density")
+        << TileServer::png(TileServer::blank().scaled(1024, 1024)) << QByteArray("image/png") << true;
+    QTest::newRow("svg") << slowSvg() << QByteArray("image/svg+xml") << false;
+    QTest::newRow("svg called png") << slowSvg() << QByteArray("image/png") << false;
+    QTest::newRow("svg without a type") << slowSvg() << QByteArray() << false;
+    QTest::newRow("tiff") << tiff << QByteArray("image/tiff") << false;
+    QTest::newRow("tiff called png") << tiff << QByteArray("image/png") << false;
+    QTest::newRow("jpeg called webp") << jpeg << QByteArray("image/webp") << false;
+    QTest::newRow("png a pixel too wide")
+        << TileServer::png(TileServer::blank().scaled(1025, 16)) << QByteArray("image/png") << false;
+    QTest::newRow("png of 4096 by 4096 pixels") << TileServer::png(bomb) << QByteArray("image/png") << false;
+}
+
+// What the server sends is decoded as the format it names, off the GUI thread,
+// up to a tile's size; anything else is a failed tile: not drawn, not kept,
+// asked for again later.
+void TstMapTiles::onlyTilePicturesAreDrawn()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, drawn);
+    FetchRig rig;
+    const TileId tile{16, 53957, 24832};
+    rig.server.setScript([&](const TileId &, int attempt) {
+        return attempt == 1 ? TileServer::Answer::typed(body, contentType) : TileServer::Answer::held();
+    });
+    // The GUI thread's timer, counted from the moment the answer is in the app.
+    int ticks = 0;
+    bool answered = false;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ticks += answered ? 1 : 0; });
+    connect(&rig.network, &QNetworkAccessManager::finished, this, [&] { answered = true; });
+    ticker.start(5);
+    QSignalSpy arrived(&rig.tiles, &MapTiles::tileArrived);
+    int map = 0;
+    rig.tiles.request(&map, {tile});
+
+    const QUrl url = rig.tiles.source().url(tile);
+    if (drawn) {
+        QVERIFY(arrived.wait(5000));
+        QVERIFY(rig.tiles.memory().picture(tile));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.server.count(tile), 2, 10000);
+    QVERIFY(arrived.isEmpty());
+    QVERIFY(!rig.tiles.memory().contains(tile));
+    QVERIFY(!rig.tiles.diskCache().find(url, QDateTime::currentDateTimeUtc()));
+    QVERIFY2(ticks > 0, "the GUI thread's timer stood still while the answer was handled");
+}
+
+void TstMapTiles::formatFromTheAnswerOrTheAddress_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("format");
+    const QString png = u"https://tiles.example.invalid/16/1/2.png"_s;
+    QTest::newRow("declared") << QByteArray("image/webp") << png << QByteArray("webp");
+    QTest::newRow("declared with a parameter, any case")
+        << QByteArray("Image/JPEG; charset=binary") << png << QByteArray("jpeg");
+    QTest::newRow("none: the address's extension")
+        << QByteArray() << u"https://tiles.example.invalid/16/1/2.JPG"_s << QByteArray("jpeg");
+    QTest::newRow("bytes of no type: the extension, not the query")
+        << QByteArray("application/octet-stream") << u"https://tiles.example.invalid/16/1/2.webp?k=a.png"_s
+        << QByteArray("webp");
+    QTest::newRow("none and no extension: png")
+        << QByteArray() << u"https://tiles.example.invalid/16/1/2"_s << QByteArray("png");
+    QTest::newRow("another picture's type") << QByteArray("image/svg+xml") << png << QByteArray();
+    QTest::newRow("no picture's type") << QByteArray("text/html") << png << QByteArray();
+}
+
+void TstMapTiles::formatFromTheAnswerOrTheAddress()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, address);
+    QFETCH(QByteArray, format);
+    QCOMPARE(MapTileDecoder::formatOf(contentType, QUrl(address)), format);
+}
+
+void TstMapTiles::oversizedAnswersAreRefusedOnce_data()
+{
+    QTest::addColumn<bool>("declared");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("50 MB declared") << true << false;
+    QTest::newRow("50 MB, no length declared") << false << false;
+    QTest::newRow("50 MB declared, a stale copy stored") << true << true;
+}
+
+// An answer over the bound is refused before its body when it declares its
+// length, and cut off at the bound when it does not; the tile is then known
+// (empty, or its stale copy) and not asked for again.
+void TstMapTiles::oversizedAnswersAreRefusedOnce()
+{
+    QFETCH(bool, declared);
+    QFETCH(bool, stored);
+    MapTileLimits limits = FetchRig::quick();
+    // Not what ends the request.
+    limits.transferTimeoutMs = 60 * 1000;
+    FetchRig rig(limits);
+    const TileId tile{16, 53957, 24832};
+    constexpr qint64 huge = 50LL * 1024 * 1024;
+    rig.server.setScript([&](const TileId &, int) { return TileServer::Answer::huge(huge, declared); });
+    const QRgb kept = 0xFF2E7D32u;
+    if (stored)
+        rig.tiles.diskCache().store(
+            rig.tiles.source().url(tile), TileServer::png(TileServer::blank(kept)),
+            {{"Cache-Control", "no-cache"}, {"ETag", "\"v1\""}, {"Content-Type", "image/png"}},
+            QDateTime::currentDateTimeUtc());
+    QSignalSpy arrived(&rig.tiles, &MapTiles::tileArrived);
+    int map = 0, other = 0;
+    rig.tiles.request(&map, {tile});
+
+    QVERIFY(arrived.wait(10000));
+    QTRY_COMPARE(rig.server.cutOff(), 1);
+    if (stored)
+        QCOMPARE(rig.tiles.memory().picture(tile)->pixel(5, 5), kept);
+    else
+        QVERIFY(rig.tiles.memory().isEmpty(tile));
+    if (declared)
+        QCOMPARE(rig.server.hugeBytesSent(), 0); // the body was held: the headers decided
+    else
+        QVERIFY2(rig.server.hugeBytesSent() < huge, qPrintable(QString::number(rig.server.hugeBytesSent())));
+    QCOMPARE(rig.tiles.requestsInFlight(), 0);
+
+    // Asked for again, by the same map or another, and past the first retries: not fetched again.
+    rig.tiles.request(&other, {tile});
+    rig.tiles.request(&map, {tile, {16, 53958, 24832}});
+    QTRY_VERIFY(rig.server.count({16, 53958, 24832}) == 1);
+    QTest::qWait(300); // a time under test: no request within it
+    QCOMPARE(rig.server.count(tile), 1);
+}
+
+void TstMapTiles::decodesOutliveNeitherTheSourceNorTheTiles()
+{
+    // Pictures that take some milliseconds each to decode (noise does not compress).
+    TileServer first, second;
+    first.setPainter([](const TileId &tile) { return noise(640, quint32(tile.x)); });
+    const QRgb secondGround = 0xFF2E7D32u;
+    second.setPainter([&](const TileId &) { return TileServer::blank(secondGround); });
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    auto tiles = std::make_unique<MapTiles>(&network, sourceOf(first), dir.filePath(u"tiles"_s));
+    const QList<TileId> tilesShown = row(MapTiles::maxRequests);
+    // Once the last answer is in, the app decodes what came: the change comes meanwhile.
+    int finished = 0;
+    std::function<void()> meanwhile;
+    connect(&network, &QNetworkAccessManager::finished, this, [&] {
+        if (++finished == MapTiles::maxRequests && meanwhile)
+            QMetaObject::invokeMethod(this, meanwhile, Qt::QueuedConnection);
+    });
+    int map = 0;
+
+    // Another source: none of the first one's pictures is drawn for the second's tiles.
+    meanwhile = [&] { tiles->setSource(sourceOf(second)); };
+    tiles->request(&map, tilesShown);
+    QTRY_COMPARE(second.requests().size(), MapTiles::maxRequests);
+    QTRY_COMPARE(tiles->memory().count(), MapTiles::maxRequests);
+    for (const TileId &tile : tilesShown)
+        QCOMPARE(tiles->memory().picture(tile)->pixel(5, 5), secondGround);
+
+    // The tiles go: what their decoders finish reaches nothing.
+    finished = 0;
+    bool gone = false;
+    meanwhile = [&] {
+        tiles.reset();
+        gone = true;
+    };
+    tiles->setSource(sourceOf(first));
+    QTRY_VERIFY(gone);
+    QTest::qWait(200); // the decodes that ran end meanwhile
+    QCOMPARE(first.requests().size(), 2 * MapTiles::maxRequests);
+}
+
+// The tile cache's folders and files are the user's alone, also those an
+// earlier version made, and clear() leaves none of the files.
+void TstMapTiles::cacheIsTheUsers()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"tiles"_s);
+    constexpr QFileDevice::Permissions open =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QDir().mkpath(folder + u"/data8/3"_s));
+    for (const QString &path : {folder, folder + u"/data8"_s, folder + u"/data8/3"_s})
+        QVERIFY(QFile::setPermissions(path, open));
+    TileServer server;
+    const TileId held{16, 1, 1};
+    server.setScript([&](const TileId &tile, int attempt) {
+        if (tile == held && attempt == 1)
+            return TileServer::Answer::held();
+        return TileServer::Answer::with({{"Cache-Control", "max-age=3600"}});
+    });
+    QNetworkAccessManager network;
+    MapTiles tiles(&network, sourceOf(server), folder, FetchRig::quick());
+    int map = 0;
+    const QList<TileId> shown = row(4) << held;
+    tiles.request(&map, shown);
+    QTRY_COMPARE(tiles.memory().count(), 4);
+    QCOMPARE(filesUnder(folder).size(), 4);
+    for (const QString &path : everythingUnder(folder))
+        QVERIFY2(isOwnerOnly(path), qPrintable(path));
+
+    // Cleared: nothing on disk, the held request cut off; what the map shows comes again.
+    tiles.clear();
+    QCOMPARE(filesUnder(folder), QStringList());
+    QCOMPARE(tiles.memory().count(), 0);
+    QTRY_COMPARE(server.cutOff(), 1);
+    QTRY_COMPARE(tiles.memory().count(), 5);
+    QCOMPARE(server.requests().size(), 10);
+    for (const QString &path : everythingUnder(folder))
+        QVERIFY2(isOwnerOnly(path), qPrintable(path));
 }
 
 STATION_TEST_MAIN(TstMapTiles)
