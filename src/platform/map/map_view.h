@@ -30,6 +30,14 @@
 // tiles' datum: everything it places is shifted there from the app's GCJ-02,
 // and what it reports is shifted back.
 //
+// The scale bar (bottom left) and the tiles' credit (bottom right) keep above
+// what covers the map's lower part: the window's safe-area insets where the
+// map reaches under them, or ornamentBottomInset, the points a page's sheet
+// covers up from the map's bottom edge, whichever reaches higher. They never
+// leave the map: an inset that leaves them no room keeps them at its top
+// edge. A change of the inset (every frame of a sheet's drag) only moves
+// their two nodes.
+//
 // Once it has a size and has drawn its first frame it emits ready() with its
 // controller, through which a page moves the camera and hears the reports.
 // The properties below are the controller's, for QML; markers and polylines
@@ -74,6 +82,8 @@ class MapView : public QQuickItem
     Q_PROPERTY(
         QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
     Q_PROPERTY(MapTiles *tiles READ tiles WRITE setTiles NOTIFY tilesChanged)
+    Q_PROPERTY(qreal ornamentBottomInset READ ornamentBottomInset WRITE setOrnamentBottomInset NOTIFY
+                   ornamentBottomInsetChanged)
 
 public:
     static constexpr QRgb defaultBackground = 0xFFF2EFE9u;
@@ -124,6 +134,10 @@ public:
     [[nodiscard]] MapTiles *tiles() const { return m_tiles; }
     void setTiles(MapTiles *tiles);
 
+    // Points up from the map's bottom edge that the scale bar and the credit keep clear of.
+    [[nodiscard]] qreal ornamentBottomInset() const { return m_ornamentBottomInset; }
+    void setOrnamentBottomInset(qreal inset);
+
     // The scale bar's length in points and its text for metres per point:
     // the longest round distance (1, 2 or 5 times a power of ten) that fits.
     [[nodiscard]] static std::pair<double, QString> scaleBar(double metresPerPoint);
@@ -148,6 +162,7 @@ Q_SIGNALS:
     void polylinesChanged();
     void backgroundColorChanged();
     void tilesChanged();
+    void ornamentBottomInsetChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
@@ -191,10 +206,12 @@ private:
     void updateInfoWindow(Nodes &nodes, const MapProjection &layout);
     void updateScaleBar(Nodes &nodes);
     [[nodiscard]] QImage scaleBarPicture(double length, const QString &text) const;
-    // Where the map's ornaments keep clear of the window's safe-area insets
-    // (a map reaching under the home indicator keeps its scale bar above it):
-    // its bottom left or bottom right corner, moved in.
-    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection, Qt::Corner corner) const;
+    // The corner (bottom left or bottom right) that an ornament `room` points
+    // tall is placed above: the map's own, moved in from the safe-area insets
+    // and up above them or ornamentBottomInset, and never so far up that the
+    // ornament leaves the map.
+    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection, Qt::Corner corner,
+                                         qreal room) const;
 
     // Input (map_view_input.cpp).
     void pointerDown(const QPointF &position);
@@ -213,6 +230,7 @@ private:
     QImage m_myLocationImage;
     QColor m_background = QColor(defaultBackground);
     QPointer<MapTiles> m_tiles;
+    qreal m_ornamentBottomInset = 0;
     // What was asked of the tiles last: a new request only when it changes.
     TileGrid::Span m_tileRequest;
     // What the nodes are built from, counted up whenever it changes.
