@@ -60,6 +60,8 @@ StationPage {
             myLocationIcon: UIUtil.assetUrl("assets/public/location_icon.png")
             markers: root.controller.map.markers
             polylines: root.controller.map.polylines
+            // The scale bar and the credit ride above the sheet.
+            ornamentBottomInset: height - sheet.sheetTop
             onReady: (mapController) => root.controller.onMapCreated(mapController)
         }
 

@@ -30,6 +30,8 @@ StationPage {
         myLocationIcon: UIUtil.assetUrl("assets/images/st_master_avatar.svg").toString()
         markers: root.controller.map.markers
         polylines: root.controller.map.polylines
+        // The scale bar and the credit ride above the sheet, which lies under the top bar.
+        ornamentBottomInset: height - sheet.y - sheet.sheetTop
         onReady: (controller) => root.controller.onMapCreated(controller)
         onMyLocationChanged: (location) => root.controller.onLocationChanged(location)
         onMyLocationLost: root.controller.onLocationLost()

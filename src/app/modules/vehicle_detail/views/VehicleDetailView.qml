@@ -59,6 +59,8 @@ StationPage {
             tiltGesturesEnabled: false
             markers: root.controller.map.markers
             polylines: root.controller.map.polylines
+            // The scale bar and the credit ride above the sheet.
+            ornamentBottomInset: height - sheet.sheetTop
             onReady: controller => root.controller.onMapCreated(controller)
             onMarkerTapped: markerId => root.controller.onMarkerTapped(markerId)
         }
