@@ -168,15 +168,25 @@ void MapView::setPositionSource(PositionSource *source)
 
 void MapView::setOrnamentBottomInset(qreal inset)
 {
+    setOrnamentInset(m_ornamentBottomInset, inset);
+}
+
+void MapView::setOrnamentTopInset(qreal inset)
+{
+    setOrnamentInset(m_ornamentTopInset, inset);
+}
+
+void MapView::setOrnamentInset(qreal &kept, qreal inset)
+{
     if (!std::isfinite(inset) || inset < 0)
         inset = 0;
-    if (inset == m_ornamentBottomInset)
+    if (inset == kept)
         return;
-    m_ornamentBottomInset = inset;
+    kept = inset;
     // The window draws a frame for the sheet anyway: the ornaments move in it, and nothing
     // else of the map is laid out or drawn again for them.
     update();
-    Q_EMIT ornamentBottomInsetChanged();
+    Q_EMIT ornamentInsetsChanged();
 }
 
 void MapView::setBackgroundColor(const QColor &color)
@@ -293,6 +303,6 @@ QPointF MapView::ornamentCorner(const MapProjection &projection, Qt::Corner corn
         up = qMax(up, inScene.y() - (shown->height() - area->bottom()));
     }
     across = qMin(across, view.width());
-    up = qBound(0.0, up, qMax(0.0, view.height() - room));
+    up = qBound(0.0, up, qMax(0.0, view.height() - m_ornamentTopInset - room));
     return at + QPointF(right ? -across : across, -up);
 }

@@ -33,10 +33,12 @@
 // The scale bar (bottom left) and the tiles' credit (bottom right) keep above
 // what covers the map's lower part: the window's safe-area insets where the
 // map reaches under them, or ornamentBottomInset, the points a page's sheet
-// covers up from the map's bottom edge, whichever reaches higher. They never
-// leave the map: an inset that leaves them no room keeps them at its top
-// edge. A change of the inset (every frame of a sheet's drag) only moves
-// their two nodes.
+// covers up from the map's bottom edge, whichever reaches higher. They rise
+// no higher than ornamentTopInset, the points a bar or a strip laid over the
+// map covers down from its top edge: where the two leave them too little
+// room, they stay whole under the top one and the sheet covers their foot.
+// A change of an inset (every frame of a sheet's drag) only moves their two
+// nodes.
 //
 // Once it has a size and has drawn its first frame it emits ready() with its
 // controller, through which a page moves the camera and hears the reports.
@@ -83,7 +85,9 @@ class MapView : public QQuickItem
         QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
     Q_PROPERTY(MapTiles *tiles READ tiles WRITE setTiles NOTIFY tilesChanged)
     Q_PROPERTY(qreal ornamentBottomInset READ ornamentBottomInset WRITE setOrnamentBottomInset NOTIFY
-                   ornamentBottomInsetChanged)
+                   ornamentInsetsChanged)
+    Q_PROPERTY(
+        qreal ornamentTopInset READ ornamentTopInset WRITE setOrnamentTopInset NOTIFY ornamentInsetsChanged)
 
 public:
     static constexpr QRgb defaultBackground = 0xFFF2EFE9u;
@@ -134,9 +138,12 @@ public:
     [[nodiscard]] MapTiles *tiles() const { return m_tiles; }
     void setTiles(MapTiles *tiles);
 
-    // Points up from the map's bottom edge that the scale bar and the credit keep clear of.
+    // Points up from the map's bottom edge that the scale bar and the credit keep above, and
+    // down from its top edge that they keep below.
     [[nodiscard]] qreal ornamentBottomInset() const { return m_ornamentBottomInset; }
     void setOrnamentBottomInset(qreal inset);
+    [[nodiscard]] qreal ornamentTopInset() const { return m_ornamentTopInset; }
+    void setOrnamentTopInset(qreal inset);
 
     // The scale bar's length in points and its text for metres per point:
     // the longest round distance (1, 2 or 5 times a power of ten) that fits.
@@ -162,7 +169,7 @@ Q_SIGNALS:
     void polylinesChanged();
     void backgroundColorChanged();
     void tilesChanged();
-    void ornamentBottomInsetChanged();
+    void ornamentInsetsChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
@@ -187,6 +194,7 @@ private:
     void rebuildMarkers();
     void rebuildLines();
     [[nodiscard]] qreal pixelRatio() const;
+    void setOrnamentInset(qreal &kept, qreal inset);
     void becomeReady();
     // The base layer: its source's datum, the tiles asked for, a tile come.
     void followTileSource();
@@ -209,7 +217,7 @@ private:
     // The corner (bottom left or bottom right) that an ornament `room` points
     // tall is placed above: the map's own, moved in from the safe-area insets
     // and up above them or ornamentBottomInset, and never so far up that the
-    // ornament leaves the map.
+    // ornament reaches above ornamentTopInset.
     [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection, Qt::Corner corner,
                                          qreal room) const;
 
@@ -231,6 +239,7 @@ private:
     QColor m_background = QColor(defaultBackground);
     QPointer<MapTiles> m_tiles;
     qreal m_ornamentBottomInset = 0;
+    qreal m_ornamentTopInset = 0;
     // What was asked of the tiles last: a new request only when it changes.
     TileGrid::Span m_tileRequest;
     // What the nodes are built from, counted up whenever it changes.

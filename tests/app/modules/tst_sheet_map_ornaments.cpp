@@ -41,20 +41,22 @@ struct Ornaments
     int sheetTop = 0;
 };
 
-// The ornaments' grey in the band of the map just above the sheet: both there, at their corners,
-// clear of the sheet's edge and close above it.
-void findOrnaments(const StackWindow &stack, QQuickItem *sheet, Ornaments &found)
+// The ornaments' grey in the band of the map just above the sheet and below `shownFrom`, where the
+// map begins to show: both there, at their corners, close above the sheet and at least `clear`
+// pixels above its edge.
+void findOrnaments(const StackWindow &stack, QQuickItem *sheet, int shownFrom, int clear, Ornaments &found)
 {
     const qreal edge = sheet->property("sheetTop").toReal();
     found.sheetTop = int(std::floor(sheet->mapToScene(QPointF(0, edge)).y()));
+    const int from = std::max(found.sheetTop - band, shownFrom);
     const int width = stack.window()->width();
-    const QPoint ground(width / 2, found.sheetTop - band / 2);
+    const QPoint ground(width / 2, (from + found.sheetTop) / 2);
     QImage frame;
     // The tiles have come.
     QTRY_VERIFY(MapTest::sameColour((frame = stack.window()->grabWindow()).pixel(ground), tileColour));
     found.bar = QRect();
     found.credit = QRect();
-    for (int y = found.sheetTop - band; y < found.sheetTop; ++y) {
+    for (int y = from; y < found.sheetTop; ++y) {
         for (int x = 0; x < width; ++x) {
             if (MapTest::sameColour(frame.pixel(x, y), 0xFF555555u, 40))
                 (x < width / 2 ? found.bar : found.credit) |= QRect(x, y, 1, 1);
@@ -71,7 +73,7 @@ void findOrnaments(const StackWindow &stack, QQuickItem *sheet, Ornaments &found
     QVERIFY2(!found.credit.isEmpty() && found.credit.right() > width - 30, qPrintable(where(found.credit)));
     for (const QRect &ornament : {found.bar, found.credit}) {
         const int gap = found.sheetTop - 1 - ornament.bottom();
-        QVERIFY2(gap >= 3 && gap <= 24, qPrintable(where(ornament)));
+        QVERIFY2(gap >= clear && gap <= 24, qPrintable(where(ornament)));
     }
 }
 
@@ -95,6 +97,8 @@ void TstSheetMapOrnaments::aboveTheSheet_data()
     QTest::addColumn<QVariantMap>("answers");
     QTest::addColumn<QString>("map");
     QTest::addColumn<QString>("sheet");
+    // A strip laid over the map's top, which the ornaments stay under.
+    QTest::addColumn<QString>("over");
     // The map the sheet leaves at its highest, or 0 where it snaps to its highest position: the
     // vehicle manager's sheet stays where it is let go, up to the whole page under the top bar.
     QTest::addColumn<int>("strip");
@@ -103,26 +107,33 @@ void TstSheetMapOrnaments::aboveTheSheet_data()
         << Page::ThirdVehicleInfo << QVariantMap{{u"vehicle"_s, QVariantMap{{u"id"_s, 501}}}}
         << QVariantMap{{QString::fromLatin1(ThirdVehicleInfoController::infoPath),
                         QVariantMap{{u"vehicle"_s, QVariantMap{{u"id"_s, 501}, {u"name"_s, u"ZB-V-11"_s}}}}}}
-        << u"vehicleMap"_s << u"vehicleSheet"_s << 90;
-    QTest::newRow("station vehicle")
-        << Page::VehicleDetail << QVariantMap{{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}}
-        << QVariantMap{{QString::fromLatin1(VehicleDetailController::timesPath), none},
-                       {QString::fromLatin1(VehicleDetailController::butlersPath),
-                        QVariantMap{{u"butlers"_s, QVariantList()}}},
-                       {QString::fromLatin1(VehicleDetailController::detailPath),
-                        QVariantMap{{u"name"_s, u"ZB-01-A7"_s}, {u"cabinets"_s, QVariantList()}}},
-                       {QString::fromLatin1(VehicleDetailController::planPath), none}}
-        << u"map"_s << u"vehicleSheet"_s << 0;
+        << u"vehicleMap"_s << u"vehicleSheet"_s << QString() << 90;
+    const auto stationVehicle = [](const QVariantMap &times) {
+        return QVariantMap{{QString::fromLatin1(VehicleDetailController::timesPath), times},
+                           {QString::fromLatin1(VehicleDetailController::butlersPath),
+                            QVariantMap{{u"butlers"_s, QVariantList()}}},
+                           {QString::fromLatin1(VehicleDetailController::detailPath),
+                            QVariantMap{{u"name"_s, u"ZB-01-A7"_s}, {u"cabinets"_s, QVariantList()}}},
+                           {QString::fromLatin1(VehicleDetailController::planPath), QVariantMap()}};
+    };
+    const QVariantMap stationArguments{{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}};
+    QTest::newRow("station vehicle") << Page::VehicleDetail << stationArguments << stationVehicle(none)
+                                     << u"map"_s << u"vehicleSheet"_s << QString() << 0;
+    // At the highest stop the map shows less under the return strip than the scale bar is tall.
+    QTest::newRow("station vehicle, returning")
+        << Page::VehicleDetail << stationArguments
+        << stationVehicle({{u"returningTime"_s, QDateTime::currentSecsSinceEpoch() + 3600}}) << u"map"_s
+        << u"vehicleSheet"_s << u"returnStrip"_s << 0;
     QTest::newRow("rider") << Page::RiderDetailWithMap
                            << QVariantMap{{u"rider"_s, QVariantMap{{u"id"_s, 101}, {u"name"_s, u"张三"_s}}}}
                            << QVariantMap{{QString::fromLatin1(StaffRequests::detailPath), none}}
-                           << u"riderMap"_s << u"riderSheet"_s << 0;
+                           << u"riderMap"_s << u"riderSheet"_s << QString() << 0;
     QTest::newRow("butler") << Page::ButlerDetail
                             << QVariantMap{{u"butler"_s, QVariantMap{{u"id"_s, 301},
                                                                      {u"name"_s, u"管家甲"_s},
                                                                      {u"maxOrderCount"_s, 5}}}}
                             << QVariantMap{{QString::fromLatin1(StaffRequests::detailPath), none}} << u"map"_s
-                            << u"butlerSheet"_s << 0;
+                            << u"butlerSheet"_s << QString() << 0;
 }
 
 void TstSheetMapOrnaments::aboveTheSheet()
@@ -132,6 +143,7 @@ void TstSheetMapOrnaments::aboveTheSheet()
     QFETCH(QVariantMap, answers);
     QFETCH(QString, map);
     QFETCH(QString, sheet);
+    QFETCH(QString, over);
     QFETCH(int, strip);
     TestApp app;
     for (auto it = answers.cbegin(); it != answers.cend(); ++it)
@@ -156,9 +168,16 @@ void TstSheetMapOrnaments::aboveTheSheet()
     QTRY_VERIFY(!Find::runningAnimation(stack.window()->contentItem()));
     QTRY_VERIFY(!shown->controller()->isAnimating());
     const CameraPosition camera = shown->camera();
+    // The map shows from under the top bar (the sheet's own top at its highest) or the strip over it.
+    int shownFrom = int(std::ceil(cover->mapToScene(QPointF(0, 0)).y()));
+    if (!over.isEmpty()) {
+        QQuickItem *laid = stack.findIn(id, over);
+        QVERIFY(laid && laid->isVisible());
+        shownFrom = int(std::ceil(laid->mapToScene(QPointF(0, laid->height())).y()));
+    }
 
     Ornaments lowest;
-    findOrnaments(stack, cover, lowest);
+    findOrnaments(stack, cover, shownFrom, 3, lowest);
     if (QTest::currentTestFailed())
         return;
 
@@ -171,8 +190,9 @@ void TstSheetMapOrnaments::aboveTheSheet()
     }
     QTRY_VERIFY(!Find::runningAnimation(cover));
     QVERIFY(stack.nextFrame());
+    // Where the map shows too little of itself for them, the sheet may cover their empty foot.
     Ornaments highest;
-    findOrnaments(stack, cover, highest);
+    findOrnaments(stack, cover, shownFrom, 0, highest);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(highest.sheetTop < lowest.sheetTop - 100, qPrintable(QString::number(highest.sheetTop)));

@@ -344,21 +344,25 @@ void TstMapTileView::creditInTheSafeCorner()
 void TstMapTileView::ornamentsRideAboveTheBottomInset_data()
 {
     QTest::addColumn<double>("inset");
+    QTest::addColumn<double>("topInset");
     QTest::addColumn<double>("homeIndicator");
-    // How far both go up; -1: as far as the map lets them.
+    // How far both go up; -1: as far as the top inset lets them.
     QTest::addColumn<int>("lift");
-    QTest::newRow("a sheet over the lower third") << 200.0 << 0.0 << 200;
-    QTest::newRow("the home indicator reaches higher") << 20.0 << 34.0 << 34;
-    QTest::newRow("a sheet above the home indicator") << 60.0 << 34.0 << 60;
-    QTest::newRow("a sheet over all but a strip") << 590.0 << 0.0 << -1;
-    QTest::newRow("a sheet over the whole map") << 800.0 << 0.0 << -1;
+    QTest::newRow("a sheet over the lower third") << 200.0 << 0.0 << 0.0 << 200;
+    QTest::newRow("the home indicator reaches higher") << 20.0 << 0.0 << 34.0 << 34;
+    QTest::newRow("a sheet above the home indicator") << 60.0 << 0.0 << 34.0 << 60;
+    QTest::newRow("a strip over the top, room below it") << 200.0 << 44.0 << 0.0 << 200;
+    QTest::newRow("a sheet over all but a strip") << 590.0 << 0.0 << 0.0 << -1;
+    QTest::newRow("a sheet over the whole map") << 800.0 << 0.0 << 0.0 << -1;
+    QTest::newRow("a sheet up to a strip over the top") << 530.0 << 44.0 << 0.0 << -1;
 }
 
 // A sheet laid over the map's lower part: the scale bar and the credit keep
-// above it, whole, and never leave the map.
+// above it, and under what covers the map's top, whole.
 void TstMapTileView::ornamentsRideAboveTheBottomInset()
 {
     QFETCH(double, inset);
+    QFETCH(double, topInset);
     QFETCH(double, homeIndicator);
     QFETCH(int, lift);
     TileMapRig rig(MapDatum::Wgs84);
@@ -372,9 +376,10 @@ void TstMapTileView::ornamentsRideAboveTheBottomInset()
     QVERIFY(bar.bottom() > 600 - 20 && credit.bottom() > 600 - 20);
 
     const CameraPosition camera = w.map->camera();
-    QSignalSpy changed(w.map, &MapView::ornamentBottomInsetChanged);
+    QSignalSpy changed(w.map, &MapView::ornamentInsetsChanged);
     w.map->setOrnamentBottomInset(inset);
-    QCOMPARE(changed.size(), 1);
+    w.map->setOrnamentTopInset(topInset);
+    QCOMPARE(changed.size(), topInset > 0 ? 2 : 1);
     SafeArea::instance()->setInsets(QMarginsF(0, 0, 0, homeIndicator));
     frame = w.grab();
     SafeArea::instance()->setInsets({});
@@ -384,11 +389,13 @@ void TstMapTileView::ornamentsRideAboveTheBottomInset()
         QCOMPARE(liftedBar, bar.translated(0, -lift));
         QCOMPARE(liftedCredit, credit.translated(0, -lift));
     } else {
-        // Whole, at the map's top edge.
+        // Whole, just under the top inset.
+        const int top = int(topInset);
         QCOMPARE(liftedBar.size(), bar.size());
         QCOMPARE(liftedCredit.size(), credit.size());
-        QVERIFY2(liftedBar.top() >= 0 && liftedBar.top() < 20, qPrintable(QString::number(liftedBar.top())));
-        QVERIFY2(liftedCredit.top() >= 0 && liftedCredit.top() < 20,
+        QVERIFY2(liftedBar.top() >= top && liftedBar.top() < top + 20,
+                 qPrintable(QString::number(liftedBar.top())));
+        QVERIFY2(liftedCredit.top() >= top && liftedCredit.top() < top + 20,
                  qPrintable(QString::number(liftedCredit.top())));
     }
     // Only the ornaments move: the camera stays where it was.
@@ -396,6 +403,7 @@ void TstMapTileView::ornamentsRideAboveTheBottomInset()
 
     // Back down with the sheet.
     w.map->setOrnamentBottomInset(0);
+    w.map->setOrnamentTopInset(0);
     frame = w.grab();
     QCOMPARE(greyIn(frame, false), bar);
     QCOMPARE(greyIn(frame, true), credit);
