@@ -44,7 +44,8 @@ struct Ornaments
 // The ornaments' grey in the band of the map just above the sheet and below `shownFrom`, where the
 // map begins to show: both there, at their corners, close above the sheet and at least `clear`
 // pixels above its edge.
-void findOrnaments(const StackWindow &stack, QQuickItem *sheet, int shownFrom, int clear, Ornaments &found)
+void findOrnaments(const StackWindow &stack, MapView *map, QQuickItem *sheet, int shownFrom, int clear,
+                   Ornaments &found)
 {
     const qreal edge = sheet->property("sheetTop").toReal();
     found.sheetTop = int(std::floor(sheet->mapToScene(QPointF(0, edge)).y()));
@@ -52,8 +53,12 @@ void findOrnaments(const StackWindow &stack, QQuickItem *sheet, int shownFrom, i
     const int width = stack.window()->width();
     const QPoint ground(width / 2, (from + found.sheetTop) / 2);
     QImage frame;
-    // The tiles have come.
-    QTRY_VERIFY(MapTest::sameColour((frame = stack.window()->grabWindow()).pixel(ground), tileColour));
+    // The tiles have come. The map draws its last camera step at its own frame rate: now, for the picture.
+    const auto grab = [&] {
+        map->update();
+        return stack.window()->grabWindow();
+    };
+    QTRY_VERIFY(MapTest::sameColour((frame = grab()).pixel(ground), tileColour));
     found.bar = QRect();
     found.credit = QRect();
     for (int y = from; y < found.sheetTop; ++y) {
@@ -177,7 +182,7 @@ void TstSheetMapOrnaments::aboveTheSheet()
     }
 
     Ornaments lowest;
-    findOrnaments(stack, cover, shownFrom, 3, lowest);
+    findOrnaments(stack, shown, cover, shownFrom, 3, lowest);
     if (QTest::currentTestFailed())
         return;
 
@@ -192,7 +197,7 @@ void TstSheetMapOrnaments::aboveTheSheet()
     QVERIFY(stack.nextFrame());
     // Where the map shows too little of itself for them, the sheet may cover their empty foot.
     Ornaments highest;
-    findOrnaments(stack, cover, shownFrom, 0, highest);
+    findOrnaments(stack, shown, cover, shownFrom, 0, highest);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(highest.sheetTop < lowest.sheetTop - 100, qPrintable(QString::number(highest.sheetTop)));
