@@ -53,6 +53,8 @@ Item {
     readonly property bool dragging: drag.active
     // The content's top edge in the sheet's parent.
     readonly property real contentTop: sheet.y + grabbingHeight
+    // The sheet's own top edge, its grab area's, in this item: what lies above it shows.
+    readonly property real sheetTop: sheet.y
 
     signal snapped(int index)
 

@@ -166,6 +166,29 @@ void MapView::setPositionSource(PositionSource *source)
     Q_EMIT positionSourceChanged();
 }
 
+void MapView::setOrnamentBottomInset(qreal inset)
+{
+    setOrnamentInset(m_ornamentBottomInset, inset);
+}
+
+void MapView::setOrnamentTopInset(qreal inset)
+{
+    setOrnamentInset(m_ornamentTopInset, inset);
+}
+
+void MapView::setOrnamentInset(qreal &kept, qreal inset)
+{
+    if (!std::isfinite(inset) || inset < 0)
+        inset = 0;
+    if (inset == kept)
+        return;
+    kept = inset;
+    // The window draws a frame for the sheet anyway: the ornaments move in it, and nothing
+    // else of the map is laid out or drawn again for them.
+    update();
+    Q_EMIT ornamentInsetsChanged();
+}
+
 void MapView::setBackgroundColor(const QColor &color)
 {
     if (color == m_background)
@@ -265,17 +288,21 @@ std::pair<double, QString> MapView::scaleBar(double metresPerPoint)
     return {metres / metresPerPoint, text};
 }
 
-QPointF MapView::ornamentCorner(const MapProjection &projection, Qt::Corner corner) const
+QPointF MapView::ornamentCorner(const MapProjection &projection, Qt::Corner corner, qreal room) const
 {
     const bool right = corner == Qt::BottomRightCorner;
-    const QPointF at(right ? projection.viewport().width() : 0, projection.viewport().height());
-    const QQuickWindow *shown = window();
-    if (!shown)
-        return at;
-    const SafeArea *area = SafeArea::instance();
-    const QPointF inScene = mapToScene(at);
-    const qreal across = right ? qMax(0.0, inScene.x() - (shown->width() - area->right()))
-                               : qMax(0.0, area->left() - inScene.x());
-    const qreal up = qMax(0.0, inScene.y() - (shown->height() - area->bottom()));
-    return at + QPointF(right ? -qMin(across, width()) : qMin(across, width()), -qMin(up, height()));
+    const QSizeF view = projection.viewport();
+    const QPointF at(right ? view.width() : 0, view.height());
+    qreal across = 0;
+    qreal up = m_ornamentBottomInset;
+    if (const QQuickWindow *shown = window()) {
+        const SafeArea *area = SafeArea::instance();
+        const QPointF inScene = mapToScene(at);
+        across = right ? qMax(0.0, inScene.x() - (shown->width() - area->right()))
+                       : qMax(0.0, area->left() - inScene.x());
+        up = qMax(up, inScene.y() - (shown->height() - area->bottom()));
+    }
+    across = qMin(across, view.width());
+    up = qBound(0.0, up, qMax(0.0, view.height() - m_ornamentTopInset - room));
+    return at + QPointF(right ? -across : across, -up);
 }

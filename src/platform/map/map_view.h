@@ -30,6 +30,16 @@
 // tiles' datum: everything it places is shifted there from the app's GCJ-02,
 // and what it reports is shifted back.
 //
+// The scale bar (bottom left) and the tiles' credit (bottom right) keep above
+// what covers the map's lower part: the window's safe-area insets where the
+// map reaches under them, or ornamentBottomInset, the points a page's sheet
+// covers up from the map's bottom edge, whichever reaches higher. They rise
+// no higher than ornamentTopInset, the points a bar or a strip laid over the
+// map covers down from its top edge: where the two leave them too little
+// room, they stay whole under the top one and the sheet covers their foot.
+// A change of an inset (every frame of a sheet's drag) only moves their two
+// nodes.
+//
 // Once it has a size and has drawn its first frame it emits ready() with its
 // controller, through which a page moves the camera and hears the reports.
 // The properties below are the controller's, for QML; markers and polylines
@@ -74,6 +84,10 @@ class MapView : public QQuickItem
     Q_PROPERTY(
         QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
     Q_PROPERTY(MapTiles *tiles READ tiles WRITE setTiles NOTIFY tilesChanged)
+    Q_PROPERTY(qreal ornamentBottomInset READ ornamentBottomInset WRITE setOrnamentBottomInset NOTIFY
+                   ornamentInsetsChanged)
+    Q_PROPERTY(
+        qreal ornamentTopInset READ ornamentTopInset WRITE setOrnamentTopInset NOTIFY ornamentInsetsChanged)
 
 public:
     static constexpr QRgb defaultBackground = 0xFFF2EFE9u;
@@ -124,6 +138,13 @@ public:
     [[nodiscard]] MapTiles *tiles() const { return m_tiles; }
     void setTiles(MapTiles *tiles);
 
+    // Points up from the map's bottom edge that the scale bar and the credit keep above, and
+    // down from its top edge that they keep below.
+    [[nodiscard]] qreal ornamentBottomInset() const { return m_ornamentBottomInset; }
+    void setOrnamentBottomInset(qreal inset);
+    [[nodiscard]] qreal ornamentTopInset() const { return m_ornamentTopInset; }
+    void setOrnamentTopInset(qreal inset);
+
     // The scale bar's length in points and its text for metres per point:
     // the longest round distance (1, 2 or 5 times a power of ten) that fits.
     [[nodiscard]] static std::pair<double, QString> scaleBar(double metresPerPoint);
@@ -148,6 +169,7 @@ Q_SIGNALS:
     void polylinesChanged();
     void backgroundColorChanged();
     void tilesChanged();
+    void ornamentInsetsChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
@@ -172,6 +194,7 @@ private:
     void rebuildMarkers();
     void rebuildLines();
     [[nodiscard]] qreal pixelRatio() const;
+    void setOrnamentInset(qreal &kept, qreal inset);
     void becomeReady();
     // The base layer: its source's datum, the tiles asked for, a tile come.
     void followTileSource();
@@ -191,10 +214,12 @@ private:
     void updateInfoWindow(Nodes &nodes, const MapProjection &layout);
     void updateScaleBar(Nodes &nodes);
     [[nodiscard]] QImage scaleBarPicture(double length, const QString &text) const;
-    // Where the map's ornaments keep clear of the window's safe-area insets
-    // (a map reaching under the home indicator keeps its scale bar above it):
-    // its bottom left or bottom right corner, moved in.
-    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection, Qt::Corner corner) const;
+    // The corner (bottom left or bottom right) that an ornament `room` points
+    // tall is placed above: the map's own, moved in from the safe-area insets
+    // and up above them or ornamentBottomInset, and never so far up that the
+    // ornament reaches above ornamentTopInset.
+    [[nodiscard]] QPointF ornamentCorner(const MapProjection &projection, Qt::Corner corner,
+                                         qreal room) const;
 
     // Input (map_view_input.cpp).
     void pointerDown(const QPointF &position);
@@ -213,6 +238,8 @@ private:
     QImage m_myLocationImage;
     QColor m_background = QColor(defaultBackground);
     QPointer<MapTiles> m_tiles;
+    qreal m_ornamentBottomInset = 0;
+    qreal m_ornamentTopInset = 0;
     // What was asked of the tiles last: a new request only when it changes.
     TileGrid::Span m_tileRequest;
     // What the nodes are built from, counted up whenever it changes.

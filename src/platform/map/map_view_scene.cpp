@@ -17,6 +17,10 @@
 namespace {
 
 constexpr QRgb scaleBarColour = 0xFF555555u;
+// The scale bar's picture lies this far right of and up from its corner; the credit's is this far in.
+constexpr int scaleBarIndent = 10;
+constexpr int scaleBarLift = 38;
+constexpr int attributionMargin = 6;
 constexpr QRgb locationBlue = 0xFF3A7AFEu;
 // Laid out beyond the view by this share of its size on each side, so that a
 // pan of up to that much only moves the layer.
@@ -119,6 +123,23 @@ QSGImageNode *imageNode(QQuickWindow *window, const QImage &picture, const QRect
     return node;
 }
 
+// Gives `group` a node of `picture` at `box`: the node it has, moved, while
+// the picture is the one it shows (its version is `drawn`).
+void placeOrnament(QQuickWindow *window, QSGNode *group, quint64 &drawn, quint64 version,
+                   const QImage &picture, const QRectF &box)
+{
+    auto *shown = static_cast<QSGImageNode *>(group->firstChild());
+    if (drawn == version) {
+        if (shown && shown->rect() != box)
+            shown->setRect(box);
+        return;
+    }
+    drawn = version;
+    deleteChildren(group);
+    if (!picture.isNull())
+        group->appendChildNode(imageNode(window, picture, box));
+}
+
 } // namespace
 
 MapView::Nodes::Nodes() : clipGeometry(QSGGeometry::defaultAttributes_Point2D(), 4)
@@ -161,18 +182,11 @@ void MapView::refreshPictures()
         scaleBar(WebMercator::metresPerPoint(camera.target.latitude, camera.zoom));
     // To whole device pixels: a pan changes the latitude, and so the length, by a hair every frame.
     const double length = std::round(exactLength * ratio) / ratio;
-    // Above the home indicator and right of a landscape notch when the map reaches under them.
-    const QPointF corner = ornamentCorner(projection, Qt::BottomLeftCorner);
-    const QPoint origin(int(std::floor(corner.x())) + 10, int(std::floor(corner.y())) - 38);
-    if (length != pictures.scaleLength || text != pictures.scaleText ||
-        projection.viewport() != pictures.scaleViewport || ratio != pictures.scaleRatio ||
-        origin != pictures.scaleBarOrigin) {
+    if (length != pictures.scaleLength || text != pictures.scaleText || ratio != pictures.scaleRatio) {
         pictures.scaleLength = length;
         pictures.scaleText = text;
-        pictures.scaleViewport = projection.viewport();
         pictures.scaleRatio = ratio;
         pictures.scaleBar = scaleBarPicture(length, text);
-        pictures.scaleBarOrigin = origin;
         ++pictures.scaleVersion;
     }
 
@@ -206,8 +220,8 @@ void MapView::refreshPictures()
     }
 }
 
-// The bar and its text, drawn with the bar's start 12 points in from the left
-// and 14 up from the bottom; the picture's top left is scaleBarOrigin.
+// The bar and its text, drawn with the bar's start 12 points in from its
+// corner and 14 up (updateScaleBar places the picture).
 QImage MapView::scaleBarPicture(double length, const QString &text) const
 {
     if (length <= 0)
@@ -566,36 +580,25 @@ void MapView::updateInfoWindow(Nodes &nodes, const MapProjection &layout)
         imageNode(window(), info.picture, QRectF(at + info.offset, info.picture.deviceIndependentSize())));
 }
 
-// At the bottom right, inside the safe area, above the edge as the scale bar is.
+// At the bottom right, above the edge as the scale bar is.
 void MapView::updateAttribution(Nodes &nodes)
 {
     const QImage &picture = m_pictures->attribution;
-    const QPointF corner = ornamentCorner(m_controller->projection(), Qt::BottomRightCorner);
-    const QRectF box(QPointF(std::floor(corner.x()) - 6 - picture.deviceIndependentSize().width(),
-                             std::floor(corner.y()) - 6 - picture.deviceIndependentSize().height()),
-                     picture.deviceIndependentSize());
-    auto *shown = static_cast<QSGImageNode *>(nodes.attribution->firstChild());
-    if (nodes.attributionVersion == m_pictures->attributionVersion && (!shown || shown->rect() == box))
-        return;
-    if (shown && nodes.attributionVersion == m_pictures->attributionVersion) {
-        shown->setRect(box);
-        return;
-    }
-    nodes.attributionVersion = m_pictures->attributionVersion;
-    deleteChildren(nodes.attribution);
-    if (!picture.isNull())
-        nodes.attribution->appendChildNode(imageNode(window(), picture, box));
+    const QSizeF size = picture.deviceIndependentSize();
+    const QPointF corner =
+        ornamentCorner(m_controller->projection(), Qt::BottomRightCorner, size.height() + attributionMargin);
+    const QRectF box(QPointF(std::floor(corner.x()) - attributionMargin - size.width(),
+                             std::floor(corner.y()) - attributionMargin - size.height()),
+                     size);
+    placeOrnament(window(), nodes.attribution, nodes.attributionVersion, m_pictures->attributionVersion,
+                  picture, box);
 }
 
 void MapView::updateScaleBar(Nodes &nodes)
 {
-    if (nodes.scaleVersion == m_pictures->scaleVersion)
-        return;
-    nodes.scaleVersion = m_pictures->scaleVersion;
-    deleteChildren(nodes.scaleBar);
     const QImage &picture = m_pictures->scaleBar;
-    if (!picture.isNull()) {
-        nodes.scaleBar->appendChildNode(imageNode(
-            window(), picture, QRectF(m_pictures->scaleBarOrigin, picture.deviceIndependentSize())));
-    }
+    const QPointF corner = ornamentCorner(m_controller->projection(), Qt::BottomLeftCorner, scaleBarLift);
+    const QRectF box(QPointF(std::floor(corner.x()) + scaleBarIndent, std::floor(corner.y()) - scaleBarLift),
+                     picture.deviceIndependentSize());
+    placeOrnament(window(), nodes.scaleBar, nodes.scaleVersion, m_pictures->scaleVersion, picture, box);
 }

@@ -20,10 +20,8 @@
 struct MapView::Pictures
 {
     QImage scaleBar;
-    QPoint scaleBarOrigin;
     double scaleLength = -1;
     QString scaleText;
-    QSizeF scaleViewport;
     qreal scaleRatio = 0;
     quint64 scaleVersion = 0;
 

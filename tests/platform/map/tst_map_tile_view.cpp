@@ -31,6 +31,8 @@ private Q_SLOTS:
     void reportsAreInTheAppsDatum();
     void plainGroundWithoutTiles();
     void creditInTheSafeCorner();
+    void ornamentsRideAboveTheBottomInset_data();
+    void ornamentsRideAboveTheBottomInset();
 
 private:
     QPointingDevice *m_touch = nullptr;
@@ -149,6 +151,20 @@ struct TileMapRig
     std::unique_ptr<MapTiles> tiles;
     MapWindow w;
 };
+
+// Where the ornaments' grey is drawn in the left (the scale bar) or the right half (the credit).
+QRect greyIn(const QImage &frame, bool right)
+{
+    QRect bounds;
+    const int half = frame.width() / 2;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = right ? half : 0; x < (right ? frame.width() : half); ++x) {
+            if (sameColour(frame.pixel(x, y), 0xFF555555u, 40))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
 
 QString pointText(QPointF p)
 {
@@ -323,6 +339,74 @@ void TstMapTileView::creditInTheSafeCorner()
     QVERIFY2(clear.right() <= 390 - 47 && clear.bottom() <= 600 - 34,
              qPrintable(u"%1,%2"_s.arg(clear.right()).arg(clear.bottom())));
     QCOMPARE(clear.size(), plain.size());
+}
+
+void TstMapTileView::ornamentsRideAboveTheBottomInset_data()
+{
+    QTest::addColumn<double>("inset");
+    QTest::addColumn<double>("topInset");
+    QTest::addColumn<double>("homeIndicator");
+    // How far both go up; -1: as far as the top inset lets them.
+    QTest::addColumn<int>("lift");
+    QTest::newRow("a sheet over the lower third") << 200.0 << 0.0 << 0.0 << 200;
+    QTest::newRow("the home indicator reaches higher") << 20.0 << 0.0 << 34.0 << 34;
+    QTest::newRow("a sheet above the home indicator") << 60.0 << 0.0 << 34.0 << 60;
+    QTest::newRow("a strip over the top, room below it") << 200.0 << 44.0 << 0.0 << 200;
+    QTest::newRow("a sheet over all but a strip") << 590.0 << 0.0 << 0.0 << -1;
+    QTest::newRow("a sheet over the whole map") << 800.0 << 0.0 << 0.0 << -1;
+    QTest::newRow("a sheet up to a strip over the top") << 530.0 << 44.0 << 0.0 << -1;
+}
+
+// A sheet laid over the map's lower part: the scale bar and the credit keep
+// above it, and under what covers the map's top, whole.
+void TstMapTileView::ornamentsRideAboveTheBottomInset()
+{
+    QFETCH(double, inset);
+    QFETCH(double, topInset);
+    QFETCH(double, homeIndicator);
+    QFETCH(int, lift);
+    TileMapRig rig(MapDatum::Wgs84);
+    MapWindow &w = rig.w;
+    QVERIFY(w.waitReady());
+    w.controller()->moveCamera(CameraPosition{spot, 8, 0, 0}, false);
+    QImage frame = w.grab();
+    const QRect bar = greyIn(frame, false);
+    const QRect credit = greyIn(frame, true);
+    QVERIFY(!bar.isEmpty() && !credit.isEmpty());
+    QVERIFY(bar.bottom() > 600 - 20 && credit.bottom() > 600 - 20);
+
+    const CameraPosition camera = w.map->camera();
+    QSignalSpy changed(w.map, &MapView::ornamentInsetsChanged);
+    w.map->setOrnamentBottomInset(inset);
+    w.map->setOrnamentTopInset(topInset);
+    QCOMPARE(changed.size(), topInset > 0 ? 2 : 1);
+    SafeArea::instance()->setInsets(QMarginsF(0, 0, 0, homeIndicator));
+    frame = w.grab();
+    SafeArea::instance()->setInsets({});
+    const QRect liftedBar = greyIn(frame, false);
+    const QRect liftedCredit = greyIn(frame, true);
+    if (lift >= 0) {
+        QCOMPARE(liftedBar, bar.translated(0, -lift));
+        QCOMPARE(liftedCredit, credit.translated(0, -lift));
+    } else {
+        // Whole, just under the top inset.
+        const int top = int(topInset);
+        QCOMPARE(liftedBar.size(), bar.size());
+        QCOMPARE(liftedCredit.size(), credit.size());
+        QVERIFY2(liftedBar.top() >= top && liftedBar.top() < top + 20,
+                 qPrintable(QString::number(liftedBar.top())));
+        QVERIFY2(liftedCredit.top() >= top && liftedCredit.top() < top + 20,
+                 qPrintable(QString::number(liftedCredit.top())));
+    }
+    // Only the ornaments move: the camera stays where it was.
+    QCOMPARE(w.map->camera(), camera);
+
+    // Back down with the sheet.
+    w.map->setOrnamentBottomInset(0);
+    w.map->setOrnamentTopInset(0);
+    frame = w.grab();
+    QCOMPARE(greyIn(frame, false), bar);
+    QCOMPARE(greyIn(frame, true), credit);
 }
 
 STATION_TEST_MAIN(TstMapTileView)

@@ -44,6 +44,8 @@ StationPage {
             tiltGesturesEnabled: false
             markers: root.controller.map.markers
             polylines: root.controller.map.polylines
+            // The scale bar and the credit ride above the sheet.
+            ornamentBottomInset: height - sheet.sheetTop
             onReady: controller => root.controller.onMapCreated(controller)
             onMarkerTapped: markerId => root.controller.onMarkerTapped(markerId)
         }
@@ -55,6 +57,7 @@ StationPage {
         }
 
         SnappingSheet {
+            id: sheet
             objectName: "butlerSheet"
             anchors.fill: parent
             // The stops are parts of the whole page, top bar included.

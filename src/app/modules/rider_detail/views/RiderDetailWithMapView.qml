@@ -60,10 +60,14 @@ StationPage {
             myLocationIcon: UIUtil.assetUrl("assets/public/location_icon.png")
             markers: root.controller.map.markers
             polylines: root.controller.map.polylines
+            // The scale bar and the credit ride above the sheet, and stay under the waiting banner.
+            ornamentBottomInset: height - sheet.sheetTop
+            ornamentTopInset: banner.height
             onReady: (mapController) => root.controller.onMapCreated(mapController)
         }
 
         WaitingBanner {
+            id: banner
             objectName: "waitingBanner"
             width: parent.width
             controller: root.controller

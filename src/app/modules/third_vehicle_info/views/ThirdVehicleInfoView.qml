@@ -30,6 +30,10 @@ StationPage {
         myLocationIcon: UIUtil.assetUrl("assets/images/st_master_avatar.svg").toString()
         markers: root.controller.map.markers
         polylines: root.controller.map.polylines
+        // The scale bar and the credit ride above the sheet, which lies under the top bar, and
+        // stay under the top bar and the arrival bar.
+        ornamentBottomInset: height - sheet.y - sheet.sheetTop
+        ornamentTopInset: arrival.visible ? arrival.y + arrival.height : appBar.height
         onReady: (controller) => root.controller.onMapCreated(controller)
         onMyLocationChanged: (location) => root.controller.onLocationChanged(location)
         onMyLocationLost: root.controller.onLocationLost()
@@ -54,6 +58,7 @@ StationPage {
     }
 
     Rectangle {
+        id: arrival
         objectName: "arrivalBar"
         anchors.top: appBar.bottom
         width: parent.width

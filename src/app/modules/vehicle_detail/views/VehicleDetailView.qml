@@ -59,11 +59,16 @@ StationPage {
             tiltGesturesEnabled: false
             markers: root.controller.map.markers
             polylines: root.controller.map.polylines
+            // The scale bar and the credit ride above the sheet, and stay under the strips.
+            ornamentBottomInset: height - sheet.sheetTop
+            ornamentTopInset: Math.max(depart.visible ? depart.height : 0, back.visible ? back.height : 0,
+                                       waitingStrip.visible ? waitingStrip.height : 0)
             onReady: controller => root.controller.onMapCreated(controller)
             onMarkerTapped: markerId => root.controller.onMarkerTapped(markerId)
         }
 
         VehicleTimeStrip {
+            id: depart
             objectName: "departStrip"
             width: parent.width
             visible: root.controller.departTime > 0 && !root.waiting
@@ -75,6 +80,7 @@ StationPage {
         }
 
         VehicleTimeStrip {
+            id: back
             objectName: "returnStrip"
             width: parent.width
             visible: root.controller.returningTime > 0 && !root.waiting
@@ -86,6 +92,7 @@ StationPage {
         }
 
         Rectangle {
+            id: waitingStrip
             objectName: "waitingStrip"
             width: parent.width
             height: 44
