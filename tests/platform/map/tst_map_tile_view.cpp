@@ -293,6 +293,9 @@ void TstMapTileView::plainGroundWithoutTiles()
     TileMapRig rig(MapDatum::Wgs84);
     MapWindow &w = rig.w;
     QVERIFY(w.waitReady());
+    // The first view's tiles fetched whole: a fetch cut off now could still reach the server below.
+    QTRY_VERIFY(!rig.server.requests().isEmpty());
+    QTRY_COMPARE(rig.tiles->requestsInFlight(), 0);
     // Far below the source's levels: nothing is asked for, the ground shows.
     w.controller()->moveCamera(CameraPosition{spot, 8, 0, 0}, false);
     QImage frame = w.grab();

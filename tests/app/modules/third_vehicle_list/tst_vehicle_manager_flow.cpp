@@ -9,6 +9,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 // The vehicle manager's day in the whole page stack against the stand-in.
@@ -84,11 +87,19 @@ void TstVehicleManagerFlow::powerPlanAndBack()
     QTRY_VERIFY(Find::item(flow.restingTop(), u"stationRow2"_s)); // 花家地站, 方舟苑站, then the shop
     QCOMPARE(topText(flow, u"stationsToggleText"_s), u"收起"_s);
 
-    // 遥控 with the position the track has reached.
+    // 遥控 with where the track, replayed over and over, has the phone now: one of its fixes.
     auto *map = qobject_cast<MapView *>(flow.find(u"vehicleMap"_s));
     QVERIFY(map);
     QTRY_VERIFY(map->controller()->myLocation());
-    QCOMPARE(map->controller()->myLocation()->position, Gcj02::fromWgs84(LatLng{39.99641, 116.47093}));
+    const LatLng shown = map->controller()->myLocation()->position;
+    const QList<LatLng> walk{{39.99621, 116.47073}, {39.99631, 116.47083}, {39.99641, 116.47093}};
+    QVERIFY2(std::any_of(walk.cbegin(), walk.cend(),
+                         [&shown](const LatLng &fix) {
+                             const LatLng shifted = Gcj02::fromWgs84(fix);
+                             return std::abs(shifted.latitude - shown.latitude) < 1e-9 &&
+                                    std::abs(shifted.longitude - shown.longitude) < 1e-9;
+                         }),
+             qPrintable(u"%1,%2"_s.arg(shown.latitude, 0, 'f', 6).arg(shown.longitude, 0, 'f', 6)));
     QVERIFY(flow.tap(u"controlButton"_s));
     QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::VehicleControl));
     QCOMPARE(flow.app->navigator.top()->arguments.value(u"vehicleId"_s).toLongLong(), 502);
