@@ -56,6 +56,7 @@ MapTileDiskCache::MapTileDiskCache(const QString &directory, qint64 maxBytes)
     QDir().mkpath(directory);
     makeOwnerOnly(directory);
     m_cache.setCacheDirectory(directory);
+    // ... and so are the folders the cache has just made in it.
     makeOwnerOnly(directory);
     m_cache.setMaximumCacheSize(maxBytes);
 }

@@ -119,10 +119,7 @@ private:
     void startLap()
     {
         dropLap();
-        m_lap = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
-        auto *buffer = new QBuffer(m_lap);
-        buffer->setData(m_track);
-        m_lap->setDevice(buffer);
+        m_lap = PositionSource::replayTrack(m_track)(this);
         QObject::connect(m_lap, &QGeoPositionInfoSource::positionUpdated, this,
                          [this](const QGeoPositionInfo &info) { take(info); });
         QObject::connect(m_lap, &QGeoPositionInfoSource::errorOccurred, this, &LoopedTrack::fail);
@@ -163,7 +160,7 @@ private:
     qint64 m_lapMs = 0;
     qint64 m_laps = 0;
     bool m_running = false;
-    QNmeaPositionInfoSource *m_lap = nullptr;
+    QGeoPositionInfoSource *m_lap = nullptr;
     QTimer m_nextLap;
     QGeoPositionInfo m_last;
     Error m_error = NoError;
