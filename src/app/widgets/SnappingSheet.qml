@@ -3,11 +3,12 @@ import Station
 
 // A sheet laid over the page's lower part that the user drags between snap
 // positions, by its grab area or anywhere on it. A position is the part of
-// `referenceHeight` (the sheet's own height unless the page gives its whole
-// height) the sheet covers, counted from the bottom (0.45: the lower 45 %).
-// The sheet's content fills what shows below the grab area and above the
-// home indicator, whose strip the sheet fills with white; dragging beyond
-// the outer positions is locked.
+// the sheet's own height inside the safe area (above the home indicator) it
+// covers, counted up from the home indicator, whose strip the sheet fills
+// with white: laid over the page below its top bar, 0.45 covers the lower
+// 45 % of what the page shows there, whatever insets the phone has. The
+// sheet's content fills what shows below the grab area and above the home
+// indicator; dragging beyond the outer positions is locked.
 //
 // With `list` set, the sheet and that list share one gesture: a drag up
 // raises the sheet to its top position and then scrolls the list, a drag
@@ -17,7 +18,6 @@ import Station
 //
 //     SnappingSheet {
 //         anchors.fill: parent
-//         referenceHeight: page.height
 //         positions: [0.45, 0.6]
 //         curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 }]
 //         grabbing: Component { GrabBar {} }
@@ -40,8 +40,8 @@ Item {
     property real grabbingHeight: 65
     // False: the sheet stays where it is let go, anywhere between the outer positions.
     property bool snapping: true
-    // The height the positions are parts of; the sheet never grows beyond its own.
-    property real referenceHeight: height
+    // The height the positions are parts of: the sheet's own above the home indicator.
+    readonly property real referenceHeight: Math.max(0, height - SafeArea.bottom)
     // The list in the content that scrolls on from where the sheet stops.
     property Flickable list: null
     // The content, under the grab area.
@@ -140,7 +140,7 @@ Item {
         property real extent: 0
         property int index: 0
         width: root.width
-        height: Math.min(root.height, root.referenceHeight * extent)
+        height: Math.min(root.height, root.referenceHeight * extent + SafeArea.bottom)
         y: root.height - height
 
         DragHandler {

@@ -30,10 +30,12 @@
 // tiles' datum: everything it places is shifted there from the app's GCJ-02,
 // and what it reports is shifted back.
 //
-// The scale bar (bottom left) and the tiles' credit (bottom right) keep above
-// what covers the map's lower part: the window's safe-area insets where the
-// map reaches under them, or ornamentBottomInset, the points a page's sheet
-// covers up from the map's bottom edge, whichever reaches higher. They rise
+// The scale bar (bottom left) and the tiles' credit (bottom right) read over
+// whatever the map shows there: the bar and its text are drawn over a white
+// halo, the credit on a near-white band. They keep above what covers the
+// map's lower part: the window's safe-area insets where the map reaches
+// under them, or ornamentBottomInset, the points a page's sheet covers up
+// from the map's bottom edge, whichever reaches higher. They rise
 // no higher than ornamentTopInset, the points a bar or a strip laid over the
 // map covers down from its top edge: where the two leave them too little
 // room, they stay whole under the top one and the sheet covers their foot.

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSGTexture>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr QRgb scaleBarColour = 0xFF555555u;
 // The scale bar's picture lies this far right of and up from its corner; the credit's is this far in.
-constexpr int scaleBarIndent = 10;
+constexpr int scaleBarIndent = 8;
 constexpr int scaleBarLift = 38;
 constexpr int attributionMargin = 6;
 constexpr QRgb locationBlue = 0xFF3A7AFEu;
@@ -220,29 +221,45 @@ void MapView::refreshPictures()
     }
 }
 
-// The bar and its text, drawn with the bar's start 12 points in from its
-// corner and 14 up (updateScaleBar places the picture).
+// The bar and its text in dark grey, each over a white halo, as map SDKs draw
+// theirs, so that they read over any ground, tile or line (a blue route
+// through the corner too). The bar's start lies 12 points in from its corner
+// and 14 up (updateScaleBar places the picture).
 QImage MapView::scaleBarPicture(double length, const QString &text) const
 {
     if (length <= 0)
         return {};
-    const QRectF box(0, 0, std::max(length + 4, 122.0) + 2, 28);
+    // The halo reaches this far beyond the dark strokes on every side.
+    constexpr qreal halo = 2;
+    const QRectF box(0, 0, std::max(length + 8, 128.0), 28);
     QImage picture = blankPicture(box, pixelRatio());
     QPainter painter(&picture);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    // The origin lies 2 points left of the bar's start and 24 above it.
-    const QPointF start(2, 24);
+    // The origin lies 4 points left of the bar's start and 24 above it.
+    const QPointF start(4, 24);
     const QPointF end = start + QPointF(length, 0);
-    painter.setPen(QPen(QColor(scaleBarColour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.drawPolyline(QPolygonF{start - QPointF(0, 5), start, end, end - QPointF(0, 5)});
+    const QPolygonF bar{start - QPointF(0, 5), start, end, end - QPointF(0, 5)};
     QFont font = painter.font();
     font.setPixelSize(11);
+    // The text's baseline, its descent above the foot of the 16-point line it sits in.
+    const QPointF baseline(start.x(), start.y() - 6 - QFontMetricsF(font).descent());
+    QPainterPath outline;
+    outline.addText(baseline, font, text);
+
+    const QColor white(Qt::white);
+    painter.setPen(QPen(white, 2 + 2 * halo, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolyline(bar);
+    painter.strokePath(outline, QPen(white, 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    painter.setPen(QPen(QColor(scaleBarColour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPolyline(bar);
     painter.setFont(font);
-    painter.drawText(QRectF(start.x(), start.y() - 22, 120, 16), Qt::AlignLeft | Qt::AlignBottom, text);
+    painter.drawText(baseline, text);
     return picture;
 }
 
-// The credit in small grey type on a pale band, as map SDKs show theirs.
+// The credit in small grey type on a pale band, as map SDKs show theirs: the
+// band is near enough white that the text reads over a dark route too.
 QImage MapView::attributionPicture(const QString &text) const
 {
     if (text.isEmpty())
@@ -255,7 +272,7 @@ QImage MapView::attributionPicture(const QString &text) const
     QPainter painter(&picture);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(0xB3FFFFFFu));
+    painter.setBrush(QColor::fromRgba(0xE0FFFFFFu));
     painter.drawRoundedRect(box, 3, 3);
     painter.setFont(font);
     painter.setPen(QColor(scaleBarColour));

@@ -1,6 +1,7 @@
 #include "app/modules/shared/staff_requests.h"
 #include "app/modules/third_vehicle_info/controllers/third_vehicle_info_controller.h"
 #include "app/modules/vehicle_detail/controllers/vehicle_detail_controller.h"
+#include "platform/device/safe_area.h"
 #include "platform/map/map_test_window.h"
 #include "support/scene_find.h"
 #include "support/stack_window.h"
@@ -12,15 +13,18 @@
 
 using namespace Qt::StringLiterals;
 
-// The pages whose sheet lies over their map: the map's scale bar (bottom
-// left) and its tiles' credit (bottom right) show whole just above the sheet
-// where it rests lowest and where it rests highest, on pictures of the page
-// grabbed under whichever scene graph the run uses (CTest runs it under each).
+// The pages whose sheet lies over their map, on a phone without insets and on
+// a notched one: the map's scale bar (bottom left) and its tiles' credit
+// (bottom right) show whole just above the sheet where it rests lowest and
+// where it rests highest, under the strips laid over the map's top, which the
+// highest stop leaves whole; on pictures of the page grabbed under whichever
+// scene graph the run uses (CTest runs it under each), saved beside the test.
 class TstSheetMapOrnaments : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void aboveTheSheet_data();
     void aboveTheSheet();
 
@@ -94,8 +98,14 @@ void raiseByDrag(const StackWindow &stack, QQuickItem *sheet, int dy)
 
 } // namespace
 
+void TstSheetMapOrnaments::cleanup()
+{
+    SafeArea::instance()->setInsets({});
+}
+
 void TstSheetMapOrnaments::aboveTheSheet_data()
 {
+    QTest::addColumn<QMarginsF>("insets");
     QTest::addColumn<Page>("page");
     QTest::addColumn<QVariantMap>("arguments");
     // Path to the answer's data: the pages draw nothing on their maps but the ornaments.
@@ -107,42 +117,52 @@ void TstSheetMapOrnaments::aboveTheSheet_data()
     // The map the sheet leaves at its highest, or 0 where it snaps to its highest position: the
     // vehicle manager's sheet stays where it is let go, up to the whole page under the top bar.
     QTest::addColumn<int>("strip");
-    const QVariantMap none;
-    QTest::newRow("vehicle manager's vehicle")
-        << Page::ThirdVehicleInfo << QVariantMap{{u"vehicle"_s, QVariantMap{{u"id"_s, 501}}}}
-        << QVariantMap{{QString::fromLatin1(ThirdVehicleInfoController::infoPath),
-                        QVariantMap{{u"vehicle"_s, QVariantMap{{u"id"_s, 501}, {u"name"_s, u"ZB-V-11"_s}}}}}}
-        << u"vehicleMap"_s << u"vehicleSheet"_s << QString() << 90;
-    const auto stationVehicle = [](const QVariantMap &times) {
-        return QVariantMap{{QString::fromLatin1(VehicleDetailController::timesPath), times},
-                           {QString::fromLatin1(VehicleDetailController::butlersPath),
-                            QVariantMap{{u"butlers"_s, QVariantList()}}},
-                           {QString::fromLatin1(VehicleDetailController::detailPath),
-                            QVariantMap{{u"name"_s, u"ZB-01-A7"_s}, {u"cabinets"_s, QVariantList()}}},
-                           {QString::fromLatin1(VehicleDetailController::planPath), QVariantMap()}};
-    };
-    const QVariantMap stationArguments{{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}};
-    QTest::newRow("station vehicle") << Page::VehicleDetail << stationArguments << stationVehicle(none)
-                                     << u"map"_s << u"vehicleSheet"_s << QString() << 0;
-    // At the highest stop the map shows less under the return strip than the scale bar is tall.
-    QTest::newRow("station vehicle, returning")
-        << Page::VehicleDetail << stationArguments
-        << stationVehicle({{u"returningTime"_s, QDateTime::currentSecsSinceEpoch() + 3600}}) << u"map"_s
-        << u"vehicleSheet"_s << u"returnStrip"_s << 0;
-    QTest::newRow("rider") << Page::RiderDetailWithMap
-                           << QVariantMap{{u"rider"_s, QVariantMap{{u"id"_s, 101}, {u"name"_s, u"张三"_s}}}}
-                           << QVariantMap{{QString::fromLatin1(StaffRequests::detailPath), none}}
-                           << u"riderMap"_s << u"riderSheet"_s << QString() << 0;
-    QTest::newRow("butler") << Page::ButlerDetail
-                            << QVariantMap{{u"butler"_s, QVariantMap{{u"id"_s, 301},
-                                                                     {u"name"_s, u"管家甲"_s},
-                                                                     {u"maxOrderCount"_s, 5}}}}
-                            << QVariantMap{{QString::fromLatin1(StaffRequests::detailPath), none}} << u"map"_s
-                            << u"butlerSheet"_s << QString() << 0;
+    // A phone without insets, and a notched one held upright: the status bar and notch above, the
+    // home indicator below.
+    const QList<std::pair<QString, QMarginsF>> phones{{QString(), QMarginsF()},
+                                                      {u", notched phone"_s, QMarginsF(0, 47, 0, 34)}};
+    for (const auto &[phone, insets] : phones) {
+        const auto row = [&phone, &insets](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromUtf8(name) + phone)) << insets;
+        };
+        const QVariantMap none;
+        row("vehicle manager's vehicle")
+            << Page::ThirdVehicleInfo << QVariantMap{{u"vehicle"_s, QVariantMap{{u"id"_s, 501}}}}
+            << QVariantMap{{QString::fromLatin1(ThirdVehicleInfoController::infoPath),
+                            QVariantMap{
+                                {u"vehicle"_s, QVariantMap{{u"id"_s, 501}, {u"name"_s, u"ZB-V-11"_s}}}}}}
+            << u"vehicleMap"_s << u"vehicleSheet"_s << QString() << 90;
+        const auto stationVehicle = [](const QVariantMap &times) {
+            return QVariantMap{{QString::fromLatin1(VehicleDetailController::timesPath), times},
+                               {QString::fromLatin1(VehicleDetailController::butlersPath),
+                                QVariantMap{{u"butlers"_s, QVariantList()}}},
+                               {QString::fromLatin1(VehicleDetailController::detailPath),
+                                QVariantMap{{u"name"_s, u"ZB-01-A7"_s}, {u"cabinets"_s, QVariantList()}}},
+                               {QString::fromLatin1(VehicleDetailController::planPath), QVariantMap()}};
+        };
+        const QVariantMap stationArguments{{u"vehicle"_s, QVariantMap{{u"id"_s, 401}}}};
+        row("station vehicle") << Page::VehicleDetail << stationArguments << stationVehicle(none) << u"map"_s
+                               << u"vehicleSheet"_s << QString() << 0;
+        row("station vehicle, returning")
+            << Page::VehicleDetail << stationArguments
+            << stationVehicle({{u"returningTime"_s, QDateTime::currentSecsSinceEpoch() + 3600}}) << u"map"_s
+            << u"vehicleSheet"_s << u"returnStrip"_s << 0;
+        row("rider") << Page::RiderDetailWithMap
+                     << QVariantMap{{u"rider"_s, QVariantMap{{u"id"_s, 101}, {u"name"_s, u"张三"_s}}}}
+                     << QVariantMap{{QString::fromLatin1(StaffRequests::detailPath), none}} << u"riderMap"_s
+                     << u"riderSheet"_s << QString() << 0;
+        row("butler") << Page::ButlerDetail
+                      << QVariantMap{{u"butler"_s, QVariantMap{{u"id"_s, 301},
+                                                               {u"name"_s, u"管家甲"_s},
+                                                               {u"maxOrderCount"_s, 5}}}}
+                      << QVariantMap{{QString::fromLatin1(StaffRequests::detailPath), none}} << u"map"_s
+                      << u"butlerSheet"_s << QString() << 0;
+    }
 }
 
 void TstSheetMapOrnaments::aboveTheSheet()
 {
+    QFETCH(QMarginsF, insets);
     QFETCH(Page, page);
     QFETCH(QVariantMap, arguments);
     QFETCH(QVariantMap, answers);
@@ -159,6 +179,7 @@ void TstSheetMapOrnaments::aboveTheSheet()
     source.attribution = u"© 测试底图"_s;
     app.mapTiles.setSource(source);
 
+    SafeArea::instance()->setInsets(insets);
     StackWindow stack(390, 844);
     stack.navigator.offAll(Page::Home);
     const int id = stack.navigator.to(page, arguments);
@@ -195,9 +216,17 @@ void TstSheetMapOrnaments::aboveTheSheet()
     }
     QTRY_VERIFY(!Find::runningAnimation(cover));
     QVERIFY(stack.nextFrame());
-    // Where the map shows too little of itself for them, the sheet may cover their empty foot.
+    // The highest stop leaves a band of map under the strips, with the ornaments whole in it.
     Ornaments highest;
-    findOrnaments(stack, shown, cover, shownFrom, 0, highest);
+    findOrnaments(stack, shown, cover, shownFrom, 3, highest);
+    const QString name =
+        QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(u"\\W+"_s), u"-"_s);
+    const QDir pictures(QCoreApplication::applicationDirPath() + u"/sheet-ornaments"_s);
+    QVERIFY(pictures.mkpath(u"."_s));
+    QVERIFY(stack.window()->grabWindow().save(pictures.filePath(name + u".png"_s)));
+    QVERIFY2(
+        highest.sheetTop >= shownFrom,
+        qPrintable(u"the sheet at %1 covers the strip down to %2"_s.arg(highest.sheetTop).arg(shownFrom)));
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(highest.sheetTop < lowest.sheetTop - 100, qPrintable(QString::number(highest.sheetTop)));

@@ -1,4 +1,5 @@
 #include "app/widgets/widget_test_host.h"
+#include "platform/device/safe_area.h"
 #include "support/test_base.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,9 @@ private Q_SLOTS:
     void settlesAtItsFirstPosition();
     void dragSnapsAndStopsAtTheOuterPositions_data();
     void dragSnapsAndStopsAtTheOuterPositions();
-    void stopsArePartsOfTheWholePage();
+    void cleanup();
+    void stopsArePartsOfThePageAboveTheHomeIndicator_data();
+    void stopsArePartsOfThePageAboveTheHomeIndicator();
     void contentDragsTheSheetThenScrollsItsList();
 };
 
@@ -55,7 +58,6 @@ Item {
     SnappingSheet {
         objectName: "sheet"
         y: 100; width: 400; height: 700
-        referenceHeight: page.height
         positions: [0.45, 0.6]
         curves: [{ type: Easing.OutExpo, duration: 50 }, { type: Easing.OutExpo, duration: 50 }]
         initialCurve: ({ type: Easing.OutSine, duration: 50 })
@@ -80,6 +82,11 @@ Item {
     }
 })";
 
+bool near(qreal a, qreal b)
+{
+    return qAbs(a - b) < 0.01;
+}
+
 void dragFrom(WidgetTestHost &host, QPoint at, int dy)
 {
     QTest::mousePress(&host.window(), Qt::LeftButton, {}, at);
@@ -92,14 +99,37 @@ void dragFrom(WidgetTestHost &host, QPoint at, int dy)
 
 } // namespace
 
-void TstSnappingSheet::stopsArePartsOfTheWholePage()
+void TstSnappingSheet::cleanup()
 {
+    SafeArea::instance()->setInsets({});
+}
+
+void TstSnappingSheet::stopsArePartsOfThePageAboveTheHomeIndicator_data()
+{
+    QTest::addColumn<qreal>("homeIndicator");
+    QTest::newRow("no insets") << 0.0;
+    QTest::newRow("a notched phone's home indicator") << 34.0;
+}
+
+// The sheet lies in the 700 points under the bar: its stops are parts of
+// what of them shows above the home indicator, counted up from it, so that
+// the page keeps the same share of its map above the highest whatever the
+// phone's insets.
+void TstSnappingSheet::stopsArePartsOfThePageAboveTheHomeIndicator()
+{
+    QFETCH(qreal, homeIndicator);
+    SafeArea::instance()->setInsets(QMarginsF(0, 0, 0, homeIndicator));
     WidgetTestHost host;
     QVERIFY(host.load(listPage, {400, 800}));
     QQuickItem *sheet = host.find(u"sheet"_s);
     QTRY_COMPARE(sheet->property("extent").toReal(), 0.45);
-    // 45 % of the page, though the sheet lies in the 700 points under the bar.
-    QCOMPARE(sheet->property("contentTop").toReal(), 700 - 800 * 0.45 + 60);
+    const qreal shown = 700 - homeIndicator;
+    QVERIFY(near(sheet->property("sheetTop").toReal(), shown * (1 - 0.45)));
+    // The content fills what shows between the grab area and the home indicator.
+    QVERIFY(near(host.find(u"rows"_s)->height(), shown * 0.45 - 60));
+    QVERIFY(QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 1), Q_ARG(QVariant, QVariant())));
+    QTRY_COMPARE(sheet->property("extent").toReal(), 0.6);
+    QVERIFY(near(sheet->property("sheetTop").toReal(), shown * (1 - 0.6)));
     QVERIFY2(host.warnings().isEmpty(), qPrintable(host.warnings().join(u'\n')));
 }
 
@@ -113,12 +143,12 @@ void TstSnappingSheet::contentDragsTheSheetThenScrollsItsList()
     QTRY_COMPARE(sheet->property("extent").toReal(), 0.45);
     const QPoint onRows(200, 700);
 
-    // Up by 300 from the lower stop: 0.15 of the page (120) raises the sheet
-    // to its top stop, the rest scrolls the list.
+    // Up by 300 from the lower stop: 0.15 of the sheet's 700 points (105)
+    // raises the sheet to its top stop, the rest scrolls the list.
     dragFrom(host, onRows, -300);
     QTRY_COMPARE(sheet->property("extent").toReal(), 0.6);
     QTRY_VERIFY(!rows->property("moving").toBool());
-    QVERIFY(qAbs(rows->property("contentY").toReal() - 180) < 15);
+    QVERIFY(qAbs(rows->property("contentY").toReal() - 195) < 15);
     QCOMPARE(map->property("presses").toInt(), 0);
 
     // Down by 300: the list goes back to its start first, then the sheet

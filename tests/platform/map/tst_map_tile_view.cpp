@@ -33,6 +33,7 @@ private Q_SLOTS:
     void creditInTheSafeCorner();
     void ornamentsRideAboveTheBottomInset_data();
     void ornamentsRideAboveTheBottomInset();
+    void ornamentsReadOverARoute();
 
 private:
     QPointingDevice *m_touch = nullptr;
@@ -410,6 +411,57 @@ void TstMapTileView::ornamentsRideAboveTheBottomInset()
     frame = w.grab();
     QCOMPARE(greyIn(frame, false), bar);
     QCOMPARE(greyIn(frame, true), credit);
+}
+
+// A thick blue route through both lower corners: the scale bar and the credit
+// read over it, each dark pixel of theirs close to the near white of a halo
+// or a band, where grey on blue was hard to read.
+void TstMapTileView::ornamentsReadOverARoute()
+{
+    TileMapRig rig(MapDatum::Wgs84);
+    MapWindow &w = rig.w;
+    QVERIFY(w.waitReady());
+    w.controller()->moveCamera(CameraPosition{spot, 8, 0, 0}, false);
+    constexpr QRgb routeBlue = 0xFF0855F2u;
+    const qreal along = w.map->height() - 25;
+    MapPolyline route;
+    route.id = u"route"_s;
+    route.points = {w.controller()->fromScreen(QPointF(-40, along)),
+                    w.controller()->fromScreen(QPointF(w.map->width() + 40, along))};
+    route.width = 60;
+    route.color = QColor::fromRgba(routeBlue);
+    w.controller()->setPolylines({route});
+    QImage frame;
+    QTRY_VERIFY(sameColour((frame = w.grab()).pixel(QPoint(int(w.map->width() / 2), int(along))), routeBlue));
+
+    // Within this many pixels of each dark one: the strokes inside a dense glyph lie that far from its edge.
+    constexpr int reach = 3;
+    const auto light = [](QRgb c) { return qRed(c) >= 0xD0 && qGreen(c) >= 0xD0 && qBlue(c) >= 0xD0; };
+    for (const bool right : {false, true}) {
+        const QRect ornament = greyIn(frame, right);
+        QVERIFY(!ornament.isEmpty());
+        // The ornament lies on the route.
+        QVERIFY2(ornament.top() > along - 30 && ornament.bottom() < along + 30,
+                 qPrintable(u"%1..%2"_s.arg(ornament.top()).arg(ornament.bottom())));
+        int dark = 0;
+        QStringList bare;
+        for (int y = ornament.top(); y <= ornament.bottom(); ++y) {
+            for (int x = ornament.left(); x <= ornament.right(); ++x) {
+                if (!sameColour(frame.pixel(x, y), 0xFF555555u, 40))
+                    continue;
+                ++dark;
+                bool halo = false;
+                for (int dy = -reach; dy <= reach && !halo; ++dy) {
+                    for (int dx = -reach; dx <= reach && !halo; ++dx)
+                        halo = frame.valid(x + dx, y + dy) && light(frame.pixel(x + dx, y + dy));
+                }
+                if (!halo)
+                    bare << u"(%1,%2)"_s.arg(x).arg(y);
+            }
+        }
+        QVERIFY(dark > 20);
+        QVERIFY2(bare.isEmpty(), qPrintable((right ? u"credit: "_s : u"scale bar: "_s) + bare.join(u' ')));
+    }
 }
 
 STATION_TEST_MAIN(TstMapTileView)

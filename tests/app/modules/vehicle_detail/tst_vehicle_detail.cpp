@@ -479,14 +479,15 @@ void TstVehicleDetail::viewDrawsThePage()
     QVERIFY(shot.save(file));
     qInfo() << "page grabbed to" << file;
 
-    // The sheet's stops are parts of the whole page, top bar included, as on the staff pages.
+    // The sheet's stops are parts of the page below the top bar, as on the staff pages.
     QQuickItem *sheet = stack.findIn(id, u"vehicleSheet"_s);
     const auto covered = [&] {
-        const qreal top = sheet->property("contentTop").toReal() - sheet->property("grabbingHeight").toReal();
-        return stack.window()->height() - sheet->parentItem()->mapToScene(QPointF(0, top)).y();
+        const qreal top = sheet->property("sheetTop").toReal();
+        return stack.window()->height() - sheet->mapToScene(QPointF(0, top)).y();
     };
     QTRY_VERIFY(!Find::runningAnimation(sheet));
-    const qreal page = stack.window()->height();
+    QQuickItem *bar = stack.findIn(id, u"topBar"_s);
+    const qreal page = stack.window()->height() - bar->mapToScene(QPointF(0, bar->height())).y();
     QVERIFY2(StackWindow::near(covered(), 0.36 * page), qPrintable(QString::number(covered())));
     QVERIFY(QMetaObject::invokeMethod(sheet, "snapTo", Q_ARG(QVariant, 2), Q_ARG(QVariant, QVariant())));
     QTRY_VERIFY(!Find::runningAnimation(sheet));

@@ -84,8 +84,7 @@ StationPage {
             id: sheet
             objectName: "riderSheet"
             anchors.fill: parent
-            // The stops are parts of the whole page, top bar included.
-            referenceHeight: root.height
+            // The stops are parts of the page below the top bar, above the home indicator.
             list: panel
             positions: [0.45, 0.6]
             curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 }]

@@ -139,8 +139,7 @@ StationPage {
             id: sheet
             objectName: "vehicleSheet"
             anchors.fill: parent
-            // The stops are parts of the whole page, top bar included.
-            referenceHeight: root.height
+            // The stops are parts of the page below the top bar, above the home indicator.
             positions: [0.36, 0.6, 0.85]
             curves: [{ type: Easing.OutExpo, duration: 1000 }, { type: Easing.OutElastic, duration: 1750 },
                      { type: Easing.OutBounce, duration: 1000 }]
