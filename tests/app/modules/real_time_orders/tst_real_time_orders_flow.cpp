@@ -16,6 +16,7 @@ class TstRealTimeOrdersFlow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void counterLabelOpensItsBoard();
     void deliveringOrderBackToTheCounter();
     void reusedCardsDrawTheOrderTheyOpen();
     void listKeepsItsPlaceUnderADetail();
@@ -77,6 +78,28 @@ bool toTheEnd(RealTimeOrdersController *board, QQuickItem *list, ReusedRows *car
 }
 
 } // namespace
+
+// The whole counter cell takes the tap, its label as well as its box.
+void TstRealTimeOrdersFlow::counterLabelOpensItsBoard()
+{
+    Flow flow(signedIn());
+    QVERIFY(flow.storeManager());
+    QVERIFY(flow.start());
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QTRY_VERIFY(flow.restingTop());
+    QQuickItem *label = flow.find(u"label"_s, flow.find(u"cell-无人车订单-待接力"_s));
+    QVERIFY(label);
+    QCOMPARE(label->property("text").toString(), u"待接力"_s);
+    QVERIFY(flow.reveal(label));
+    flow.tapItem(label);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
+    auto *board = flow.app->container.find<RealTimeOrdersController>();
+    QVERIFY(board);
+    QCOMPARE(board->title(), u"无人车订单"_s);
+    QCOMPARE(board->status(), statusCode(OrderStatus::arrived));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    QVERIFY(flow.settle());
+}
 
 void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
 {
