@@ -297,6 +297,14 @@ void pressShakeKey(Flow &flow)
 {
     QTest::keyClick(flow.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
 }
+
+// The axis the top page slides along as the stack draws it: "x" from the right, "y" from the bottom.
+QString slideOfTop(Flow &flow)
+{
+    QQuickItem *loader = flow.find(u"entry-%1"_s.arg(flow.app->navigator.topId()));
+    QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
+    return entry ? entry->property("slideAxis").toString() : QString();
+}
 } // namespace
 
 // On a desktop, Ctrl+Shift+D is a development build's shake: on the login page it opens the
@@ -317,6 +325,8 @@ void TstSignInFlow::shakeKeyOpensTheEnvironmentPage()
     now += 500;
     pressShakeKey(flow);
     QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
+    // A dialog-style page: up from the bottom.
+    QCOMPARE(slideOfTop(flow), u"y"_s);
     now += 100;
     pressShakeKey(flow);
     QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
@@ -327,6 +337,7 @@ void TstSignInFlow::shakeKeyOpensTheEnvironmentPage()
     QTRY_VERIFY(flow.restingTop());
     QTest::keyClick(flow.window(), Qt::Key_Escape);
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig, Page::Login}));
+    QCOMPARE(slideOfTop(flow), u"y"_s);
     QTRY_VERIFY(flow.restingTop());
     // The environment page chose the development host; this stand-in listens on a port of its own.
     flow.app->env.setApiHost(flow.standin.baseUrl());
