@@ -2,6 +2,7 @@
 #include "app/modules/shared/page_controller.h"
 #include "app/widgets/count_down_widget.h"
 #include "app/widgets/widget_test_host.h"
+#include "platform/device/safe_area.h"
 #include "support/flow.h"
 #include "support/scene_find.h"
 #include "support/stack_pages.h"
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void switchShopThenPickARange();
     void accountUnderReview();
     void codeCountdownWhateverIsTyped();
+    void serverMessageToastTakesNoTap();
     void shakeKeyOpensTheEnvironmentPage();
     void productionBuildHasNoShakeKey();
     void callALoaderThenDeleteTheAccount();
@@ -259,10 +261,49 @@ void TstSignInFlow::codeCountdownWhateverIsTyped()
     QVERIFY(flow.finish());
 }
 
+// A server's message shows in the middle of what the safe area leaves, and takes no tap: the
+// code field beneath it takes the focus while it shows.
+void TstSignInFlow::serverMessageToastTakesNoTap()
+{
+    SafeArea::instance()->setInsets(QMarginsF(0, 47, 0, 34));
+    const auto noInsets = qScopeGuard([] { SafeArea::instance()->setInsets({}); });
+    Flow flow;
+    QVERIFY(flow.start());
+    // The stand-in's disabled account.
+    QVERIFY(flow.signIn(u"13800000004"_s));
+    QQuickItem *phone = flow.find(u"phoneField"_s);
+    QQuickItem *code = flow.find(u"codeField"_s);
+    phone->forceActiveFocus();
+    QTRY_VERIFY(flow.toasts.contains(u"账号已停用"_s));
+    QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login}));
+    QQuickItem *toast = flow.find(u"toast"_s);
+    QVERIFY(toast && toast->isVisible());
+    const QRectF shown = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+    const qreal height = flow.window()->height();
+    QVERIFY(qAbs(shown.center().y() - (47 + (height - 47 - 34) / 2)) < 0.01);
+    QVERIFY(qAbs(shown.center().x() - flow.window()->width() / 2.0) <= 0.5); // on a whole pixel
+    const QRectF beneath =
+        code->mapRectToScene(QRectF(0, 0, code->width(), code->height())).intersected(shown);
+    QVERIFY2(!beneath.isEmpty(), "the toast lies over the code field");
+    QVERIFY(phone->hasActiveFocus());
+    flow.tapAt(beneath.center().toPoint());
+    QVERIFY(toast->isVisible());
+    QTRY_VERIFY(code->hasActiveFocus());
+    QVERIFY(flow.finish());
+}
+
 namespace {
 void pressShakeKey(Flow &flow)
 {
     QTest::keyClick(flow.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// The axis the top page slides along as the stack draws it: "x" from the right, "y" from the bottom.
+QString slideOfTop(Flow &flow)
+{
+    QQuickItem *loader = flow.find(u"entry-%1"_s.arg(flow.app->navigator.topId()));
+    QQuickItem *entry = loader && loader->parentItem() ? loader->parentItem()->parentItem() : nullptr;
+    return entry ? entry->property("slideAxis").toString() : QString();
 }
 } // namespace
 
@@ -284,6 +325,8 @@ void TstSignInFlow::shakeKeyOpensTheEnvironmentPage()
     now += 500;
     pressShakeKey(flow);
     QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
+    // A dialog-style page: up from the bottom.
+    QCOMPARE(slideOfTop(flow), u"y"_s);
     now += 100;
     pressShakeKey(flow);
     QCOMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig}));
@@ -294,6 +337,7 @@ void TstSignInFlow::shakeKeyOpensTheEnvironmentPage()
     QTRY_VERIFY(flow.restingTop());
     QTest::keyClick(flow.window(), Qt::Key_Escape);
     QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig, Page::Login}));
+    QCOMPARE(slideOfTop(flow), u"y"_s);
     QTRY_VERIFY(flow.restingTop());
     // The environment page chose the development host; this stand-in listens on a port of its own.
     flow.app->env.setApiHost(flow.standin.baseUrl());

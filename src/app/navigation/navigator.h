@@ -29,7 +29,9 @@ public:
     enum class Kind { Page, Dialog, Sheet };
     Q_ENUM(Kind)
     // How a page comes in and goes out: from the right edge and back (the
-    // stack's way), or up from the bottom and down again.
+    // stack's way), or up from the bottom and down again (a dialog-style page,
+    // as a phone brings up a modal page; it has no edge swipe back). The page
+    // table names each page's; a push takes it from there.
     enum class Transition { FromRight, FromBottom };
     Q_ENUM(Transition)
 

@@ -61,7 +61,10 @@ QList<AppPages::Route> buildRoutes()
 {
     return {
         {Page::Home, u"/home"_s, u"HomeView"_s, &HomeBinding::dependencies},
-        {Page::Login, u"/login"_s, u"LoginView"_s, &LoginBinding::dependencies},
+        // Pushed only by the environment page's back arrow, as a dialog-style page: up from the
+        // bottom (every other way to it replaces the stack, which slides nothing in).
+        {Page::Login, u"/login"_s, u"LoginView"_s, &LoginBinding::dependencies,
+         Navigator::Transition::FromBottom},
         {Page::SplashView, u"/splash-view"_s, u"SplashViewView"_s, &SplashViewBinding::dependencies},
         {Page::MainTab, u"/main-tab"_s, u"MainTabView"_s, &MainTabBinding::dependencies},
         {Page::Statistics, u"/statistics"_s, u"StatisticsView"_s, &StatisticsBinding::dependencies},
@@ -102,7 +105,9 @@ QList<AppPages::Route> buildRoutes()
         {Page::CodeScan, u"/code-scan"_s, u"CodeScanView"_s, &CodeScanBinding::dependencies},
         {Page::CommunityManage, u"/community-manage"_s, u"CommunityManageView"_s,
          &CommunityManageBinding::dependencies},
-        {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies},
+        // A dialog-style page over the login page that a shake opens it from.
+        {Page::DevEnvConfig, u"/dev-env-config"_s, u"DevEnvConfigView"_s, &DevEnvConfigBinding::dependencies,
+         Navigator::Transition::FromBottom},
         {Page::SelectButler, u"/select-butler"_s, u"SelectButlerView"_s, &SelectButlerBinding::dependencies},
         {Page::CodeTake, u"/code-take"_s, u"CodeTakeView"_s, &CodeTakeBinding::dependencies},
         {Page::RecordTransfer, u"/record-transfer"_s, u"RecordTransferView"_s,

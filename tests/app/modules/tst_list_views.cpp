@@ -81,6 +81,10 @@ void TstListViews::listTabs()
                  u"A7"_s);
         QCOMPARE(host.find(u"row1"_s)->findChild<QQuickItem *>(u"batteryText"_s)->property("text").toString(),
                  u"29.9%"_s);
+        // The work chip follows the name 8 points on.
+        QQuickItem *name = host.find(u"row1"_s)->findChild<QQuickItem *>(u"vehicleName"_s);
+        QQuickItem *chip = host.find(u"row1"_s)->findChild<QQuickItem *>(u"workTag"_s);
+        QCOMPARE(chip->mapToScene(QPointF(0, 0)).x() - name->mapToScene(QPointF(name->width(), 0)).x(), 8.0);
     }
     // The state container fades its content in once; grab it drawn whole.
     QTRY_VERIFY(containerOpacity(host.find(u"row0"_s)) == 1.0);

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace staff_views_test {
@@ -57,6 +59,7 @@ class TstStaffViews : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void loaderDetail();
     void selectButler();
     void communities();
@@ -64,6 +67,14 @@ private Q_SLOTS:
     void arrangementList();
     void attendanceRecord();
 };
+
+// The attendance timeline shows its times on the phone's clock; these expect the station's
+// (UTC+8), wherever the tests run.
+void TstStaffViews::initTestCase()
+{
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+}
 
 void TstStaffViews::loaderDetail()
 {

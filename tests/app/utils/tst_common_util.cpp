@@ -170,18 +170,43 @@ void TstCommonUtil::overlayLetsTouchesThrough()
     QVERIFY(toast->isVisible());
     QCOMPARE(host->findChild<QObject *>(u"toastText"_s)->property("text").toString(),
              u"网络故障,请检查手机网络状况"_s);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, toast->mapToScene(QPointF(10, 10)).toPoint());
-    QCOMPARE(page->property("taps").toInt(), 2);
-    // It stands clear of the middle of the page, where the buttons it answers are,
-    // and above the bottom safe area.
-    const auto bottomOf = [&] { return toast->mapToScene(QPointF(0, toast->height())).y(); };
-    QCOMPARE(bottomOf(), 844.0 - 120);
-    QVERIFY(toast->mapToScene(QPointF(0, 0)).y() > 844.0 * 0.6);
-    SafeArea::instance()->setInsets(QMarginsF(0, 47, 0, 34));
-    QCOMPARE(bottomOf(), 844.0 - 34 - 120);
+
+    // Centred in what the safe area leaves by default, near its bottom or top edge when asked;
+    // wherever it shows, a tap on it reaches the page beneath.
+    const auto box = [&] { return toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height())); };
+    const auto near = [](qreal a, qreal b) { return qAbs(a - b) < 0.01; };
+    struct Case
+    {
+        QMarginsF insets;
+        CommonUtil::Gravity gravity;
+    };
+    int taps = 1;
+    for (const Case &c :
+         {Case{{}, CommonUtil::Gravity::Center}, Case{{0, 47, 0, 34}, CommonUtil::Gravity::Center},
+          Case{{0, 47, 0, 34}, CommonUtil::Gravity::Bottom},
+          Case{{0, 47, 0, 34}, CommonUtil::Gravity::Top}}) {
+        SafeArea::instance()->setInsets(c.insets);
+        m_util->showToast(u"拷贝成功"_s, c.gravity);
+        QVERIFY(toast->isVisible());
+        const QRectF shown = box();
+        QVERIFY(qAbs(shown.center().x() - 195) <= 0.5); // centred on a whole pixel
+        QVERIFY(shown.top() >= c.insets.top() && shown.bottom() <= 844 - c.insets.bottom());
+        switch (c.gravity) {
+        case CommonUtil::Gravity::Center:
+            QVERIFY(
+                near(shown.center().y(), c.insets.top() + (844 - c.insets.top() - c.insets.bottom()) / 2));
+            break;
+        case CommonUtil::Gravity::Bottom:
+            QVERIFY(near(shown.bottom(), 844 - 34 - 60));
+            break;
+        case CommonUtil::Gravity::Top:
+            QVERIFY(near(shown.top(), 47 + 60));
+            break;
+        }
+        QTest::mouseClick(&window, Qt::LeftButton, {}, shown.center().toPoint());
+        QCOMPARE(page->property("taps").toInt(), ++taps);
+    }
     SafeArea::instance()->setInsets({});
-    m_util->showToast(u"拷贝成功"_s, CommonUtil::Gravity::Top);
-    QVERIFY(toast->mapToScene(QPointF(0, 0)).y() < 844.0 * 0.2);
 
     m_util->dismissLoading();
     QVERIFY(!overlay->isVisible());

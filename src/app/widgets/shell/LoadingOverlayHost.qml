@@ -8,8 +8,8 @@ Item {
     id: root
 
     default property alias content: contentLayer.data
-    // How far above the bottom safe area a toast ends.
-    readonly property real bottomClearance: 120
+    // How far a toast asked for the top or the bottom stays from the safe area's edge.
+    readonly property real edgeMargin: 60
 
     Item {
         id: contentLayer
@@ -56,11 +56,11 @@ Item {
         width: Math.min(toastText.implicitWidth, root.width * 0.8 - 32) + 32
         height: toastText.implicitHeight + 20
         anchors.horizontalCenter: parent.horizontalCenter
-        // A toast answers a button, and buttons sit in the middle of a page or
-        // low on it: it shows near the bottom, above the safe area and above
-        // a bar or a button along the bottom edge, unless asked for the top.
-        y: CommonUtil.toastGravity === CommonUtil.Top ? root.height * 0.12
-           : root.height - SafeArea.bottom - root.bottomClearance - height
+        // In the middle of what the safe area leaves, or near its top or bottom edge when the
+        // caller asks. It takes no touch: whatever lies beneath stays usable.
+        y: CommonUtil.toastGravity === CommonUtil.Top ? SafeArea.top + root.edgeMargin
+           : CommonUtil.toastGravity === CommonUtil.Bottom ? root.height - SafeArea.bottom - root.edgeMargin - height
+           : SafeArea.top + (root.height - SafeArea.top - SafeArea.bottom - height) / 2
 
         Text {
             id: toastText

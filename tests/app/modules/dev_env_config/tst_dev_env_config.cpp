@@ -94,6 +94,9 @@ void TstDevEnvConfig::backArrowPushesALoginPage()
     app.context.wire(&controller);
     controller.openLogin();
     QCOMPARE(app.navigator.pages(), stackOf({Page::Login, Page::DevEnvConfig, Page::Login}));
+    // Both come up from the bottom, as dialog-style pages.
+    for (const int row : {1, 2})
+        QCOMPARE(app.navigator.entries().at(row).transition, Navigator::Transition::FromBottom);
 }
 
 void TstDevEnvConfig::viewFollowsTheChoice()

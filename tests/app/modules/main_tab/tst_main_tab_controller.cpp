@@ -23,6 +23,7 @@ private Q_SLOTS:
     void pathsOfBothForms();
     void settingsFormMarksAnyOtherVersion();
     void storeLinkOpensOnlyHttpsOrStoreScheme();
+    void storeLinkThatCannotOpenIsNamed();
     void tabsOfLimitedUser();
 
 private:
@@ -190,6 +191,19 @@ void TstMainTabController::storeLinkOpensOnlyHttpsOrStoreScheme()
     QVERIFY(!controller.openStore(u"file:///etc/passwd"_s));
     QCOMPARE(m_opened, (QList<QUrl>{QUrl(u"https://store.example/app/1"_s),
                                     QUrl(u"itms-apps://store.example/app/1"_s)}));
+}
+
+// A store link the phone cannot open: the error names the address (a login written into it stays out).
+void TstMainTabController::storeLinkThatCannotOpenIsNamed()
+{
+    MainTabController controller;
+    m_app->context.wire(&controller);
+    m_app->launcher.setAvailableSchemes({u"https"_s});
+    QTest::ignoreMessage(QtCriticalMsg, "Could not launch itms-apps://store.example/app/1");
+    QVERIFY(!controller.openStore(u"itms-apps://store.example/app/1"_s));
+    m_app->launcher.setOpener([](const QUrl &) { return false; });
+    QTest::ignoreMessage(QtCriticalMsg, "Could not launch https://store.example/app/1?from=update");
+    QVERIFY(!controller.openStore(u"https://someone:secret@store.example/app/1?from=update"_s));
 }
 
 void TstMainTabController::tabsOfLimitedUser()

@@ -1,4 +1,5 @@
 #include "app/modules/real_time_orders/controllers/real_time_orders_controller.h"
+#include "platform/device/safe_area.h"
 #include "support/board_flow.h"
 #include "support/flow.h"
 #include "support/reused_rows.h"
@@ -16,6 +17,8 @@ class TstRealTimeOrdersFlow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void counterLabelOpensItsBoard();
+    void copiedAddressToastsAtTheBottom();
     void deliveringOrderBackToTheCounter();
     void reusedCardsDrawTheOrderTheyOpen();
     void listKeepsItsPlaceUnderADetail();
@@ -77,6 +80,51 @@ bool toTheEnd(RealTimeOrdersController *board, QQuickItem *list, ReusedRows *car
 }
 
 } // namespace
+
+// The whole counter cell takes the tap, its label as well as its box.
+void TstRealTimeOrdersFlow::counterLabelOpensItsBoard()
+{
+    Flow flow(signedIn());
+    QVERIFY(flow.storeManager());
+    QVERIFY(flow.start());
+    QTRY_COMPARE(flow.app->navigator.pages(), stackOf({Page::MainTab}));
+    QTRY_VERIFY(flow.restingTop());
+    QQuickItem *label = flow.find(u"label"_s, flow.find(u"cell-无人车订单-待接力"_s));
+    QVERIFY(label);
+    QCOMPARE(label->property("text").toString(), u"待接力"_s);
+    QVERIFY(flow.reveal(label));
+    flow.tapItem(label);
+    QTRY_COMPARE(flow.app->navigator.topPage(), viewOf(Page::RealTimeOrders));
+    auto *board = flow.app->container.find<RealTimeOrdersController>();
+    QVERIFY(board);
+    QCOMPARE(board->title(), u"无人车订单"_s);
+    QCOMPARE(board->status(), statusCode(OrderStatus::arrived));
+    QVERIFY2(flow.warnings().isEmpty(), qPrintable(flow.warnings().join(u'\n')));
+    QVERIFY(flow.settle());
+}
+
+// A card's address, held, is copied: "拷贝成功" shows near the bottom, above its safe area.
+void TstRealTimeOrdersFlow::copiedAddressToastsAtTheBottom()
+{
+    SafeArea::instance()->setInsets(QMarginsF(0, 47, 0, 34));
+    const auto noInsets = qScopeGuard([] { SafeArea::instance()->setInsets({}); });
+    Flow flow(signedIn());
+    RealTimeOrdersController *board = nullptr;
+    QVERIFY(startOnTheDeliveringTab(flow, board));
+    QQuickItem *address = flow.find(u"address"_s, flow.find(u"orderCard0"_s));
+    QVERIFY(address && address->isVisible());
+    const QPoint at = flow.centreOf(address);
+    QTest::mousePress(flow.window(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(flow.toasts, QStringList{u"拷贝成功"_s});
+    QTest::mouseRelease(flow.window(), Qt::LeftButton, {}, at);
+    QQuickItem *toast = flow.find(u"toast"_s);
+    QVERIFY(toast && toast->isVisible());
+    const QRectF shown = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+    const qreal height = flow.window()->height();
+    QVERIFY(shown.bottom() <= height - 34);
+    QVERIFY(shown.top() > 47 + (height - 47 - 34) / 2);
+    QVERIFY(flow.settle());
+}
 
 void TstRealTimeOrdersFlow::deliveringOrderBackToTheCounter()
 {

@@ -122,15 +122,18 @@ void TstStatisticsView::liveCellsFollowTheSocket()
     QCOMPARE(sizeOf("cell-无人车订单-待取货"), 25);
     QCOMPARE(sizeOf("cell-无人车订单-待装车"), 16);
 
-    // Each cell opens the board on its own status, titled by its block.
+    // Each cell opens the board on its own status, titled by its block, from its box and from
+    // its label alike.
     for (const Expect &e : cells) {
         QQuickItem *cell = findItem(host.root(), QString::fromUtf8(e.cell));
-        QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(cell->childItems().first()));
-        QTRY_COMPARE(app.navigator.top()->page, viewOf(Page::RealTimeOrders));
-        QCOMPARE(app.navigator.top()->arguments.value(u"status"_s).toInt(), statusCode(e.status));
-        QCOMPARE(app.navigator.top()->arguments.value(u"title"_s).toString(),
-                 QString::fromUtf8(e.cell).section(u'-', 1, 1));
-        app.navigator.back();
+        for (QQuickItem *part : {findItem(cell, u"number"_s)->parentItem(), findItem(cell, u"label"_s)}) {
+            QTest::mouseClick(&host.window(), Qt::LeftButton, {}, host.centreOf(part));
+            QTRY_COMPARE(app.navigator.top()->page, viewOf(Page::RealTimeOrders));
+            QCOMPARE(app.navigator.top()->arguments.value(u"status"_s).toInt(), statusCode(e.status));
+            QCOMPARE(app.navigator.top()->arguments.value(u"title"_s).toString(),
+                     QString::fromUtf8(e.cell).section(u'-', 1, 1));
+            app.navigator.back();
+        }
     }
 
     // The stand-in's history counts reached the header.

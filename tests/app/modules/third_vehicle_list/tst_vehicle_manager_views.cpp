@@ -291,6 +291,11 @@ void TstVehicleManagerViews::editorPickerAndPassword()
     QTRY_VERIFY((current = stack.findIn(password, u"currentPwd"_s)));
     QCOMPARE(WidgetTestHost::textOf(current), u"当前密码: ••••"_s);
     QVERIFY(stack.waitResting(password));
+    // "保存" lies 50 below the second field.
+    const auto sceneY = [](QQuickItem *item, qreal y) { return item->mapToScene(QPointF(0, y)).y(); };
+    QQuickItem *confirmBox = stack.findIn(password, u"confirmPwdFieldBox"_s);
+    QQuickItem *save = stack.findIn(password, u"saveButton"_s);
+    QCOMPARE(sceneY(save, 0) - sceneY(confirmBox, confirmBox->height()), 50.0);
     stack.tap(stack.findIn(password, u"revealPwd"_s));
     QTRY_COMPARE(WidgetTestHost::textOf(current), u"当前密码: 2468"_s);
     QQuickItem *field = stack.findIn(password, u"newPwdField"_s);

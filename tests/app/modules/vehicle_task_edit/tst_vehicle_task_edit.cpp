@@ -76,6 +76,8 @@ const Editor::Options overTheVehicle{.under = {Page::ThirdVehicleInfo}};
 void pick(TestApp &app, std::optional<TravelStation> station)
 {
     QCOMPARE(app.navigator.topPage(), viewOf(Page::TravelStationSelect));
+    // Pushed as the page table says: up from the bottom.
+    QCOMPARE(app.navigator.top()->transition, Navigator::Transition::FromBottom);
     app.navigator.remove(app.navigator.topId(), station ? QVariant::fromValue(*station) : QVariant());
 }
 

@@ -101,8 +101,9 @@ bool MainTabController::openStore(const QString &url)
         return false;
     }
     if (!launcher() || !launcher()->launch(target)) {
-        // Uncaught in the app: the crash reporter picks critical messages up.
-        qCCritical(lcShell).noquote() << u"Could not launch the store page"_s;
+        // Uncaught in the app: the crash reporter picks critical messages up. The store's address
+        // is no secret; a login written into it would be, and stays out.
+        qCCritical(lcShell).noquote() << u"Could not launch "_s + target.toString(QUrl::RemoveUserInfo);
         return false;
     }
     return true;

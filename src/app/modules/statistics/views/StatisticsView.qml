@@ -215,8 +215,9 @@ StationPage {
         Item { width: 1; height: 12 }
     }
 
-    // One counter cell; label, status, colour and count come from the cell model.
-    component MenuItem: Column {
+    // One counter cell; label, status, colour and count come from the cell model. The whole
+    // column, box and label, takes the tap.
+    component MenuItem: Item {
         id: menu
         property color cellColour
         property color numberColour
@@ -225,22 +226,27 @@ StationPage {
         required property int status
         required property string colour
         signal tapped(int status)
-        spacing: 5
         readonly property int shown: (count === undefined || count === null) ? 0 : count
-        Rectangle {
-            width: 65; height: 40; radius: 5
-            color: menu.cellColour
-            Text {
-                textFormat: Text.PlainText
-                objectName: "number"
-                anchors.centerIn: parent
-                text: NumDisplayUtil.getDisplay(menu.shown)
-                color: menu.numberColour
-                font.pixelSize: (menu.shown <= 999 ? 25 : 16) * TextScale.factor
+        implicitWidth: column.width
+        implicitHeight: column.height
+        Column {
+            id: column
+            spacing: 5
+            Rectangle {
+                width: 65; height: 40; radius: 5
+                color: menu.cellColour
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "number"
+                    anchors.centerIn: parent
+                    text: NumDisplayUtil.getDisplay(menu.shown)
+                    color: menu.numberColour
+                    font.pixelSize: (menu.shown <= 999 ? 25 : 16) * TextScale.factor
+                }
             }
-            MouseArea { anchors.fill: parent; onClicked: menu.tapped(menu.status) }
+            Text { textFormat: Text.PlainText; objectName: "label"; anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14 * TextScale.factor; color: Theme.text }
         }
-        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: menu.label; font.pixelSize: 14 * TextScale.factor; color: Theme.text }
+        MouseArea { objectName: "cellTap"; anchors.fill: parent; onClicked: menu.tapped(menu.status) }
     }
 
     // The live counters: blocks and cells come from a model filled once, so

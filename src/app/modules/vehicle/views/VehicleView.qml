@@ -45,7 +45,6 @@ StationPage {
                             height: 24
                             Row {
                                 anchors.verticalCenter: parent.verticalCenter
-                                spacing: 5
                                 Image {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 22
@@ -53,6 +52,7 @@ StationPage {
                                     sourceSize: Qt.size(66, 54)
                                     source: UIUtil.assetUrl("assets/images/vehicle_icon.svg")
                                 }
+                                Item { width: 5; height: 1 }
                                 Text {
                                     textFormat: Text.PlainText
                                     objectName: "vehicleName"
@@ -61,8 +61,9 @@ StationPage {
                                     color: Theme.text
                                     font.pixelSize: 17 * TextScale.factor
                                 }
-                                Item { width: 3; height: 1 }
+                                Item { width: 8; height: 1 }
                                 WorkTagWithCount {
+                                    objectName: "workTag"
                                     anchors.verticalCenter: parent.verticalCenter
                                     workingState: row.record.workingState
                                     workingStateTime: row.record.workingStateTime

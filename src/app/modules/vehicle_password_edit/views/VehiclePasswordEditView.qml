@@ -76,6 +76,7 @@ StationPage {
                     id: box
                     required property var modelData
                     required property int index
+                    objectName: box.modelData[0] + "Box"
                     x: 20
                     width: column.width - 40
                     height: 60
@@ -114,7 +115,8 @@ StationPage {
                 }
             }
 
-            Item { width: 1; height: 30 }
+            // "保存" lies 50 below the fields: this and the column's two gaps.
+            Item { width: 1; height: 50 - 2 * column.spacing }
 
             Rectangle {
                 objectName: "saveButton"
