@@ -35,6 +35,7 @@ AppRoot::AppRoot(const Options &options, QObject *parent)
       mapTiles(&network,
                MapTileSource::fromBuildSettings(buildKindFor(packageName(options)) == BuildKind::Development),
                options.mapTileCacheDirectory),
+      position(PositionSource::fromEnvironment(buildKindFor(packageName(options)) == BuildKind::Development)),
       crashReporter(&network), keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),

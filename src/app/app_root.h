@@ -107,8 +107,8 @@ public:
     Launcher launcher;
     PhotoAlbum photoAlbum;
     // Where the maps place the phone: the platform's location service, or on
-    // a desktop the track or point the environment names.
-    PositionSource position{PositionSource::fromEnvironment()};
+    // a desktop the track or point the environment names to a development build.
+    PositionSource position;
     CommonUtil commonUtil;
     CrashReporter crashReporter;
     Env env;

@@ -56,6 +56,12 @@ void MosquittoBroker::setTls(const QString &certFile, const QString &keyFile)
     m_keyFile = keyFile;
 }
 
+void MosquittoBroker::setPlugin(const QString &path, const QList<std::pair<QString, QString>> &options)
+{
+    m_plugin = path;
+    m_pluginOptions = options;
+}
+
 QString MosquittoBroker::vehicleUser(qint64 vehicleId)
 {
     return u"vehicle_%1"_s.arg(vehicleId);
@@ -206,6 +212,11 @@ bool MosquittoBroker::start()
         file.write("log_type all\n");
     if (!m_certFile.isEmpty())
         file.write(u"certfile %1\nkeyfile %2\n"_s.arg(m_certFile, m_keyFile).toUtf8());
+    if (!m_plugin.isEmpty()) {
+        file.write(u"plugin %1\n"_s.arg(m_plugin).toUtf8());
+        for (const auto &[key, value] : std::as_const(m_pluginOptions))
+            file.write(u"plugin_opt_%1 %2\n"_s.arg(key, value).toUtf8());
+    }
     file.close();
     const qsizetype runningBefore = countOf(log(), running);
     m_process.start(broker, {u"-c"_s, config});

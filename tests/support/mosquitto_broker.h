@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <utility>
+
 // A mosquitto broker on a free loopback port, started by the test itself and
 // configured as a deployment would be: no anonymous clients, a password file
 // and topic rights (no persistence, Nagle off so that a QoS 2 round trip takes
@@ -28,6 +30,12 @@ public:
     // Logs every packet in and out (from the next start() on), so that a test
     // can read the order in which the broker saw them.
     void setVerbose(bool verbose) { m_verbose = verbose; }
+
+    // Loads this broker plugin with these options ("grants_file" and a path:
+    // plugin_opt_grants_file) from the next start() on.
+    void setPlugin(const QString &path, const QList<std::pair<QString, QString>> &options);
+    // A file of the broker's own owner-only folder, for the plugin's options.
+    [[nodiscard]] QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
     // A login with its topic rights, each an acl_file line ("topic read x/y").
     bool addLogin(const QString &user, const QString &password, const QStringList &rights);
@@ -73,6 +81,8 @@ private:
     QString m_certFile;
     QString m_keyFile;
     bool m_verbose = false;
+    QString m_plugin;
+    QList<std::pair<QString, QString>> m_pluginOptions;
     QList<Login> m_logins;
     // Whether the files hold every login.
     bool m_written = false;

@@ -39,12 +39,14 @@ bool connects(MqttClient &client)
     return connected.wait(5000);
 }
 
-QByteArray command(unsigned sequence, qint64 stampMs, qint64 client)
+QByteArray command(unsigned sequence, qint64 stampMs, qint64 client,
+                   Command::DrivingMode mode = Command::COMPLETE_AUTO_DRIVE)
 {
     Command command;
     command.mutable_header()->set_sequence_num(sequence);
     command.mutable_header()->set_timestamp_sec(double(stampMs) / 1000.0);
-    command.set_driving_mode(Command::COMPLETE_AUTO_DRIVE);
+    command.set_driving_mode(mode);
+    command.set_parking_brake(mode == Command::READY);
     command.set_unique_client_id(client);
     return QByteArray::fromStdString(command.SerializeAsString());
 }
@@ -138,7 +140,8 @@ void TstVehicleGuard::stoppedSessionStaysStopped_data()
 }
 
 // However the vehicle stopped a session, that session drives it no more: not
-// over another connection, not after the broker restarted. A phone that
+// over another connection, not after the broker restarted; its way out, a
+// READY command, is still obeyed (it parks a parked vehicle). A phone that
 // subscribes later learns the stop from the retained state at once; a new
 // session may take the vehicle over again.
 void TstVehicleGuard::stoppedSessionStaysStopped()
@@ -151,8 +154,9 @@ void TstVehicleGuard::stoppedSessionStaysStopped()
     MqttClient driver(m_broker.link(QString::number(userId)));
     QVERIFY(connects(driver));
     unsigned sequence = 0;
-    const auto send = [&](MqttClient &via, qint64 client) {
-        return via.publish(topic, command(++sequence, QDateTime::currentMSecsSinceEpoch(), client), 1)
+    const auto send = [&](MqttClient &via, qint64 client,
+                          Command::DrivingMode mode = Command::COMPLETE_AUTO_DRIVE) {
+        return via.publish(topic, command(++sequence, QDateTime::currentMSecsSinceEpoch(), client, mode), 1)
             .has_value();
     };
     QVERIFY(send(driver, session));
@@ -189,6 +193,10 @@ void TstVehicleGuard::stoppedSessionStaysStopped()
     QVERIFY(peer.waitFor(u"command"_s, obeyedBefore + 3));
     for (const QJsonObject &line : peer.events(u"command"_s).mid(obeyedBefore))
         QCOMPARE(line.value(u"dropped"_s).toString(), u"ended"_s);
+    QCOMPARE(remoteEvents(peer, true).size(), 1);
+    QVERIFY(send(driver, session, Command::READY));
+    QVERIFY(peer.waitFor(u"command"_s, obeyedBefore + 4));
+    QVERIFY(!peer.events(u"command"_s).constLast().contains(u"dropped"_s));
     QCOMPARE(remoteEvents(peer, true).size(), 1);
 
     // A phone that listens now hears the stop at once: the restarted broker has it retained again.

@@ -27,9 +27,14 @@
 // - nobody took it up within a few seconds (--take-up-seconds N, 5 by
 //   default): an answer with no connection after it holds no vehicle;
 // - its connection closes (the plugin's log says so);
-// - the vehicle has left remote mode (a few seconds later, so that the way
-//   out still reaches it);
+// - the vehicle has left remote mode (its guard, a safety-on message, READY):
+//   from the vehicle's report on the plugin lets only the way out through
+//   (READY commands, safety on), no safety-off and no new takeover, and says
+//   so in its log; the grant itself ends a few seconds later, so that the
+//   way out still reaches the vehicle;
 // - the time limit passes (--grant-seconds N, 1800 by default).
+// The plugin keeps the grants taken up in a file beside the grants, so that a
+// broker restarted meanwhile spends them rather than handing them on.
 //
 // Before a driving user's login changes or goes (a new sign-in, a sign-out, a
 // lapsed token) or a grant is taken away while it may be in use, the server
@@ -278,17 +283,17 @@ async function startMqtt({
         grant.connection = match[3];
         clearTimeout(grant.takeUp);
       }
+    } else if ((match = /^grant guard: (\S+) grant (\S+) stopped, the vehicle left remote mode \(user \S+\)$/.exec(line))) {
+      // The plugin passes only the way out already; the grant goes once that had its time.
+      const [vehicleId, grant] = grantOf(match[1], match[2]);
+      if (grant && !grant.release) {
+        grant.release = setTimeout(() => endGrant(vehicleId, grant, 'the vehicle left remote mode', { stopFirst: false }),
+          releaseMs);
+      }
     } else if ((match = /^grant guard: (\S+) grant (\S+) ended, its connection (\S+) closed \(user \S+\)$/.exec(line))) {
       const [vehicleId, grant] = grantOf(match[1], match[2]);
       if (grant) endGrant(vehicleId, grant, 'its connection closed', { stopFirst: false });
     }
-  }
-
-  function onVehicleEvent(vehicleId, event) {
-    const grant = grants.get(vehicleId);
-    if (event.event !== 'remote' || event.held || !grant || grant.release) return;
-    grant.release = setTimeout(() => endGrant(vehicleId, grant, 'the vehicle left remote mode', { stopFirst: false }),
-      releaseMs);
   }
 
   try {
@@ -308,7 +313,6 @@ async function startMqtt({
         try { event = JSON.parse(line); } catch { return; }
         if (event.event === 'ready') { clearTimeout(timer); resolve(); }
         console.log(`vehicle ${id}: ${describe(event)}`);
-        onVehicleEvent(id, event);
       });
       peer.once('exit', () => { clearTimeout(timer); resolve(); });
     })));

@@ -26,7 +26,8 @@
 // or the server's) that finds the vehicle in remote mode stops it the same
 // way. A session stopped either way is over: every later command with its
 // client number is dropped ("ended"), whichever connection carries it, also
-// after a broker restart.
+// after a broker restart, but for its READY commands, the way out, which park
+// a vehicle that is parked already.
 //
 // With --username the peer logs in with the password in VEHICLE_PEER_PASSWORD
 // (kept off the command line, which every user of the machine can list).
@@ -280,7 +281,7 @@ bool fresh(const Peer &peer, double stampMs, double nowMs)
 // Why a command is not obeyed, or nothing. Under the state lock.
 const char *verdict(const Peer &peer, const Command &command, double stampMs, double receivedMs)
 {
-    if (peer.ended.count(command.unique_client_id()))
+    if (peer.ended.count(command.unique_client_id()) && command.driving_mode() != Command::READY)
         return "ended";
     if (!guarded(peer))
         return nullptr;

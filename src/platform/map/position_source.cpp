@@ -249,8 +249,10 @@ std::optional<LatLng> PositionSource::positionFromEnvironment()
     return LatLng{lat, lng};
 }
 
-PositionSource::Factory PositionSource::fromEnvironment()
+PositionSource::Factory PositionSource::fromEnvironment(bool development)
 {
+    if (!development)
+        return platform();
     const QString track = qEnvironmentVariable("STATION_DESKTOP_TRACK");
     if (!track.isEmpty())
         return loopFile(track);

@@ -51,10 +51,13 @@ public:
     [[nodiscard]] static Factory replayTrack(const QByteArray &nmea);
     // One $GPRMC sentence: a fix at `position` taken at `time`.
     [[nodiscard]] static QByteArray nmeaFix(const LatLng &position, const QDateTime &time);
-    // A desktop's choice: the track STATION_DESKTOP_TRACK names, looped, else
-    // the one point of STATION_DESKTOP_POSITION ("<lat>,<lng>") as a track of
-    // one fix, else the platform's service. A position that does not read gives none.
-    [[nodiscard]] static Factory fromEnvironment();
+    // A development build's choice on a desktop: the track STATION_DESKTOP_TRACK
+    // names, looped, else the one point of STATION_DESKTOP_POSITION
+    // ("<lat>,<lng>") as a track of one fix, else the platform's service. A
+    // position that does not read gives none. A production build takes the
+    // platform's service whatever the environment says: the phone's position
+    // goes to the server's check before a vehicle is driven.
+    [[nodiscard]] static Factory fromEnvironment(bool development);
     // STATION_DESKTOP_POSITION, when it names a valid point.
     [[nodiscard]] static std::optional<LatLng> positionFromEnvironment();
 

@@ -1,5 +1,6 @@
 #include "platform/map/map_datum.h"
 #include "platform/map/position_source.h"
+#include "support/message_log.h"
 #include "support/nmea_tracks.h"
 #include "support/test_base.h"
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void cleanup();
     void readsTheEnvironment_data();
     void readsTheEnvironment();
+    void productionIgnoresTheEnvironment_data();
+    void productionIgnoresTheEnvironment();
     void replaysATrackFromEachStart();
     void desktopTrackLoops();
     void sharedByItsUsers();
@@ -76,7 +79,43 @@ void TstPositionSource::readsTheEnvironment()
     if (!hasSource)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"STATION_DESKTOP_POSITION"_s));
     QCOMPARE(PositionSource::positionFromEnvironment().has_value(), validPoint);
-    QCOMPARE(bool(PositionSource::fromEnvironment()), hasSource);
+    QCOMPARE(bool(PositionSource::fromEnvironment(true)), hasSource);
+}
+
+void TstPositionSource::productionIgnoresTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("development");
+    const QByteArray walk = NmeaTracks::path(u"walk"_s).toLocal8Bit();
+    QTest::newRow("development: the track") << "STATION_DESKTOP_TRACK"_ba << walk << true;
+    QTest::newRow("development: the point") << "STATION_DESKTOP_POSITION"_ba
+                                            << "39.99641,116.47093"_ba << true;
+    QTest::newRow("production: not the track") << "STATION_DESKTOP_TRACK"_ba << walk << false;
+    QTest::newRow("production: not the point") << "STATION_DESKTOP_POSITION"_ba
+                                               << "39.99641,116.47093"_ba << false;
+}
+
+// The phone's position goes to the server's check before a vehicle is driven:
+// only a development build takes it from the environment. A production build
+// asks the platform's service, which the tests' Qt does not offer.
+void TstPositionSource::productionIgnoresTheEnvironment()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, development);
+    qputenv(variable.constData(), value);
+    PositionSource source(PositionSource::fromEnvironment(development));
+    QSignalSpy fixes(&source, &PositionSource::positionUpdated);
+    MessageLog log("station.position");
+    source.start();
+    if (development) {
+        QTRY_VERIFY(!fixes.isEmpty());
+        QVERIFY(std::abs(positionOf(fixes, 0).latitude - 39.9963) < 0.0002);
+    } else {
+        // Nothing can ever come: the run has no source.
+        QCOMPARE(log.lines(), QStringList({u"no location service"_s}));
+    }
 }
 
 void TstPositionSource::replaysATrackFromEachStart()
@@ -116,7 +155,7 @@ void TstPositionSource::desktopTrackLoops()
     // A desktop replays its track over and over, one step of the track after
     // its last fix, and the time goes on from lap to lap.
     qputenv("STATION_DESKTOP_TRACK", NmeaTracks::path(u"walk"_s).toLocal8Bit());
-    PositionSource source(PositionSource::fromEnvironment());
+    PositionSource source(PositionSource::fromEnvironment(true));
     QSignalSpy fixes(&source, &PositionSource::positionUpdated);
     source.start();
     QTRY_VERIFY(fixes.size() >= 7);
@@ -136,7 +175,7 @@ void TstPositionSource::desktopTrackLoops()
     // A track that cannot be read is no position, as one played once.
     qputenv("STATION_DESKTOP_TRACK", NmeaTracks::path(u"missing"_s).toLocal8Bit());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot open"_s));
-    PositionSource missing(PositionSource::fromEnvironment());
+    PositionSource missing(PositionSource::fromEnvironment(true));
     QSignalSpy losses(&missing, &PositionSource::positionLost);
     missing.start();
     QVERIFY(losses.wait(2000));
@@ -179,7 +218,7 @@ void TstPositionSource::onePointTrack()
     QFETCH(double, longitude);
     qputenv("STATION_DESKTOP_POSITION",
             u"%1,%2"_s.arg(latitude, 0, 'g', 12).arg(longitude, 0, 'g', 12).toLatin1());
-    PositionSource source(PositionSource::fromEnvironment());
+    PositionSource source(PositionSource::fromEnvironment(true));
     QSignalSpy fixes(&source, &PositionSource::positionUpdated);
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     source.start();

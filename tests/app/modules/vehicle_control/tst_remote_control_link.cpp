@@ -172,12 +172,15 @@ void TstRemoteControlLink::deadConnectionStopsTheVehicleForTheSession()
     QTRY_COMPARE(rig.closed.size(), 1);
     QCOMPARE(SessionRig::textOf(rig.toasts), u"接管失败,当前车辆状态准备状态"_s);
     QVERIFY(rig.delivered());
-    // Ticks 6 to 50 of the new connection and the way out's READY command, numbered on: none obeyed.
+    // Ticks 6 to 50 of the new connection, numbered on: none obeyed. The way out's READY command
+    // is, and parks the parked vehicle.
     const QList<QJsonObject> after = rig.peer.events(u"command"_s).mid(heardBefore);
     QCOMPARE(after.size(), 46);
     QCOMPARE(SessionRig::sequenceOf(after.constFirst().value(u"command"_s).toObject()), sequence + 1);
-    for (const QJsonObject &line : after)
+    for (const QJsonObject &line : after.first(45))
         QCOMPARE(line.value(u"dropped"_s).toString(), u"ended"_s);
+    QCOMPARE(after.constLast().value(u"command"_s).toObject().value(u"drivingMode"_s).toString(), u"READY"_s);
+    QVERIFY(!after.constLast().contains(u"dropped"_s));
 }
 
 void TstRemoteControlLink::stalledLinkDeliversNoLateCommand()
