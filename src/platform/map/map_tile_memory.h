@@ -6,12 +6,13 @@
 #include <QImage>
 #include <QSet>
 
-// Decoded tiles in memory, at most `maxBytes` of pixels in all besides the
-// tiles the maps show: the least recently drawn of the others go first. The
-// shown ones (each map's screen and the ring about it) stay whatever the
-// bound, so that a screen of the largest tiles is never evicted while it
-// shows and asked for again, and again. A tile the server has not (a 404) is
-// kept as empty, so that it is neither drawn nor asked for again.
+// Decoded tiles in memory, at most `maxBytes` of pixels in all, the least
+// recently drawn going first; but the tiles the maps show (each map's screen
+// and the ring about it) stay whatever the bound, so that a screen of the
+// largest tiles, more than the bound, is never evicted while it shows and
+// asked for again, and again; past the bound, only shown tiles are held. A
+// tile the server has not (a 404) is kept as empty, so that it is neither
+// drawn nor asked for again.
 class MapTileMemory
 {
 public:

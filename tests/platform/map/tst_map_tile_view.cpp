@@ -291,7 +291,7 @@ void TstMapTileView::reportsAreInTheAppsDatum()
 
 // 1024-pixel tiles, 4 MB each decoded: the map's tiles are more than
 // memory's bound, yet each is asked for once while it shows, at rest and
-// panned, and memory holds no more than its bound beside the tiles shown.
+// panned, and memory holds no more than its bound or, past it, the tiles shown.
 void TstMapTileView::largestTilesAreAskedForOnce()
 {
     TileMapRig rig(MapDatum::Wgs84);
@@ -300,8 +300,9 @@ void TstMapTileView::largestTilesAreAskedForOnce()
     rig.server.setScript([&](const TileId &, int) { return TileServer::Answer::typed(large, "image/png"); });
     const MapTileMemory &memory = rig.tiles->memory();
     qint64 beyond = 0;
-    connect(rig.tiles.get(), &MapTiles::tileArrived, this,
-            [&] { beyond = std::max(beyond, memory.bytes() - memory.shownBytes() - memory.maxBytes()); });
+    connect(rig.tiles.get(), &MapTiles::tileArrived, this, [&] {
+        beyond = std::max(beyond, memory.bytes() - std::max(memory.shownBytes(), memory.maxBytes()));
+    });
     const auto shown = [&] {
         const MapProjection projection = w.controller()->projection();
         return MapTileLayer::wanted(projection, MapTileLayer::wantedSpan(projection, rig.tiles->source()));
