@@ -11,7 +11,14 @@
 // the worst frame over tiles of both (goal at most 8.3 ms); and
 // map_tiles_resident_mb, how much more the process holds after panning across
 // 50 screens of tiles than after the first (bounded by the decoded tiles'
-// limit, 48 MB).
+// limit, 48 MB). With 1024-pixel tiles, 4 MB each decoded (a screen of them
+// is more than that limit), shown at rest for a while and then panned across
+// screens: map_tiles_1024_requests_per_tile, the requests the server had per
+// tile it was asked for (goal 1: each tile once per visit), and
+// map_tiles_1024_resident_ratio, how much more the process held at its
+// highest than with the bare map just before, over the decoded tiles' limit
+// and one screen of them (what the map asks for: its view and the ring of
+// tiles about it) (goal at most 1).
 #include "app/qml_module.h"
 #include "common/figures.h"
 #include "platform/map/map_tiles.h"
@@ -29,7 +36,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <numeric>
+#include <set>
+#include <tuple>
 
 STATION_IMPORT_QML_MODULE()
 
@@ -203,6 +213,71 @@ double residentGrowthMb()
     return double(last - first) / 1024.0;
 }
 
+struct LargeTiles
+{
+    double requestsPerTile = -1;
+    double residentRatio = -1;
+};
+
+LargeTiles largeTiles()
+{
+    // One picture for every tile, as a server of fixed pictures answers.
+    const QByteArray large = TileServer::png(
+        streets({16, 0, 0}).scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    Map m(false);
+    m.server.setScript([&](const TileId &, int) { return TileServer::Answer::typed(large, "image/png"); });
+    if (!m.ready())
+        return {};
+    MapController *controller = m.map->controller();
+    controller->moveCamera(CameraPosition{centre, 16, 0, 0}, false);
+    const auto frames = [&m](int ms) {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < ms) {
+            m.map->update();
+            (void)m.window.grabWindow();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    frames(500);
+    // What the runs before left free goes back, so that the tiles' pages count anew.
+    malloc_trim(0);
+    const qint64 bare = Bench::residentKiB();
+
+    m.map->setTiles(m.tiles.get());
+    qint64 highest = bare;
+    qint64 screen = 0;
+    const auto sample = [&] {
+        highest = std::max(highest, Bench::residentKiB());
+        screen = std::max(screen, m.tiles->memory().shownBytes());
+    };
+    QElapsedTimer atRest;
+    atRest.start();
+    while (atRest.elapsed() < 5000) {
+        frames(100);
+        sample();
+    }
+    // Eastwards, a screen a step.
+    const QPointF middle = m.map->boundingRect().center();
+    for (int step = 1; step <= 10; ++step) {
+        const LatLng passed = controller->fromScreen(middle + QPointF(phone.width(), 0));
+        controller->moveCamera(CameraPosition{passed, 16, 0, 0}, false);
+        m.loadAll(100);
+        sample();
+    }
+    std::set<std::tuple<int, int, int>> tiles;
+    for (const TileServer::Request &request : m.server.requests())
+        tiles.insert({request.tile.z, request.tile.x, request.tile.y});
+    const qint64 bound = m.tiles->memory().maxBytes() + screen;
+    std::printf(
+        "1024-px tiles: %lld requests for %zu tiles; resident %lld KiB bare, %lld KiB at the highest; "
+        "%lld KiB of tiles shown\n",
+        static_cast<long long>(m.server.requests().size()), tiles.size(), static_cast<long long>(bare),
+        static_cast<long long>(highest), static_cast<long long>(screen / 1024));
+    return {tiles.empty() ? -1 : double(m.server.requests().size()) / double(tiles.size()),
+            double(highest - bare) * 1024 / double(bound)};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -242,5 +317,8 @@ int main(int argc, char **argv)
         Bench::figure("map_tiles_worst_ms", std::max(s_tiles[0].worstMs, s_tiles[1].worstMs), "<= 8.3");
     }
     Bench::figure("map_tiles_resident_mb", residentGrowthMb(), "<= 48", 1);
+    const LargeTiles large = largeTiles();
+    Bench::figure("map_tiles_1024_requests_per_tile", large.requestsPerTile, "<= 1.0");
+    Bench::figure("map_tiles_1024_resident_ratio", large.residentRatio, "<= 1.0");
     return 0;
 }

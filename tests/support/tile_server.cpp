@@ -158,8 +158,8 @@ void TileServer::sendHuge(const std::shared_ptr<Pending> &pending)
     }
     const Answer &answer = pending->answer;
     QHttpServerResponder &responder = pending->responder;
-    responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
-    responder.writeHeader("Content-Type", "image/png");
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.status));
+    responder.writeHeader("Content-Type", answer.status == 200 ? "image/png" : "text/html");
     if (answer.hugeDeclared)
         responder.writeHeader("Content-Length", QByteArray::number(answer.hugeBytes));
     else

@@ -36,9 +36,10 @@ public:
         std::optional<QByteArray> body;
         // The Content-Type in place of image/png (a 200 only); empty: none.
         std::optional<QByteArray> contentType;
-        // A 200 whose body is this many bytes, sent in chunks as the client
-        // reads them; with the length declared only the headers go out and
-        // the body is held, without it the body ends with the connection.
+        // An answer of `status` whose body is this many bytes, sent in chunks
+        // as the client reads them; with the length declared only the headers
+        // go out and the body is held, without it the body ends with the
+        // connection.
         qint64 hugeBytes = 0;
         bool hugeDeclared = false;
 
@@ -68,9 +69,10 @@ public:
             answer.contentType = std::move(contentType);
             return answer;
         }
-        static Answer huge(qint64 bytes, bool declared)
+        static Answer huge(qint64 bytes, bool declared, int status = 200)
         {
             Answer answer;
+            answer.status = status;
             answer.hugeBytes = bytes;
             answer.hugeDeclared = declared;
             return answer;

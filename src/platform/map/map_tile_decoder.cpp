@@ -1,9 +1,58 @@
 #include "map_tile_decoder.h"
 
-#include <QBuffer>
+#include "platform/map/map_tile_framing.h"
+
+#include <QIODevice>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The bytes of one answer, refused to the reader once the deadline passes:
+// every decoder reads as it goes, so a decode that takes too long fails at
+// its next read instead of holding a worker for as long as it likes. (No
+// QBuffer: the JPEG reader takes a buffer's bytes straight from its array.)
+class ReadsUntil : public QIODevice
+{
+public:
+    ReadsUntil(const QByteArray &data, QDeadlineTimer deadline) : m_data(data), m_deadline(deadline)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    // A read was refused.
+    [[nodiscard]] bool late() const { return m_late; }
+    [[nodiscard]] bool isSequential() const override { return false; }
+    [[nodiscard]] qint64 size() const override { return m_data.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_deadline.hasExpired()) {
+            m_late = true;
+            return -1;
+        }
+        const qint64 count = std::clamp<qint64>(m_data.size() - pos(), 0, maxSize);
+        std::memcpy(data, m_data.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    QDeadlineTimer m_deadline;
+    bool m_late = false;
+};
+
+QString tooSlow()
+{
+    return u"took more than %1 ms to decode"_s.arg(MapTileDecoder::deadlineMs);
+}
+
+} // namespace
 
 MapTileDecoder::MapTileDecoder(QObject *parent) : QObject(parent)
 {
@@ -37,26 +86,30 @@ QByteArray MapTileDecoder::formatOf(const QByteArray &contentType, const QUrl &u
     return "png";
 }
 
-QImage MapTileDecoder::decode(const QByteArray &data, const QByteArray &format)
+MapTileDecoder::Result MapTileDecoder::decode(const QByteArray &data, const QByteArray &format,
+                                              QDeadlineTimer deadline)
 {
     if (format.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+        return {{}, u"is of no format a tile is drawn from"_s};
+    if (QString fault = MapTileFraming::fault(data, format, maxSide); !fault.isEmpty())
+        return {{}, std::move(fault)};
+    ReadsUntil device(data, deadline);
+    QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     // The header's size, before a pixel is decoded.
     const QSize size = reader.size();
     if (size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
-        return {};
+        return {{}, device.late() ? tooSlow() : u"is no picture of at most %1 pixels a side"_s.arg(maxSide)};
     QImage picture = reader.read();
+    // A reader that was refused a read may still hand back what it had.
+    if (device.late())
+        return {{}, tooSlow()};
     if (picture.isNull() || picture.width() > maxSide || picture.height() > maxSide)
-        return {};
+        return {{}, u"cannot be decoded: "_s + reader.errorString()};
     // The formats the painter and the textures take without converting.
     const QImage::Format drawn =
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return std::move(picture).convertToFormat(drawn);
+    return {std::move(picture).convertToFormat(drawn), {}};
 }
 
 void MapTileDecoder::start(const TileId &tile, const QByteArray &data, const QByteArray &format)
@@ -65,14 +118,14 @@ void MapTileDecoder::start(const TileId &tile, const QByteArray &data, const QBy
     const quint64 round = m_round;
     // The decoder outlives every worker (its destructor waits for them).
     m_pool.start([this, tile, data, format, round] {
-        QImage picture = decode(data, format);
+        Result result = decode(data, format);
         QMetaObject::invokeMethod(
             this,
-            [this, tile, round, picture = std::move(picture)] {
+            [this, tile, round, result = std::move(result)] {
                 if (round != m_round)
                     return;
                 --m_pending;
-                Q_EMIT decoded(tile, picture);
+                Q_EMIT decoded(tile, result.picture, result.failure);
             },
             Qt::QueuedConnection);
     });

@@ -3,8 +3,10 @@
 #include "platform/map/map_tile_grid.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QObject>
+#include <QString>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -15,6 +17,12 @@
 // names and never another (no format is guessed from the bytes), and nothing
 // larger than maxSide pixels on a side. A worker touches only its own copy of
 // the bytes; the picture comes back on the decoder's thread.
+//
+// The work is bounded, not only the size: bytes whose framing says the
+// picture is cut short or corrupt, or whose compressed rows are far more than
+// the rows can need (map_tile_framing.h), are refused before a pixel is
+// decoded; and the reader is fed through a device that refuses every read
+// once the decode has taken deadlineMs, which fails it.
 class MapTileDecoder : public QObject
 {
     Q_OBJECT
@@ -23,6 +31,16 @@ public:
     // A 512-pixel tile drawn for a screen of twice the density.
     static constexpr int maxSide = 1024;
     static constexpr int threads = 2;
+    // A 1024-pixel tile decodes in some tens of milliseconds.
+    static constexpr int deadlineMs = 1000;
+
+    struct Result
+    {
+        // Null when the answer is no picture that is drawn.
+        QImage picture;
+        // Why not, for the console.
+        QString failure;
+    };
 
     explicit MapTileDecoder(QObject *parent = nullptr);
     // Waits for the decodes running now; those not begun are dropped.
@@ -34,8 +52,10 @@ public:
     // PNG, what tile servers send. Empty: a type no tile is drawn from.
     [[nodiscard]] static QByteArray formatOf(const QByteArray &contentType, const QUrl &url);
     // The picture, in a format the painter and the textures take as it is;
-    // null when `data` is no picture of `format` within the bound.
-    [[nodiscard]] static QImage decode(const QByteArray &data, const QByteArray &format);
+    // none when `data` is no whole picture of `format` within the bound, or
+    // when `deadline` passes before it is decoded.
+    [[nodiscard]] static Result decode(const QByteArray &data, const QByteArray &format,
+                                       QDeadlineTimer deadline = QDeadlineTimer(deadlineMs));
 
     // Decodes on a worker; decoded() follows unless cancel() comes first.
     void start(const TileId &tile, const QByteArray &data, const QByteArray &format);
@@ -45,8 +65,8 @@ public:
     [[nodiscard]] int pending() const { return m_pending; }
 
 Q_SIGNALS:
-    // A null picture: the answer was no picture that is drawn.
-    void decoded(const TileId &tile, const QImage &picture);
+    // A null picture: the answer was no picture that is drawn, for `failure`.
+    void decoded(const TileId &tile, const QImage &picture, const QString &failure);
 
 private:
     QThreadPool m_pool;

@@ -1,5 +1,7 @@
 #include "map_tile_disk_cache.h"
 
+#include "platform/map/map_controller.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -37,15 +39,17 @@ QNetworkCacheMetaData::RawHeaderList kept(const MapTileDiskCache::Headers &heade
 }
 
 // QNetworkDiskCache makes its folders as the umask says (0755 as a rule).
-void makeOwnerOnly(const QString &directory)
+// False when one of them stays open (or the folder is not there).
+bool makeOwnerOnly(const QString &directory)
 {
     constexpr QFileDevice::Permissions owner =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    QFile::setPermissions(directory, owner);
+    bool closed = QFile::setPermissions(directory, owner);
     QDirIterator folders(directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                          QDirIterator::Subdirectories);
     while (folders.hasNext())
-        QFile::setPermissions(folders.next(), owner);
+        closed = QFile::setPermissions(folders.next(), owner) && closed;
+    return closed;
 }
 
 } // namespace
@@ -54,10 +58,13 @@ MapTileDiskCache::MapTileDiskCache(const QString &directory, qint64 maxBytes)
 {
     // Closed to others before anything is written inside.
     QDir().mkpath(directory);
-    makeOwnerOnly(directory);
+    bool closed = makeOwnerOnly(directory);
     m_cache.setCacheDirectory(directory);
     // ... and so are the folders the cache has just made in it.
-    makeOwnerOnly(directory);
+    closed = makeOwnerOnly(directory) && closed;
+    if (!closed)
+        qCWarning(lcMap) << "the tile cache's folder" << directory
+                         << "cannot be made the user's alone: others may read which tiles were seen";
     m_cache.setMaximumCacheSize(maxBytes);
 }
 

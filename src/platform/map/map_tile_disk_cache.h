@@ -16,7 +16,8 @@
 // used without asking; after that it is asked for again with its validators
 // (If-None-Match, If-Modified-Since), and a 304 makes it fresh once more.
 // Which streets were looked at is the user's: the folders are the user's
-// alone, as the files are.
+// alone, as the files are; where they cannot be made so, the console says it
+// once.
 class MapTileDiskCache
 {
 public:

@@ -49,6 +49,22 @@ void MapTileMemory::clear()
     m_bytes = 0;
 }
 
+void MapTileMemory::setShown(QSet<TileId> tiles)
+{
+    m_shown = std::move(tiles);
+    evict();
+}
+
+qint64 MapTileMemory::shownBytes() const
+{
+    qint64 bytes = 0;
+    for (const TileId &tile : m_shown) {
+        if (const auto found = m_entries.constFind(tile); found != m_entries.cend())
+            bytes += found->bytes;
+    }
+    return bytes;
+}
+
 void MapTileMemory::setMaxBytes(qint64 bytes)
 {
     m_maxBytes = bytes;
@@ -59,12 +75,15 @@ void MapTileMemory::setMaxBytes(qint64 bytes)
 // a look over all of them for the oldest costs less than keeping an order.
 void MapTileMemory::evict()
 {
-    while (m_bytes > m_maxBytes && !m_entries.isEmpty()) {
-        auto oldest = m_entries.begin();
+    while (m_bytes > m_maxBytes) {
+        auto oldest = m_entries.end();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->used < oldest->used)
+            if (!m_shown.contains(it.key()) && (oldest == m_entries.end() || it->used < oldest->used))
                 oldest = it;
         }
+        // Only shown tiles left.
+        if (oldest == m_entries.end())
+            return;
         m_bytes -= oldest->bytes;
         m_entries.erase(oldest);
     }

@@ -103,13 +103,27 @@ void MapTiles::request(const void *client, const QList<TileId> &tiles)
     if (found != m_requests.end() && *found == tiles)
         return;
     m_requests.insert(client, tiles);
+    updateWanted();
     schedule();
 }
 
 void MapTiles::release(const void *client)
 {
-    if (m_requests.remove(client))
-        schedule();
+    if (!m_requests.remove(client))
+        return;
+    updateWanted();
+    schedule();
+}
+
+// At once, not with the queue: a tile decoded meanwhile must not push out one just asked for.
+void MapTiles::updateWanted()
+{
+    m_wanted.clear();
+    for (const QList<TileId> &tiles : std::as_const(m_requests)) {
+        for (const TileId &tile : tiles)
+            m_wanted.insert(tile);
+    }
+    m_memory.setShown(m_wanted);
 }
 
 bool MapTiles::isWanted(const TileId &tile) const
@@ -155,7 +169,6 @@ QList<TileId> MapTiles::ranked() const
 void MapTiles::pump()
 {
     const QList<TileId> order = ranked();
-    m_wanted = QSet<TileId>(order.cbegin(), order.cend());
     for (auto it = m_fetching.begin(); it != m_fetching.end();) {
         if (m_wanted.contains(it.key())) {
             ++it;
@@ -236,7 +249,7 @@ void MapTiles::start(const TileId &tile, std::optional<MapTileDiskCache::Stored>
             request.setRawHeader("If-Modified-Since", stale->lastModified);
     }
     QNetworkReply *reply = m_network->get(request);
-    m_fetching.insert(tile, Fetch{reply, std::move(stale)});
+    m_fetching.insert(tile, Fetch{reply, std::move(stale), {}});
     // What has come is taken out as it comes, and the reply buffers no more
     // than a chunk beside it: a body without a declared length is cut off
     // as it passes the bound, not held whole first.
@@ -265,17 +278,26 @@ void MapTiles::refuseOversized(const TileId &tile, QNetworkReply *reply)
     if (found == m_fetching.end() || found->reply != reply)
         return;
     std::optional<MapTileDiskCache::Stored> stale = std::move(found->stale);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Out of the handler's sight before it hears the abort.
     m_fetching.erase(found);
     reply->abort();
-    qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "is larger than" << maxTileBytes
-                     << "bytes: not read, not asked for again";
-    m_retries.remove(tile);
+    if (status == 200) {
+        qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "is larger than" << maxTileBytes
+                         << "bytes: not read, not asked for again";
+        m_retries.remove(tile);
+    } else {
+        // An error page: the server may well have the tile once it recovers.
+        qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "failed" << status << "with more than"
+                         << maxTileBytes << "bytes";
+    }
     if (stale) {
         decodeLater(tile, stale->data, stale->contentType);
-    } else {
+    } else if (status == 200) {
         m_memory.insertEmpty(tile);
         Q_EMIT tileArrived(tile);
+    } else {
+        failed(tile);
     }
     schedule();
 }
@@ -354,11 +376,11 @@ void MapTiles::decodeNext()
     }
 }
 
-void MapTiles::decoded(const TileId &tile, const QImage &picture)
+void MapTiles::decoded(const TileId &tile, const QImage &picture, const QString &failure)
 {
     m_decoding.remove(tile);
     if (picture.isNull()) {
-        qCWarning(lcMap) << "tile" << tile.z << tile.x << tile.y << "is no picture that is drawn";
+        qCWarning(lcMap).noquote() << "tile" << tile.z << tile.x << tile.y << failure << "- no picture drawn";
         undrawable(tile);
     } else if (isWanted(tile)) {
         m_retries.remove(tile);

@@ -43,20 +43,24 @@ struct MapTileLimits
 //   fetched, and its request is cut off.
 // - A tile is taken from memory, else from the disk cache while the server's
 //   caching headers say it is fresh, else from the server (with the stored
-//   copy's validators when there is one).
+//   copy's validators when there is one). What some map asks for stays in
+//   memory while it does, whatever memory's bound (map_tile_memory.h), so
+//   that no tile is asked for twice while it shows.
 // - A 404 (or 410) is remembered as empty for as long as the tile stays in
-//   memory; so is an answer larger than maxTileBytes (a stale copy, when one
-//   is stored, is shown instead), refused as soon as it declares its length,
-//   else once that much has come, and never held whole. Any other failure
-//   is tried again after a delay that doubles from firstRetryMs up to
-//   lastRetryMs, or, when a stale copy is stored, that copy is shown.
+//   memory; so is a 200 larger than maxTileBytes (a stale copy, when one is
+//   stored, is shown instead), refused as soon as it declares its length,
+//   else once that much has come, and never held whole. Any other failure,
+//   an error page over the bound too, is tried again after a delay that
+//   doubles from firstRetryMs up to lastRetryMs, or, when a stale copy is
+//   stored, that copy is shown.
 // - The requests carry no session headers and no cookies: the tile server is
 //   not the API host.
 // - Answers are decoded by MapTileDecoder off the event loop's thread (the
 //   app's one exception: a server's answer must not freeze it), in the order
-//   they came, as many at a time as it has threads; one that is no PNG, JPEG
-//   or WebP picture of a tile's size fails as a server error does. A tile
-//   nobody wants by its turn is not decoded.
+//   they came, as many at a time as it has threads; one that is no whole
+//   PNG, JPEG or WebP picture of a tile's size (cut short, corrupt, inflating
+//   far beyond its rows, or taking longer than the decoder's deadline) fails
+//   as a server error does. A tile nobody wants by its turn is not decoded.
 class MapTiles : public QObject
 {
     Q_OBJECT
@@ -116,6 +120,7 @@ private:
         QByteArray format;
     };
 
+    void updateWanted();
     void schedule();
     void pump();
     [[nodiscard]] QList<TileId> ranked() const;
@@ -128,7 +133,7 @@ private:
     void failed(const TileId &tile);
     void undrawable(const TileId &tile);
     void decodeNext();
-    void decoded(const TileId &tile, const QImage &picture);
+    void decoded(const TileId &tile, const QImage &picture, const QString &failure);
     [[nodiscard]] bool isWanted(const TileId &tile) const;
 
     QNetworkAccessManager *m_network;

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void markerSitsOnItsTilePixel_data();
     void markerSitsOnItsTilePixel();
     void reportsAreInTheAppsDatum();
+    void largestTilesAreAskedForOnce();
     void plainGroundWithoutTiles();
     void creditInTheSafeCorner();
     void ornamentsRideAboveTheBottomInset_data();
@@ -287,6 +288,74 @@ void TstMapTileView::reportsAreInTheAppsDatum()
     // Without tiles, the map is drawn in the app's datum.
     w.map->setTiles(nullptr);
     QCOMPARE(w.controller()->datum(), MapDatum::Gcj02);
+}
+
+// 1024-pixel tiles, 4 MB each decoded: the map's tiles are more than
+// memory's bound, yet each is asked for once while it shows, at rest and
+// panned, and memory holds no more than its bound or, past it, the tiles shown.
+void TstMapTileView::largestTilesAreAskedForOnce()
+{
+    TileMapRig rig(MapDatum::Wgs84);
+    MapWindow &w = rig.w;
+    const QByteArray large = TileServer::png(TileServer::blank(tileGround).scaled(1024, 1024));
+    rig.server.setScript([&](const TileId &, int) { return TileServer::Answer::typed(large, "image/png"); });
+    const MapTileMemory &memory = rig.tiles->memory();
+    qint64 beyond = 0;
+    connect(rig.tiles.get(), &MapTiles::tileArrived, this, [&] {
+        beyond = std::max(beyond, memory.bytes() - std::max(memory.shownBytes(), memory.maxBytes()));
+    });
+    const auto shown = [&] {
+        const MapProjection projection = w.controller()->projection();
+        return MapTileLayer::wanted(projection, MapTileLayer::wantedSpan(projection, rig.tiles->source()));
+    };
+    // Every tile shown is there, and has been drawn.
+    const auto allDrawn = [&] {
+        const QList<TileId> tiles = shown();
+        (void)w.grab();
+        return std::all_of(tiles.cbegin(), tiles.cend(),
+                           [&](const TileId &tile) { return memory.picture(tile) != nullptr; });
+    };
+    const auto askedOnce = [&] {
+        QHash<TileId, int> asked;
+        for (const TileServer::Request &request : rig.server.requests())
+            ++asked[request.tile];
+        for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+            if (it.value() != 1)
+                return u"%1/%2/%3 asked for %4 times"_s.arg(it.key().z)
+                    .arg(it.key().x)
+                    .arg(it.key().y)
+                    .arg(it.value());
+        }
+        return QString();
+    };
+    QVERIFY(w.waitReady());
+    w.controller()->moveCamera(CameraPosition{spot, 16, 0, 0}, false);
+    QTRY_VERIFY_WITH_TIMEOUT(allDrawn(), 20000);
+    const qint64 screen = qint64(shown().size()) * 1024 * 1024 * 4;
+    QVERIFY2(screen > memory.maxBytes(), qPrintable(QString::number(screen)));
+    for (int frame = 0; frame < 10; ++frame) {
+        QTest::qWait(30); // a time under test: nothing asked for again within it
+        (void)w.grab();
+    }
+    QVERIFY2(askedOnce().isEmpty(), qPrintable(askedOnce()));
+
+    // Dragged most of a screen's width: the tiles it uncovers come once each.
+    const qsizetype before = rig.server.requests().size();
+    const QPoint from = w.centre().toPoint() + QPoint(150, 0);
+    QTest::mousePress(&w.window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(&w.window, from - QPoint(30 * step, 0));
+        (void)w.grab();
+    }
+    QTest::mouseRelease(&w.window, Qt::LeftButton, {}, from - QPoint(300, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(allDrawn(), 20000);
+    QVERIFY(rig.server.requests().size() > before);
+    for (int frame = 0; frame < 10; ++frame) {
+        QTest::qWait(30); // a time under test: nothing asked for again within it
+        (void)w.grab();
+    }
+    QVERIFY2(askedOnce().isEmpty(), qPrintable(askedOnce()));
+    QVERIFY2(beyond <= 0, qPrintable(QString::number(beyond)));
 }
 
 void TstMapTileView::plainGroundWithoutTiles()

@@ -6,6 +6,7 @@
 #include "support/tile_server.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -13,7 +14,10 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +37,19 @@ private Q_SLOTS:
     void diskCacheFollowsTheCachingHeaders();
     void diskCacheStaysWithinItsBound();
     void memoryKeepsTheRecentlyDrawn();
+    void memoryHoldsWhatIsShown();
     void onlyTilePicturesAreDrawn_data();
     void onlyTilePicturesAreDrawn();
+    void inflatingPicturesFailWhileGoodOnesDecode();
+    void decodeEndsAtItsDeadline_data();
+    void decodeEndsAtItsDeadline();
     void formatFromTheAnswerOrTheAddress_data();
     void formatFromTheAnswerOrTheAddress();
     void oversizedAnswersAreRefusedOnce_data();
     void oversizedAnswersAreRefusedOnce();
     void decodesOutliveNeitherTheSourceNorTheTiles();
     void cacheIsTheUsers();
+    void cacheSaysOnceWhenItsFolderStaysOpen();
 };
 
 namespace {
@@ -83,6 +92,18 @@ QByteArray encoded(const QImage &picture, const char *format)
     return bytes;
 }
 
+QByteArray progressiveJpeg(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture))
+        qFatal("cannot write a progressive jpeg");
+    return bytes;
+}
+
 // 1.2 KB of SVG that takes minutes to draw: each level draws the one below ten times.
 QByteArray slowSvg()
 {
@@ -96,6 +117,80 @@ QByteArray slowSvg()
         svg += "</g>";
     }
     return svg + R"(</defs><use xlink:href="#l5"/></svg>)";
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    chunk += typed;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))),
+        crc.data());
+    return chunk + crc;
+}
+
+// A PNG put together by hand: its header's fields and the zlib stream of its rows.
+QByteArray handMadePng(int side, int colourType, bool interlaced, const QByteArray &rows)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(side), header.data());
+    qToBigEndian<quint32>(quint32(side), header.data() + 4);
+    header[8] = 8;
+    header[9] = char(colourType);
+    header[12] = interlaced ? 1 : 0;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", rows) +
+           pngChunk("IEND", {});
+}
+
+// A zlib stream of `rowBytes` zeros and then `extraMegabytes` MB more of them,
+// in a thousandth of that: one flushed block of a megabyte of zeros, repeated.
+QByteArray zerosAfterRows(qint64 rowBytes, int extraMegabytes)
+{
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    QByteArray out;
+    QByteArray buffer(1 << 20, '\0');
+    const auto feed = [&](const QByteArray &in, int flush) {
+        QByteArray produced;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            produced.append(buffer.constData(), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+        return produced;
+    };
+    const QByteArray rows(rowBytes, '\0');
+    const QByteArray megabyte(1 << 20, '\0');
+    out = feed(rows, Z_FULL_FLUSH);
+    // Each flush starts afresh: the same bytes each time after the first.
+    (void)feed(megabyte, Z_FULL_FLUSH);
+    const QByteArray block = feed(megabyte, Z_FULL_FLUSH);
+    for (int i = 0; i < extraMegabytes; ++i)
+        out += block;
+    QByteArray end = feed({}, Z_FINISH);
+    deflateEnd(&stream);
+    // The check value of all that was inflated, not of what the deflater saw.
+    uLong check = adler32(1, reinterpret_cast<const Bytef *>(rows.constData()), uInt(rows.size()));
+    const uLong ofMegabyte = adler32(1, reinterpret_cast<const Bytef *>(megabyte.constData()), 1u << 20);
+    for (int i = 0; i < extraMegabytes; ++i)
+        check = adler32_combine(check, ofMegabyte, 1 << 20);
+    end.chop(4);
+    QByteArray tail(4, '\0');
+    qToBigEndian<quint32>(quint32(check), tail.data());
+    return out + end + tail;
+}
+
+// 1024 by 1024 transparent pixels whose stream inflates to a gigabyte more
+// than its rows: about 1 MB.
+QByteArray inflatingPng()
+{
+    return handMadePng(1024, 6, false, zerosAfterRows(1024 * (1 + 1024 * 4), 1024));
 }
 
 struct FetchRig
@@ -353,6 +448,33 @@ void TstMapTiles::memoryKeepsTheRecentlyDrawn()
     QVERIFY(memory.isEmpty({16, 9, 9}));
 }
 
+// Tiles a map shows stay, past the bound; the others keep to it, the least
+// recently drawn going first.
+void TstMapTiles::memoryHoldsWhatIsShown()
+{
+    const QImage tile = TileServer::blank();
+    MapTileMemory memory(3 * tile.sizeInBytes());
+    const QList<TileId> shown = row(4);
+    memory.setShown(QSet<TileId>(shown.cbegin(), shown.cend()));
+    for (const TileId &id : shown)
+        memory.insert(id, tile);
+    QCOMPARE(memory.count(), 4);
+    QCOMPARE(memory.shownBytes(), 4 * tile.sizeInBytes());
+    // No room beside them: what does not show is not kept.
+    memory.insert({16, 9, 9}, tile);
+    QVERIFY(!memory.contains({16, 9, 9}));
+    QCOMPARE(memory.count(), 4);
+
+    // The map moved on: what it showed keeps to the bound again.
+    memory.touch(shown[0]);
+    memory.setShown({shown[3]});
+    QCOMPARE(memory.bytes(), memory.maxBytes());
+    QVERIFY(memory.picture(shown[0]));
+    QVERIFY(!memory.contains(shown[1]));
+    QVERIFY(memory.picture(shown[2]));
+    QVERIFY(memory.picture(shown[3]));
+}
+
 void TstMapTiles::onlyTilePicturesAreDrawn_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -368,6 +490,15 @@ void TstMapTiles::onlyTilePicturesAreDrawn_data()
     const QByteArray tiff = encoded(tile, "tiff");
     QImage bomb(4096, 4096, QImage::Format_Mono);
     bomb.fill(0);
+    // Pictures that do not compress, so that a cut loses rows.
+    const QByteArray largeJpeg = encoded(noise(1024, 7), "jpeg");
+    const QByteArray noisyPng = TileServer::png(noise(256, 7));
+    // The rows of a 256-pixel RGB picture in Adam7's seven passes.
+    constexpr int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 passes = 0;
+    for (const auto &[x, y, dx, dy] : adam7)
+        passes += (256 - y + dy - 1) / dy * (1 + (256 - x + dx - 1) / dx * 3);
 
     QTest::newRow("png") << png << QByteArray("image/png") << true;
     QTest::newRow("jpeg") << jpeg << QByteArray("image/jpeg") << true;
@@ -384,6 +515,23 @@ void TstMapTiles::onlyTilePicturesAreDrawn_data()
     QTest::newRow("png a pixel too wide")
         << TileServer::png(TileServer::blank().scaled(1025, 16)) << QByteArray("image/png") << false;
     QTest::newRow("png of 4096 by 4096 pixels") << TileServer::png(bomb) << QByteArray("image/png") << false;
+    QTest::newRow("a whole 1024-px jpeg") << largeJpeg << QByteArray("image/jpeg") << true;
+    QTest::newRow("a progressive jpeg") << progressiveJpeg(noise(256, 5)) << QByteArray("image/jpeg") << true;
+    QTest::newRow("jpeg cut after 30 kB") << largeJpeg.left(30000) << QByteArray("image/jpeg") << false;
+    QTest::newRow("jpeg without its end marker") << largeJpeg.chopped(2) << QByteArray("image/jpeg") << false;
+    QTest::newRow("png cut in half") << noisyPng.left(noisyPng.size() / 2) << QByteArray("image/png")
+                                     << false;
+    QTest::newRow("png without its end chunk") << noisyPng.chopped(12) << QByteArray("image/png") << false;
+    // qCompress: the stream's length, then the stream.
+    QTest::newRow("an interlaced png")
+        << handMadePng(256, 2, true, qCompress(QByteArray(passes, '\0')).mid(4)) << QByteArray("image/png")
+        << true;
+    QTest::newRow("png with fewer rows than its header says")
+        << handMadePng(256, 2, false, qCompress(QByteArray(200 * (1 + 256 * 3), '\0')).mid(4))
+        << QByteArray("image/png") << false;
+    QTest::newRow("png of 16 pixels with a megabyte of compressed rows")
+        << handMadePng(16, 6, false, zerosAfterRows(16 * (1 + 16 * 4), 1000)) << QByteArray("image/png")
+        << false;
 }
 
 // What the server sends is decoded as the format it names, off the GUI thread,
@@ -423,6 +571,57 @@ void TstMapTiles::onlyTilePicturesAreDrawn()
     QVERIFY2(ticks > 0, "the GUI thread's timer stood still while the answer was handled");
 }
 
+// A PNG whose stream inflates to a gigabyte past its rows took seconds of a
+// decoder's thread each: now such tiles fail at once, and a good tile
+// answered after them is drawn without waiting behind them.
+void TstMapTiles::inflatingPicturesFailWhileGoodOnesDecode()
+{
+    FetchRig rig;
+    const QByteArray inflating = inflatingPng();
+    QVERIFY(inflating.size() < MapTiles::maxTileBytes);
+    // Three for each of the decoder's threads, ahead of the good one.
+    const QList<TileId> bad = row(3 * MapTileDecoder::threads);
+    const TileId good{16, 53950, 24900};
+    rig.server.setScript([&](const TileId &tile, int attempt) {
+        if (tile == good)
+            return TileServer::Answer::after(100);
+        return attempt == 1 ? TileServer::Answer::typed(inflating, "image/png") : TileServer::Answer::held();
+    });
+    int map = 0;
+    rig.tiles.request(&map, bad + QList<TileId>{good});
+    QTRY_VERIFY(rig.tiles.memory().picture(good));
+    // Each bad one is asked for again on the back-off: it failed.
+    QTRY_VERIFY(std::all_of(bad.cbegin(), bad.cend(),
+                            [&](const TileId &tile) { return rig.server.count(tile) == 2; }));
+    for (const TileId &tile : bad)
+        QVERIFY(!rig.tiles.memory().contains(tile));
+}
+
+void TstMapTiles::decodeEndsAtItsDeadline_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("format");
+    const QImage picture = noise(256, 3);
+    QTest::newRow("png") << TileServer::png(picture) << QByteArray("png");
+    QTest::newRow("jpeg") << encoded(picture, "jpeg") << QByteArray("jpeg");
+    if (QImageWriter::supportedImageFormats().contains("webp"))
+        QTest::newRow("webp") << encoded(picture, "webp") << QByteArray("webp");
+}
+
+// A decode past its deadline is refused its next read and fails, whatever
+// part of the picture the reader would hand back.
+void TstMapTiles::decodeEndsAtItsDeadline()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, format);
+    const MapTileDecoder::Result late = MapTileDecoder::decode(body, format, QDeadlineTimer(0));
+    QVERIFY(late.picture.isNull());
+    QVERIFY2(late.failure.contains(u"ms"_s), qPrintable(late.failure));
+    const MapTileDecoder::Result inTime = MapTileDecoder::decode(body, format, QDeadlineTimer::Forever);
+    QVERIFY2(!inTime.picture.isNull(), qPrintable(inTime.failure));
+    QCOMPARE(inTime.picture.size(), QSize(256, 256));
+}
+
 void TstMapTiles::formatFromTheAnswerOrTheAddress_data()
 {
     QTest::addColumn<QByteArray>("contentType");
@@ -453,18 +652,23 @@ void TstMapTiles::formatFromTheAnswerOrTheAddress()
 
 void TstMapTiles::oversizedAnswersAreRefusedOnce_data()
 {
+    QTest::addColumn<int>("status");
     QTest::addColumn<bool>("declared");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("50 MB declared") << true << false;
-    QTest::newRow("50 MB, no length declared") << false << false;
-    QTest::newRow("50 MB declared, a stale copy stored") << true << true;
+    QTest::newRow("50 MB declared") << 200 << true << false;
+    QTest::newRow("50 MB, no length declared") << 200 << false << false;
+    QTest::newRow("50 MB declared, a stale copy stored") << 200 << true << true;
+    QTest::newRow("a 503 of 50 MB declared") << 503 << true << false;
+    QTest::newRow("a 503 of 50 MB, no length declared") << 503 << false << false;
 }
 
 // An answer over the bound is refused before its body when it declares its
-// length, and cut off at the bound when it does not; the tile is then known
-// (empty, or its stale copy) and not asked for again.
+// length, and cut off at the bound when it does not. A 200's tile is then
+// known (empty, or its stale copy) and not asked for again; an error page's
+// is a failed tile, asked for again later.
 void TstMapTiles::oversizedAnswersAreRefusedOnce()
 {
+    QFETCH(int, status);
     QFETCH(bool, declared);
     QFETCH(bool, stored);
     MapTileLimits limits = FetchRig::quick();
@@ -473,7 +677,11 @@ void TstMapTiles::oversizedAnswersAreRefusedOnce()
     FetchRig rig(limits);
     const TileId tile{16, 53957, 24832};
     constexpr qint64 huge = 50LL * 1024 * 1024;
-    rig.server.setScript([&](const TileId &, int) { return TileServer::Answer::huge(huge, declared); });
+    // A server that sent an error page has the tile later.
+    rig.server.setScript([&](const TileId &, int attempt) {
+        return status == 200 || attempt == 1 ? TileServer::Answer::huge(huge, declared, status)
+                                             : TileServer::Answer();
+    });
     const QRgb kept = 0xFF2E7D32u;
     if (stored)
         rig.tiles.diskCache().store(
@@ -486,6 +694,13 @@ void TstMapTiles::oversizedAnswersAreRefusedOnce()
 
     QVERIFY(arrived.wait(10000));
     QTRY_COMPARE(rig.server.cutOff(), 1);
+    if (status != 200) {
+        QCOMPARE(rig.server.count(tile), 2);
+        QVERIFY(rig.tiles.memory().picture(tile));
+        const QList<TileServer::Request> &seen = rig.server.requests();
+        QVERIFY2(seen[1].atMs - seen[0].atMs >= 75, qPrintable(QString::number(seen[1].atMs - seen[0].atMs)));
+        return;
+    }
     if (stored)
         QCOMPARE(rig.tiles.memory().picture(tile)->pixel(5, 5), kept);
     else
@@ -541,7 +756,8 @@ void TstMapTiles::decodesOutliveNeitherTheSourceNorTheTiles()
     };
     tiles->setSource(sourceOf(first));
     QTRY_VERIFY(gone);
-    QTest::qWait(200); // the decodes that ran end meanwhile
+    // ~MapTiles waited for the decodes that ran: what they posted is delivered now, to nothing.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(first.requests().size(), 2 * MapTiles::maxRequests);
 }
 
@@ -583,6 +799,31 @@ void TstMapTiles::cacheIsTheUsers()
     QCOMPARE(server.requests().size(), 10);
     for (const QString &path : everythingUnder(folder))
         QVERIFY2(isOwnerOnly(path), qPrintable(path));
+}
+
+// Where the folders cannot be closed to others, the console says so once.
+void TstMapTiles::cacheSaysOnceWhenItsFolderStaysOpen()
+{
+    QTemporaryDir dir;
+    // A file where the cache's folder would go: no folder there is the user's.
+    QFile blocker(dir.filePath(u"file"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    static int said = 0;
+    static QtMessageHandler previous = nullptr;
+    said = 0;
+    previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type == QtWarningMsg && text.contains(u"cannot be made the user's alone"_s))
+                ++said;
+            else
+                previous(type, context, text);
+        });
+    {
+        const MapTileDiskCache cache(dir.filePath(u"file/tiles"_s));
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(said, 1);
 }
 
 STATION_TEST_MAIN(TstMapTiles)
