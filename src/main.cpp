@@ -4,6 +4,7 @@
 #include "app/qml_module.h"
 #include "app/self_test.h"
 #include "build_config.h"
+#include "platform/device/process_memory.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -14,6 +15,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::returnLargeBlocks();
     QGuiApplication app(argc, argv);
     QmlModule::ensureLoaded();
     QGuiApplication::setApplicationName(u"station_master"_s);

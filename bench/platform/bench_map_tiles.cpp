@@ -12,15 +12,17 @@
 // map_tiles_resident_mb, how much more the process holds after panning across
 // 50 screens of tiles than after the first (bounded by the decoded tiles'
 // limit, 48 MB). With 1024-pixel tiles, 4 MB each decoded (a screen of them
-// is more than that limit), shown at rest for a while and then panned across
-// screens: map_tiles_1024_requests_per_tile, the requests the server had per
-// tile it was asked for (goal 1: each tile once per visit), and
+// is more than that limit), shown at rest for a while, panned across ten
+// screens and then to and fro over them: map_tiles_1024_requests_per_tile,
+// the requests the server had per tile it was asked for before the way back
+// (goal 1: each tile once per visit), and
 // map_tiles_1024_resident_ratio, how much more the process held at its
 // highest than with the bare map just before, over the decoded tiles' limit
 // and one screen of them (what the map asks for: its view and the ring of
 // tiles about it) (goal at most 1).
 #include "app/qml_module.h"
 #include "common/figures.h"
+#include "platform/device/process_memory.h"
 #include "platform/map/map_tiles.h"
 #include "platform/map/map_view.h"
 #include "support/tile_server.h"
@@ -257,24 +259,34 @@ LargeTiles largeTiles()
         frames(100);
         sample();
     }
-    // Eastwards, a screen a step.
+    // Eastwards, a screen a step, every tile a first visit.
     const QPointF middle = m.map->boundingRect().center();
-    for (int step = 1; step <= 10; ++step) {
-        const LatLng passed = controller->fromScreen(middle + QPointF(phone.width(), 0));
-        controller->moveCamera(CameraPosition{passed, 16, 0, 0}, false);
-        m.loadAll(100);
-        sample();
-    }
+    const auto pan = [&](double way) {
+        for (int step = 1; step <= 10; ++step) {
+            const LatLng passed = controller->fromScreen(middle + QPointF(way * phone.width(), 0));
+            controller->moveCamera(CameraPosition{passed, 16, 0, 0}, false);
+            m.loadAll(100);
+            sample();
+        }
+    };
+    pan(1);
     std::set<std::tuple<int, int, int>> tiles;
     for (const TileServer::Request &request : m.server.requests())
         tiles.insert({request.tile.z, request.tile.x, request.tile.y});
+    const qsizetype requests = m.server.requests().size();
+    // And back, to and fro: the tiles that left memory are asked for again,
+    // and as many pictures are freed as are decoded.
+    for (int round = 0; round < 3; ++round) {
+        pan(-1);
+        pan(1);
+    }
     const qint64 bound = m.tiles->memory().maxBytes() + screen;
-    std::printf(
-        "1024-px tiles: %lld requests for %zu tiles; resident %lld KiB bare, %lld KiB at the highest; "
-        "%lld KiB of tiles shown\n",
-        static_cast<long long>(m.server.requests().size()), tiles.size(), static_cast<long long>(bare),
-        static_cast<long long>(highest), static_cast<long long>(screen / 1024));
-    return {tiles.empty() ? -1 : double(m.server.requests().size()) / double(tiles.size()),
+    std::printf("1024-px tiles: %lld requests for %zu tiles on the first pass; resident %lld KiB bare, "
+                "%lld KiB at the highest after %lld requests in all; %lld KiB of tiles shown\n",
+                static_cast<long long>(requests), tiles.size(), static_cast<long long>(bare),
+                static_cast<long long>(highest), static_cast<long long>(m.server.requests().size()),
+                static_cast<long long>(screen / 1024));
+    return {tiles.empty() ? -1 : double(requests) / double(tiles.size()),
             double(highest - bare) * 1024 / double(bound)};
 }
 
@@ -282,6 +294,8 @@ LargeTiles largeTiles()
 
 int main(int argc, char **argv)
 {
+    // As the app does.
+    ProcessMemory::returnLargeBlocks();
     QGuiApplication app(argc, argv);
     QmlModule::ensureLoaded();
     const int count = Bench::frameCount(1000);
