@@ -19,6 +19,12 @@ QString packageName(const AppRoot::Options &options)
     return options.package ? options.package->packageName : QString::fromUtf8(BuildConfig::packageName);
 }
 
+// A development build, which alone takes tiles, a position and a shake from the desktop.
+bool isDevelopment(const AppRoot::Options &options)
+{
+    return buildKindFor(packageName(options)) == BuildKind::Development;
+}
+
 bool isOnThisMachine(const QUrl &url)
 {
     const QString host = url.host();
@@ -32,11 +38,10 @@ AppRoot::AppRoot(QObject *parent) : AppRoot(Options(), parent) {}
 AppRoot::AppRoot(const Options &options, QObject *parent)
     : QObject(parent), m_ownNetwork(options.network ? nullptr : std::make_unique<QNetworkAccessManager>()),
       network(options.network ? *options.network : *m_ownNetwork),
-      mapTiles(&network,
-               MapTileSource::fromBuildSettings(buildKindFor(packageName(options)) == BuildKind::Development),
+      mapTiles(&network, MapTileSource::fromBuildSettings(isDevelopment(options)),
                options.mapTileCacheDirectory),
-      position(PositionSource::fromEnvironment(buildKindFor(packageName(options)) == BuildKind::Development)),
-      crashReporter(&network), keyValueStore(options.storeDirectory),
+      position(PositionSource::fromEnvironment(isDevelopment(options))), crashReporter(&network),
+      keyValueStore(options.storeDirectory),
       secureStore(options.secureStoreService.isEmpty() ? packageName(options) : options.secureStoreService),
       userService({&keyValueStore, &secureStore, &nativeBridge, &env, &crashReporter}),
       timeCenterService(&pushClient), session(&userService, &socketIoService, &env, &navigator),
@@ -133,7 +138,7 @@ void AppRoot::loadShell()
     SafeArea::instance()->followWindow(window());
 #else
     // Ctrl+Shift+D shakes the phone of a development build.
-    if (buildKindFor(packageName(m_options)) == BuildKind::Development)
+    if (isDevelopment(m_options))
         shakeKey.watch(window());
 #endif
     UIUtil::setAppWindow(window());

@@ -219,11 +219,16 @@ void TstSheetMapOrnaments::aboveTheSheet()
     // The highest stop leaves a band of map under the strips, with the ornaments whole in it.
     Ornaments highest;
     findOrnaments(stack, shown, cover, shownFrom, 3, highest);
-    const QString name =
-        QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(u"\\W+"_s), u"-"_s);
-    const QDir pictures(QCoreApplication::applicationDirPath() + u"/sheet-ornaments"_s);
-    QVERIFY(pictures.mkpath(u"."_s));
-    QVERIFY(stack.window()->grabWindow().save(pictures.filePath(name + u".png"_s)));
+    // A failure leaves the page's picture beside the test program, to look at.
+    const auto keepOnFailure = qScopeGuard([&stack] {
+        if (!QTest::currentTestFailed())
+            return;
+        const QString name =
+            QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(u"\\W+"_s), u"-"_s);
+        const QDir pictures(QCoreApplication::applicationDirPath() + u"/sheet-ornaments"_s);
+        if (pictures.mkpath(u"."_s))
+            (void)stack.window()->grabWindow().save(pictures.filePath(name + u".png"_s));
+    });
     QVERIFY2(
         highest.sheetTop >= shownFrom,
         qPrintable(u"the sheet at %1 covers the strip down to %2"_s.arg(highest.sheetTop).arg(shownFrom)));
